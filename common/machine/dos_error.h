@@ -1,0 +1,21 @@
+#pragma once
+// DOS error codes as the services of this layer answer them.
+
+namespace tarvo::machine {
+
+enum class DosError {
+    none = 0,
+    file_not_found = 2,
+    path_not_found = 3,
+    too_many_open_files = 4,
+    access_denied = 5,
+    invalid_drive = 15,
+    no_more_files = 18,
+    drive_not_ready = 21,
+    file_exists = 80,
+};
+
+// "File not found" and so on: the standard system error text.
+const char* dos_error_text(DosError error);
+
+}  // namespace tarvo::machine

@@ -1,0 +1,64 @@
+#pragma once
+// The drive table: DOS drive letters mapped to host directories, with the
+// current drive and each drive's current directory. Every DOS path the system
+// uses is resolved here, and no path resolves outside a mapped directory.
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/machine/dos_error.h"
+
+namespace tarvo::machine {
+
+struct ResolvedPath {
+    DosError error = DosError::none;
+    // The host path: existing components with their host spelling; a missing
+    // last component (a file about to be created) in upper case.
+    std::filesystem::path host;
+    char drive = 'O';
+    // Canonical DOS form without the drive: "\TARVO\C1\L1.LSN", "\" for a root.
+    std::string dos_path;
+    bool exists = false;
+};
+
+class DriveTable {
+public:
+    // Maps `letter` (either case) to `host_directory`; false for a bad letter.
+    bool map(char letter, const std::filesystem::path& host_directory);
+    void unmap_all();
+    bool is_mapped(char letter) const;
+    std::optional<std::filesystem::path> host_root(char letter) const;
+
+    char current_drive() const { return current_drive_; }
+    // DOS 0Eh: false (and nothing changes) for a letter with no directory.
+    bool select_drive(char letter);
+
+    // DOS 47h: the current directory of `letter` without drive and without a
+    // leading backslash ("" at the root, "TARVO\C1" below it).
+    DosError current_directory(char letter, std::string& out) const;
+    // DOS 3Bh.
+    DosError change_directory(std::string_view dos_path);
+
+    // Resolves a DOS path: `\` or `/` separators, optional drive letter,
+    // absolute or relative to the drive's current directory, `.` and `..` by
+    // name and never above the root, names matched without regard to case
+    // (an exact match wins). A missing last component is not an error
+    // (`exists` tells); a missing directory on the way is path_not_found; an
+    // unmapped letter is drive_not_ready.
+    ResolvedPath resolve(std::string_view dos_path) const;
+
+private:
+    struct Drive {
+        std::optional<std::filesystem::path> root;
+        std::string current;  // relative to the root, backslash separated, upper-case as found
+    };
+    std::array<Drive, 26> drives_{};
+    char current_drive_ = 'O';
+};
+
+DriveTable& drive_table();
+
+}  // namespace tarvo::machine

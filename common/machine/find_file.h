@@ -1,0 +1,41 @@
+#pragma once
+// The DOS directory search (find first / find next) and its wrapper find_file.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/machine/dos_error.h"
+
+namespace tarvo::machine {
+
+inline constexpr std::uint8_t attribute_directory = 0x10;
+
+struct DirectoryEntry {
+    std::string name;  // upper case, as DOS lists it
+    std::uint8_t attribute = 0;
+    std::uint64_t size = 0;
+};
+
+// One search: DOS wildcards (`*`, `?`, `*.*` also matching names without a
+// dot), normal files always, directories when 0x10 is asked, `.` and `..`
+// inside subdirectories, host dot-files never, names in order.
+class DirectorySearch {
+public:
+    DosError first(std::string_view pattern, std::uint8_t search_attributes);
+    DosError next();
+    const DirectoryEntry& current() const { return entries_[position_]; }
+
+private:
+    std::vector<DirectoryEntry> entries_;
+    std::size_t position_ = 0;
+};
+
+// With a pattern, starts a search; with none (empty view, `nullptr`), continues
+// the last one. `name` receives the found name; `attribute` carries the search
+// attributes in its low byte on the way in and the found entry's attribute in
+// its high byte (low byte 0) on the way out. True when an entry was found.
+bool find_file(const char* pattern, std::string& name, std::uint16_t& attribute);
+
+}  // namespace tarvo::machine

@@ -1,0 +1,123 @@
+// Video set-up and cursor services.
+#include <optional>
+
+#include "common/machine/bios_video.h"
+#include "common/machine/services.h"
+
+namespace tarvo::machine {
+
+namespace {
+
+std::optional<SavedVideoHardware>& saved_video_state() {
+    static std::optional<SavedVideoHardware> saved;
+    return saved;
+}
+
+// The per-display defaults, attributes in the order of `Attribute`.
+void use_monochrome_case(VideoSettings& v) {
+    v.video_segment = 0xB000;
+    v.block_cursor = 0x010C;
+    v.underline_cursor = 0x0B0C;
+    v.attributes = {0x0F, 0x07, 0x07, 0x07, 0x0F, 0x70, 0x87, 0x01};
+}
+void use_mcga_monochrome_case(VideoSettings& v) {
+    v.video_segment = 0xB800;
+    v.block_cursor = 0x0007;
+    v.underline_cursor = 0x0607;
+    v.attributes = {0x0F, 0x07, 0x07, 0x07, 0x0F, 0x70, 0x87, 0x0F};
+}
+void use_cga_case(VideoSettings& v) {
+    v.video_segment = 0xB800;
+    v.block_cursor = 0x0009;
+    v.underline_cursor = 0x0708;
+    v.attributes = {0x3E, 0x36, 0x3F, 0x3F, 0x3E, 0x7B, 0xBF, 0x4B};
+}
+void use_ega_vga_colour_case(VideoSettings& v) {
+    v.video_segment = 0xB800;
+    v.block_cursor = 0x0007;
+    v.underline_cursor = 0x0607;
+    v.attributes = {0x6D, 0x7E, 0x5C, 0x18, 0x29, 0x4B, 0x98, 0x3A};
+}
+void use_mcga_colour_case(VideoSettings& v) {
+    v.video_segment = 0xB800;
+    v.block_cursor = 0x0007;
+    v.underline_cursor = 0x0607;
+    v.attributes = {0x16, 0x17, 0x17, 0x17, 0x14, 0x71, 0x17, 0x13};
+}
+
+void decide_display(VideoSettings& v) {
+    v = VideoSettings{};  // type 0 with the initial values
+    switch (bios_display_combination()) {
+        case 1: v.display_type = 0; use_monochrome_case(v); break;
+        case 2: v.display_type = 1; use_cga_case(v); break;
+        case 4: v.display_type = 3; use_ega_vga_colour_case(v); break;
+        case 5: v.display_type = 2; use_monochrome_case(v); break;
+        case 7: v.display_type = 4; use_monochrome_case(v); v.video_state_saved = save_video_state(); break;
+        case 8: v.display_type = 5; v.video_state_saved = save_video_state(); use_ega_vga_colour_case(v); break;
+        case 11: v.display_type = 4; use_mcga_monochrome_case(v); break;
+        case 12: v.display_type = 5; use_mcga_colour_case(v); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+VideoSettings& video_settings() {
+    static VideoSettings settings;
+    return settings;
+}
+
+void init_video() {
+    VideoSettings& v = video_settings();
+    saved_video_state().reset();
+    std::uint16_t startup_cursor = bios_cursor_shape();
+    int startup_mode = bios_video_mode();
+    int current_mode = startup_mode;
+    // A graphics mode is switched to 80-column colour text; 40-column text
+    // (modes 0 and 1) and monochrome text (7) are left alone.
+    if (current_mode >= 4 && current_mode != 7) {
+        bios_set_video_mode(3);
+        current_mode = bios_video_mode();
+    }
+    bios_scroll_up(0, 0x00, 0, 0, 24, 79);
+    decide_display(v);
+    v.startup_cursor_shape = startup_cursor;
+    v.startup_video_mode = startup_mode;
+    v.current_video_mode = current_mode;
+    bios_set_cursor_shape(0x0F0F);
+}
+
+bool save_video_state() {
+    saved_video_state() = bios_save_video_hardware();
+    return true;
+}
+
+bool restore_video_state() {
+    if (!saved_video_state()) return false;
+    bios_restore_video_hardware(*saved_video_state());
+    return true;
+}
+
+void store_cell_synced(int offset, std::uint16_t cell) { store_cell_at(offset, cell); }
+
+bool place_cursor(const CursorPlacement& window) {
+    int shown_row = window.cursor_row - window.first_shown;
+    if (shown_row < 0 || shown_row > window.inner_height || window.cursor_col > window.inner_width) {
+        return false;
+    }
+    bios_set_cursor_position(window.inner_top + shown_row, window.inner_left + window.cursor_col);
+    const VideoSettings& v = video_settings();
+    if (window.cursor_style == 2) {
+        bios_set_cursor_shape(v.block_cursor);
+        return true;
+    }
+    if (window.cursor_style == 1) {
+        bios_set_cursor_shape(v.underline_cursor);
+        return true;
+    }
+    return false;
+}
+
+void hide_cursor() { bios_set_cursor_position(hidden_cursor_row, hidden_cursor_row); }
+
+}  // namespace tarvo::machine

@@ -1,0 +1,114 @@
+#include "common/machine/test_machine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/machine/bios_video.h"
+
+namespace tarvo::machine {
+
+namespace {
+
+// A program that ignores the Esc a used-up script answers with would wait for
+// ever; past this many waits the run ends loudly instead.
+constexpr int max_waits_past_end = 10'000;
+
+void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}  // namespace
+
+void HeadlessDisplay::present(const VideoState& video) {
+    shown_ = video;
+    ++presents_;
+}
+
+bool ScriptedKeyboard::wait_for_keys(KeyQueue& queue, int timeout_ms) {
+    while (next_ < steps_.size()) {
+        const KeyStep& step = steps_[next_];
+        if (step.kind == KeyStep::Kind::key) {
+            queue.push(static_cast<KeyWord>(step.value));
+            ++next_;
+            return true;
+        }
+        // Time passes before the next key; a poll (timeout 0) or a wait
+        // shorter than the gap sees no key yet.
+        if (timeout_ms >= 0 && static_cast<std::uint32_t>(timeout_ms) < step.value) {
+            steps_[next_].value -= static_cast<std::uint32_t>(timeout_ms);
+            clock_.advance_ms(static_cast<std::uint64_t>(timeout_ms));
+            return true;
+        }
+        clock_.advance_ms(step.value);
+        ++next_;
+    }
+    if (timeout_ms < 0 && ++waits_past_end_ > max_waits_past_end) {
+        std::fprintf(stderr, "test machine: the keyboard script is used up and the program "
+                             "keeps waiting for keys\n");
+        std::abort();
+    }
+    return false;
+}
+
+TestMachine install_test_machine(int display_type) {
+    auto display = std::make_unique<HeadlessDisplay>();
+    auto clock = std::make_unique<FakeClock>();
+    auto keyboard = std::make_unique<ScriptedKeyboard>(*clock);
+    TestMachine parts{display.get(), keyboard.get(), clock.get()};
+    reset_machine_state();
+    install_machine(std::move(display), std::move(keyboard), std::move(clock));
+    the_machine().display_type = display_type;
+    the_machine().character_set = CharacterSet::cp437;
+    return parts;
+}
+
+std::string dump_screen_text(CharacterSet set) {
+    std::string out;
+    for (int row = 0; row < screen_rows; ++row) {
+        std::string line;
+        for (int col = 0; col < screen_columns; ++col) {
+            append_utf8(line, glyph_for_byte(cell_character(read_cell(row, col)), set));
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+std::string dump_screen_attributes() {
+    std::string out;
+    char hex[3];
+    for (int row = 0; row < screen_rows; ++row) {
+        for (int col = 0; col < screen_columns; ++col) {
+            std::snprintf(hex, sizeof hex, "%02X", cell_attribute(read_cell(row, col)));
+            out += hex;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string screen_row_bytes(int row) {
+    std::string out;
+    for (int col = 0; col < screen_columns; ++col) {
+        out += static_cast<char>(cell_character(read_cell(row, col)));
+    }
+    return out;
+}
+
+}  // namespace tarvo::machine

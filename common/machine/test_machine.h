@@ -1,0 +1,106 @@
+#pragma once
+// The test side of the seam: a headless screen read cell by cell, a scripted
+// keyboard and a fake clock. Tests install it; nothing else differs.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/machine/machine.h"
+
+namespace tarvo::machine {
+
+class HeadlessDisplay final : public DisplaySink {
+public:
+    void present(const VideoState& video) override;
+    void bell() override { ++bells_; }
+
+    const VideoState& shown() const { return shown_; }
+    int presents() const { return presents_; }
+    int bells() const { return bells_; }
+
+private:
+    VideoState shown_{};
+    int presents_ = 0;
+    int bells_ = 0;
+};
+
+// One step of a keyboard script: a key word, or time that passes before the
+// next key arrives.
+struct KeyStep {
+    enum class Kind { key, advance_ms } kind = Kind::key;
+    std::uint32_t value = 0;
+};
+
+class FakeClock;
+
+class ScriptedKeyboard final : public KeySource {
+public:
+    explicit ScriptedKeyboard(FakeClock& clock) : clock_(clock) {}
+    bool wait_for_keys(KeyQueue& queue, int timeout_ms) override;
+
+    void add_key(KeyWord key) { steps_.push_back({KeyStep::Kind::key, key}); }
+    void add_advance(std::uint32_t milliseconds) {
+        steps_.push_back({KeyStep::Kind::advance_ms, milliseconds});
+    }
+    bool used_up() const { return next_ >= steps_.size(); }
+    // How often the program waited for a key after the script had ended.
+    int waits_past_end() const { return waits_past_end_; }
+    void clear() {
+        steps_.clear();
+        next_ = 0;
+        waits_past_end_ = 0;
+    }
+
+private:
+    FakeClock& clock_;
+    std::vector<KeyStep> steps_;
+    std::size_t next_ = 0;
+    int waits_past_end_ = 0;
+};
+
+class FakeClock final : public ClockSource {
+public:
+    std::uint64_t monotonic_nanoseconds() override { return now_ns_; }
+    std::int64_t calendar_seconds() override {
+        return calendar_start_ + static_cast<std::int64_t>(now_ns_ / 1'000'000'000ULL);
+    }
+    void wait(std::uint64_t nanoseconds, KeySource&, KeyQueue&) override {
+        now_ns_ += nanoseconds;
+        waited_ns_ += nanoseconds;
+    }
+
+    void advance_ms(std::uint64_t milliseconds) { now_ns_ += milliseconds * 1'000'000ULL; }
+    void set_calendar(std::int64_t seconds_since_1970) { calendar_start_ = seconds_since_1970; }
+    // Total time that pauses let pass.
+    std::uint64_t waited_ns() const { return waited_ns_; }
+    void reset_waited() { waited_ns_ = 0; }
+
+private:
+    // Starts well away from 0 so a wrap of the low tick bits is exercised.
+    std::uint64_t now_ns_ = 1'000'000'000ULL;
+    std::int64_t calendar_start_ = 1'700'000'000;
+    std::uint64_t waited_ns_ = 0;
+};
+
+struct TestMachine {
+    HeadlessDisplay* display = nullptr;
+    ScriptedKeyboard* keyboard = nullptr;
+    FakeClock* clock = nullptr;
+};
+
+// Installs a fresh test machine (display type 5 unless told otherwise) and
+// returns its parts, owned by the machine.
+TestMachine install_test_machine(int display_type = 5);
+
+// Dumps of video memory (what the program stored, not only what was presented):
+// one line per row, characters as UTF-8 with trailing blanks removed...
+std::string dump_screen_text(CharacterSet set = CharacterSet::cp437);
+// ... and the attribute of every cell as two hexadecimal digits.
+std::string dump_screen_attributes();
+// One row's characters as raw screen bytes, all 80 of them.
+std::string screen_row_bytes(int row);
+
+}  // namespace tarvo::machine

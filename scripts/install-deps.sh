@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need when it is missing. Runs on every
+# `make`, so it must be quick when everything is already there.
+set -euo pipefail
+
+missing=()
+need() { # need PACKAGE TEST-COMMAND...
+  local package=$1; shift
+  "$@" >/dev/null 2>&1 || missing+=("$package")
+}
+need cmake            command -v cmake
+need g++              command -v g++
+need make             command -v make
+need ninja-build      command -v ninja
+need pkg-config       command -v pkg-config
+need tmux             command -v tmux
+need libgtest-dev     test -e /usr/include/gtest/gtest.h
+need libgmock-dev     test -e /usr/include/gmock/gmock.h
+need libbenchmark-dev test -e /usr/include/benchmark/benchmark.h
+need libvterm-dev     pkg-config --exists vterm
+
+if ((${#missing[@]})); then
+  echo "install-deps: installing ${missing[*]}"
+  sudo=""
+  if [[ $(id -u) -ne 0 ]]; then sudo=sudo; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
