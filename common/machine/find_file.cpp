@@ -73,9 +73,9 @@ DosError read_entries(int directory_fd, std::vector<DirectoryEntry>& out) {
         if (a.entry.name != b.entry.name) return a.entry.name < b.entry.name;
         return a.host_name < b.host_name;
     });
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        if (i > 0 && found[i].entry.name == found[i - 1].entry.name) continue;
-        out.push_back(std::move(found[i].entry));
+    for (HostEntry& host : found) {
+        if (!out.empty() && out.back().name == host.entry.name) continue;
+        out.push_back(std::move(host.entry));
     }
     return DosError::none;
 }
