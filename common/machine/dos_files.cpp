@@ -77,7 +77,8 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
         return {};
     }
     if (resolved.is_directory) {
-        set(error, DosError::access_denied);
+        // The unique-name probe must see a directory's name as taken.
+        set(error, mode == OpenMode::exclusive_create ? DosError::file_exists : DosError::access_denied);
         return {};
     }
     const ModeFlags& how = flags_of(mode);

@@ -41,8 +41,7 @@ struct HostEntry {
     std::string host_name;
 };
 
-// Reads a directory's entries as DOS lists them: host dot-files left out,
-// directories with 0x10, everything else (links, FIFOs, devices) as a plain
+// Reads a directory's entries as DOS lists them: directories with 0x10, everything else (links, FIFOs, devices) as a plain
 // file. Of names that differ only in case, the one the name lookup picks.
 DosError read_entries(int directory_fd, std::vector<DirectoryEntry>& out) {
     std::unique_ptr<DIR, DirCloser> listing(::fdopendir(directory_fd));
@@ -54,7 +53,9 @@ DosError read_entries(int directory_fd, std::vector<DirectoryEntry>& out) {
     errno = 0;
     while (dirent* entry = ::readdir(listing.get())) {
         std::string_view name = entry->d_name;
-        if (name.empty() || name[0] == '.') continue;
+        // Host dot-files are not listed, nor names no DOS path can reach
+        // (control characters, wildcards): a listed name can always be opened.
+        if (name.empty() || name[0] == '.' || !is_valid_dos_name(name)) continue;
         struct stat status {};
         if (::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;  // gone meanwhile

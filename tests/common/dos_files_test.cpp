@@ -99,10 +99,7 @@ TEST_F(DosFilesTest, OnlyRegularFilesAreOpenedAndOpeningNeverBlocks) {
             DosError error = DosError::none;
             EXPECT_FALSE(DosFile::open(name, mode, &error)) << name;
             DosError expected = DosError::access_denied;
-            if (mode == OpenMode::exclusive_create && std::string(name) != "SUB" &&
-                std::string(name) != "\\") {
-                expected = DosError::file_exists;
-            }
+            if (mode == OpenMode::exclusive_create) expected = DosError::file_exists;
             EXPECT_EQ(error, expected) << name << " mode " << static_cast<int>(mode);
         }
     }

@@ -126,7 +126,7 @@ TEST_F(DrivesTest, EachDriveKeepsItsOwnCurrentDirectoryFromItsRoot) {
 
     EXPECT_TRUE(table().select_drive('d'));
     EXPECT_EQ(table().current_drive(), 'D');
-    EXPECT_EQ(table().resolve("..\\..").host, host_path("other"));
+    EXPECT_EQ(table().resolve("..\\..").host, fs::canonical(host_path("other")));
 }
 
 TEST_F(DrivesTest, ChangeDirectoryRefusesFilesAndMissingDirectories) {

@@ -167,6 +167,8 @@ TEST_F(FindFileTest, OtherEntriesAreListedAsPlainFiles) {
     make_directory("odd");
     ASSERT_EQ(::mkfifo(host_path("odd/pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink("../tarvo", host_path("odd/link"));
+    write_file("odd/what?.txt", "");  // no DOS path reaches it: not listed
+    write_file("odd/bell\a", "");
     std::vector<Found> expected = {{".", 0x1000}, {"..", 0x1000}, {"LINK", 0}, {"PIPE", 0}};
     EXPECT_EQ(search("\\ODD\\*.*", attribute_directory), expected);
 }
