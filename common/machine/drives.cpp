@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -112,8 +113,12 @@ bool is_link_to_directory_inside(const fs::path& link, const fs::path& root) {
 
 }  // namespace
 
-void clear_critical_error() { critical_error_mark = false; }
-bool critical_error_recorded() { return critical_error_mark; }
+void clear_critical_error() {
+    critical_error_mark = false;
+}
+bool critical_error_recorded() {
+    return critical_error_mark;
+}
 
 DriveTable& drive_table() {
     static DriveTable table;
@@ -124,9 +129,12 @@ bool DriveTable::map(char letter, const fs::path& host_directory) {
     int index = drive_index(letter);
     if (index < 0 || host_directory.empty()) return false;
     std::error_code error;
-    fs::path root = fs::weakly_canonical(fs::absolute(host_directory, error), error);
-    if (error || root.empty()) root = fs::absolute(host_directory, error).lexically_normal();
-    if (root.has_filename() == false && root != root.root_path()) root = root.parent_path();
+    fs::path absolute = fs::absolute(host_directory, error);
+    if (error) return false;
+    // The checks that keep paths inside compare canonical paths.
+    fs::path root = fs::weakly_canonical(absolute, error);
+    if (error) root = absolute.lexically_normal();
+    if (!root.has_filename() && root.has_relative_path()) root = root.parent_path();  // "dir/"
     drives_[index].root = root;
     drives_[index].current.clear();
     return true;
@@ -184,7 +192,10 @@ ResolvedPath DriveTable::resolve(std::string_view dos_path) const {
     }
     result.drive = parts.drive;
     const Drive& drive = drives_[parts.drive - 'A'];
-    if (!drive.root) {
+    struct stat root_status {};
+    if (!drive.root || ::stat(drive.root->c_str(), &root_status) != 0 ||
+        !S_ISDIR(root_status.st_mode)) {
+        // No directory behind the letter (never mapped, or gone since).
         critical_error_mark = true;
         result.error = DosError::drive_not_ready;
         return result;
