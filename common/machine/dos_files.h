@@ -40,7 +40,8 @@ public:
     // Flushes the data to the disk (fsync).
     bool sync();
 
-    // DOS text reading: one line without its CR LF or LF; false at end of file.
+    // DOS text reading: one line of any length without its CR LF or LF;
+    // false at end of file. A Ctrl-Z (0x1A) ends the text, as in DOS text mode.
     bool read_line(std::string& line);
     bool write(std::string_view bytes);
     // Writes `line` followed by CR LF.
@@ -49,6 +50,8 @@ public:
 private:
     explicit DosFile(std::FILE* stream) : stream_(stream) {}
     std::FILE* stream_ = nullptr;
+    // A Ctrl-Z ends DOS text: read_line reads nothing after it.
+    bool text_ended_ = false;
 };
 
 DosError remove_file(std::string_view dos_path);

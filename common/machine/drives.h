@@ -22,6 +22,10 @@ struct ResolvedPath {
     // Canonical DOS form without the drive: "\TARVO\C1\L1.LSN", "\" for a root.
     std::string dos_path;
     bool exists = false;
+    // The path names a directory (a root, or a directory that exists).
+    bool is_directory = false;
+    // The host directory behind the drive; `host` lies beneath it.
+    std::filesystem::path root;
 };
 
 class DriveTable {
@@ -60,5 +64,10 @@ private:
 };
 
 DriveTable& drive_table();
+
+// The critical-error mark of the drive probe: set whenever a service answers
+// drive_not_ready for a letter with no directory behind it.
+void clear_critical_error();
+bool critical_error_recorded();
 
 }  // namespace tarvo::machine
