@@ -93,7 +93,7 @@ TEST_F(LessonScriptTest, TaskOptionsFollowTheKeywordTable) {
         {"#t <  REP ><BLA><LEN><RTOL><POS>", 0xD3FF, 1, -1, -1},
         {"#t <NOPA><NOSH><NOA><NOPU><NOPR><STR><NOR>", 0xA031, 1, -1, -1},
         {"#t <nosc><XYZ><  >", 0xA3BD, 1, -1, -1},  // lower case and unknown tokens are ignored
-        {"#t NOSC>", 0xA3BD, 1, -1, -1},           // no `<`: no options
+        {"#t NOSC>", 0xA3BD, 1, -1, -1},            // no `<`: no options
         {"#t <GIVE 99999>", 0xA3BD, 32767, -1, -1},
     };
     for (const OptionCase& c : cases) {
@@ -151,12 +151,19 @@ struct AnswerCase {
 
 TEST_F(LessonScriptTest, AnswerLinesSplitAtTheFirstUnprotectedSemicolon) {
     const AnswerCase cases[] = {
-        {"a\\;b", "a", "b"},          // the escaping backslash goes, the separator still splits
-        {"a\\\\;b", "a\\\\", "b"},    // a doubled backslash stays
-        {"a\\", "a", nullptr},        // also at the end of the text
-        {"\x02" "a;b" "\x02" ";c", "\x02" "a;b" "\x02", "c"},
+        {"a\\;b", "a", "b"},        // the escaping backslash goes, the separator still splits
+        {"a\\\\;b", "a\\\\", "b"},  // a doubled backslash stays
+        {"a\\", "a", nullptr},      // also at the end of the text
+        {"\x02"
+         "a;b"
+         "\x02"
+         ";c",
+         "\x02"
+         "a;b"
+         "\x02",
+         "c"},
         {"\x02;a", "\x02;a", nullptr},  // Ctrl-B as the first character still protects
-        {";a;b", ";a", "b"},          // the first character is never the separator
+        {";a;b", ";a", "b"},            // the first character is never the separator
         {"a;", "a", nullptr},
         {"yes ; Right! ; really", "yes ", " Right! ; really"},
         {"plain", "plain", nullptr},
