@@ -41,8 +41,9 @@ struct HostEntry {
     std::string host_name;
 };
 
-// Reads a directory's entries as DOS lists them: directories with 0x10, everything else (links, FIFOs, devices) as a plain
-// file. Of names that differ only in case, the one the name lookup picks.
+// Reads a directory's entries as DOS lists them: directories with 0x10, everything else (links,
+// FIFOs, devices) as a plain file. Of names that differ only in case, the one the name lookup
+// picks.
 DosError read_entries(int directory_fd, std::vector<DirectoryEntry>& out) {
     std::unique_ptr<DIR, DirCloser> listing(::fdopendir(directory_fd));
     if (!listing) {
@@ -143,6 +144,8 @@ bool find_file(const char* pattern, std::string& name, std::uint16_t& attribute)
     return true;
 }
 
-DosError find_file_error() { return last_find_error; }
+DosError find_file_error() {
+    return last_find_error;
+}
 
 }  // namespace tarvo::machine
