@@ -12,7 +12,7 @@ namespace tarvo::player {
 namespace {
 
 class PoolsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         pool_release_all();
         machine::set_failure_reporter([this](std::string_view m) { reports.emplace_back(m); });
@@ -25,11 +25,14 @@ protected:
 };
 
 TEST_F(PoolsTest, BlockSizesFollowThePoolTable) {
-    struct Row { int pool; std::uint16_t size; };
-    for (Row row : {Row{0, 0}, Row{2, 600}, Row{4, 5120}, Row{9, 102}, Row{11, 5418},
-                    Row{17, 2650}, Row{19, 4850}, Row{24, 4450}, Row{33, 4450}, Row{34, 1024},
-                    Row{36, 3840}, Row{37, 512}, Row{48, 2048}, Row{49, 512}, Row{50, 2048},
-                    Row{51, 1024}, Row{52, 1024}}) {
+    struct Row {
+        int pool;
+        std::uint16_t size;
+    };
+    for (Row row :
+         {Row{0, 0}, Row{2, 600}, Row{4, 5120}, Row{9, 102}, Row{11, 5418}, Row{17, 2650},
+          Row{19, 4850}, Row{24, 4450}, Row{33, 4450}, Row{34, 1024}, Row{36, 3840}, Row{37, 512},
+          Row{48, 2048}, Row{49, 512}, Row{50, 2048}, Row{51, 1024}, Row{52, 1024}}) {
         EXPECT_EQ(pool_block_sizes[row.pool], row.size) << "pool " << row.pool;
     }
 }
@@ -95,6 +98,23 @@ TEST_F(PoolsTest, The100thBlockFailsWithNoMemoryBlock) {
     // Releasing frees the entries for every pool.
     pool_release(37);
     EXPECT_NE(pool_alloc(2, 10), nullptr);
+}
+
+TEST_F(PoolsTest, RecordsAfterOddPiecesAreAligned) {
+    struct Record {
+        void* link;
+        std::int16_t value;
+    };
+    auto* text = static_cast<char*>(pool_alloc(4, 3));
+    Record* record = pool_new<Record>(4);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(record) % alignof(Record), 0u);
+    EXPECT_EQ(reinterpret_cast<char*>(record), text + alignof(Record));  // padded, same block
+    EXPECT_EQ(pool_bytes_used(4), alignof(Record) + sizeof(Record));
+    // When the padded record no longer fits, it goes to the start of a new block.
+    pool_alloc(4, 5120 - pool_bytes_used(4) - sizeof(Record) - 1);
+    ASSERT_NE(pool_new<Record>(4), nullptr);
+    EXPECT_EQ(pool_block_count(4), 2);
 }
 
 TEST_F(PoolsTest, BlocksOfSeveralPoolsShareTheTableAndChainsStayApart) {

@@ -190,24 +190,26 @@ TEST_F(TaskbaseTest, DetachingKeepsLoadedTasks) {
     EXPECT_EQ(first_task(), nullptr);
 }
 
+// The file name and the task names take 8 bytes with their terminators,
+// so no record needs padding.
 TEST_F(TaskbaseTest, OutOfMemoryWhileAttachingKeepsTheEntriesReadSoFar) {
-    write_file("base.tb",
-               make_taskbase({{"a", 0xA3BD, -1, -1, 1, {"?q"}}, {"b", 0xA3BD, -1, -1, 1, {"?q"}}}));
-    const std::size_t source = std::string_view("O:\\BASE.TB").size() + 1;
-    const std::size_t entry_size = sizeof(TaskbaseEntry);
+    write_file("b.tb", make_taskbase({{"abcdefg", 0xA3BD, -1, -1, 1, {"?q"}},
+                                      {"bcdefgh", 0xA3BD, -1, -1, 1, {"?q"}}}));
+    constexpr std::size_t text = 8;
+    constexpr std::size_t entry_size = sizeof(TaskbaseEntry);
     struct Case {
         std::size_t free_bytes;
         const char* code;
         std::vector<std::string> kept;
     };
     for (const Case& c :
-         {Case{source, "DB4", {}},  // the shared copy of the file name
-          Case{source + entry_size, "DB3", {}}, Case{source + entry_size + 2, "DB4", {}},
-          Case{source + entry_size + 2 + entry_size, "DB3", {"a"}},
-          Case{source + 2 * (entry_size + 2), "DB4", {"a"}}}) {
+         {Case{text, "DB4", {}},  // the shared copy of the file name
+          Case{text + entry_size, "DB3", {}}, Case{text + entry_size + text, "DB4", {}},
+          Case{text + 2 * entry_size + text, "DB3", {"abcdefg"}},
+          Case{text + 2 * (entry_size + text), "DB4", {"abcdefg"}}}) {
         forget_lesson();
         starve(taskbase_pool, c.free_bytes);
-        EXPECT_EQ(attach_taskbase("O:\\BASE.TB"), 0) << c.code;
+        EXPECT_EQ(attach_taskbase("O:\\B.TB"), 0) << c.code;
         ASSERT_FALSE(reports.empty()) << c.code;
         EXPECT_EQ(reports.back(), std::string(c.code) + ": Out of memory (RAM)");
         EXPECT_EQ(index_names(), c.kept) << c.code;
@@ -216,13 +218,13 @@ TEST_F(TaskbaseTest, OutOfMemoryWhileAttachingKeepsTheEntriesReadSoFar) {
 }
 
 TEST_F(TaskbaseTest, OutOfMemoryWhileLoadingLeavesTheEntryUnloaded) {
-    write_file("base.tb", make_taskbase({{"a", 0xA3BD, -1, -1, 1, {"?q"}}}));
+    write_file("base.tb", make_taskbase({{"abcdefg", 0xA3BD, -1, -1, 1, {"?q"}}}));
     struct Case {
         std::size_t free_bytes;
         const char* code;
     };
-    for (Case c : {Case{sizeof(TaskRecord), "DB9"}, Case{sizeof(TaskRecord) + 2, "DB10"},
-                   Case{sizeof(TaskRecord) + 2 + sizeof(TextLine), "TA8"}}) {
+    for (Case c : {Case{sizeof(TaskRecord), "DB9"}, Case{sizeof(TaskRecord) + 8, "DB10"},
+                   Case{sizeof(TaskRecord) + 8 + sizeof(TextLine), "TA8"}}) {
         forget_lesson();
         ASSERT_EQ(attach_taskbase("O:\\BASE.TB"), 1);
         starve(task_pool, c.free_bytes);
