@@ -73,7 +73,10 @@ void ScreenFixture::start_screen(player::Edition edition, int display_type,
     player::start_screen();
     if (with_panic_screen) player::prepare_panic_screen();
     player::reset_screen_counters();
+    panics_at_start_ = player::panic_screens_shown();
 }
+
+int ScreenFixture::panics() const { return player::panic_screens_shown() - panics_at_start_; }
 
 std::string ScreenFixture::line_text(player::WindowRecord* window, int line) {
     std::string text;

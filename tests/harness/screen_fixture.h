@@ -28,6 +28,9 @@ protected:
         type_keys({machine::keys::escape});
     }
 
+    // Panic screens shown since the screen was started.
+    int panics() const;
+
     // The characters of a window's stored line `line` (its cells' low bytes).
     static std::string line_text(player::WindowRecord* window, int line);
     // The attribute of cell `col` of a stored line.
@@ -47,6 +50,9 @@ protected:
     static std::uint8_t colour(machine::Attribute which) {
         return machine::video_settings().attribute(which);
     }
+
+private:
+    int panics_at_start_ = 0;
 };
 
 }  // namespace tarvo::testing

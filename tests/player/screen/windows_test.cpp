@@ -74,7 +74,7 @@ TEST_F(WindowsTest, AFrameTypeOutsideOneToFourGivesNoWindow) {
             << frame_type;
     }
     EXPECT_EQ(find_window(23), nullptr);
-    EXPECT_EQ(panic_screens_shown(), 0);
+    EXPECT_EQ(panics(), 0);
 }
 
 TEST_F(WindowsTest, EveryOperationOnNoWindowDoesNothing) {
