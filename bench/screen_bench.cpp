@@ -40,8 +40,8 @@ WindowRecord* full_screen_window(int kind, int seed) {
 }
 
 machine::TerminalRenderer make_renderer() {
-    return machine::TerminalRenderer(
-        machine::RendererSettings{machine::ColourDepth::truecolor, 5, machine::CharacterSet::cp437});
+    return machine::TerminalRenderer(machine::RendererSettings{machine::ColourDepth::truecolor, 5,
+                                                               machine::CharacterSet::cp437});
 }
 
 std::size_t bytes_to_show(machine::TerminalRenderer& renderer) {
@@ -95,7 +95,8 @@ void write_lines(WindowRecord* window) {
 
 void BM_Write1000LinesIntoScrollingWindow(benchmark::State& state) {
     start_bench_screen();
-    WindowRecord* window = create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
+    WindowRecord* window =
+        create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
     show_window(window);
     for (auto _ : state) {
         clear_window(window);

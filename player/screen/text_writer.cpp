@@ -29,7 +29,9 @@ constexpr int longest_final_column = 255;
 
 enum class SegmentEnd { line_feed, escape, end_of_text };
 
-int advance(int position) { return std::min(position + 1, max_text_position); }
+int advance(int position) {
+    return std::min(position + 1, max_text_position);
+}
 
 void go_to_next_line(WindowRecord& window) {
     window.cursor_row = advance(window.cursor_row);
