@@ -43,6 +43,7 @@ struct PanicState {
     bool showing = false;
     int shown = 0;
     std::string last_message;
+    PanicHandler handler;
 };
 
 PanicState& state() {
@@ -107,6 +108,11 @@ void panic(std::string_view message) {
     panic_state.showing = true;
     ++panic_state.shown;
     panic_state.last_message.assign(message);
+    if (panic_state.handler) {
+        panic_state.handler(message);
+        panic_state.showing = false;
+        return;
+    }
 
     machine::keyboard_flush();
     WindowRecord* window = panic_window();
@@ -127,6 +133,8 @@ void panic(std::string_view message) {
 std::string out_of_memory_message(std::string_view code) {
     return std::string(code) + std::string(out_of_memory_suffix);
 }
+
+void set_panic_handler(PanicHandler handler) { state().handler = std::move(handler); }
 
 int panic_screens_shown() {
     return state().shown;

@@ -2,6 +2,7 @@
 // The panic screen: the one place the player reports a failure the student
 // cannot repair. Showing it does not end the player.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,11 @@ void prepare_panic_screen();
 void panic(std::string_view message);
 // The message for a failed allocation: the bare code and the suffix ("TA2: Out of memory (RAM)").
 std::string out_of_memory_message(std::string_view code);
+
+// Replaces the panic screen by `handler`, for tests that check which message
+// a failure gives without scripting the Esc of each; empty restores it.
+using PanicHandler = std::function<void(std::string_view message)>;
+void set_panic_handler(PanicHandler handler);
 
 // For tests and diagnostics: how many messages were shown, and the last one.
 int panic_screens_shown();

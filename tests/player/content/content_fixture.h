@@ -11,6 +11,7 @@
 #include "player/content/taskbase.h"
 #include "player/directives/task_list.h"
 #include "player/session/pools.h"
+#include "player/session/panic.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::testing {
@@ -20,10 +21,15 @@ class ContentFixture : public LabFixture {
     void SetUp() override {
         LabFixture::SetUp();
         forget_lesson();
-        machine::set_failure_reporter([this](std::string_view m) { reports.emplace_back(m); });
+        // Messages are collected instead of shown: the pools report through
+        // the machine layer, the loaders through the panic screen.
+        auto collect = [this](std::string_view m) { reports.emplace_back(m); };
+        machine::set_failure_reporter(collect);
+        player::set_panic_handler(collect);
     }
     void TearDown() override {
         machine::set_failure_reporter({});
+        player::set_panic_handler({});
         forget_lesson();
         LabFixture::TearDown();
     }
