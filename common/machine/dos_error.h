@@ -10,6 +10,8 @@ enum class DosError {
     too_many_open_files = 4,
     access_denied = 5,
     invalid_drive = 15,
+    current_directory = 16,  // an attempt to remove the current directory
+    not_same_device = 17,
     no_more_files = 18,
     drive_not_ready = 21,
     file_exists = 80,

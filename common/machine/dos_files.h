@@ -22,7 +22,7 @@ enum class OpenMode {
 // Only regular files are ever opened: a FIFO, device, directory or symbolic
 // link answers access_denied, and opening never blocks.
 class DosFile {
-public:
+  public:
     DosFile() = default;
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
@@ -40,15 +40,18 @@ public:
     // Flushes the data to the disk (fsync).
     bool sync();
 
-    // DOS text reading: one line without its CR LF or LF; false at end of file.
+    // DOS text reading: one line of any length without its CR LF or LF;
+    // false at end of file. A Ctrl-Z (0x1A) ends the text, as in DOS text mode.
     bool read_line(std::string& line);
     bool write(std::string_view bytes);
     // Writes `line` followed by CR LF.
     bool write_line(std::string_view line);
 
-private:
+  private:
     explicit DosFile(std::FILE* stream) : stream_(stream) {}
     std::FILE* stream_ = nullptr;
+    // A Ctrl-Z ends DOS text: read_line reads nothing after it.
+    bool text_ended_ = false;
 };
 
 DosError remove_file(std::string_view dos_path);

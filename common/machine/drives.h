@@ -22,10 +22,14 @@ struct ResolvedPath {
     // Canonical DOS form without the drive: "\TARVO\C1\L1.LSN", "\" for a root.
     std::string dos_path;
     bool exists = false;
+    // The path names a directory (a root, or a directory that exists).
+    bool is_directory = false;
+    // The host directory behind the drive; `host` lies beneath it.
+    std::filesystem::path root;
 };
 
 class DriveTable {
-public:
+  public:
     // Maps `letter` (either case) to `host_directory`; false for a bad letter.
     bool map(char letter, const std::filesystem::path& host_directory);
     void unmap_all();
@@ -50,7 +54,7 @@ public:
     // unmapped letter is drive_not_ready.
     ResolvedPath resolve(std::string_view dos_path) const;
 
-private:
+  private:
     struct Drive {
         std::optional<std::filesystem::path> root;
         std::string current;  // relative to the root, backslash separated, upper-case as found
@@ -60,5 +64,10 @@ private:
 };
 
 DriveTable& drive_table();
+
+// The critical-error mark of the drive probe: set whenever a service answers
+// drive_not_ready for a letter with no directory behind it.
+void clear_critical_error();
+bool critical_error_recorded();
 
 }  // namespace tarvo::machine

@@ -22,12 +22,13 @@ struct DirectoryEntry {
 // dot), normal files always, directories when 0x10 is asked, `.` and `..`
 // inside subdirectories, host dot-files never, names in order.
 class DirectorySearch {
-public:
+  public:
     DosError first(std::string_view pattern, std::uint8_t search_attributes);
     DosError next();
-    const DirectoryEntry& current() const { return entries_[position_]; }
+    // The entry found; an empty entry when the search has nothing (left).
+    const DirectoryEntry& current() const;
 
-private:
+  private:
     std::vector<DirectoryEntry> entries_;
     std::size_t position_ = 0;
 };
@@ -36,6 +37,10 @@ private:
 // the last one. `name` receives the found name; `attribute` carries the search
 // attributes in its low byte on the way in and the found entry's attribute in
 // its high byte (low byte 0) on the way out. True when an entry was found.
+// On failure `name` is empty and `attribute` 0.
 bool find_file(const char* pattern, std::string& name, std::uint16_t& attribute);
+// Why the last find_file found nothing: no_more_files for a readable
+// directory without (further) matches, path_not_found, drive_not_ready, ...
+DosError find_file_error();
 
 }  // namespace tarvo::machine

@@ -1,0 +1,308 @@
+#include "common/machine/dos_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <utility>
+
+#include "common/machine/dos_names.h"
+#include "common/machine/drives.h"
+#include "common/machine/host_beneath.h"
+
+namespace tarvo::machine {
+
+namespace {
+
+struct ModeFlags {
+    OpenMode mode;
+    int flags;
+    const char* stdio_mode;
+};
+
+// The host open flags of each DOS mode; every open also refuses to follow a
+// final symbolic link and never waits (a FIFO, a device).
+constexpr std::array<ModeFlags, 5> mode_flags = {{
+    {OpenMode::read, O_RDONLY, "rb"},
+    {OpenMode::write, O_WRONLY | O_CREAT | O_TRUNC, "wb"},
+    {OpenMode::append, O_WRONLY | O_CREAT | O_APPEND, "ab"},
+    {OpenMode::read_write, O_RDWR, "r+b"},
+    {OpenMode::exclusive_create, O_WRONLY | O_CREAT | O_EXCL, "wb"},
+}};
+constexpr int every_open = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+const ModeFlags& flags_of(OpenMode mode) {
+    for (const ModeFlags& entry : mode_flags) {
+        if (entry.mode == mode) return entry;
+    }
+    return mode_flags[0];
+}
+
+// Only regular files are opened; the descriptor is made blocking again.
+DosError keep_regular_file(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return DosError::access_denied;
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) return DosError::access_denied;
+    return DosError::none;
+}
+
+DosError set(DosError* out, DosError error) {
+    if (out) *out = error;
+    return error;
+}
+
+}  // namespace
+
+DosFile::DosFile(DosFile&& other) noexcept
+    : stream_(std::exchange(other.stream_, nullptr)), text_ended_(other.text_ended_) {}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+    if (this != &other) {
+        close();
+        stream_ = std::exchange(other.stream_, nullptr);
+        text_ended_ = other.text_ended_;
+    }
+    return *this;
+}
+
+DosFile::~DosFile() {
+    close();
+}
+
+DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error) {
+    ResolvedPath resolved = drive_table().resolve(dos_path);
+    if (resolved.error != DosError::none) {
+        set(error, resolved.error);
+        return {};
+    }
+    if (resolved.is_directory) {
+        // The unique-name probe must see a directory's name as taken.
+        set(error,
+            mode == OpenMode::exclusive_create ? DosError::file_exists : DosError::access_denied);
+        return {};
+    }
+    const ModeFlags& how = flags_of(mode);
+    if (!resolved.exists && !(how.flags & O_CREAT)) {
+        set(error, DosError::file_not_found);
+        return {};
+    }
+    HostDescriptor fd(open_resolved(resolved, how.flags | every_open, 0666));
+    if (!fd.valid()) {
+        // A final symbolic link answers ELOOP: it is not a file that may be opened.
+        set(error, errno == ELOOP ? DosError::access_denied : dos_error_from_errno(errno));
+        return {};
+    }
+    if (set(error, keep_regular_file(fd.get())) != DosError::none) return {};
+    std::FILE* stream = ::fdopen(fd.get(), how.stdio_mode);
+    if (!stream) {
+        set(error, dos_error_from_errno(errno));
+        return {};
+    }
+    fd.release();
+    set(error, DosError::none);
+    return DosFile(stream);
+}
+
+bool DosFile::close() {
+    if (!stream_) return true;
+    bool written = std::ferror(stream_) == 0;
+    written = (std::fclose(stream_) == 0) && written;
+    stream_ = nullptr;
+    text_ended_ = false;
+    return written;
+}
+
+bool DosFile::sync() {
+    if (!stream_) return false;
+    return std::fflush(stream_) == 0 && ::fsync(::fileno(stream_)) == 0;
+}
+
+bool DosFile::read_line(std::string& line) {
+    line.clear();
+    if (!stream_ || text_ended_) return false;
+    constexpr int end_of_text = 0x1A;  // Ctrl-Z
+    bool read_any = false;
+    int c;
+    while ((c = ::getc_unlocked(stream_)) != EOF) {
+        if (c == end_of_text) {
+            text_ended_ = true;
+            break;
+        }
+        read_any = true;
+        if (c == '\n') break;
+        line.push_back(static_cast<char>(c));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return read_any;
+}
+
+bool DosFile::write(std::string_view bytes) {
+    if (!stream_) return false;
+    return std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
+}
+
+bool DosFile::write_line(std::string_view line) {
+    return write(line) && write("\r\n");
+}
+
+DosError remove_file(std::string_view dos_path) {
+    ResolvedPath resolved = drive_table().resolve(dos_path);
+    if (resolved.error != DosError::none) return resolved.error;
+    if (!resolved.exists) return DosError::file_not_found;
+    if (resolved.is_directory) return DosError::access_denied;
+    ParentDirectory parent;
+    if (DosError error = open_parent_directory(resolved, O_PATH, parent); error != DosError::none) {
+        return error;
+    }
+    if (::unlinkat(parent.directory.get(), parent.name.c_str(), 0) != 0) {
+        return errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
+    }
+    return DosError::none;
+}
+
+DosError rename_file(std::string_view from, std::string_view to) {
+    ResolvedPath source = drive_table().resolve(from);
+    if (source.error != DosError::none) return source.error;
+    if (!source.exists) return DosError::file_not_found;
+    ResolvedPath target = drive_table().resolve(to);
+    if (target.error == DosError::file_not_found) return DosError::path_not_found;
+    if (target.error != DosError::none) return target.error;
+    if (source.drive != target.drive) return DosError::not_same_device;
+    bool same_entry = target.exists && target.host == source.host;
+    if (target.exists && !same_entry)
+        return DosError::access_denied;  // DOS never renames over a name
+
+    ParentDirectory source_parent;
+    ParentDirectory target_parent;
+    if (DosError error = open_parent_directory(source, O_PATH, source_parent);
+        error != DosError::none) {
+        return error;
+    }
+    if (DosError error = open_parent_directory(target, O_PATH, target_parent);
+        error != DosError::none) {
+        return error;
+    }
+    // A rename that only changes the letter case gives the new name its
+    // upper-case spelling, as for every name the system makes.
+    if (same_entry) {
+        target_parent.name = to_upper_ascii(target_parent.name);
+        if (target_parent.name == source_parent.name) return DosError::none;
+    }
+    int result =
+        ::renameat2(source_parent.directory.get(), source_parent.name.c_str(),
+                    target_parent.directory.get(), target_parent.name.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == ENOSYS || errno == EINVAL)) {
+        // A file system without RENAME_NOREPLACE: the target was free a moment ago.
+        result = ::renameat(source_parent.directory.get(), source_parent.name.c_str(),
+                            target_parent.directory.get(), target_parent.name.c_str());
+    }
+    if (result != 0) {
+        if (errno == EXDEV) return DosError::not_same_device;
+        if (errno == EEXIST || errno == ENOTEMPTY || errno == EINVAL)
+            return DosError::access_denied;
+        return dos_error_from_errno(errno);
+    }
+    return DosError::none;
+}
+
+DosError make_directory(std::string_view dos_path) {
+    ResolvedPath resolved = drive_table().resolve(dos_path);
+    if (resolved.error == DosError::file_not_found) return DosError::path_not_found;
+    if (resolved.error != DosError::none) return resolved.error;
+    if (resolved.exists) return DosError::access_denied;
+    ParentDirectory parent;
+    if (DosError error = open_parent_directory(resolved, O_PATH, parent); error != DosError::none) {
+        return error;
+    }
+    if (::mkdirat(parent.directory.get(), parent.name.c_str(), 0777) != 0) {
+        return errno == EEXIST ? DosError::access_denied : dos_error_from_errno(errno);
+    }
+    return DosError::none;
+}
+
+DosError remove_directory(std::string_view dos_path) {
+    ResolvedPath resolved = drive_table().resolve(dos_path);
+    if (resolved.error == DosError::file_not_found) return DosError::path_not_found;
+    if (resolved.error != DosError::none) return resolved.error;
+    if (!resolved.exists || !resolved.is_directory) return DosError::path_not_found;
+    if (resolved.dos_path == "\\") return DosError::access_denied;
+    std::string current;
+    drive_table().current_directory(resolved.drive, current);
+    std::string current_path = "\\" + current + "\\";
+    if (current_path.starts_with(resolved.dos_path + "\\")) return DosError::current_directory;
+    ParentDirectory parent;
+    if (DosError error = open_parent_directory(resolved, O_PATH, parent); error != DosError::none) {
+        return error;
+    }
+    if (::unlinkat(parent.directory.get(), parent.name.c_str(), AT_REMOVEDIR) != 0) {
+        if (errno == ENOTDIR) return DosError::path_not_found;
+        return errno == ENOENT ? DosError::path_not_found : DosError::access_denied;
+    }
+    return DosError::none;
+}
+
+bool file_exists(std::string_view dos_path) {
+    ResolvedPath resolved = drive_table().resolve(dos_path);
+    return resolved.error == DosError::none && resolved.exists && !resolved.is_directory;
+}
+
+bool directory_exists(std::string_view dos_path) {
+    ResolvedPath resolved = drive_table().resolve(dos_path);
+    return resolved.error == DosError::none && resolved.exists && resolved.is_directory;
+}
+
+bool read_whole_file(std::string_view dos_path, std::string& out) {
+    out.clear();
+    DosFile file = DosFile::open(dos_path, OpenMode::read);
+    if (!file) return false;
+    std::array<char, 65536> buffer;
+    std::size_t got;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.stream())) > 0) {
+        out.append(buffer.data(), got);
+    }
+    return std::ferror(file.stream()) == 0;
+}
+
+DosError replace_file(std::string_view temporary, std::string_view target) {
+    ResolvedPath source = drive_table().resolve(temporary);
+    if (source.error != DosError::none) return source.error;
+    if (!source.exists) return DosError::file_not_found;
+    ResolvedPath destination = drive_table().resolve(target);
+    if (destination.error == DosError::file_not_found) return DosError::path_not_found;
+    if (destination.error != DosError::none) return destination.error;
+    if (source.drive != destination.drive) return DosError::not_same_device;
+    if (source.is_directory || destination.is_directory) return DosError::access_denied;
+
+    {
+        HostDescriptor data(open_resolved(source, O_RDONLY | every_open));
+        if (!data.valid())
+            return errno == ELOOP ? DosError::access_denied : dos_error_from_errno(errno);
+        if (DosError error = keep_regular_file(data.get()); error != DosError::none) return error;
+        if (::fsync(data.get()) != 0) return DosError::access_denied;
+    }
+    ParentDirectory source_parent;
+    ParentDirectory destination_parent;
+    if (DosError error = open_parent_directory(source, O_RDONLY, source_parent);
+        error != DosError::none) {
+        return error;
+    }
+    if (DosError error = open_parent_directory(destination, O_RDONLY, destination_parent);
+        error != DosError::none) {
+        return error;
+    }
+    // One rename: at every moment the target name holds the old file or the new.
+    if (::renameat(source_parent.directory.get(), source_parent.name.c_str(),
+                   destination_parent.directory.get(), destination_parent.name.c_str()) != 0) {
+        return errno == EXDEV ? DosError::not_same_device : dos_error_from_errno(errno);
+    }
+    bool flushed = ::fsync(destination_parent.directory.get()) == 0;
+    if (source.host.parent_path() != destination.host.parent_path()) {
+        flushed = ::fsync(source_parent.directory.get()) == 0 && flushed;
+    }
+    return flushed ? DosError::none : DosError::access_denied;
+}
+
+}  // namespace tarvo::machine

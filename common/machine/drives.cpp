@@ -1,0 +1,250 @@
+#include "common/machine/drives.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "common/machine/dos_names.h"
+
+namespace tarvo::machine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool critical_error_mark = false;
+
+int drive_index(char letter) {
+    char upper = to_upper_ascii(letter);
+    if (upper < 'A' || upper > 'Z') return -1;
+    return upper - 'A';
+}
+
+// A DOS path taken apart: the drive it names and whether it starts at the root.
+struct DosPathParts {
+    char drive = 0;  // 0: no valid drive letter
+    bool absolute = false;
+    std::string_view rest;
+};
+
+DosPathParts take_apart(std::string_view dos_path, char current_drive) {
+    DosPathParts parts;
+    parts.drive = current_drive;
+    if (dos_path.size() >= 2 && dos_path[1] == ':') {
+        parts.drive = drive_index(dos_path[0]) >= 0 ? to_upper_ascii(dos_path[0]) : 0;
+        dos_path.remove_prefix(2);
+    }
+    parts.absolute = !dos_path.empty() && (dos_path[0] == '\\' || dos_path[0] == '/');
+    parts.rest = dos_path;
+    return parts;
+}
+
+// Applies `.` and `..` by name: `..` at the root stays at the root.
+void append_names(std::vector<std::string>& names, std::string_view path) {
+    for (std::string_view name : split_dos_path(path)) {
+        if (name == ".") continue;
+        if (name == "..") {
+            if (!names.empty()) names.pop_back();
+            continue;
+        }
+        names.emplace_back(name);
+    }
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+struct HostEntry {
+    std::string name;  // empty: none
+    struct stat status {};
+};
+
+// The host entry in `directory` that a DOS name means: the exact spelling
+// when it exists, otherwise the first in byte order of the names equal to it
+// without regard to case. The upper-case spelling, which every name the
+// system makes has, is the first in byte order of all spellings, so it is
+// tried before the directory is read.
+HostEntry find_host_entry(const fs::path& directory, const std::string& dos_name) {
+    HostEntry found;
+    if (::lstat((directory / dos_name).c_str(), &found.status) == 0) {
+        found.name = dos_name;
+        return found;
+    }
+    std::string upper = to_upper_ascii(dos_name);
+    if (upper != dos_name && ::lstat((directory / upper).c_str(), &found.status) == 0) {
+        found.name = upper;
+        return found;
+    }
+    std::unique_ptr<DIR, DirCloser> listing(::opendir(directory.c_str()));
+    if (!listing) return {};
+    while (dirent* entry = ::readdir(listing.get())) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (!equal_ignoring_case(name, dos_name)) continue;
+        if (found.name.empty() || name < found.name) found.name = name;
+    }
+    if (!found.name.empty() && ::lstat((directory / found.name).c_str(), &found.status) != 0) {
+        return {};  // gone meanwhile
+    }
+    return found;
+}
+
+bool is_beneath(const fs::path& path, const fs::path& root) {
+    auto [root_end, path_end] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+    return root_end == root.end();
+}
+
+// A symbolic link is followed only when it is relative and leads to a
+// directory inside the same root: an absolute link or one that leads out is
+// refused, whatever is behind it.
+bool is_link_to_directory_inside(const fs::path& link, const fs::path& root) {
+    std::error_code error;
+    fs::path target = fs::read_symlink(link, error);
+    if (error || target.is_absolute()) return false;
+    fs::path resolved = fs::canonical(link, error);
+    if (error || !is_beneath(resolved, root)) return false;
+    return fs::is_directory(resolved, error);
+}
+
+}  // namespace
+
+void clear_critical_error() {
+    critical_error_mark = false;
+}
+bool critical_error_recorded() {
+    return critical_error_mark;
+}
+
+DriveTable& drive_table() {
+    static DriveTable table;
+    return table;
+}
+
+bool DriveTable::map(char letter, const fs::path& host_directory) {
+    int index = drive_index(letter);
+    if (index < 0 || host_directory.empty()) return false;
+    std::error_code error;
+    fs::path absolute = fs::absolute(host_directory, error);
+    if (error) return false;
+    // The checks that keep paths inside compare canonical paths.
+    fs::path root = fs::weakly_canonical(absolute, error);
+    if (error) root = absolute.lexically_normal();
+    if (!root.has_filename() && root.has_relative_path()) root = root.parent_path();  // "dir/"
+    drives_[index].root = root;
+    drives_[index].current.clear();
+    return true;
+}
+
+void DriveTable::unmap_all() {
+    drives_ = {};
+    current_drive_ = 'O';
+}
+
+bool DriveTable::is_mapped(char letter) const {
+    int index = drive_index(letter);
+    return index >= 0 && drives_[index].root.has_value();
+}
+
+std::optional<fs::path> DriveTable::host_root(char letter) const {
+    int index = drive_index(letter);
+    if (index < 0) return std::nullopt;
+    return drives_[index].root;
+}
+
+bool DriveTable::select_drive(char letter) {
+    if (!is_mapped(letter)) return false;
+    current_drive_ = to_upper_ascii(letter);
+    return true;
+}
+
+DosError DriveTable::current_directory(char letter, std::string& out) const {
+    out.clear();
+    int index = drive_index(letter);
+    if (index < 0) return DosError::invalid_drive;
+    if (!drives_[index].root) {
+        critical_error_mark = true;
+        return DosError::drive_not_ready;
+    }
+    out = drives_[index].current;
+    return DosError::none;
+}
+
+DosError DriveTable::change_directory(std::string_view dos_path) {
+    ResolvedPath resolved = resolve(dos_path);
+    if (resolved.error == DosError::file_not_found) return DosError::path_not_found;
+    if (resolved.error != DosError::none) return resolved.error;
+    if (!resolved.is_directory) return DosError::path_not_found;
+    drives_[resolved.drive - 'A'].current = resolved.dos_path.substr(1);
+    return DosError::none;
+}
+
+ResolvedPath DriveTable::resolve(std::string_view dos_path) const {
+    ResolvedPath result;
+    DosPathParts parts = take_apart(dos_path, current_drive_);
+    if (parts.drive == 0) {
+        result.error = DosError::invalid_drive;
+        return result;
+    }
+    result.drive = parts.drive;
+    const Drive& drive = drives_[parts.drive - 'A'];
+    struct stat root_status {};
+    if (!drive.root || ::stat(drive.root->c_str(), &root_status) != 0 ||
+        !S_ISDIR(root_status.st_mode)) {
+        // No directory behind the letter (never mapped, or gone since).
+        critical_error_mark = true;
+        result.error = DosError::drive_not_ready;
+        return result;
+    }
+    result.root = *drive.root;
+
+    std::vector<std::string> names;
+    if (!parts.absolute) append_names(names, drive.current);
+    append_names(names, parts.rest);
+
+    fs::path host = *drive.root;
+    std::string canonical;
+    result.exists = true;
+    result.is_directory = true;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        bool last = i + 1 == names.size();
+        if (!is_valid_dos_name(name)) {
+            result.error = last ? DosError::file_not_found : DosError::path_not_found;
+            return result;
+        }
+        HostEntry entry = find_host_entry(host, name);
+        if (entry.name.empty()) {
+            if (!last) {
+                result.error = DosError::path_not_found;
+                return result;
+            }
+            std::string upper = to_upper_ascii(name);
+            host /= upper;
+            canonical += '\\' + upper;
+            result.exists = false;
+            result.is_directory = false;
+            break;
+        }
+        host /= entry.name;
+        canonical += '\\' + to_upper_ascii(entry.name);
+        mode_t type = entry.status.st_mode;
+        bool is_directory =
+            S_ISDIR(type) || (S_ISLNK(type) && is_link_to_directory_inside(host, *drive.root));
+        if (last) {
+            result.is_directory = is_directory;
+        } else if (!is_directory) {
+            result.error = DosError::path_not_found;
+            return result;
+        }
+    }
+    result.host = host;
+    result.dos_path = canonical.empty() ? "\\" : canonical;
+    return result;
+}
+
+}  // namespace tarvo::machine
