@@ -30,9 +30,13 @@ constexpr FixedText fixed_texts[] = {
     {false, "\n"},
     {false, "\n\n +   Please write down the  error message on the line above\n"},
     {false, "     and show it to the monitor on duty or your instructor.\n\n"},
-    {true, " +   Please exit  completely from Tarvo  (with the \x02" "Esc\x02 key)\n"},
+    {true,
+     " +   Please exit  completely from Tarvo  (with the \x02"
+     "Esc\x02 key)\n"},
     {false, "     and start over.\n\n"},
-    {true, "                   Press \x02" "Esc\x02 to continue"},
+    {true,
+     "                   Press \x02"
+     "Esc\x02 to continue"},
 };
 
 struct PanicState {
@@ -46,7 +50,9 @@ PanicState& state() {
     return panic_state;
 }
 
-WindowRecord* panic_window() { return find_window(kinds::panic_window); }
+WindowRecord* panic_window() {
+    return find_window(kinds::panic_window);
+}
 
 // The message as one row of the window: a control character would move the
 // cursor or change the window, so it shows as a blank.
@@ -62,8 +68,8 @@ std::string as_one_row(std::string_view message) {
 // the pool table accounts for it. Messages are formed from the constant, which
 // no release of pool 17 can take away.
 void make_suffix_copy() {
-    auto* copy = static_cast<char*>(
-        pool_alloc(kinds::panic_window, out_of_memory_suffix.size() + 1));
+    auto* copy =
+        static_cast<char*>(pool_alloc(kinds::panic_window, out_of_memory_suffix.size() + 1));
     if (copy) std::memcpy(copy, out_of_memory_suffix.data(), out_of_memory_suffix.size());
 }
 
@@ -87,6 +93,10 @@ void prepare_panic_screen() {
             write_text(window, part.text);
         }
     }
+    // The message row gets its cells now: the panic screen is where running
+    // out of memory is reported, so showing a message must never need memory.
+    set_cursor(window, message_row, 0);
+    write_text(window, std::string(blanked_columns, ' '));
     make_suffix_copy();
     machine::set_failure_reporter([](std::string_view message) { panic(message); });
 }
@@ -118,8 +128,12 @@ std::string out_of_memory_message(std::string_view code) {
     return std::string(code) + std::string(out_of_memory_suffix);
 }
 
-int panic_screens_shown() { return state().shown; }
+int panic_screens_shown() {
+    return state().shown;
+}
 
-const std::string& last_panic_message() { return state().last_message; }
+const std::string& last_panic_message() {
+    return state().last_message;
+}
 
 }  // namespace tarvo::player

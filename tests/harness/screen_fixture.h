@@ -3,6 +3,7 @@
 // and window system started afresh, the panic screen prepared, and every
 // window, pool and service reset when the test ends.
 
+#include <ostream>
 #include <string>
 
 #include "common/machine/services.h"
@@ -10,16 +11,22 @@
 #include "player/session/edition.h"
 #include "tests/harness/lab_fixture.h"
 
+namespace tarvo::player {
+// Names the edition in the messages of parameterised tests.
+inline void PrintTo(Edition edition, std::ostream* out) {
+    *out << (edition == Edition::russian ? "Russian edition" : "general edition");
+}
+}  // namespace tarvo::player
+
 namespace tarvo::testing {
 
 class ScreenFixture : public LabFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
     // Starts the screen again in `edition` on a display of `display_type`.
-    void start_screen(player::Edition edition, int display_type = 5,
-                      bool with_panic_screen = true);
+    void start_screen(player::Edition edition, int display_type = 5, bool with_panic_screen = true);
 
     // Scripts the Esc that dismisses one panic screen. The panic screen
     // discards keys typed before it appears, so the Esc comes a moment later.
@@ -51,7 +58,7 @@ protected:
         return machine::video_settings().attribute(which);
     }
 
-private:
+  private:
     int panics_at_start_ = 0;
 };
 
