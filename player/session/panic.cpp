@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/machine/keyboard.h"
 #include "common/machine/report.h"
@@ -40,6 +41,7 @@ constexpr FixedText fixed_texts[] = {
 };
 
 struct PanicState {
+    PanicObserver observer;
     bool showing = false;
     int shown = 0;
     std::string last_message;
@@ -107,6 +109,11 @@ void panic(std::string_view message) {
     panic_state.showing = true;
     ++panic_state.shown;
     panic_state.last_message.assign(message);
+    if (panic_state.observer) {
+        panic_state.observer(message);
+        panic_state.showing = false;
+        return;
+    }
 
     machine::keyboard_flush();
     WindowRecord* window = panic_window();
@@ -127,6 +134,8 @@ void panic(std::string_view message) {
 std::string out_of_memory_message(std::string_view code) {
     return std::string(code) + std::string(out_of_memory_suffix);
 }
+
+void set_panic_observer(PanicObserver observer) { state().observer = std::move(observer); }
 
 int panic_screens_shown() {
     return state().shown;
