@@ -19,21 +19,15 @@ struct WindowGeometry {
 // Default geometry of windows 23 to 35 when a directive first needs them:
 // bordered with a frame for a title (none is given).
 constexpr WindowGeometry full_page = {1, 1, 22, 78, true};
+// clang-format off
 constexpr std::array<WindowGeometry, 13> default_geometry = {{
-    full_page,  // directions
-    full_page,
-    full_page,
-    full_page,
-    full_page,
-    full_page,  // F1..F5
-    full_page,
-    full_page,
-    full_page,
-    full_page,
-    full_page,             // F6..F10
-    {17, 0, 7, 80, true},  // D window
-    {0, 0, 7, 80, false},  // T window
+    full_page,                                                  // directions
+    full_page, full_page, full_page, full_page, full_page,      // F1..F5
+    full_page, full_page, full_page, full_page, full_page,      // F6..F10
+    {17, 0, 7, 80, true},                                       // D window
+    {0, 0, 7, 80, false},                                       // T window
 }};
+// clang-format on
 
 constexpr int question_kind = first_author_kind + question_window_index;
 
