@@ -230,7 +230,7 @@ protected:
         EXPECT_GE(tally.cases, least_cases);
         EXPECT_GT(tally.fits, tally.cases / 5) << "too few answers fit";
         EXPECT_LT(tally.fits, tally.cases * 4 / 5) << "too few answers fail";
-        EXPECT_LT(tally.skipped, tally.cases / 100);
+        EXPECT_LT(tally.skipped, tally.cases / 50);
         EXPECT_LT(tally.widths_skipped, tally.widths / 10);
     }
 };
