@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/machine/keyboard.h"
 #include "common/machine/report.h"
@@ -40,10 +41,10 @@ constexpr FixedText fixed_texts[] = {
 };
 
 struct PanicState {
+    PanicObserver observer;
     bool showing = false;
     int shown = 0;
     std::string last_message;
-    PanicHandler handler;
 };
 
 PanicState& state() {
@@ -108,8 +109,8 @@ void panic(std::string_view message) {
     panic_state.showing = true;
     ++panic_state.shown;
     panic_state.last_message.assign(message);
-    if (panic_state.handler) {
-        panic_state.handler(message);
+    if (panic_state.observer) {
+        panic_state.observer(message);
         panic_state.showing = false;
         return;
     }
@@ -134,7 +135,7 @@ std::string out_of_memory_message(std::string_view code) {
     return std::string(code) + std::string(out_of_memory_suffix);
 }
 
-void set_panic_handler(PanicHandler handler) { state().handler = std::move(handler); }
+void set_panic_observer(PanicObserver observer) { state().observer = std::move(observer); }
 
 int panic_screens_shown() {
     return state().shown;

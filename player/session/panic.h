@@ -21,10 +21,11 @@ void panic(std::string_view message);
 // The message for a failed allocation: the bare code and the suffix ("TA2: Out of memory (RAM)").
 std::string out_of_memory_message(std::string_view code);
 
-// Replaces the panic screen by `handler`, for tests that check which message
-// a failure gives without scripting the Esc of each; empty restores it.
-using PanicHandler = std::function<void(std::string_view message)>;
-void set_panic_handler(PanicHandler handler);
+// For tests that check messages rather than the screen: while an observer is
+// installed, panic() hands it the message instead of showing the panic
+// screen and waiting for Esc. An empty function restores the screen.
+using PanicObserver = std::function<void(std::string_view message)>;
+void set_panic_observer(PanicObserver observer);
 
 // For tests and diagnostics: how many messages were shown, and the last one.
 int panic_screens_shown();

@@ -10,8 +10,8 @@
 #include "player/content/lesson_script.h"
 #include "player/content/taskbase.h"
 #include "player/directives/task_list.h"
-#include "player/session/pools.h"
 #include "player/session/panic.h"
+#include "player/session/pools.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::testing {
@@ -21,15 +21,12 @@ class ContentFixture : public LabFixture {
     void SetUp() override {
         LabFixture::SetUp();
         forget_lesson();
-        // Messages are collected instead of shown: the pools report through
-        // the machine layer, the loaders through the panic screen.
-        auto collect = [this](std::string_view m) { reports.emplace_back(m); };
-        machine::set_failure_reporter(collect);
-        player::set_panic_handler(collect);
+        machine::set_failure_reporter([this](std::string_view m) { reports.emplace_back(m); });
+        player::set_panic_observer([this](std::string_view m) { reports.emplace_back(m); });
     }
     void TearDown() override {
         machine::set_failure_reporter({});
-        player::set_panic_handler({});
+        player::set_panic_observer({});
         forget_lesson();
         LabFixture::TearDown();
     }
