@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Runs every benchmark program of a build: bench/run.sh [BUILD_DIR] [benchmark options...]
+set -euo pipefail
+build=${1:-build}
+shift || true
+status=0
+for program in "$build"/bin/*_bench; do
+    [[ -x $program ]] || continue
+    echo "== $(basename "$program")"
+    "$program" "$@" || status=1
+done
+exit $status
