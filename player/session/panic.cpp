@@ -1,17 +1,122 @@
-// Until the panic window exists, messages go through the machine layer's
-// failure report (the standard error stream).
+// The panic screen: window 17 with its fixed text, and the message row.
 #include "player/session/panic.h"
 
+#include <cstring>
+#include <string>
+
+#include "common/machine/keyboard.h"
 #include "common/machine/report.h"
+#include "player/screen/text_writer.h"
+#include "player/screen/windows.h"
+#include "player/session/pools.h"
 
 namespace tarvo::player {
 
-void prepare_panic_screen() {}
+namespace {
 
-void panic(std::string_view message) { machine::report_failure(message); }
+constexpr int message_row = 3;
+constexpr int blanked_columns = 49;
+// The message row holds one line of the window's text: at most this many cells.
+constexpr std::size_t longest_message = max_stored_cells;
+
+// The fixed text, in the order it is written; the marked parts carry the
+// emphasis mark around Esc and go through the marked-text writer.
+struct FixedText {
+    bool marked;
+    const char* text;
+};
+constexpr FixedText fixed_texts[] = {
+    {false, "\n             Tarvo is panicked because\n\n"},
+    {false, "\n"},
+    {false, "\n\n +   Please write down the  error message on the line above\n"},
+    {false, "     and show it to the monitor on duty or your instructor.\n\n"},
+    {true, " +   Please exit  completely from Tarvo  (with the \x02" "Esc\x02 key)\n"},
+    {false, "     and start over.\n\n"},
+    {true, "                   Press \x02" "Esc\x02 to continue"},
+};
+
+struct PanicState {
+    bool showing = false;
+    int shown = 0;
+    std::string last_message;
+};
+
+PanicState& state() {
+    static PanicState panic_state;
+    return panic_state;
+}
+
+WindowRecord* panic_window() { return find_window(kinds::panic_window); }
+
+// The message as one row of the window: a control character would move the
+// cursor or change the window, so it shows as a blank.
+std::string as_one_row(std::string_view message) {
+    std::string row(message.substr(0, longest_message));
+    for (char& c : row) {
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+    }
+    return row;
+}
+
+// The suffix's own copy lives in pool 17 with the panic window's lines, as
+// the pool table accounts for it. Messages are formed from the constant, which
+// no release of pool 17 can take away.
+void make_suffix_copy() {
+    auto* copy = static_cast<char*>(
+        pool_alloc(kinds::panic_window, out_of_memory_suffix.size() + 1));
+    if (copy) std::memcpy(copy, out_of_memory_suffix.data(), out_of_memory_suffix.size());
+}
+
+}  // namespace
+
+void prepare_panic_screen() {
+    WindowRecord* window = panic_window();
+    if (!window) {
+        window = create_window(kinds::panic_window, frame_plain, nullptr, 4, 8, 15, 63,
+                               cursor_not_placed, true);
+    }
+    if (window) {
+        clear_window(window);
+    } else {
+        pool_release(kinds::panic_window);
+    }
+    for (const FixedText& part : fixed_texts) {
+        if (part.marked) {
+            write_marked_text(window, part.text);
+        } else {
+            write_text(window, part.text);
+        }
+    }
+    make_suffix_copy();
+    machine::set_failure_reporter([](std::string_view message) { panic(message); });
+}
+
+void panic(std::string_view message) {
+    PanicState& panic_state = state();
+    if (panic_state.showing) return;
+    panic_state.showing = true;
+    ++panic_state.shown;
+    panic_state.last_message.assign(message);
+
+    machine::keyboard_flush();
+    WindowRecord* window = panic_window();
+    set_cursor(window, message_row, 0);
+    write_text(window, std::string(blanked_columns, ' '));
+    set_cursor(window, message_row, 0);
+    write_text(window, as_one_row(message));
+    show_window(window);
+    while (machine::key_character(machine::bios_read_key()) != 27) {
+    }
+    hide_window(window);
+    panic_state.showing = false;
+}
 
 std::string out_of_memory_message(std::string_view code) {
     return std::string(code) + std::string(out_of_memory_suffix);
 }
+
+int panic_screens_shown() { return state().shown; }
+
+const std::string& last_panic_message() { return state().last_message; }
 
 }  // namespace tarvo::player

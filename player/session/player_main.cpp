@@ -5,6 +5,7 @@
 
 #include "common/machine/host_machine.h"
 #include "common/machine/host_options.h"
+#include "player/session/edition.h"
 
 namespace tarvo::player {
 
@@ -20,6 +21,7 @@ machine::CharacterSet character_set_of(Edition edition) {
 }  // namespace
 
 int player_main(Edition edition, int argc, char** argv) {
+    set_current_edition(edition);
     const std::string program = edition == Edition::russian ? "rplayer" : "player";
     machine::ParsedCommandLine command_line = machine::parse_host_options(argc, argv);
     if (!command_line.error.empty()) {
@@ -43,6 +45,9 @@ int player_main(Edition edition, int argc, char** argv) {
     }
     if (options.check_keys) return machine::run_check_keys(options, character_set_of(edition));
 
+    // The session's first pass starts the screen here with start_screen()
+    // (player/screen/windows.h): the video initialisation, then the window
+    // system's, then prepare_panic_screen().
     std::fprintf(stderr, "%s: the lesson player is not built yet; try --check-keys\n",
                  program.c_str());
     return 1;

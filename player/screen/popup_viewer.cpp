@@ -1,0 +1,89 @@
+// popup_view: an author window shown for reading and scrolling.
+#include "player/screen/popup_viewer.h"
+
+#include <algorithm>
+
+#include "player/screen/screen_services.h"
+#include "player/screen/viewer_keys.h"
+#include "player/screen/windows.h"
+
+namespace tarvo::player {
+
+using namespace screen_internal;
+
+namespace {
+
+// The D window shows at most this many lines of its text.
+constexpr int d_window_most_lines = 15;
+
+bool dismisses(const ViewerKey& key) {
+    return !key.extended && (key.code == '\r' || key.code == '\n' || key.code == 27 ||
+                             key.code == ' ');
+}
+
+// The D window is sized to its text and, unless the D directive fixed its
+// row, stands at the bottom of the screen, above the prompt line.
+void fit_d_window(WindowRecord& window) {
+    int lines = std::min(window.line_count, d_window_most_lines);
+    bool row_fixed = screen_services().take_d_window_fixed_row();
+    int top = row_fixed ? window.top : 22 - lines;
+    move_window(&window, top, window.left, lines + 2, window.width);
+}
+
+// Row 24 belongs to the lesson prompt line.
+void keep_above_prompt_line(WindowRecord& window) {
+    if (window.top + window.height <= 24) return;
+    int top = window.height < 25 ? 24 - window.height : 0;
+    move_window(&window, top, window.left, window.height, window.width);
+}
+
+bool may_scroll(const WindowRecord& window) {
+    if (window.kind < kinds::first_help_window || window.kind > kinds::last_help_window) {
+        return true;
+    }
+    return screen_services().help_window_scrolls(window.kind - kinds::first_help_window + 1);
+}
+
+void scroll_popup(WindowRecord& window, ScrollKey key) {
+    int page = window.inner_height;
+    switch (key) {
+        case ScrollKey::home: set_first_shown(&window, 0); break;
+        case ScrollKey::up: scroll_back_one(&window); break;
+        case ScrollKey::page_up: set_first_shown(&window, std::max(window.first_shown - page, 0)); break;
+        case ScrollKey::end: set_first_shown(&window, window.line_count - page); break;
+        case ScrollKey::down: scroll_forward_one(&window); break;
+        case ScrollKey::page_down:
+            set_first_shown(&window,
+                            std::min(window.first_shown + page, window.line_count - page));
+            break;
+        case ScrollKey::none: break;
+    }
+}
+
+}  // namespace
+
+int popup_view(WindowRecord* window) {
+    if (!window) return 0;
+    bool deferred = is_author_window(*window) && screen_services().has_deferred_text(*window);
+    if (window->line_count == 0 && !deferred) return 0;
+    window->has_content = false;
+    if (window->kind == kinds::d_window) fit_d_window(*window);
+    keep_above_prompt_line(*window);
+
+    WindowRecord* key_help = find_window(kinds::key_help_line);
+    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    hide_window(key_help);
+    show_window(window);
+    show_window(prompt);
+    bool scrolls = may_scroll(*window);
+    for (ViewerKey key = read_viewer_key(); !dismisses(key); key = read_viewer_key()) {
+        if (scrolls) scroll_popup(*window, scroll_key_of(key));
+    }
+    hide_window(window);
+    hide_window(prompt);
+    show_window(key_help);
+    make_active(find_window(kinds::question_window));
+    return 1;
+}
+
+}  // namespace tarvo::player

@@ -1,0 +1,33 @@
+#pragma once
+// What the window manager asks of the modules above it. Each service has a
+// default that answers as if that module had nothing to add, so the screen
+// works on its own and in tests.
+
+#include <functional>
+#include <string>
+
+#include "player/screen/window_record.h"
+
+namespace tarvo::player {
+
+struct ScreenServices {
+    // The directive writer's text stored for a hidden author window.
+    std::function<bool(const WindowRecord& window)> has_deferred_text;
+    // Replays it into the window just shown, clears the window's deferred
+    // bit, releases the stored text and clears `has_content`.
+    std::function<void(WindowRecord& window)> replay_deferred_text;
+    // The D-window fixed-row flag of the D directive: answers it and clears it.
+    std::function<bool()> take_d_window_fixed_row;
+    // Whether the student may scroll help window F`function_key` (1 to 10).
+    std::function<bool(int function_key)> help_window_scrolls;
+    // The general edition's screen string `number`.
+    std::function<std::string(int number)> screen_string;
+};
+
+// Installs the services; members left empty keep their defaults.
+void install_screen_services(ScreenServices services);
+// Back to the defaults.
+void reset_screen_services();
+const ScreenServices& screen_services();
+
+}  // namespace tarvo::player

@@ -1,0 +1,129 @@
+#pragma once
+// A window of the text screen: its place, frame, cursor and the store of its
+// text lines. The window manager (windows.h) and the text writer
+// (text_writer.h) are the only code that changes these fields; the modules
+// above read them.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "common/machine/video_memory.h"
+
+namespace tarvo::player {
+
+using machine::Cell;
+
+// Frame types.
+inline constexpr int frame_with_title = 1;  // frame, centred title and scroll bar
+inline constexpr int frame_plain = 2;       // frame only
+inline constexpr int frame_none = 3;        // 3 and 4: no frame, alike
+inline constexpr int frame_none_too = 4;
+
+// Border states.
+inline constexpr int border_none = 0;
+inline constexpr int border_passive = 1;
+inline constexpr int border_active = 2;
+
+// Cursor styles.
+inline constexpr int cursor_not_placed = 0;
+inline constexpr int cursor_underline = 1;
+inline constexpr int cursor_block = 2;
+
+inline constexpr int lines_per_page = 25;
+// The general edition stores at most this many cells of a line; a line's
+// cells are allocated one longer, for the end mark.
+inline constexpr int max_stored_cells = 80;
+inline constexpr int general_line_cells = max_stored_cells + 1;
+// The Russian edition stores lines in full, in cells of at least this capacity.
+inline constexpr int russian_minimum_capacity = 100;
+// Cursor lines and columns are 16-bit numbers; moves saturate here.
+inline constexpr int max_text_position = 32767;
+
+// One line of a window's text.
+struct LineSlot {
+    // General edition: the number of cells of the line. Russian edition: the
+    // capacity of `cells`. Either way the line ends at its first 0 cell.
+    std::uint16_t size = 0;
+    // The cells in the window's pool, or none until the line receives text.
+    Cell* cells = nullptr;
+};
+
+// One page of the line store: line n is slot n mod 25 of page n div 25.
+struct LinePage {
+    std::array<LineSlot, lines_per_page> slots{};
+    std::unique_ptr<LinePage> next;
+    LinePage* previous = nullptr;
+
+    LinePage() = default;
+    LinePage(const LinePage&) = delete;
+    LinePage& operator=(const LinePage&) = delete;
+    // Frees the rest of the chain one page at a time, so a long chain never
+    // recurses deeply.
+    ~LinePage() {
+        while (next) next = std::move(next->next);
+    }
+};
+
+struct WindowRecord {
+    int frame_type = 0;
+    bool follow_cursor = false;
+    // Outer size and position, frame included.
+    int height = 0;
+    int width = 0;
+    int top = 0;
+    int left = 0;
+    // The text area.
+    int inner_height = 0;
+    int inner_width = 0;
+    int inner_top = 0;
+    int inner_left = 0;
+    std::optional<std::string> title;  // frame type 1 only
+    int cursor_style = cursor_not_placed;
+    // The text cursor: line of the window's text and column, from 0.
+    int cursor_row = 0;
+    int cursor_col = 0;
+    int line_count = 0;
+    int first_shown = 0;
+    // 1 to 255, distinct among existing windows: the window's mark in the screen map.
+    int serial = 0;
+    bool shown = false;
+    // Set by the directive writer when something visible is written.
+    bool has_content = false;
+    std::uint8_t attribute = 0;
+    std::unique_ptr<LinePage> lines;
+    // The window's kind number, which is also the pool of its line cells.
+    int kind = 0;
+    bool scroll_bar = false;
+    int border_state = border_none;
+};
+
+// Window kinds the window manager itself reaches for.
+namespace kinds {
+inline constexpr int exit_question_box = 10;
+inline constexpr int banner = 11;
+inline constexpr int scroll_help_line = 12;
+inline constexpr int lesson_prompt_line = 13;
+inline constexpr int menu_window = 15;
+inline constexpr int menu_help_lines = 16;
+inline constexpr int panic_window = 17;
+inline constexpr int message_line = 18;
+inline constexpr int score_summary_box = 19;
+inline constexpr int key_help_line = 20;
+inline constexpr int directions_window = 23;
+inline constexpr int first_help_window = 24;  // F1; F10 is 33
+inline constexpr int last_help_window = 33;
+inline constexpr int d_window = 34;
+inline constexpr int t_window = 35;
+inline constexpr int question_window = 36;
+inline constexpr int first_author_window = 23;
+inline constexpr int last_author_window = 36;
+}  // namespace kinds
+
+inline bool is_author_window(const WindowRecord& window) {
+    return window.kind >= kinds::first_author_window && window.kind <= kinds::last_author_window;
+}
+
+}  // namespace tarvo::player
