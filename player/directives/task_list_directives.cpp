@@ -1,0 +1,120 @@
+#include "player/directives/task_list_directives.h"
+
+#include <algorithm>
+
+#include "player/content/script_lines.h"
+#include "player/content/taskbase.h"
+#include "player/directives/task_list.h"
+
+namespace tarvo::player {
+
+namespace {
+
+// Blanks around names are removed; empty tokens name nothing.
+std::vector<std::string_view> names_of(const std::vector<std::string>& tokens) {
+    std::vector<std::string_view> names;
+    for (const std::string& token : tokens) {
+        std::string_view name = trim(token);
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
+bool is_count(std::string_view token) {
+    return !token.empty() &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+int read_count(std::string_view token) {
+    int count = 0;
+    for (char c : token) count = std::min(count * 10 + (c - '0'), 0x7FFF);
+    return count;
+}
+
+}  // namespace
+
+std::optional<TaskRange> parse_task_range(std::string_view token) {
+    std::size_t joint = token.find("--");
+    if (joint == std::string_view::npos) return std::nullopt;
+    return TaskRange{std::string(trim(token.substr(0, joint))),
+                     std::string(trim(token.substr(joint + 2)))};
+}
+
+int insert_tasks(const std::vector<std::string>& tokens) {
+    // Right to left: each task goes before the current one, so the first
+    // written ends up first.
+    std::vector<std::string_view> names = names_of(tokens);
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        if (auto range = parse_task_range(*name)) {
+            insert_range(range->from, range->to);
+        } else {
+            insert_task(*name);
+        }
+    }
+    return 1;
+}
+
+int append_tasks(const std::vector<std::string>& tokens) {
+    for (std::string_view name : names_of(tokens)) {
+        if (auto range = parse_task_range(name)) {
+            append_range(range->from, range->to);
+        } else {
+            append_task(name);
+        }
+    }
+    return 1;
+}
+
+int delete_tasks(const std::vector<std::string>& tokens) {
+    for (std::string_view name : names_of(tokens)) {
+        if (auto range = parse_task_range(name)) {
+            delete_range(range->from, range->to);
+        } else {
+            delete_task(name);
+        }
+    }
+    return 1;
+}
+
+std::optional<RandomRequest> parse_random_request(const std::vector<std::string>& tokens) {
+    std::vector<std::string_view> args = names_of(tokens);
+    std::size_t next = 0;
+    RandomRequest request;
+    if (next < args.size() && is_count(args[next])) request.count = read_count(args[next++]);
+    if (next >= args.size()) return std::nullopt;
+    if (args[next].substr(0, 3) == "INS") {
+        request.target = RandomTarget::insert;
+    } else if (args[next] == "ADD") {
+        request.target = RandomTarget::append;
+    } else {
+        return std::nullopt;
+    }
+    ++next;
+    if (next < args.size() && args[next] == "GLUE") {
+        request.glue_only = true;
+        ++next;
+    }
+    if (next < args.size()) request.range = parse_task_range(args[next]);
+    return request;
+}
+
+int random_tasks(const std::vector<std::string>& tokens) {
+    std::optional<RandomRequest> request = parse_random_request(tokens);
+    if (!request) return 0;
+    schedule_random_tasks(*request);
+    return 1;
+}
+
+int glue_taskbase(std::string_view drive, std::string_view directory, std::string_view file_name) {
+    file_name = trim(file_name);
+    if (file_name.empty()) return 0;
+    std::string path = std::string(drive) + std::string(directory) + "\\" + std::string(file_name);
+    return attach_taskbase(path);
+}
+
+int unglue_taskbases() {
+    detach_taskbases();
+    return 1;
+}
+
+}  // namespace tarvo::player
