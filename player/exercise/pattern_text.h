@@ -1,0 +1,61 @@
+#pragma once
+// Answer patterns held as chains of characters. Judging a group joins each
+// alternative to the rest of the pattern after the group; the join copies
+// only the alternative and shares the rest, so one position stands for one
+// suffix, and whatever is found out about a suffix holds wherever it recurs.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::player {
+
+// The longest pattern the judge takes: one lesson-script line.
+inline constexpr std::size_t max_pattern_length = 255;
+
+class PatternText {
+public:
+    using Position = std::uint16_t;
+    // The end of every chain; its character reads as NUL and it never advances.
+    static constexpr Position end = 0;
+
+    // The chain of `text` up to its first NUL.
+    explicit PatternText(std::string_view text);
+
+    Position start() const { return start_; }
+    unsigned char at(Position position) const { return nodes_[position].character; }
+    Position next(Position position) const { return nodes_[position].next; }
+    std::size_t size() const { return nodes_.size(); }
+
+    // The characters from `from` up to, not including, `to` (reached from
+    // `from`), followed by the chain at `rest`. None when the chains would
+    // outgrow the positions.
+    std::optional<Position> join(Position from, Position to, Position rest);
+
+private:
+    std::optional<Position> join_characters(std::string_view characters, Position rest);
+
+    struct Node {
+        unsigned char character;
+        Position next;
+    };
+    std::vector<Node> nodes_;
+    Position start_ = end;
+};
+
+// A text split into its alternatives at the `|` of its own level, ended by the
+// first `}` that closes no `{` of the text (the rest is what follows it).
+struct AlternativeSplit {
+    struct Segment {
+        PatternText::Position from;
+        PatternText::Position to;  // the `|`, the closing `}` or the end
+    };
+    std::vector<Segment> alternatives;
+    PatternText::Position rest = PatternText::end;
+};
+
+AlternativeSplit split_alternatives(const PatternText& text, PatternText::Position start);
+
+}  // namespace tarvo::player
