@@ -2,11 +2,14 @@
 
 #include <array>
 
+#include "common/machine/utf8.h"
+
 namespace tarvo::machine {
 
 // The Cyrillic screen font keeps the lower half and the box drawing of code
 // page 437; its letters replace upper-half glyphs (cyrillic_font.cpp).
 const std::array<char32_t, 256>& cyrillic_font_glyphs();
+bool cyrillic_font_stresses(std::uint8_t byte);
 
 namespace {
 
@@ -50,6 +53,13 @@ const std::array<char32_t, 256>& table_for(CharacterSet set) {
 const std::array<char32_t, 256>& cp437_glyphs() { return cp437; }
 
 char32_t glyph_for_byte(std::uint8_t byte, CharacterSet set) { return table_for(set)[byte]; }
+
+void append_glyph_utf8(std::string& out, std::uint8_t byte, CharacterSet set) {
+    append_utf8(out, glyph_for_byte(byte, set));
+    if (set == CharacterSet::cyrillic && cyrillic_font_stresses(byte)) {
+        append_utf8(out, U'\u0301');  // combining acute accent: the stress mark
+    }
+}
 
 std::optional<std::uint8_t> byte_for_glyph(char32_t glyph, CharacterSet set) {
     if (glyph >= 0x20 && glyph < 0x7F) return static_cast<std::uint8_t>(glyph);

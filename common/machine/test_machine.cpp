@@ -13,24 +13,6 @@ namespace {
 // ever; past this many waits the run ends loudly instead.
 constexpr int max_waits_past_end = 10'000;
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 void HeadlessDisplay::present(const VideoState& video) {
@@ -81,7 +63,7 @@ std::string dump_screen_text(CharacterSet set) {
     for (int row = 0; row < screen_rows; ++row) {
         std::string line;
         for (int col = 0; col < screen_columns; ++col) {
-            append_utf8(line, glyph_for_byte(cell_character(read_cell(row, col)), set));
+            append_glyph_utf8(line, cell_character(read_cell(row, col)), set);
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out += line;
