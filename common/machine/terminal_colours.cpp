@@ -34,7 +34,7 @@ bool contains(const char* text, std::string_view part) {
 }  // namespace
 
 ColourDepth detect_colour_depth(const char* term, const char* colorterm, const char* no_color) {
-    if (no_color != nullptr) return ColourDepth::none;
+    if (no_color != nullptr && *no_color != '\0') return ColourDepth::none;
     if (term != nullptr && std::string_view(term) == "dumb") return ColourDepth::none;
     if (contains(colorterm, "truecolor") || contains(colorterm, "24bit")) {
         return ColourDepth::truecolor;

@@ -9,9 +9,9 @@ namespace tarvo::machine {
 // How many colours the terminal shows.
 enum class ColourDepth { none, ansi16, indexed256, truecolor };
 
-// From the environment: truecolor when COLORTERM says "truecolor" or "24bit",
-// 256 when TERM names a 256-colour terminal, none when NO_COLOR is set (to
-// anything) or TERM is "dumb", 16 otherwise. Null pointers are unset variables.
+// From the environment: none when NO_COLOR is set (not empty) or TERM is
+// "dumb"; truecolor when COLORTERM says "truecolor" or "24bit"; 256 when TERM
+// names a 256-colour terminal; 16 otherwise. Null pointers are unset variables.
 ColourDepth detect_colour_depth(const char* term, const char* colorterm, const char* no_color);
 
 // The display type a terminal reports: 5 (VGA colour) with colours, 4 (VGA

@@ -1,0 +1,65 @@
+// The host side of the seam: opens and closes the terminal and installs the
+// terminal display, the terminal keyboard and the host clock.
+#include "common/machine/host_machine.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "common/machine/host_clock.h"
+#include "common/machine/machine.h"
+#include "common/machine/signals.h"
+#include "common/machine/terminal_colours.h"
+#include "common/machine/terminal_display.h"
+#include "common/machine/terminal_input.h"
+#include "common/machine/terminal_modes.h"
+
+namespace tarvo::machine {
+
+namespace {
+
+bool host_terminal_open = false;
+
+void refresh_display_after_resize() {
+    if (auto* display = dynamic_cast<TerminalDisplay*>(the_machine().display.get())) {
+        display->refresh_after_resize();
+    }
+}
+
+}  // namespace
+
+bool open_host_terminal(const HostOptions& options, CharacterSet set, std::string& error) {
+    if (host_terminal_open) return true;
+    ColourDepth depth = detect_colour_depth(std::getenv("TERM"), std::getenv("COLORTERM"),
+                                            std::getenv("NO_COLOR"));
+    int display_type = options.display_type >= 0 ? options.display_type : display_type_for(depth);
+    // A colour type forced on a terminal said to have no colours gets the basic 16.
+    if (depth == ColourDepth::none && !is_monochrome_display(display_type)) {
+        depth = ColourDepth::ansi16;
+    }
+    if (!enter_terminal_modes(STDIN_FILENO, STDOUT_FILENO, error)) return false;
+    static const bool restore_at_exit = [] { return std::atexit(leave_terminal_modes) == 0; }();
+    (void)restore_at_exit;
+    install_signal_handlers();
+
+    auto display = std::make_unique<TerminalDisplay>(
+        STDOUT_FILENO, RendererSettings{depth, display_type, set}, terminal_size(STDOUT_FILENO));
+    auto keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO, set, refresh_display_after_resize);
+    install_machine(std::move(display), std::move(keyboard), std::make_unique<HostClock>());
+    Machine& machine = the_machine();
+    machine.display_type = display_type;
+    machine.character_set = set;
+    host_terminal_open = true;
+    return true;
+}
+
+void close_host_terminal() {
+    if (!host_terminal_open) return;
+    leave_terminal_modes();
+    remove_signal_handlers();
+    install_machine(nullptr, nullptr, nullptr);
+    host_terminal_open = false;
+}
+
+}  // namespace tarvo::machine

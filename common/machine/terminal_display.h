@@ -1,0 +1,29 @@
+#pragma once
+// The host display: the renderer's bytes written to the terminal.
+
+#include "common/machine/machine.h"
+#include "common/machine/terminal_modes.h"
+#include "common/machine/terminal_renderer.h"
+
+namespace tarvo::machine {
+
+class TerminalDisplay final : public DisplaySink {
+public:
+    TerminalDisplay(int output_fd, const RendererSettings& settings, TerminalSize size);
+
+    void present(const VideoState& video) override;
+    void bell() override;
+    // Hands the terminal to a child program in its normal modes, and takes it
+    // back with the whole screen repainted from video memory.
+    void suspend() override;
+    void resume() override;
+    // Takes the terminal's new size and repaints (after SIGWINCH).
+    void refresh_after_resize();
+
+private:
+    int output_fd_;
+    TerminalRenderer renderer_;
+    bool suspended_ = false;
+};
+
+}  // namespace tarvo::machine
