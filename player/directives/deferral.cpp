@@ -1,0 +1,195 @@
+#include "player/directives/deferral.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "player/directives/arguments.h"
+#include "player/directives/directive_state.h"
+#include "player/directives/directive_table.h"
+#include "player/directives/put_text.h"
+#include "player/screen/windows.h"
+#include "player/session/panic.h"
+#include "player/session/pools.h"
+
+namespace tarvo::player {
+
+namespace {
+
+constexpr int question_window_text_pool = 8;
+
+DeferredList& list_of(int kind) { return directive_state().output.deferred[kind - first_author_kind]; }
+
+bool is_author_kind(int kind) {
+    return kind >= first_author_kind && kind < first_author_kind + author_window_count;
+}
+
+// The keyword-sized look-alikes that a search for `<D` or `<T` meets.
+bool is_look_alike(int slot_index, std::string_view occurrence) {
+    if (occurrence.starts_with("<DE") || occurrence.starts_with("<TO") ||
+        occurrence.starts_with("<TY")) {
+        return true;
+    }
+    return slot_index == slot::d_window && occurrence.starts_with("<DIR");
+}
+
+// Characters that show nothing: blanks, line ends and other control codes.
+bool shows_nothing(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+bool starts_content_directive(std::string_view keyword) {
+    for (std::string_view inserting : {"FILL", "N", "LAST", "IMP", "COR"}) {
+        if (keyword.starts_with(inserting)) return true;
+    }
+    return false;
+}
+
+// Whether stored text will put anything visible into its window.
+bool has_visible_content(std::string_view text) {
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        char c = text[at];
+        if (shows_nothing(c)) continue;
+        if (c != '<') return true;
+        std::size_t keyword = at + 1;
+        while (keyword < text.size() && is_blank(text[keyword])) ++keyword;
+        std::string_view rest = text.substr(keyword);
+        if (starts_content_directive(rest) || find_directive_slot(rest) < 0) return true;
+        std::size_t close = text.find('>', keyword);
+        if (close == std::string_view::npos) return true;
+        at = close;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::size_t> find_window_switch(const WindowRecord* window, std::string_view text) {
+    const int own_kind = window ? window->kind : 0;
+    std::optional<std::size_t> earliest;
+    for (int index = slot::first_window_switch; index <= slot::last_window_switch; ++index) {
+        std::string pattern = "<" + std::string(directive_table()[index].keyword);
+        std::size_t from = 0;
+        std::size_t found;
+        while ((found = text.find(pattern, from)) != std::string_view::npos &&
+               is_look_alike(index, text.substr(found))) {
+            from = found + 1;
+        }
+        if (found == std::string_view::npos || index == own_kind) continue;
+        if (!earliest || found < *earliest) earliest = found;
+    }
+    return earliest;
+}
+
+std::optional<BlankMarker> find_blank_marker(int kind, std::string_view text) {
+    std::size_t start = text.find("<BL");
+    if (start == std::string_view::npos) return std::nullopt;
+    auto ends_word = [](char c) { return is_separator(c) || c == '>' || c == '\0'; };
+
+    std::size_t at = start + 1;
+    while (at < text.size() && !ends_word(text[at])) ++at;  // the keyword
+    while (at < text.size() && is_separator(text[at])) ++at;
+    std::size_t name_start = at;
+    while (at < text.size() && !ends_word(text[at])) ++at;
+    std::string_view name = text.substr(name_start, at - name_start);
+
+    if (!name.empty()) {
+        int index = parse_window_name(name);
+        if (index >= 0 && index + first_author_kind != kind) return std::nullopt;
+    }
+    return BlankMarker{start, std::min(at + 1, text.size())};
+}
+
+int deferred_text_pool(int kind) {
+    return kind == first_author_kind + question_window_index ? question_window_text_pool : kind + 15;
+}
+
+int store_deferred_text(WindowRecord* window, std::string_view text) {
+    if (!window || !is_author_kind(window->kind)) return 0;
+    if (window->line_count == 0) window->line_count = 1;
+
+    int pool = deferred_text_pool(window->kind);
+    auto* node = pool_new<DeferredText>(pool);
+    if (!node) {
+        panic(out_of_memory_message("IO1"));
+        return 0;
+    }
+    auto* copy = static_cast<char*>(pool_alloc(pool, text.size() + 1));
+    if (!copy) {
+        panic(out_of_memory_message("IO2"));
+        return 0;
+    }
+    std::memcpy(copy, text.data(), text.size());
+    node->text = copy;
+    node->length = text.size();
+
+    DeferredList& list = list_of(window->kind);
+    if (list.last) {
+        list.last->next = node;
+    } else {
+        list.first = node;
+    }
+    list.last = node;
+    window->line_count += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+
+    if (!window->has_content && has_visible_content(text)) window->has_content = true;
+    return 1;
+}
+
+DeferralOutcome defer_text(WindowRecord* window, std::string_view text) {
+    DeferralOutcome outcome;
+    if (std::optional<std::size_t> cut = find_window_switch(window, text)) {
+        outcome.remainder = std::string(text.substr(*cut));
+        text = text.substr(0, *cut);
+    }
+    if (std::optional<BlankMarker> marker = find_blank_marker(window->kind, text)) {
+        text = text.substr(marker->resume);
+        discard_deferred_text(window->kind);
+        clear_window(window);
+    }
+    outcome.ok = store_deferred_text(window, text) == 1;
+    return outcome;
+}
+
+bool has_deferred_text(const WindowRecord& window) {
+    return is_author_kind(window.kind) && !list_of(window.kind).empty();
+}
+
+void replay_deferred_text(WindowRecord& window) {
+    if (!is_author_kind(window.kind)) return;
+    OutputState& output = directive_state().output;
+    output.deferred_mask &= static_cast<std::uint16_t>(~window_bit(&window));
+
+    // Taken off the list first: what the replay itself stores (if the window
+    // is hidden again meanwhile) starts a new list.
+    DeferredList stored = list_of(window.kind);
+    list_of(window.kind) = {};
+    if (!stored.empty()) {
+        const OutputState saved = output;
+        const ArgumentScan saved_scan = directive_state().arguments;
+        for (DeferredText* node = stored.first; node; node = node->next) {
+            if (!put_text(&window, std::string_view(node->text, node->length))) break;
+        }
+        output.current_window = saved.current_window;
+        output.bold = saved.bold;
+        output.underline = saved.underline;
+        output.reverse = saved.reverse;
+        output.blink = saved.blink;
+        directive_state().arguments = saved_scan;
+    }
+    // The pool also holds anything stored during the replay; it is released
+    // only when nothing new is waiting in it.
+    if (list_of(window.kind).empty()) pool_release(deferred_text_pool(window.kind));
+    window.has_content = false;
+}
+
+void discard_deferred_text(int kind) {
+    if (!is_author_kind(kind)) return;
+    pool_release(deferred_text_pool(kind));
+    list_of(kind) = {};
+}
+
+void discard_all_deferred_text() {
+    for (int kind = first_author_kind; kind < first_author_kind + author_window_count; ++kind) {
+        discard_deferred_text(kind);
+    }
+}
+
+}  // namespace tarvo::player

@@ -1,0 +1,72 @@
+// IM: a text file shown line by line through put_text in a window. While it
+// runs, the file's directives may change attributes and insert text but not
+// address other windows, switch, or import again.
+#include <string>
+
+#include "common/machine/dos_files.h"
+#include "player/directives/arguments.h"
+#include "player/directives/directive_context.h"
+#include "player/directives/directive_handlers.h"
+#include "player/directives/put_text.h"
+#include "player/directives/window_argument.h"
+
+namespace tarvo::player {
+
+namespace {
+
+// Lines were read into a 255-byte buffer: longer ones arrive in pieces.
+constexpr std::size_t longest_piece = 254;
+
+machine::DosFile open_import_file(const std::string& name) {
+    machine::DosFile file = machine::DosFile::open(name, machine::OpenMode::read);
+    if (file) return file;
+    return machine::DosFile::open(path_in_lesson_directory(name), machine::OpenMode::read);
+}
+
+// ImportActive for the life of one import, cleared however it ends; the
+// output goes back to the window that was current before.
+class ImportScope {
+public:
+    ImportScope() : saved_window_(directive_state().output.current_window) {
+        directive_state().output.import_active = true;
+    }
+    ~ImportScope() {
+        directive_state().output.import_active = false;
+        directive_state().output.current_window = saved_window_;
+    }
+    ImportScope(const ImportScope&) = delete;
+    ImportScope& operator=(const ImportScope&) = delete;
+
+private:
+    WindowRecord* saved_window_;
+};
+
+bool show_line(WindowRecord* window, std::string line) {
+    line += '\n';
+    for (std::size_t at = 0; at < line.size(); at += longest_piece) {
+        if (!put_text(window, std::string_view(line).substr(at, longest_piece))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+DirectiveResult handle_im(WindowRecord*& current, std::string_view keyword) {
+    if (directive_state().output.import_active) return DirectiveResult::NotHandled;
+    WindowArgument target =
+        read_window_argument(current, keyword, QuestionForm::whole_word, NamedWindow::create);
+    if (!target.usable || !target.window || target.next.empty()) {
+        return DirectiveResult::NotHandled;
+    }
+    machine::DosFile file = open_import_file(target.next);
+    if (!file) return DirectiveResult::NotHandled;
+
+    ImportScope importing;
+    std::string line;
+    while (file.read_line(line)) {
+        if (!show_line(target.window, line)) return DirectiveResult::NotHandled;
+    }
+    return DirectiveResult::Handled;
+}
+
+}  // namespace tarvo::player

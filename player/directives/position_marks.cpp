@@ -1,0 +1,80 @@
+#include "player/directives/position_marks.h"
+
+#include <cstring>
+#include <string>
+
+#include "player/directives/arguments.h"
+#include "player/directives/directive_handlers.h"
+#include "player/directives/directive_state.h"
+#include "player/screen/window_record.h"
+#include "player/session/panic.h"
+#include "player/session/pools.h"
+
+namespace tarvo::player {
+
+namespace {
+
+WindowDirectiveState& marks() { return directive_state().windows; }
+
+PositionMark* find_record(int kind, std::string_view name) {
+    for (PositionMark* mark = marks().first_mark; mark; mark = mark->next) {
+        if (mark->kind == kind && equals_ignoring_case(mark->name, name)) return mark;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+MarkPosition find_mark(const WindowRecord* window, std::string_view name) {
+    if (!window) return {};
+    if (const PositionMark* mark = find_record(window->kind, name)) return {mark->row, mark->col};
+    return {window->cursor_row, window->cursor_col};
+}
+
+int record_mark(const WindowRecord* window, std::string_view name) {
+    if (!window) return 0;
+    auto row = static_cast<std::int16_t>(window->cursor_row);
+    auto col = static_cast<std::int16_t>(window->cursor_col);
+    if (PositionMark* mark = find_record(window->kind, name)) {
+        mark->row = row;
+        mark->col = col;
+        return 1;
+    }
+    auto* mark = pool_new<PositionMark>(position_mark_pool);
+    if (!mark) {
+        panic(out_of_memory_message("MA1"));
+        return 0;
+    }
+    std::string lowered = to_lower(name);
+    auto* copy = static_cast<char*>(pool_alloc(position_mark_pool, lowered.size() + 1));
+    if (!copy) {
+        panic(out_of_memory_message("MA2"));
+        return 0;
+    }
+    std::memcpy(copy, lowered.data(), lowered.size());
+    *mark = {static_cast<std::int16_t>(window->kind), copy, row, col, nullptr};
+    if (marks().last_mark) {
+        marks().last_mark->next = mark;
+    } else {
+        marks().first_mark = mark;
+    }
+    marks().last_mark = mark;
+    return 1;
+}
+
+void release_position_marks() {
+    pool_release(position_mark_pool);
+    marks().first_mark = marks().last_mark = nullptr;
+}
+
+DirectiveResult handle_m(WindowRecord*& current, std::string_view keyword) {
+    next_arg(keyword);
+    std::string name = next_arg();
+    if (name.empty() || is_digit(name[0]) || name[0] == '+' || name[0] == '-') {
+        return DirectiveResult::NotHandled;
+    }
+    record_mark(current, name);
+    return DirectiveResult::Handled;
+}
+
+}  // namespace tarvo::player

@@ -1,0 +1,114 @@
+// SET: function-key controls, the time limit and the lesson settings.
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "common/machine/clock.h"
+#include "player/directives/arguments.h"
+#include "player/directives/directive_handlers.h"
+#include "player/directives/lesson_settings.h"
+
+namespace tarvo::player {
+
+namespace {
+
+// Values stored as they are; a larger number stores 0.
+constexpr int largest_setting_value = 99;
+
+// SET F1 F2 ... DISABLE | ENABLE | SCROLL OFF | SCROLL ON. None when the
+// arguments are not a function-key form.
+std::optional<DirectiveResult> set_function_keys() {
+    std::array<bool, function_key_count> marked{};
+    std::string token = next_arg();
+    while (!token.empty() && token[0] == 'F') {
+        // Numbers outside 1 to 10 mark nothing.
+        if (token.size() > 1 && is_digit(token[1])) {
+            int key = leading_number(std::string_view(token).substr(1));
+            if (key >= 1 && key <= function_key_count) marked[key - 1] = true;
+        }
+        token = next_arg();
+    }
+    auto for_marked = [&](auto action) {
+        for (int key = 1; key <= function_key_count; ++key) {
+            if (marked[key - 1]) action(key);
+        }
+        return DirectiveResult::Handled;
+    };
+    if (token == "DISABLE") return for_marked([](int key) { set_fkey_enabled(key, false); });
+    if (token == "ENABLE") return for_marked([](int key) { set_fkey_enabled(key, true); });
+    if (token == "SCROLL") {
+        std::string state = next_arg();
+        if (state == "OFF") return for_marked([](int key) { set_fkey_scroll(key, false); });
+        if (state == "ON") return for_marked([](int key) { set_fkey_scroll(key, true); });
+    }
+    return std::nullopt;
+}
+
+// SET TIME OFF | [+|-]hours [minutes [seconds]]. The total is computed in
+// 32 bits from numbers of at most 32,767 each, so long limits stay right
+// instead of wrapping in 16 bits.
+DirectiveResult set_time_limit() {
+    std::string token = next_arg();
+    if (token == "OFF") {
+        clear_time_limit();
+        return DirectiveResult::Handled;
+    }
+    std::string_view hours = token;
+    char sign = 0;
+    if (!hours.empty() && (hours[0] == '+' || hours[0] == '-')) {
+        sign = hours[0];
+        hours.remove_prefix(1);
+    }
+    if (hours.empty() || !is_digit(hours[0])) return DirectiveResult::NotHandled;
+    std::int64_t total = std::int64_t{leading_number(hours)} * 3600;
+    total += std::int64_t{leading_number(next_arg())} * 60;
+    total += leading_number(next_arg());
+
+    std::int64_t deadline = lesson_deadline();
+    if (sign == 0) {
+        set_lesson_deadline(machine::calendar_time() + total);
+    } else if (sign == '+') {
+        // More time for a lesson without a limit starts one from now, rather
+        // than a deadline in 1970 that has long passed.
+        set_lesson_deadline((deadline == 0 ? machine::calendar_time() : deadline) + total);
+    } else if (deadline != 0) {
+        set_lesson_deadline(deadline - total);  // 0 (no limit) once it would be negative
+    }
+    return DirectiveResult::Handled;
+}
+
+DirectiveResult set_value(SettingName name, std::string_view value) {
+    LessonSetting setting = lesson_setting(name);
+    if (!value.empty() && (value[0] == '+' || value[0] == '-')) {
+        int amount = leading_number(value.substr(1));
+        int sum = setting.value + (value[0] == '+' ? amount : -amount);
+        setting.value = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
+        setting.relative = true;
+    } else if (!value.empty() && is_digit(value[0])) {
+        int number = leading_number(value);
+        setting.value = static_cast<std::int16_t>(number <= largest_setting_value ? number : 0);
+    } else if (value == "OFF") {
+        setting.value = lesson_setting_table[static_cast<int>(name)].default_value;
+    } else {
+        return DirectiveResult::NotHandled;
+    }
+    set_lesson_setting(name, setting);
+    return DirectiveResult::Handled;
+}
+
+}  // namespace
+
+DirectiveResult handle_set(WindowRecord*&, std::string_view keyword) {
+    next_arg(keyword);
+    if (std::optional<DirectiveResult> keys = set_function_keys()) return *keys;
+
+    next_arg(keyword);
+    std::string first = next_arg();
+    if (first == "TIME") return set_time_limit();
+    std::optional<SettingName> name = find_setting_name(first);
+    if (!name) return DirectiveResult::NotHandled;
+    return set_value(*name, next_arg());
+}
+
+}  // namespace tarvo::player

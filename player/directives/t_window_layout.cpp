@@ -1,0 +1,97 @@
+#include "player/directives/t_window_layout.h"
+
+#include <algorithm>
+
+#include "common/machine/video_memory.h"
+#include "player/directives/author_windows.h"
+#include "player/screen/windows.h"
+
+namespace tarvo::player {
+
+namespace {
+
+constexpr int bottom_row = 23;
+constexpr int tallest_t_text = 18;
+
+// The question window's text area, its frame left where it is.
+void set_question_area(WindowRecord* question, int first_row, int rows) {
+    if (!question) return;
+    question->inner_top = first_row;
+    question->inner_height = std::max(0, rows);
+}
+
+void lay_out_question(WindowRecord* question, int first_row, int rows) {
+    set_question_area(question, first_row, rows);
+    redraw_window(question);
+}
+
+}  // namespace
+
+bool t_window_placed() { return directive_state().windows.t_window_placed; }
+void set_t_window_placed(bool placed) { directive_state().windows.t_window_placed = placed; }
+
+int layout_t_window() {
+    WindowRecord* text_window = t_window();
+    if (!text_window) return 1;
+    WindowRecord* question = question_window();
+    const int lines = text_window->line_count;
+    text_window->has_content = false;
+
+    if (lines == 0) {
+        hide_window(text_window);
+        lay_out_question(question, 1, 22);
+        return 1;
+    }
+
+    const bool full_width = text_window->left == 0 && text_window->width == machine::screen_columns;
+    const bool at_bottom =
+        full_width && text_window->top + text_window->height - 1 == bottom_row;
+    const bool at_top = full_width && text_window->top == 0;
+    const bool placed = t_window_placed();
+    const bool was_shown = text_window->shown;
+    const auto old_title = text_window->title;
+
+    // Where the question window's text goes, applied below.
+    int question_top = 1;
+    int question_rows = 22;
+    // Cases that only move the T window leave an already shown T window alone.
+    bool moved_only = false;
+
+    if (at_bottom) {
+        text_window->title.reset();
+        if (placed) {
+            question_rows = text_window->top - 1;
+        } else {
+            int rows = std::min(lines + 1, tallest_t_text);
+            question_rows = 22 - rows;
+            move_window(text_window, bottom_row - rows, 0, rows + 1, machine::screen_columns);
+            moved_only = true;
+        }
+    } else if (!at_top) {
+        text_window->title.reset();
+    } else if (placed) {
+        text_window->title.reset();
+        int height = std::min(text_window->height, 24);
+        question_top = height;
+        question_rows = 23 - height;
+    } else {
+        if (question) text_window->title = question->title;
+        int rows = std::min(lines, tallest_t_text) + 2;
+        question_top = rows;
+        question_rows = 23 - rows;
+        move_window(text_window, 0, 0, rows, machine::screen_columns);
+        moved_only = true;
+    }
+
+    if (was_shown) {
+        if (text_window->title != old_title) redraw_window(text_window);
+        if (moved_only) return 1;
+        lay_out_question(question, question_top, question_rows);
+        return 1;
+    }
+    show_window(text_window);
+    lay_out_question(question, question_top, question_rows);
+    return 1;
+}
+
+}  // namespace tarvo::player
