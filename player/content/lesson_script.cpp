@@ -34,7 +34,9 @@ LoaderState& loader() {
 }
 
 // 0 as a count means "no limit" / "every answer", the same as -1.
-std::int16_t zero_means_unlimited(std::int16_t number) { return number == 0 ? -1 : number; }
+std::int16_t zero_means_unlimited(std::int16_t number) {
+    return number == 0 ? -1 : number;
+}
 
 // The options of a task line or option line start at its first `<`; a line
 // without one has none.
@@ -53,7 +55,8 @@ void apply_option_line(std::string_view text) {
             state.max_attempts = zero_means_unlimited(token.number.value_or(-1));
             continue;  // the MAX row's masks are never applied
         }
-        if (is_all_count_row(row)) state.all_count = zero_means_unlimited(token.number.value_or(-1));
+        if (is_all_count_row(row))
+            state.all_count = zero_means_unlimited(token.number.value_or(-1));
         state.options = apply_option_row(row, state.options);
     }
 }
@@ -64,8 +67,8 @@ void apply_task_options(TaskRecord& task, std::string_view options) {
         const OptionKeyword& row = *token.row;
         if (is_give_count_row(row)) task.give_count = token.number.value_or(state.give_count);
         if (is_max_attempts_row(row)) {
-            task.max_attempts = token.number ? zero_means_unlimited(*token.number)
-                                             : state.max_attempts;
+            task.max_attempts =
+                token.number ? zero_means_unlimited(*token.number) : state.max_attempts;
             continue;
         }
         if (is_all_count_row(row)) {
@@ -110,8 +113,11 @@ int start_task(std::string_view text) {
 int load_body_line(std::string_view line) {
     LoaderState& state = loader();
     switch (line.empty() ? '\0' : line.front()) {
-        case '#': return start_task(line.substr(1));
-        case '@': apply_option_line(line.substr(1)); return 1;
+        case '#':
+            return start_task(line.substr(1));
+        case '@':
+            apply_option_line(line.substr(1));
+            return 1;
         case '&':
             // The most recent answer, which may belong to an earlier task.
             if (!state.recent_answer) return 1;
@@ -146,8 +152,8 @@ int load_script(std::string_view dos_path) {
     machine::DosError error = machine::DosError::none;
     machine::DosFile file = machine::DosFile::open(dos_path, machine::OpenMode::read, &error);
     if (!file) {
-        panic(std::string("TA1: Cannot open TARVO script") + ": " +
-              machine::dos_error_text(error) + "\n");
+        panic(std::string("TA1: Cannot open TARVO script") + ": " + machine::dos_error_text(error) +
+              "\n");
         return 0;
     }
     ByteReader reader(file.stream());
@@ -159,7 +165,9 @@ int load_script_bytes(std::string_view bytes) {
     return load_script_from(reader);
 }
 
-bool script_log_answers() { return loader().log_answers; }
+bool script_log_answers() {
+    return loader().log_answers;
+}
 
 void release_tasks() {
     pool_release(task_pool);

@@ -7,8 +7,12 @@ namespace tarvo::player {
 
 namespace {
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view skip_to_first_letter(std::string_view token) {
     auto letter = std::find_if(token.begin(), token.end(), is_letter);
@@ -22,7 +26,8 @@ std::optional<std::int16_t> first_number(std::string_view token) {
     if (digit == token.end()) return std::nullopt;
     int value = 0;
     for (; digit != token.end() && is_digit(*digit); ++digit) {
-        value = std::min(value * 10 + (*digit - '0'), int{std::numeric_limits<std::int16_t>::max()});
+        value =
+            std::min(value * 10 + (*digit - '0'), int{std::numeric_limits<std::int16_t>::max()});
     }
     return static_cast<std::int16_t>(value);
 }

@@ -17,8 +17,12 @@ TaskChain& chain() {
 
 }  // namespace
 
-TaskRecord* first_task() { return chain().first; }
-TaskRecord* last_task() { return chain().last; }
+TaskRecord* first_task() {
+    return chain().first;
+}
+TaskRecord* last_task() {
+    return chain().last;
+}
 
 void append_to_task_chain(TaskRecord& task) {
     task.next = nullptr;
@@ -30,9 +34,15 @@ void append_to_task_chain(TaskRecord& task) {
     chain().last = &task;
 }
 
-TaskRecord* end_task() { return chain().end; }
-void set_end_task(TaskRecord* task) { chain().end = task; }
+TaskRecord* end_task() {
+    return chain().end;
+}
+void set_end_task(TaskRecord* task) {
+    chain().end = task;
+}
 
-void reset_task_chain() { chain() = TaskChain{}; }
+void reset_task_chain() {
+    chain() = TaskChain{};
+}
 
 }  // namespace tarvo::player

@@ -36,13 +36,18 @@ struct AnswerCodes {
 constexpr AnswerCodes right_answer_codes = {"TA10", "TA11", "TA12", "TA13"};
 constexpr AnswerCodes wrong_answer_codes = {"TA14", "TA15", "TA16", "TA17"};
 
-void report_out_of_memory(std::string_view code) { panic(out_of_memory_message(code)); }
+void report_out_of_memory(std::string_view code) {
+    panic(out_of_memory_message(code));
+}
 
 TextLine*& text_list(TaskRecord& task, TextLineKind kind) {
     switch (kind) {
-        case TextLineKind::directions: return task.directions;
-        case TextLineKind::text: return task.texts;
-        case TextLineKind::question: return task.questions;
+        case TextLineKind::directions:
+            return task.directions;
+        case TextLineKind::text:
+            return task.texts;
+        case TextLineKind::question:
+            return task.questions;
     }
     return task.texts;
 }
@@ -155,9 +160,12 @@ int add_body_line(TaskRecord& task, AnswerEntry*& recent_answer, std::string_vie
     if (line.empty()) return 1;
     std::string_view text = line.substr(1);
     switch (line.front()) {
-        case '!': return add_text_line(task, TextLineKind::directions, text);
-        case '/': return add_text_line(task, TextLineKind::text, text);
-        case '?': return add_text_line(task, TextLineKind::question, text);
+        case '!':
+            return add_text_line(task, TextLineKind::directions, text);
+        case '/':
+            return add_text_line(task, TextLineKind::text, text);
+        case '?':
+            return add_text_line(task, TextLineKind::question, text);
         case '+':
         case '-': {
             AnswerEntry* answer = add_answer_line(task, text, line.front() == '+');
@@ -169,7 +177,8 @@ int add_body_line(TaskRecord& task, AnswerEntry*& recent_answer, std::string_vie
             // Feedback with no answer before it has nothing to belong to.
             if (!recent_answer) return 1;
             return add_feedback_line(*recent_answer, text);
-        default: return 1;
+        default:
+            return 1;
     }
 }
 

@@ -128,7 +128,8 @@ int attach_taskbase(std::string_view dos_path) {
     EntryRun run;
     for (int i = 0; i < task_count; ++i) {
         switch (read_entry(reader, source, run)) {
-            case EntryRead::read: break;
+            case EntryRead::read:
+                break;
             case EntryRead::out_of_memory:
                 join(run);  // the entries read so far stay
                 return 0;
@@ -181,8 +182,12 @@ void detach_taskbases() {
     joined() = JoinedIndex{};
 }
 
-TaskbaseEntry* taskbase_index() { return joined().first; }
-int unloaded_entry_count() { return joined().unloaded; }
+TaskbaseEntry* taskbase_index() {
+    return joined().first;
+}
+int unloaded_entry_count() {
+    return joined().unloaded;
+}
 
 void drop_taskbase_entry(TaskbaseEntry& entry) {
     if (entry.body_offset != 0) --joined().unloaded;

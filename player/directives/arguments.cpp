@@ -46,6 +46,18 @@ std::string next_arg(std::optional<std::string_view> position) {
     return token;
 }
 
+std::vector<std::string> remaining_args() {
+    std::vector<std::string> tokens;
+    const std::string_view& rest = directive_state().arguments.rest;
+    auto at_end = [&] {
+        std::size_t at = 0;
+        while (at < rest.size() && is_blank(rest[at])) ++at;
+        return at == rest.size() || rest[at] == '>' || rest[at] == '\0';
+    };
+    while (!at_end()) tokens.push_back(next_arg());
+    return tokens;
+}
+
 int parse_window_name(std::string_view token) {
     std::size_t start = 0;
     while (start < token.size() && is_blank(token[start])) ++start;
@@ -74,14 +86,6 @@ int leading_number(std::string_view digits) {
         if (value > 32767) return 32767;
     }
     return value;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 std::string to_lower(std::string_view text) {

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "player/content/script_lines.h"  // equals_ignoring_case
 
 namespace tarvo::player {
 
@@ -23,6 +26,10 @@ inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // and two blanks do not. At `>` or the end every call returns an empty token.
 std::string next_arg(std::optional<std::string_view> position = std::nullopt);
 
+// Every token from the scan's place to the directive's `>` (or the end),
+// empty ones included.
+std::vector<std::string> remaining_args();
+
 // The author-window index a name gives: `dir` or `directions` 0, `f1` to
 // `f10` 1 to 10, `d` 11, `t` or `text` 12, case-insensitive; -1 for anything
 // else, `f` with a number above 12 included.
@@ -35,7 +42,6 @@ bool names_question_window(std::string_view token);
 // at 32767, so no argument can overflow a 16-bit field.
 int leading_number(std::string_view digits);
 
-bool equals_ignoring_case(std::string_view a, std::string_view b);
 std::string to_lower(std::string_view text);
 
 // A coordinate argument: empty (keep the start), `+n`, `-n`, a number, or a

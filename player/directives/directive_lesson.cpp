@@ -5,8 +5,10 @@
 #include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/position_marks.h"
+#include "player/directives/put_text.h"
 #include "player/directives/t_window_layout.h"
 #include "player/screen/screen_services.h"
+#include "player/screen/text_writer.h"
 #include "player/screen/window_record.h"
 
 namespace tarvo::player {
@@ -34,7 +36,8 @@ void end_lesson_directives() {
 }
 
 void install_directive_screen_services() {
-    ScreenServices services;
+    // Start from what is installed, so other modules' services stay.
+    ScreenServices services = screen_services();
     services.has_deferred_text = [](const WindowRecord& window) { return has_deferred_text(window); };
     services.replay_deferred_text = [](WindowRecord& window) { replay_deferred_text(window); };
     services.take_d_window_fixed_row = [] {
@@ -45,6 +48,13 @@ void install_directive_screen_services() {
     };
     services.help_window_scrolls = [](int function_key) { return fkey_scroll(function_key); };
     install_screen_services(std::move(services));
+    // A fixed text is no lesson text: the output the lesson left goes on where it was.
+    set_marked_text_writer([](WindowRecord* window, std::string_view text) {
+        WindowRecord* lesson_output = current_window();
+        int written = put_text(window, text);
+        set_current_window(lesson_output);
+        return written;
+    });
 }
 
 }  // namespace tarvo::player

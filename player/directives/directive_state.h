@@ -65,6 +65,8 @@ struct OutputState {
     std::array<DeferredList, author_window_count> deferred{};
     // Set while IM feeds a file through put_text.
     bool import_active = false;
+    // Set by an inserting directive whose write failed: put_text then fails.
+    bool directive_write_failed = false;
 };
 
 // Where next_arg stands; the text is the caller's.

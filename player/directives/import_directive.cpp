@@ -7,6 +7,7 @@
 #include "player/directives/arguments.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_handlers.h"
+#include "player/directives/directive_state.h"
 #include "player/directives/put_text.h"
 #include "player/directives/window_argument.h"
 

@@ -1,6 +1,7 @@
 #include "player/directives/put_text.h"
 
 #include <string>
+#include <utility>
 
 #include "player/directives/attribute_toggles.h"
 #include "player/directives/deferral.h"
@@ -133,6 +134,7 @@ bool Scanner::dispatch(bool& finished) {
     if (directive_allowed(found, current)) {
         result = directive_table()[found].handler(current, rest);
     }
+    if (std::exchange(output().directive_write_failed, false)) return false;
     if (result == DirectiveResult::NotHandled || !current) {
         pending_ += '<';  // the directive is shown literally from here
         ++at_;

@@ -92,7 +92,9 @@ std::vector<TaskRecord*> tasks_of(const NodeList& list) {
     return tasks;
 }
 
-bool is_end_name(std::string_view name) { return equals_ignoring_case(name, "end"); }
+bool is_end_name(std::string_view name) {
+    return equals_ignoring_case(name, "end");
+}
 
 // Walking the new run list, numbered tasks get 1, 2, 3, ... and all others -1.
 void renumber_run_list() {
@@ -177,9 +179,9 @@ bool place_in_added_list(TaskRecord& task, std::string_view first_code,
 // ---- Finding a task by name ----
 
 enum class Neighbour {
-    before,             // INS: the index follows the lesson's last task
-    after,              // ADD: none after the lesson's last task
-    after_into_index,   // DEL: the index's first entry after the lesson's last task
+    before,            // INS: the index follows the lesson's last task
+    after,             // ADD: none after the lesson's last task
+    after_into_index,  // DEL: the index's first entry after the lesson's last task
 };
 
 struct NameSearch {
@@ -218,7 +220,8 @@ FoundTask find_task(std::string_view name, NameSearch search) {
         return found;
     }
     const char* before = last_task() ? last_task()->name : nullptr;
-    for (TaskbaseEntry* entry = taskbase_index(); entry; before = entry->name, entry = entry->next) {
+    for (TaskbaseEntry* entry = taskbase_index(); entry;
+         before = entry->name, entry = entry->next) {
         bool same = search.index_ignores_case ? equals_ignoring_case(name, entry->name)
                                               : name == entry->name;
         if (!same) continue;
@@ -302,7 +305,8 @@ bool append_found_entry(TaskbaseEntry& entry) {
 // ---- The lesson loop ----
 
 int build_task_list(TaskRecord* first) {
-    clear_task_lists();
+    // Pool 5 is released by clear_task_lists at the end of the lesson.
+    task_lists() = TaskListState{};
     set_end_task(nullptr);
     if (!first) return 1;  // a script without tasks: nothing to run
     TaskListState& lists = task_lists();
@@ -396,7 +400,9 @@ void clear_task_lists() {
     task_lists() = TaskListState{};
 }
 
-void empty_run_list() { task_lists().run = NodeList{}; }
+void empty_run_list() {
+    task_lists().run = NodeList{};
+}
 
 // ---- INS, ADD, DEL ----
 
@@ -411,7 +417,8 @@ std::optional<std::string> insert_task(std::optional<std::string_view> name) {
     }
     FoundTask found = find_task(*wanted, insert_search);
     lists.insert_neighbour = found.neighbour;
-    if (found.task) return insert_found_task(*found.task) ? found.name() : std::optional<std::string>();
+    if (found.task)
+        return insert_found_task(*found.task) ? found.name() : std::optional<std::string>();
     if (found.entry) {
         std::string entry_name = found.name();
         if (!insert_found_entry(*found.entry)) return std::nullopt;
@@ -426,7 +433,8 @@ std::optional<std::string> append_task(std::optional<std::string_view> name) {
     if (!wanted) return std::nullopt;
     FoundTask found = find_task(*wanted, append_search);
     lists.append_neighbour = found.neighbour;
-    if (found.task) return append_found_task(*found.task) ? found.name() : std::optional<std::string>();
+    if (found.task)
+        return append_found_task(*found.task) ? found.name() : std::optional<std::string>();
     if (found.entry) {
         std::string entry_name = found.name();
         if (!append_found_entry(*found.entry)) return std::nullopt;
@@ -488,10 +496,20 @@ void delete_range(std::string_view from, std::string_view to) {
 
 // ---- State ----
 
-std::vector<TaskRecord*> run_list_tasks() { return tasks_of(task_lists().run); }
-std::vector<TaskRecord*> added_list_tasks() { return tasks_of(task_lists().added); }
-std::vector<TaskRecord*> done_list_tasks() { return tasks_of(task_lists().done); }
-std::vector<TaskRecord*> reserve_tasks() { return tasks_of(task_lists().reserve); }
-int reserve_count() { return task_lists().reserve_count; }
+std::vector<TaskRecord*> run_list_tasks() {
+    return tasks_of(task_lists().run);
+}
+std::vector<TaskRecord*> added_list_tasks() {
+    return tasks_of(task_lists().added);
+}
+std::vector<TaskRecord*> done_list_tasks() {
+    return tasks_of(task_lists().done);
+}
+std::vector<TaskRecord*> reserve_tasks() {
+    return tasks_of(task_lists().reserve);
+}
+int reserve_count() {
+    return task_lists().reserve_count;
+}
 
 }  // namespace tarvo::player

@@ -17,8 +17,12 @@ struct Candidate {
     TaskbaseEntry* entry = nullptr;  // or an index entry not yet loaded
 };
 
-bool is_unused_reserve_task(const TaskRecord& task) { return task.number == 0; }
-bool is_unloaded(const TaskbaseEntry& entry) { return entry.body_offset != 0; }
+bool is_unused_reserve_task(const TaskRecord& task) {
+    return task.number == 0;
+}
+bool is_unloaded(const TaskbaseEntry& entry) {
+    return entry.body_offset != 0;
+}
 
 TaskbaseEntry* find_entry(std::string_view name) {
     for (TaskbaseEntry* entry = taskbase_index(); entry; entry = entry->next) {
@@ -114,7 +118,8 @@ void schedule_random_tasks(const RandomRequest& request) {
     if (candidates.empty() || request.count <= 0) return;
     int count = static_cast<int>(candidates.size());
     int wanted = std::min(request.count, count);
-    for (int position : draw_positions(wanted, count)) schedule(candidates[position], request.target);
+    for (int position : draw_positions(wanted, count))
+        schedule(candidates[position], request.target);
 }
 
 }  // namespace tarvo::player

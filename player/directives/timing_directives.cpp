@@ -10,6 +10,7 @@
 #include "player/directives/pause.h"
 #include "player/directives/t_window_layout.h"
 #include "player/directives/window_argument.h"
+#include "player/screen/window_record.h"
 
 namespace tarvo::player {
 

@@ -9,7 +9,7 @@
 #include "player/directives/position_marks.h"
 #include "player/directives/t_window_layout.h"
 #include "player/directives/window_argument.h"
-#include "player/screen/popup_view.h"
+#include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
 
 namespace tarvo::player {

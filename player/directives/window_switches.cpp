@@ -8,7 +8,7 @@
 #include "player/directives/author_windows.h"
 #include "player/directives/directive_handlers.h"
 #include "player/directives/t_window_layout.h"
-#include "player/screen/popup_view.h"
+#include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
 
 namespace tarvo::player {

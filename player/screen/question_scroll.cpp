@@ -1,5 +1,6 @@
 // scroll_question_window: the student reads back through the question window.
 #include <algorithm>
+#include <string>
 
 #include "player/screen/popup_viewer.h"
 #include "player/screen/screen_services.h"
@@ -7,6 +8,7 @@
 #include "player/screen/viewer_keys.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
+#include "player/session/edition.h"
 
 namespace tarvo::player {
 
@@ -18,20 +20,28 @@ namespace {
 constexpr int grey_up_code = 117;
 constexpr int grey_down_code = 96;
 
+// The scroll-help line's texts: strings 69 and 70 of the general edition's
+// string file, built into the Russian edition.
+std::string scroll_help_text(int number) {
+    const ScreenServices& services = screen_services();
+    if (!is_russian_edition() && services.screen_string) return services.screen_string(number);
+    return number == 69 ? "     Scrolling - use white arrow keys to scroll - "
+                        : " to finish scrolling      ";
+}
+
 WindowRecord* scroll_help_line() {
     if (WindowRecord* line = find_window(kinds::scroll_help_line)) return line;
     WindowRecord* line =
         create_window(kinds::scroll_help_line, frame_none, nullptr, 24, 0, 1, 80, 0, false);
     if (!line) return nullptr;
-    const ScreenServices& services = screen_services();
     std::uint8_t passive = colour(machine::Attribute::passive_border);
     std::uint8_t active = colour(machine::Attribute::active_border);
     set_attribute(line, passive);
-    write_text(line, services.screen_string(69));
+    write_text(line, scroll_help_text(69));
     set_attribute(line, active);
     write_text(line, "[Esc]");
     set_attribute(line, passive);
-    write_text(line, services.screen_string(70));
+    write_text(line, scroll_help_text(70));
     return line;
 }
 

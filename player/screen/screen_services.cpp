@@ -6,22 +6,12 @@ namespace tarvo::player {
 
 namespace {
 
-// The texts of the scroll-help line, as the string file carries them too.
-std::string built_in_screen_string(int number) {
-    switch (number) {
-        case 69: return "     Scrolling - use white arrow keys to scroll - ";
-        case 70: return " to finish scrolling      ";
-        default: return {};
-    }
-}
-
 ScreenServices default_services() {
     ScreenServices services;
     services.has_deferred_text = [](const WindowRecord&) { return false; };
     services.replay_deferred_text = [](WindowRecord&) {};
     services.take_d_window_fixed_row = [] { return false; };
     services.help_window_scrolls = [](int) { return true; };
-    services.screen_string = built_in_screen_string;
     return services;
 }
 

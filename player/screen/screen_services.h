@@ -20,7 +20,8 @@ struct ScreenServices {
     std::function<bool()> take_d_window_fixed_row;
     // Whether the student may scroll help window F`function_key` (1 to 10).
     std::function<bool(int function_key)> help_window_scrolls;
-    // The general edition's screen string `number`.
+    // The general edition's screen string `number`; without it the texts
+    // built into the Russian edition serve.
     std::function<std::string(int number)> screen_string;
 };
 

@@ -104,6 +104,9 @@ void panic(std::string_view message) {
     write_text(window, std::string(blanked_columns, ' '));
     set_cursor(window, message_row, 0);
     write_text(window, as_one_row(message));
+    // Only 49 columns are blanked: what an earlier, longer message left
+    // beyond this one is cut off too.
+    erase(window, EraseMode::to_end_of_line);
     show_window(window);
     while (machine::key_character(machine::bios_read_key()) != 27) {
     }

@@ -1,5 +1,7 @@
 #include "player/session/pools.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -94,6 +96,21 @@ void* pool_alloc(int pool, std::size_t size) {
     void* piece = block.memory.get() + block.used;
     block.used += size;
     return piece;
+}
+
+void* pool_alloc_aligned(int pool, std::size_t size, std::size_t alignment) {
+    if (pool <= 0 || pool >= pool_count || size >= pool_block_sizes[pool]) return nullptr;
+    int entry = state().pools[pool].current;
+    if (entry != 0 && alignment > 1) {
+        // Pieces of odd sizes (text copies) come between records; skip to
+        // the next aligned offset. When the padded piece no longer fits,
+        // pool_alloc opens a new block.
+        BlockEntry& block = state().blocks[entry];
+        auto address = reinterpret_cast<std::uintptr_t>(block.memory.get()) + block.used;
+        std::size_t padding = (alignment - address % alignment) % alignment;
+        block.used = std::min(block.used + padding, block.size);
+    }
+    return pool_alloc(pool, size);
 }
 
 void pool_release(int pool) {

@@ -22,13 +22,18 @@ extern const std::array<std::uint16_t, pool_count> pool_block_sizes;
 // (reported as "NO MEMORY BLOCK") or no room on the heap.
 void* pool_alloc(int pool, std::size_t size);
 
-// Typed form for records that live in a pool: zero-filled storage with the
-// object constructed in it. Only trivially destructible types, since a pool
-// never runs destructors.
+// As pool_alloc, but the piece starts at a multiple of `alignment` (a power
+// of two): the current block skips up to alignment - 1 bytes first, or a new
+// block is opened (blocks start at the heap's alignment).
+void* pool_alloc_aligned(int pool, std::size_t size, std::size_t alignment);
+
+// Typed form for records that live in a pool: zero-filled storage, aligned
+// for the type, with the object constructed in it. Only trivially
+// destructible types, since a pool never runs destructors.
 template <typename T>
 T* pool_new(int pool) {
     static_assert(std::is_trivially_destructible_v<T>, "pools never run destructors");
-    void* memory = pool_alloc(pool, sizeof(T));
+    void* memory = pool_alloc_aligned(pool, sizeof(T), alignof(T));
     return memory ? new (memory) T{} : nullptr;
 }
 

@@ -41,7 +41,8 @@ std::string make_taskbase(const std::vector<TaskbaseTask>& tasks) {
         bodies += "\r\n";
     }
     std::string index;
-    for (std::size_t i = 0; i < tasks.size(); ++i) index += taskbase_index_entry(tasks[i], offsets[i]);
+    for (std::size_t i = 0; i < tasks.size(); ++i)
+        index += taskbase_index_entry(tasks[i], offsets[i]);
     auto index_offset = static_cast<std::uint32_t>(header_size + bodies.size());
     return taskbase_header(static_cast<std::uint16_t>(tasks.size()), index_offset) + bodies + index;
 }

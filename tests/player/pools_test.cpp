@@ -97,6 +97,23 @@ TEST_F(PoolsTest, The100thBlockFailsWithNoMemoryBlock) {
     EXPECT_NE(pool_alloc(2, 10), nullptr);
 }
 
+TEST_F(PoolsTest, RecordsAfterOddPiecesAreAligned) {
+    struct Record {
+        void* link;
+        std::int16_t value;
+    };
+    auto* text = static_cast<char*>(pool_alloc(4, 3));
+    Record* record = pool_new<Record>(4);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(record) % alignof(Record), 0u);
+    EXPECT_EQ(reinterpret_cast<char*>(record), text + alignof(Record));  // padded, same block
+    EXPECT_EQ(pool_bytes_used(4), alignof(Record) + sizeof(Record));
+    // When the padded record no longer fits, it goes to the start of a new block.
+    pool_alloc(4, 5120 - pool_bytes_used(4) - sizeof(Record) - 1);
+    ASSERT_NE(pool_new<Record>(4), nullptr);
+    EXPECT_EQ(pool_block_count(4), 2);
+}
+
 TEST_F(PoolsTest, BlocksOfSeveralPoolsShareTheTableAndChainsStayApart) {
     pool_alloc(4, 5000);
     pool_alloc(5, 500);

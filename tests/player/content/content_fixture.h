@@ -16,7 +16,7 @@
 namespace tarvo::testing {
 
 class ContentFixture : public LabFixture {
-protected:
+  protected:
     void SetUp() override {
         LabFixture::SetUp();
         forget_lesson();
@@ -44,7 +44,8 @@ protected:
     }
     static std::vector<std::string> task_names() {
         std::vector<std::string> names;
-        for (player::TaskRecord* t = player::first_task(); t; t = t->next) names.emplace_back(t->name);
+        for (player::TaskRecord* t = player::first_task(); t; t = t->next)
+            names.emplace_back(t->name);
         return names;
     }
     static std::vector<std::string> texts(const player::TextLine* line) {
@@ -70,7 +71,7 @@ protected:
         return names;
     }
 
-    // Leaves exactly `free_bytes` in the open block of `pool` (which has at
+    // Leaves exactly `free_bytes` (at least 1) in the open block of `pool` (which has at
     // most one block) and no free entry in the block table, so the
     // allocation that does not fit the rest fails.
     void starve(int pool, std::size_t free_bytes) {

@@ -93,7 +93,7 @@ TEST_F(LessonScriptTest, TaskOptionsFollowTheKeywordTable) {
         {"#t <  REP ><BLA><LEN><RTOL><POS>", 0xD3FF, 1, -1, -1},
         {"#t <NOPA><NOSH><NOA><NOPU><NOPR><STR><NOR>", 0xA031, 1, -1, -1},
         {"#t <nosc><XYZ><  >", 0xA3BD, 1, -1, -1},  // lower case and unknown tokens are ignored
-        {"#t NOSC>", 0xA3BD, 1, -1, -1},           // no `<`: no options
+        {"#t NOSC>", 0xA3BD, 1, -1, -1},            // no `<`: no options
         {"#t <GIVE 99999>", 0xA3BD, 32767, -1, -1},
     };
     for (const OptionCase& c : cases) {
@@ -151,12 +151,19 @@ struct AnswerCase {
 
 TEST_F(LessonScriptTest, AnswerLinesSplitAtTheFirstUnprotectedSemicolon) {
     const AnswerCase cases[] = {
-        {"a\\;b", "a", "b"},          // the escaping backslash goes, the separator still splits
-        {"a\\\\;b", "a\\\\", "b"},    // a doubled backslash stays
-        {"a\\", "a", nullptr},        // also at the end of the text
-        {"\x02" "a;b" "\x02" ";c", "\x02" "a;b" "\x02", "c"},
+        {"a\\;b", "a", "b"},        // the escaping backslash goes, the separator still splits
+        {"a\\\\;b", "a\\\\", "b"},  // a doubled backslash stays
+        {"a\\", "a", nullptr},      // also at the end of the text
+        {"\x02"
+         "a;b"
+         "\x02"
+         ";c",
+         "\x02"
+         "a;b"
+         "\x02",
+         "c"},
         {"\x02;a", "\x02;a", nullptr},  // Ctrl-B as the first character still protects
-        {";a;b", ";a", "b"},          // the first character is never the separator
+        {";a;b", ";a", "b"},            // the first character is never the separator
         {"a;", "a", nullptr},
         {"yes ; Right! ; really", "yes ", " Right! ; really"},
         {"plain", "plain", nullptr},
@@ -264,32 +271,34 @@ struct MemoryCase {
 };
 
 TEST_F(LessonScriptTest, EachAllocationHasItsOwnOutOfMemoryMessage) {
-    // Allocations in order: the task record and its name ("t"), then per line
-    // a node and its text, or an answer, its feedback node and text, and its
+    // Allocations in order: the task record and its name, then per line a
+    // node and its text, or an answer, its feedback node and text, and its
     // pattern. The request that meets exactly its own size in the rest of
-    // the block fails.
-    constexpr std::size_t task = sizeof(TaskRecord) + 2;
+    // the block fails. Every text here takes 8 bytes with its terminator, so
+    // no record needs padding.
+    constexpr std::size_t text = 8;
+    constexpr std::size_t task = sizeof(TaskRecord) + text;
     constexpr std::size_t line = sizeof(TextLine);
     constexpr std::size_t answer = sizeof(AnswerEntry);
     const MemoryCase cases[] = {
-        {"#t", sizeof(TaskRecord), "TA2"},
-        {"#t", task, "TA3"},
-        {"#t\n!x", task + line, "TA4"},
-        {"#t\n!x", task + line + 2, "TA5"},
-        {"#t\n/x", task + line, "TA6"},
-        {"#t\n/x", task + line + 2, "TA7"},
-        {"#t\n?x", task + line, "TA8"},
-        {"#t\n?x", task + line + 2, "TA9"},
-        {"#t\n+a;b", task + answer, "TA10"},
-        {"#t\n+a;b", task + answer + line, "TA11"},
-        {"#t\n+a;b", task + answer + line + 2, "TA12"},
-        {"#t\n+a;b", task + answer + line + 2 + 2, "TA13"},
-        {"#t\n-a;b", task + answer, "TA14"},
-        {"#t\n-a;b", task + answer + line, "TA15"},
-        {"#t\n-a;b", task + answer + line + 2, "TA16"},
-        {"#t\n-a;b", task + answer + line + 2 + 2, "TA17"},
-        {"#t\n+a\n&c", task + answer + 2 + line, "TA18"},
-        {"#t\n+a\n&c", task + answer + 2 + line + 2, "TA19"},
+        {"#task567", sizeof(TaskRecord), "TA2"},
+        {"#task567", task, "TA3"},
+        {"#task567\n!1234567", task + line, "TA4"},
+        {"#task567\n!1234567", task + line + text, "TA5"},
+        {"#task567\n/1234567", task + line, "TA6"},
+        {"#task567\n/1234567", task + line + text, "TA7"},
+        {"#task567\n?1234567", task + line, "TA8"},
+        {"#task567\n?1234567", task + line + text, "TA9"},
+        {"#task567\n+abcdefg;1234567", task + answer, "TA10"},
+        {"#task567\n+abcdefg;1234567", task + answer + line, "TA11"},
+        {"#task567\n+abcdefg;1234567", task + answer + line + text, "TA12"},
+        {"#task567\n+abcdefg;1234567", task + answer + line + 2 * text, "TA13"},
+        {"#task567\n-abcdefg;1234567", task + answer, "TA14"},
+        {"#task567\n-abcdefg;1234567", task + answer + line, "TA15"},
+        {"#task567\n-abcdefg;1234567", task + answer + line + text, "TA16"},
+        {"#task567\n-abcdefg;1234567", task + answer + line + 2 * text, "TA17"},
+        {"#task567\n+abcdefg\n&1234567", task + answer + text + line, "TA18"},
+        {"#task567\n+abcdefg\n&1234567", task + answer + text + line + text, "TA19"},
     };
     for (const MemoryCase& c : cases) {
         forget_lesson();

@@ -15,7 +15,7 @@ using testing::make_taskbase;
 using testing::TaskbaseTask;
 
 class TaskbaseTest : public testing::ContentFixture {
-protected:
+  protected:
     TaskbaseEntry* entry(std::string_view name) {
         for (TaskbaseEntry* e = taskbase_index(); e; e = e->next) {
             if (name == e->name) return e;
@@ -46,7 +46,11 @@ TEST_F(TaskbaseTest, AttachingReadsTheIndexEntries) {
 TEST_F(TaskbaseTest, LoadingATaskReadsItsBodyAndAppendsItToTheChain) {
     ASSERT_EQ(load("#script task\n"), 1);
     write_file("base.tb",
-               make_taskbase({{"first", 0x1234, 2, 5, 3,
+               make_taskbase({{"first",
+                               0x1234,
+                               2,
+                               5,
+                               3,
                                {"&before any answer", "!Directions", "  /Text  ", "?Question",
                                 "#not a task", "@<NOSC>", "+right;well done", "&more",
                                 "-< GIVEUP >;shown on giving up", "comment"}},
@@ -95,8 +99,9 @@ TEST_F(TaskbaseTest, AFileWithoutTheMagicIsRefusedWithDB2) {
     write_file("short.tb", "TB\x01");
     EXPECT_EQ(attach_taskbase("O:\\BAD.TB"), 0);
     EXPECT_EQ(attach_taskbase("O:\\SHORT.TB"), 0);
-    EXPECT_EQ(reports, (std::vector<std::string>{"DB2: O:\\BAD.TB is not a valid TARVO taskbase",
-                                                 "DB2: O:\\SHORT.TB is not a valid TARVO taskbase"}));
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{"DB2: O:\\BAD.TB is not a valid TARVO taskbase",
+                                        "DB2: O:\\SHORT.TB is not a valid TARVO taskbase"}));
     EXPECT_EQ(taskbase_index(), nullptr);
 }
 
@@ -115,8 +120,8 @@ TEST_F(TaskbaseTest, ATaskbaseWithNoTasksAttachesNothing) {
 TEST_F(TaskbaseTest, AnIndexShorterThanItsCountIsRefusedAndAttachesNothing) {
     write_file("good.tb", make_taskbase({{"kept", 0xA3BD, -1, -1, 1, {"?q"}}}));
     ASSERT_EQ(attach_taskbase("O:\\GOOD.TB"), 1);
-    std::string base = make_taskbase({{"a", 0xA3BD, -1, -1, 1, {"?q"}},
-                                      {"b", 0xA3BD, -1, -1, 1, {"?q"}}});
+    std::string base =
+        make_taskbase({{"a", 0xA3BD, -1, -1, 1, {"?q"}}, {"b", 0xA3BD, -1, -1, 1, {"?q"}}});
     base[2] = 3;  // three entries claimed, two present
     write_file("long.tb", base);
     base[2] = 2;
@@ -170,8 +175,8 @@ TEST_F(TaskbaseTest, AnEntryWhoseFileIsGoneIsDB8) {
 }
 
 TEST_F(TaskbaseTest, DetachingKeepsLoadedTasks) {
-    write_file("base.tb", make_taskbase({{"a", 0xA3BD, -1, -1, 1, {"?q"}},
-                                         {"b", 0xA3BD, -1, -1, 1, {"?q"}}}));
+    write_file("base.tb",
+               make_taskbase({{"a", 0xA3BD, -1, -1, 1, {"?q"}}, {"b", 0xA3BD, -1, -1, 1, {"?q"}}}));
     ASSERT_EQ(attach_taskbase("O:\\BASE.TB"), 1);
     ASSERT_NE(load_task(*taskbase_index()), nullptr);
     detach_taskbases();
@@ -185,24 +190,26 @@ TEST_F(TaskbaseTest, DetachingKeepsLoadedTasks) {
     EXPECT_EQ(first_task(), nullptr);
 }
 
+// The file name and the task names take 8 bytes with their terminators,
+// so no record needs padding.
 TEST_F(TaskbaseTest, OutOfMemoryWhileAttachingKeepsTheEntriesReadSoFar) {
-    write_file("base.tb", make_taskbase({{"a", 0xA3BD, -1, -1, 1, {"?q"}},
-                                         {"b", 0xA3BD, -1, -1, 1, {"?q"}}}));
-    const std::size_t source = std::string_view("O:\\BASE.TB").size() + 1;
-    const std::size_t entry_size = sizeof(TaskbaseEntry);
+    write_file("b.tb", make_taskbase({{"abcdefg", 0xA3BD, -1, -1, 1, {"?q"}},
+                                      {"bcdefgh", 0xA3BD, -1, -1, 1, {"?q"}}}));
+    constexpr std::size_t text = 8;
+    constexpr std::size_t entry_size = sizeof(TaskbaseEntry);
     struct Case {
         std::size_t free_bytes;
         const char* code;
         std::vector<std::string> kept;
     };
-    for (const Case& c : {Case{source, "DB4", {}},  // the shared copy of the file name
-                          Case{source + entry_size, "DB3", {}},
-                          Case{source + entry_size + 2, "DB4", {}},
-                          Case{source + entry_size + 2 + entry_size, "DB3", {"a"}},
-                          Case{source + 2 * (entry_size + 2), "DB4", {"a"}}}) {
+    for (const Case& c :
+         {Case{text, "DB4", {}},  // the shared copy of the file name
+          Case{text + entry_size, "DB3", {}}, Case{text + entry_size + text, "DB4", {}},
+          Case{text + 2 * entry_size + text, "DB3", {"abcdefg"}},
+          Case{text + 2 * (entry_size + text), "DB4", {"abcdefg"}}}) {
         forget_lesson();
         starve(taskbase_pool, c.free_bytes);
-        EXPECT_EQ(attach_taskbase("O:\\BASE.TB"), 0) << c.code;
+        EXPECT_EQ(attach_taskbase("O:\\B.TB"), 0) << c.code;
         ASSERT_FALSE(reports.empty()) << c.code;
         EXPECT_EQ(reports.back(), std::string(c.code) + ": Out of memory (RAM)");
         EXPECT_EQ(index_names(), c.kept) << c.code;
@@ -211,13 +218,13 @@ TEST_F(TaskbaseTest, OutOfMemoryWhileAttachingKeepsTheEntriesReadSoFar) {
 }
 
 TEST_F(TaskbaseTest, OutOfMemoryWhileLoadingLeavesTheEntryUnloaded) {
-    write_file("base.tb", make_taskbase({{"a", 0xA3BD, -1, -1, 1, {"?q"}}}));
+    write_file("base.tb", make_taskbase({{"abcdefg", 0xA3BD, -1, -1, 1, {"?q"}}}));
     struct Case {
         std::size_t free_bytes;
         const char* code;
     };
-    for (Case c : {Case{sizeof(TaskRecord), "DB9"}, Case{sizeof(TaskRecord) + 2, "DB10"},
-                   Case{sizeof(TaskRecord) + 2 + sizeof(TextLine), "TA8"}}) {
+    for (Case c : {Case{sizeof(TaskRecord), "DB9"}, Case{sizeof(TaskRecord) + 8, "DB10"},
+                   Case{sizeof(TaskRecord) + 8 + sizeof(TextLine), "TA8"}}) {
         forget_lesson();
         ASSERT_EQ(attach_taskbase("O:\\BASE.TB"), 1);
         starve(task_pool, c.free_bytes);

@@ -1,0 +1,136 @@
+#include "player/directives/insert_fields.h"
+
+#include <algorithm>
+
+#include "player/content/script_lines.h"
+#include "player/content/task_chain.h"
+#include "player/content/task_record.h"
+#include "player/directives/arguments.h"
+#include "player/directives/directive_context.h"
+#include "player/directives/directive_state.h"
+#include "player/directives/lesson_settings.h"
+#include "player/exercise/pattern_width.h"
+
+namespace tarvo::player {
+
+namespace {
+
+bool is_control(char c) { return static_cast<unsigned char>(c) < ' '; }
+
+// `#name`: the task it refers to is looked up; false when the token is no reference.
+bool is_task_reference(std::string_view token) { return token.size() > 1 && token[0] == '#'; }
+
+int widest_right_answer(const TaskRecord* task) {
+    int widest = 0;
+    if (!task) return 0;
+    for (const AnswerEntry* answer = task->right_answers; answer; answer = answer->next) {
+        if (answer->pattern) widest = std::max<int>(widest, pattern_width(answer->pattern));
+    }
+    return widest;
+}
+
+std::string first_right_answer(const TaskRecord& task) {
+    if (!task.right_answers || !task.right_answers->pattern) return {};
+    return std::string(trim(task.right_answers->pattern));
+}
+
+int count_digits(int number) {
+    int digits = number < 0 ? 2 : 1;
+    for (int rest = number < 0 ? -number : number; rest >= 10; rest /= 10) ++digits;
+    return digits;
+}
+
+// A width given in the directive, or what the setting fixes.
+int given_width(std::string& token, SettingName setting) {
+    if (!token.empty() && is_digit(token[0])) {
+        int width = leading_number(token);
+        token = next_arg();
+        return width;
+    }
+    return fixed_field_width(setting);
+}
+
+}  // namespace
+
+TaskRecord* find_task_named(std::string_view name) {
+    for (TaskRecord* task = first_task(); task; task = task->next) {
+        if (task->name && equals_ignoring_case(task->name, name)) return task;
+    }
+    return nullptr;
+}
+
+FillField read_fill_field(std::string_view keyword) {
+    FillField field;
+    next_arg(keyword);
+    std::string token = next_arg();
+    int width = given_width(token, SettingName::fill);
+    const TaskRecord* measured = current_task();
+    if (is_task_reference(token)) {
+        measured = find_task_named(std::string_view(token).substr(1));
+        token = next_arg();
+    }
+    if (width <= 0) {
+        LessonSetting setting = lesson_setting(SettingName::fill);
+        width = widest_right_answer(measured) + (setting.relative ? setting.value : 0);
+    }
+    field.width = std::clamp(width, 0, widest_fill);
+
+    if (token == "BLANK") {
+        field.blank = true;
+        return field;
+    }
+    std::string_view directive = keyword.substr(0, keyword.find('>'));
+    std::size_t backslash = directive.find('\\');
+    if (backslash != std::string_view::npos && backslash + 1 < directive.size() &&
+        !is_control(directive[backslash + 1])) {
+        field.fill = directive[backslash + 1];
+    } else if (!token.empty() && !is_control(token[0])) {
+        field.fill = token[0];
+    }
+    return field;
+}
+
+AnswerField read_last_field(std::string_view keyword) {
+    AnswerField field;
+    next_arg(keyword);
+    std::string token = next_arg();
+    int width = given_width(token, SettingName::last);
+    const std::optional<std::string>& answer = last_answer();
+    if (!answer) return field;
+    field.present = true;
+    field.answer = *answer;
+    if (width <= 0) width = field_width(SettingName::last, static_cast<int>(answer->size()));
+    field.width = std::clamp(width, 0, widest_field);
+    return field;
+}
+
+AnswerField read_cor_field(std::string_view keyword, bool remember) {
+    AnswerField field;
+    field.present = true;
+    next_arg(keyword);
+    std::string token = next_arg();
+    int width = given_width(token, SettingName::cor);
+
+    std::string& previous = directive_state().context.previous_correct_answer;
+    field.answer = previous;
+    const TaskRecord* task = current_task();
+    if (is_task_reference(token)) task = find_task_named(std::string_view(token).substr(1));
+    if (task) field.answer = first_right_answer(*task);
+    if (remember) previous = field.answer;
+
+    if (width <= 0) width = field_width(SettingName::cor, static_cast<int>(field.answer.size()));
+    field.width = std::clamp(width, 0, widest_field);
+    return field;
+}
+
+int number_field_width() {
+    const TaskRecord* task = current_task();
+    if (!task || task->number <= 0) return 0;
+    int digits = count_digits(task->number);
+    LessonSetting setting = lesson_setting(SettingName::dig);
+    int width = setting.relative ? digits + std::max<int>(0, setting.value)
+                                 : std::max<int>(digits, setting.value);
+    return std::min(width, widest_field);
+}
+
+}  // namespace tarvo::player

@@ -1,0 +1,112 @@
+#pragma once
+// The directive writer on the test machine: the window system started, the
+// question window shown at its lesson place, the directions window created
+// hidden, and a fresh lesson's directive state.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/machine/clock.h"
+#include "common/machine/services.h"
+#include "player/content/lesson_script.h"
+#include "player/directives/directive_lesson.h"
+#include "player/directives/directive_state.h"
+#include "player/directives/put_text.h"
+#include "player/directives/task_list.h"
+#include "player/screen/screen_services.h"
+#include "player/screen/text_writer.h"
+#include "player/screen/window_record.h"
+#include "player/screen/windows.h"
+#include "player/session/pools.h"
+#include "tests/harness/lab_fixture.h"
+
+namespace tarvo::testing {
+
+class DirectiveFixture : public LabFixture {
+protected:
+    void SetUp() override {
+        LabFixture::SetUp();
+        player::pool_release_all();
+        player::start_screen();
+        player::reset_directive_state();
+        player::reset_screen_services();
+        player::install_directive_screen_services();
+        player::start_lesson_directives();
+        question = player::create_window(36, player::frame_with_title, "LESSON", 0, 0, 24, 80,
+                                         player::cursor_underline, true);
+        player::show_window(question);
+        directions = player::create_window(23, player::frame_with_title, "Directions", 1, 1, 22,
+                                           78, player::cursor_not_placed, true);
+    }
+
+    void TearDown() override {
+        player::end_lesson_directives();
+        player::clear_task_lists();
+        player::release_tasks();
+        player::init_window_system();
+        player::pool_release_all();
+        player::reset_screen_services();
+        player::set_marked_text_writer({});
+        player::reset_directive_state();
+        LabFixture::TearDown();
+    }
+
+    // A system window at the menu window's place, shown.
+    player::WindowRecord* menu_window() {
+        player::WindowRecord* menu =
+            player::create_window(15, player::frame_with_title, nullptr, 0, 0, 23, 80,
+                                  player::cursor_not_placed, true);
+        player::show_window(menu);
+        return menu;
+    }
+
+    // Line `line` of a window's text as the writer stored it.
+    static std::string line_of(const player::WindowRecord* window, int line) {
+        const player::LineSlot* slot = slot_of(window, line);
+        std::string text;
+        if (!slot || !slot->cells) return text;
+        for (const player::Cell* cell = slot->cells; *cell; ++cell) {
+            text += static_cast<char>(machine::cell_character(*cell));
+        }
+        return text;
+    }
+
+    static std::uint8_t attribute_at(const player::WindowRecord* window, int line, int col) {
+        const player::LineSlot* slot = slot_of(window, line);
+        return slot && slot->cells ? machine::cell_attribute(slot->cells[col]) : 0;
+    }
+
+    // The texts stored for a hidden author window, in order.
+    static std::vector<std::string> deferred_texts(const player::WindowRecord* window) {
+        std::vector<std::string> texts;
+        const player::DeferredList& list =
+            player::directive_state().output.deferred[window->kind - 23];
+        for (const player::DeferredText* node = list.first; node; node = node->next) {
+            texts.emplace_back(node->text, node->length);
+        }
+        return texts;
+    }
+
+    static std::uint8_t colour(machine::Attribute which) {
+        return machine::video_settings().attribute(which);
+    }
+
+    // Nanoseconds the fake clock lets pass for a pause of `ticks`.
+    static std::uint64_t nanoseconds_of_ticks(std::uint64_t ticks) {
+        return ticks * 1'000'000'000ULL / machine::ticks_per_second;
+    }
+
+    player::WindowRecord* question = nullptr;
+    player::WindowRecord* directions = nullptr;
+
+private:
+    static const player::LineSlot* slot_of(const player::WindowRecord* window, int line) {
+        const player::LinePage* page = window ? window->lines.get() : nullptr;
+        for (int i = 0; page && i < line / player::lines_per_page; ++i) page = page->next.get();
+        return page ? &page->slots[line % player::lines_per_page] : nullptr;
+    }
+};
+
+}  // namespace tarvo::testing
