@@ -372,15 +372,19 @@ DecodeStep pasted_key(ByteInput& input, const DecodeContext& context) {
     static constexpr std::string_view paste_end = "\x1b[201~";
     std::uint8_t byte = input.next();
     if (byte == escape_byte) {
+        ByteInput probe = input;
         std::size_t matched = 1;
-        while (matched < paste_end.size() && !input.at_end() &&
-               input.peek() == static_cast<std::uint8_t>(paste_end[matched])) {
-            input.next();
+        while (matched < paste_end.size() && !probe.at_end() &&
+               probe.peek() == static_cast<std::uint8_t>(paste_end[matched])) {
+            probe.next();
             ++matched;
         }
-        if (matched == paste_end.size()) return accept_paste(PasteMark::end);
-        if (input.at_end() && context.more_may_come) return incomplete();
-        return reject();  // pasted control sequences are not keys
+        if (matched == paste_end.size()) {
+            input = probe;
+            return accept_paste(PasteMark::end);
+        }
+        if (probe.at_end() && context.more_may_come) return incomplete();
+        return reject();  // a pasted ESC is no key; what follows it is pasted text
     }
     if (byte == '\r') {
         if (input.at_end() && context.more_may_come) return incomplete();

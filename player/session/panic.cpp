@@ -87,6 +87,10 @@ void prepare_panic_screen() {
             write_text(window, part.text);
         }
     }
+    // The message row gets its cells now: the panic screen is where running
+    // out of memory is reported, so showing a message must never need memory.
+    set_cursor(window, message_row, 0);
+    write_text(window, std::string(blanked_columns, ' '));
     make_suffix_copy();
     machine::set_failure_reporter([](std::string_view message) { panic(message); });
 }

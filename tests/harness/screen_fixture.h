@@ -3,12 +3,20 @@
 // and window system started afresh, the panic screen prepared, and every
 // window, pool and service reset when the test ends.
 
+#include <ostream>
 #include <string>
 
 #include "common/machine/services.h"
 #include "player/screen/window_record.h"
 #include "player/session/edition.h"
 #include "tests/harness/lab_fixture.h"
+
+namespace tarvo::player {
+// Names the edition in the messages of parameterised tests.
+inline void PrintTo(Edition edition, std::ostream* out) {
+    *out << (edition == Edition::russian ? "Russian edition" : "general edition");
+}
+}  // namespace tarvo::player
 
 namespace tarvo::testing {
 

@@ -1,0 +1,278 @@
+#include "common/machine/terminal_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/harness/vterm_screen.h"
+
+namespace tarvo::machine {
+namespace {
+
+using testing::TerminalCell;
+using testing::TerminalColour;
+using testing::TerminalCursorShape;
+using testing::VtermScreen;
+
+struct Colour {
+    std::uint8_t red, green, blue;
+};
+
+bool same_rgb(const TerminalColour& shown, Colour expected) {
+    return shown.red == expected.red && shown.green == expected.green &&
+           shown.blue == expected.blue;
+}
+
+// The renderer's bytes go to an 80 x 25 libvterm, as they would go to a terminal.
+class TerminalRendererTest : public ::testing::Test {
+protected:
+    void use(ColourDepth depth, int display_type, CharacterSet set = CharacterSet::cp437) {
+        renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{depth, display_type, set});
+    }
+    // Renders and feeds the terminal; the number of bytes sent.
+    std::size_t present() {
+        std::string bytes = renderer_->render(video_);
+        terminal_.feed(bytes);
+        return bytes.size();
+    }
+    void put(int row, int col, std::uint8_t character, std::uint8_t attribute) {
+        video_.cells[row * screen_columns + col] = make_cell(character, attribute);
+    }
+    void put_text(int row, int col, std::string_view text, std::uint8_t attribute) {
+        for (char c : text) put(row, col++, static_cast<std::uint8_t>(c), attribute);
+    }
+    TerminalCell shown(int row, int col) const { return terminal_.cell(row, col); }
+
+    VideoState video_ = [] {
+        VideoState video;
+        video.cells.fill(make_cell(' ', 0x07));
+        return video;
+    }();
+    std::unique_ptr<TerminalRenderer> renderer_;
+    VtermScreen terminal_;
+};
+
+TEST_F(TerminalRendererTest, EveryByteShowsItsCodePage437Glyph) {
+    use(ColourDepth::truecolor, 5);
+    for (int byte = 0; byte < 256; ++byte) put(byte / 64, byte % 64, static_cast<std::uint8_t>(byte), 0x07);
+    present();
+    struct Glyph {
+        int byte;
+        const char* text;
+    };
+    for (Glyph glyph : {Glyph{0x00, " "}, Glyph{0x02, "☻"}, Glyph{0x41, "A"}, Glyph{0x82, "é"},
+                        Glyph{0xB3, "│"}, Glyph{0xC9, "╔"}, Glyph{0xDB, "█"}, Glyph{0xE1, "ß"},
+                        Glyph{0xFE, "■"}}) {
+        EXPECT_EQ(shown(glyph.byte / 64, glyph.byte % 64).text, glyph.text) << glyph.byte;
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        std::string expected;
+        append_glyph_utf8(expected, static_cast<std::uint8_t>(byte), CharacterSet::cp437);
+        ASSERT_EQ(shown(byte / 64, byte % 64).text, expected) << byte;
+    }
+}
+
+TEST_F(TerminalRendererTest, TruecolorShowsThePaletteRegisterColours) {
+    use(ColourDepth::truecolor, 5);
+    put_text(0, 0, "Yellow on blue", 0x1E);
+    put_text(1, 0, "brown on grey", 0x76);  // register 6 holds 0x14: brown, not dark yellow
+    put_text(2, 0, "blinking", 0x9F);       // bit 7 blinks; the background is blue
+    present();
+    EXPECT_EQ(terminal_.row_text(0), "Yellow on blue");
+    TerminalCell yellow = shown(0, 3);
+    EXPECT_TRUE(same_rgb(yellow.foreground, {0xFF, 0xFF, 0x55}));
+    EXPECT_TRUE(same_rgb(yellow.background, {0x00, 0x00, 0xAA}));
+    EXPECT_FALSE(yellow.blink);
+    TerminalCell brown = shown(1, 0);
+    EXPECT_TRUE(same_rgb(brown.foreground, {0xAA, 0x55, 0x00}));
+    EXPECT_TRUE(same_rgb(brown.background, {0xAA, 0xAA, 0xAA}));
+    TerminalCell blinking = shown(2, 0);
+    EXPECT_TRUE(blinking.blink);
+    EXPECT_TRUE(same_rgb(blinking.foreground, {0xFF, 0xFF, 0xFF}));
+    EXPECT_TRUE(same_rgb(blinking.background, {0x00, 0x00, 0xAA}));
+    // Every cell of the screen, blanks included, has the colours of its attribute.
+    TerminalCell blank = shown(24, 79);
+    EXPECT_TRUE(same_rgb(blank.foreground, {0xAA, 0xAA, 0xAA}));
+    EXPECT_TRUE(same_rgb(blank.background, {0x00, 0x00, 0x00}));
+}
+
+TEST_F(TerminalRendererTest, A256ColourTerminalGetsTheNearestCubeColours) {
+    use(ColourDepth::indexed256, 5);
+    put_text(0, 0, "X", 0x1E);
+    present();
+    TerminalCell cell = shown(0, 0);
+    ASSERT_TRUE(cell.foreground.is_indexed);
+    EXPECT_EQ(cell.foreground.index, 227);  // FFFF55 is cube (5, 5, 1) exactly
+    ASSERT_TRUE(cell.background.is_indexed);
+    EXPECT_EQ(cell.background.index, 19);  // 0000AA is nearest to cube (0, 0, 3) = 0000AF
+}
+
+TEST_F(TerminalRendererTest, ASixteenColourTerminalGetsTheAnsiColours) {
+    use(ColourDepth::ansi16, 5);
+    put_text(0, 0, "X", 0x1E);
+    put_text(0, 1, "Y", 0x46);
+    present();
+    EXPECT_EQ(shown(0, 0).foreground.index, 11);  // bright yellow
+    EXPECT_EQ(shown(0, 0).background.index, 4);   // blue
+    EXPECT_EQ(shown(0, 1).foreground.index, 3);   // brown is ANSI's dark yellow
+    EXPECT_EQ(shown(0, 1).background.index, 1);   // red
+}
+
+TEST_F(TerminalRendererTest, APaletteChangeRecoloursOnlyTheCellsOfThatIndex) {
+    use(ColourDepth::truecolor, 5);
+    put_text(3, 0, "border", 0x1F);   // background index 1
+    put_text(4, 0, "text", 0x71);     // foreground index 1
+    put_text(9, 9, "Q", 0x0E);        // no index 1 at all
+    present();
+    // Mark a cell on the terminal itself: a renderer that rewrites cells it
+    // need not write would wipe the mark.
+    terminal_.feed("\x1b" "7\x1b[10;10HZ\x1b" "8");
+    video_.palette[1] = 0x3C;  // bright red
+    ++video_.palette_generation;
+    present();
+    EXPECT_TRUE(same_rgb(shown(3, 2).background, {0xFF, 0x55, 0x55}));
+    EXPECT_TRUE(same_rgb(shown(4, 2).foreground, {0xFF, 0x55, 0x55}));
+    EXPECT_TRUE(same_rgb(shown(4, 2).background, {0xAA, 0xAA, 0xAA}));
+    EXPECT_EQ(shown(9, 9).text, "Z");
+}
+
+TEST_F(TerminalRendererTest, ASecondPresentWritesOnlyWhatChanged) {
+    use(ColourDepth::truecolor, 5);
+    put_text(0, 0, "The first screen", 0x1E);
+    std::size_t first = present();
+    EXPECT_GT(first, static_cast<std::size_t>(screen_cells));
+    EXPECT_EQ(present(), 0u);  // nothing changed, nothing sent
+
+    terminal_.feed("\x1b" "7\x1b[13;41HZ\x1b" "8");  // a mark only a full repaint would wipe
+    put(12, 20, 'x', 0x1E);
+    std::size_t one_cell = present();
+    EXPECT_EQ(shown(12, 20).text, "x");
+    EXPECT_EQ(shown(12, 40).text, "Z");
+    EXPECT_LE(one_cell, 48u);  // a move, a truecolor pen, the character, the cursor back
+    put(12, 21, 'y', 0x1E);
+    EXPECT_LE(present(), 12u);  // same pen: a move and the character
+}
+
+TEST_F(TerminalRendererTest, MonochromeTypesShowBrightUnderlineReverseAndBlink) {
+    for (int type : {0, 2, 4}) {
+        use(ColourDepth::truecolor, type);
+        put(0, 0, 'n', 0x07);
+        put(0, 1, 'b', 0x0F);
+        put(0, 2, 'u', 0x01);
+        put(0, 3, 'r', 0x70);
+        put(0, 4, 'k', 0x87);
+        put(0, 5, 'h', 0x00);  // black on black: nothing to see
+        present();
+        TerminalCell normal = shown(0, 0), bright = shown(0, 1), underline = shown(0, 2),
+                     reverse = shown(0, 3), blink = shown(0, 4);
+        EXPECT_TRUE(normal.foreground.is_default && normal.background.is_default) << type;
+        EXPECT_FALSE(normal.bold || normal.underline || normal.reverse || normal.blink) << type;
+        EXPECT_TRUE(bright.bold && !bright.underline) << type;
+        EXPECT_TRUE(underline.underline && !underline.bold) << type;
+        EXPECT_TRUE(reverse.reverse) << type;
+        EXPECT_TRUE(blink.blink && !blink.bold) << type;
+        EXPECT_EQ(shown(0, 5).text, " ") << type;
+        EXPECT_TRUE(bright.foreground.is_default) << type;
+    }
+}
+
+TEST_F(TerminalRendererTest, TheCgaShowsItsFixedColoursWhateverThePalette) {
+    use(ColourDepth::truecolor, 1);
+    video_.palette[6] = 0x3F;
+    put(0, 0, 'c', 0x06);
+    present();
+    EXPECT_TRUE(same_rgb(shown(0, 0).foreground, {0xAA, 0x55, 0x00}));
+}
+
+TEST_F(TerminalRendererTest, TheCursorShowsWhereAndAsTheBiosSays) {
+    use(ColourDepth::truecolor, 5);
+    video_.cursor_row = 5;
+    video_.cursor_col = 10;
+    video_.cursor_shape = 0x0607;
+    present();
+    EXPECT_TRUE(terminal_.cursor_visible());
+    EXPECT_EQ(terminal_.cursor_row(), 5);
+    EXPECT_EQ(terminal_.cursor_col(), 10);
+    EXPECT_EQ(terminal_.cursor_shape(), TerminalCursorShape::underline);
+
+    video_.cursor_shape = 0x0007;
+    video_.cursor_col = 79;
+    present();
+    EXPECT_EQ(terminal_.cursor_shape(), TerminalCursorShape::block);
+    EXPECT_EQ(terminal_.cursor_col(), 79);
+
+    video_.cursor_row = hidden_cursor_row;
+    present();
+    EXPECT_FALSE(terminal_.cursor_visible());
+
+    video_.cursor_row = 1;
+    video_.cursor_shape = 0x2000;  // bit 5 of the start line hides it
+    present();
+    EXPECT_FALSE(terminal_.cursor_visible());
+}
+
+TEST_F(TerminalRendererTest, ASmallTerminalShowsACentredNoticeUntilItGrows) {
+    renderer_ = std::make_unique<TerminalRenderer>(
+        RendererSettings{ColourDepth::truecolor, 5, CharacterSet::cp437}, 20, 70);
+    terminal_.resize(20, 70);
+    put_text(0, 0, "Lesson", 0x1E);
+    present();
+    //           70 columns, a notice of 43 characters: 13 blanks before it.
+    EXPECT_EQ(terminal_.row_text(9), std::string(13, ' ') + "TARVO needs a terminal of at least 80 x 25.");
+    EXPECT_NE(terminal_.row_text(10).find("This one is 70 x 20"), std::string::npos);
+    EXPECT_EQ(present(), 0u);  // shown once, until the size changes
+
+    renderer_->resize(25, 80);
+    terminal_.resize(25, 80);
+    present();
+    EXPECT_EQ(terminal_.row_text(0), "Lesson");
+    EXPECT_EQ(terminal_.row_text(9), "");
+}
+
+TEST_F(TerminalRendererTest, TheRussianFontShowsCyrillicLettersAndStressMarks) {
+    use(ColourDepth::truecolor, 5, CharacterSet::cyrillic);
+    put(0, 0, 0x80, 0x07);
+    put(0, 1, 0x98, 0x07);
+    put(0, 2, 0xF2, 0x07);
+    put(0, 3, 0xC9, 0x07);
+    present();
+    EXPECT_EQ(shown(0, 0).text, "А");
+    EXPECT_EQ(shown(0, 1).text, "а");
+    EXPECT_EQ(shown(0, 2).text, "е\u0301");
+    EXPECT_EQ(shown(0, 3).text, "╔");
+}
+
+TEST(TerminalColoursTest, EgaColoursFollowTheRgbRGBBits) {
+    struct Row {
+        std::uint8_t ega;
+        Rgb rgb;
+    };
+    for (Row row : {Row{0x00, {0x00, 0x00, 0x00}}, Row{0x01, {0x00, 0x00, 0xAA}},
+                    Row{0x08, {0x00, 0x00, 0x55}}, Row{0x14, {0xAA, 0x55, 0x00}},
+                    Row{0x07, {0xAA, 0xAA, 0xAA}}, Row{0x38, {0x55, 0x55, 0x55}},
+                    Row{0x3C, {0xFF, 0x55, 0x55}}, Row{0x3F, {0xFF, 0xFF, 0xFF}}}) {
+        EXPECT_EQ(rgb_of_ega_colour(row.ega), row.rgb) << int{row.ega};
+    }
+}
+
+TEST(TerminalColoursTest, TheEnvironmentSaysHowManyColoursTheTerminalHas) {
+    struct Row {
+        const char* term;
+        const char* colorterm;
+        const char* no_color;
+        ColourDepth depth;
+        int display_type;
+    };
+    for (Row row : {Row{"xterm-256color", "truecolor", nullptr, ColourDepth::truecolor, 5},
+                    Row{"xterm", "24bit", nullptr, ColourDepth::truecolor, 5},
+                    Row{"tmux-256color", nullptr, nullptr, ColourDepth::indexed256, 5},
+                    Row{"xterm", nullptr, nullptr, ColourDepth::ansi16, 5},
+                    Row{"xterm-256color", "truecolor", "1", ColourDepth::none, 4},
+                    Row{"xterm", nullptr, "", ColourDepth::ansi16, 5},
+                    Row{"dumb", nullptr, nullptr, ColourDepth::none, 4}}) {
+        ColourDepth depth = detect_colour_depth(row.term, row.colorterm, row.no_color);
+        EXPECT_EQ(depth, row.depth) << row.term;
+        EXPECT_EQ(display_type_for(depth), row.display_type) << row.term;
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::machine
