@@ -55,8 +55,9 @@ void apply_option_line(std::string_view text) {
             state.max_attempts = zero_means_unlimited(token.number.value_or(-1));
             continue;  // the MAX row's masks are never applied
         }
-        if (is_all_count_row(row))
+        if (is_all_count_row(row)) {
             state.all_count = zero_means_unlimited(token.number.value_or(-1));
+        }
         state.options = apply_option_row(row, state.options);
     }
 }
