@@ -1,7 +1,9 @@
 #include "player/exercise/match_answer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,53 +27,96 @@ struct AlternativeList {
     std::uint8_t count;
     std::array<Position, max_alternatives> joined;
 };
+constexpr AlternativeList no_alternatives{};
 
 // What is known about matching from one pattern position at one answer
 // position: the result depends only on the suffix of the pattern and the
-// answer position, so each is worked out once. Two bits a kind: unknown,
-// does not fit, fits.
+// answer position, so each is worked out once. A row per pattern position
+// and kind of question, made when first asked; rows never move, so a row
+// stays valid while deeper matches make new ones.
 class StateMemo {
 public:
-    enum Kind : unsigned { here = 0, any_text = 2, word_part = 4 };
+    enum Kind { here, any_text, word_part, kind_count };
+    static constexpr std::uint8_t unknown = 0;
+    static constexpr std::uint8_t fails = 1;
+    static constexpr std::uint8_t fits = 2;
 
-    explicit StateMemo(std::size_t answer_length) : stride_(answer_length + 1) {}
-
-    std::optional<bool> recall(Kind kind, Position position, int answer_position) const {
-        if (position >= row_of_.size() || row_of_[position] == 0) return std::nullopt;
-        unsigned bits = (cells_[cell(position, answer_position)] >> kind) & 3u;
-        if (bits == 0) return std::nullopt;
-        return bits == 2;
+    // Forgets everything but keeps the storage for the next answer.
+    void reset(std::size_t answer_length) {
+        row_length_ = answer_length + 1;
+        for (std::vector<std::uint8_t*>& rows : rows_) rows.clear();
+        chunk_ = 0;
+        rows_used_in_chunk_ = 0;
     }
 
-    void remember(Kind kind, Position position, int answer_position, bool fits) {
-        if (position >= row_of_.size()) row_of_.resize(position + 1u, 0);
-        if (row_of_[position] == 0) {
-            cells_.resize(cells_.size() + stride_, 0);
-            row_of_[position] = static_cast<std::uint32_t>(cells_.size() / stride_);
-        }
-        std::uint8_t& bits = cells_[cell(position, answer_position)];
-        bits = static_cast<std::uint8_t>((bits & ~(3u << kind)) | ((fits ? 2u : 1u) << kind));
+    // Room for a row at every position of a text of `positions` nodes.
+    void cover(std::size_t positions) {
+        for (std::vector<std::uint8_t*>& rows : rows_) rows.resize(positions, nullptr);
+    }
+
+    // `position` is covered.
+    std::uint8_t* row(Kind kind, Position position) {
+        std::uint8_t*& row = rows_[kind][position];
+        if (row == nullptr) row = new_row();
+        return row;
     }
 
 private:
-    std::size_t cell(Position position, int answer_position) const {
-        return (row_of_[position] - 1) * stride_ + static_cast<std::size_t>(answer_position);
+    static constexpr std::size_t row_capacity = max_answer_length + 1;
+    static constexpr std::size_t rows_per_chunk = 64;
+
+    std::uint8_t* new_row() {
+        if (rows_used_in_chunk_ == rows_per_chunk) {
+            ++chunk_;
+            rows_used_in_chunk_ = 0;
+        }
+        if (chunk_ == chunks_.size()) {
+            chunks_.push_back(std::make_unique<std::uint8_t[]>(rows_per_chunk * row_capacity));
+        }
+        std::uint8_t* row = chunks_[chunk_].get() + row_capacity * rows_used_in_chunk_++;
+        std::fill(row, row + row_length_, unknown);
+        return row;
     }
 
-    std::size_t stride_;
-    std::vector<std::uint32_t> row_of_;  // 0: no row yet, else row number + 1
-    std::vector<std::uint8_t> cells_;
+    std::size_t row_length_ = 1;
+    std::array<std::vector<std::uint8_t*>, kind_count> rows_;
+    std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
+    std::size_t chunk_ = 0;
+    std::size_t rows_used_in_chunk_ = 0;
+};
+
+// The matcher's storage, kept from one call to the next (as the work copies
+// of a text-mode program would be static) so that judging an answer does not
+// ask the system for fresh memory each time.
+struct MatchWorkspace {
+    PatternText text{""};
+    StateMemo memo;
+    std::vector<const AlternativeList*> lists;
 };
 
 class Matcher {
 public:
-    Matcher(PatternText& text, std::string_view answer, const JudgingOptions& options)
-        : text_(text),
-          answer_(answer),
+    // `pattern` holds at most 255 characters, `answer` at most 127.
+    Matcher(MatchWorkspace& workspace, std::string_view pattern, std::string_view answer,
+            const JudgingOptions& options)
+        : text_(workspace.text),
           length_(static_cast<int>(answer.size())),
           options_(options),
           classes_(character_classes(options.edition)),
-          memo_(answer.size()) {}
+          memo_(workspace.memo),
+          lists_(workspace.lists) {
+        text_.assign(pattern);
+        memo_.reset(answer.size());
+        lists_.clear();
+        cover_text();
+        std::copy(answer.begin(), answer.end(), answer_.begin());
+    }
+
+    // Every position of the text may start a level and be asked about.
+    void cover_text() {
+        memo_.cover(text_.size());
+        lists_.resize(text_.size(), nullptr);
+    }
 
     bool fits() {
         const AlternativeList* list = alternatives(text_.start());
@@ -85,14 +130,14 @@ public:
 private:
     enum class Comparison { match, mismatch, punctuation };
 
-    unsigned char answer_at(int a) const {
-        return a < length_ ? static_cast<unsigned char>(answer_[a]) : 0;
-    }
+    // Both texts end in NUL, which is neither blank nor punctuation, so the
+    // skips below stop at the ends by themselves.
+    unsigned char answer_at(int a) const { return answer_[a]; }
     bool pattern_blank(Position p) const { return classes_.is_blank(text_.at(p)); }
-    bool answer_blank(int a) const { return a < length_ && classes_.is_blank(answer_at(a)); }
+    bool answer_blank(int a) const { return classes_.is_blank(answer_[a]); }
 
     Position skip_pattern_blanks(Position p) const {
-        while (p != PatternText::end && pattern_blank(p)) p = text_.next(p);
+        while (pattern_blank(p)) p = text_.next(p);
         return p;
     }
     int skip_answer_blanks(int a) const {
@@ -100,11 +145,11 @@ private:
         return a;
     }
     Position skip_pattern_punctuation(Position p) const {
-        while (p != PatternText::end && classes_.is_punctuation(text_.at(p))) p = text_.next(p);
+        while (classes_.is_punctuation(text_.at(p))) p = text_.next(p);
         return p;
     }
     int skip_answer_punctuation(int a) const {
-        while (a < length_ && classes_.is_punctuation(answer_at(a))) ++a;
+        while (classes_.is_punctuation(answer_[a])) ++a;
         return a;
     }
 
@@ -113,10 +158,9 @@ private:
     bool match_here(Position p, int a) {
         p = skip_pattern_blanks(p);
         a = skip_answer_blanks(a);
-        if (auto known = memo_.recall(StateMemo::here, p, a)) return *known;
-        bool fits = walk(p, a);
-        memo_.remember(StateMemo::here, p, a, fits);
-        return fits;
+        std::uint8_t& known = memo_.row(StateMemo::here, p)[a];
+        if (known == StateMemo::unknown) known = walk(p, a) ? StateMemo::fits : StateMemo::fails;
+        return known == StateMemo::fits;
     }
 
     bool walk(Position p, int a) {
@@ -215,60 +259,69 @@ private:
         return false;
     }
 
+    // Every position from `a` to `tried` shares the answer found at `tried`.
+    static void remember_from(std::uint8_t* known, int a, int tried, std::uint8_t result) {
+        for (int position = a; position <= tried; ++position) known[position] = result;
+    }
+
+    // A rest that begins with `&` fits at a later answer position only if it
+    // fits at an earlier one, so trying it at `a` answers for every position.
+    bool starts_with_any_text(Position rest) const {
+        return text_.at(skip_pattern_blanks(rest)) == '&';
+    }
+
     // `&`: the rest at a or at any later position, the end included.
     bool any_text_fits(Position rest, int a) {
-        bool fits = false;
+        if (starts_with_any_text(rest)) return match_here(rest, a);
+        std::uint8_t* known = memo_.row(StateMemo::any_text, rest);
+        std::uint8_t result = StateMemo::fails;
         int tried = a;
         for (;; ++tried) {
-            if (auto known = memo_.recall(StateMemo::any_text, rest, tried)) {
-                fits = *known;
+            if (known[tried] != StateMemo::unknown) {
+                result = known[tried];
                 break;
             }
             if (match_here(rest, tried)) {
-                fits = true;
+                result = StateMemo::fits;
                 break;
             }
             if (tried >= length_) break;
         }
-        for (int position = a; position <= tried; ++position) {
-            memo_.remember(StateMemo::any_text, rest, position, fits);
-        }
-        return fits;
+        remember_from(known, a, tried, result);
+        return result == StateMemo::fits;
     }
 
     // `*` inside a word: the rest after any run of non-blank characters.
     bool word_part_fits(Position rest, int a) {
-        bool fits = false;
+        if (starts_with_any_text(rest)) return match_here(rest, a);
+        std::uint8_t* known = memo_.row(StateMemo::word_part, rest);
+        std::uint8_t result = StateMemo::fails;
         int tried = a;
         for (;; ++tried) {
-            if (auto known = memo_.recall(StateMemo::word_part, rest, tried)) {
-                fits = *known;
+            if (known[tried] != StateMemo::unknown) {
+                result = known[tried];
                 break;
             }
             if (match_here(rest, tried)) {
-                fits = true;
+                result = StateMemo::fits;
                 break;
             }
             if (tried >= length_ || answer_blank(tried)) break;
         }
-        for (int position = a; position <= tried; ++position) {
-            memo_.remember(StateMemo::word_part, rest, position, fits);
-        }
-        return fits;
+        remember_from(known, a, tried, result);
+        return result == StateMemo::fits;
     }
 
     // The alternatives of the text from `start`, each joined to the rest, made
-    // once per text; none when the level has too many or no list can be had.
+    // once per text; an empty list when the level has too many or no list can
+    // be had, so that nothing fits.
     const AlternativeList* alternatives(Position start) {
-        if (start >= split_done_.size()) {
-            split_done_.resize(start + 1u, false);
-            lists_.resize(start + 1u, nullptr);
+        const AlternativeList*& list = lists_[start];
+        if (list == nullptr) {
+            list = build_alternatives(start);
+            if (list == nullptr) list = &no_alternatives;
         }
-        if (!split_done_[start]) {
-            split_done_[start] = true;
-            lists_[start] = build_alternatives(start);
-        }
-        return lists_[start];
+        return list;
     }
 
     const AlternativeList* build_alternatives(Position start) {
@@ -280,18 +333,18 @@ private:
             std::optional<Position> joined = text_.join(segment.from, segment.to, split.rest);
             if (!joined) return nullptr;
             list->joined[list->count++] = *joined;
+            cover_text();
         }
         return list;
     }
 
     PatternText& text_;
-    std::string_view answer_;
+    std::array<unsigned char, max_answer_length + 1> answer_{};
     int length_;
     JudgingOptions options_;
     const CharacterClasses& classes_;
-    StateMemo memo_;
-    std::vector<bool> split_done_;
-    std::vector<const AlternativeList*> lists_;
+    StateMemo& memo_;
+    std::vector<const AlternativeList*>& lists_;  // by the first position of a level
 };
 
 std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
@@ -302,8 +355,8 @@ int match_answer(std::string_view pattern, std::string_view answer, const Judgin
     pattern = up_to_nul(pattern);
     answer = up_to_nul(answer);
     if (pattern.size() > max_pattern_length || answer.size() > max_answer_length) return 0;
-    PatternText text(pattern);
-    bool fits = Matcher(text, answer, options).fits();
+    static MatchWorkspace workspace;
+    bool fits = Matcher(workspace, pattern, answer, options).fits();
     pool_release(alternatives_pool);
     return fits ? 1 : 0;
 }

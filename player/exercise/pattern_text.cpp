@@ -9,21 +9,20 @@ constexpr std::size_t position_limit = std::numeric_limits<PatternText::Position
 
 }  // namespace
 
-PatternText::PatternText(std::string_view text) {
+void PatternText::assign(std::string_view text) {
     text = text.substr(0, text.find('\0'));
-    nodes_.reserve(text.size() + 64);
+    nodes_.clear();
     nodes_.push_back(Node{0, end});
     start_ = *join_characters(text, end);
 }
 
 std::optional<PatternText::Position> PatternText::join(Position from, Position to, Position rest) {
     if (from == to) return rest;
-    std::vector<unsigned char> characters;
+    copied_.clear();
     for (Position position = from; position != to && position != end; position = next(position)) {
-        characters.push_back(at(position));
+        copied_.push_back(static_cast<char>(at(position)));
     }
-    return join_characters({reinterpret_cast<const char*>(characters.data()), characters.size()},
-                           rest);
+    return join_characters({copied_.data(), copied_.size()}, rest);
 }
 
 // Nodes are made from the last character back, each pointing at the one made before.

@@ -22,7 +22,9 @@ public:
     static constexpr Position end = 0;
 
     // The chain of `text` up to its first NUL.
-    explicit PatternText(std::string_view text);
+    explicit PatternText(std::string_view text) { assign(text); }
+    // Starts again with the chain of `text`, keeping the storage.
+    void assign(std::string_view text);
 
     Position start() const { return start_; }
     unsigned char at(Position position) const { return nodes_[position].character; }
@@ -42,6 +44,7 @@ private:
         Position next;
     };
     std::vector<Node> nodes_;
+    std::vector<char> copied_;  // the characters of an alternative being joined
     Position start_ = end;
 };
 

@@ -24,12 +24,15 @@ public:
 
     // The greatest width of (alternative + rest) over the level from `start`.
     int widest(Position start) {
+        if (start < widest_known_.size() && widest_known_[start] >= 0) return widest_known_[start];
         AlternativeSplit split = split_alternatives(text_, start);
         int widest_width = 0;
         for (const AlternativeSplit::Segment& segment : split.alternatives) {
             std::optional<Position> joined = text_.join(segment.from, segment.to, split.rest);
             if (joined) widest_width = std::max(widest_width, width(*joined));
         }
+        if (start >= widest_known_.size()) widest_known_.resize(start + 1u, -1);
+        widest_known_[start] = widest_width;
         return widest_width;
     }
 
@@ -86,7 +89,9 @@ private:
     }
 
     PatternText& text_;
-    std::vector<int> known_;  // -1: not counted yet
+    // -1: not counted yet.
+    std::vector<int> known_;          // by the first position of a text
+    std::vector<int> widest_known_;   // by the first position of a level
 };
 
 }  // namespace

@@ -1,0 +1,245 @@
+// The judge against the plain backtracking matcher on many generated
+// patterns and answers: the memory of failed states must never change an
+// answer. Patterns are built from the elements of the pattern language, so
+// groups, wildcards, sets, escapes and broken input all occur often; answers
+// are mostly drawn from the pattern itself, then disturbed.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "player/exercise/match_answer.h"
+#include "player/exercise/pattern_text.h"
+#include "player/exercise/pattern_width.h"
+#include "player/session/pools.h"
+#include "tests/player/exercise/reference_matcher.h"
+
+namespace tarvo::player {
+namespace {
+
+// Sizes of one generated batch.
+struct Shape {
+    int max_elements;      // elements in one sequence
+    int max_depth;         // nesting of groups
+    int max_alternatives;  // alternatives at one level (above six now and then)
+};
+
+class Generator {
+public:
+    explicit Generator(std::uint32_t seed) : random_(seed) {}
+
+    int below(int n) { return static_cast<int>(random_() % static_cast<std::uint32_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+
+    std::string pattern(const Shape& shape) {
+        std::string text = alternatives(shape, 0);
+        if (chance(5)) text += '\x02';
+        if (chance(3)) text += '\\';
+        if (chance(3)) text += '[';
+        if (chance(3)) text += '}';
+        return text.substr(0, max_pattern_length);
+    }
+
+    // An answer drawn from the pattern, then disturbed, or a random one.
+    std::string answer(const std::string& pattern) {
+        std::string text;
+        if (chance(85)) {
+            text = sample(pattern, 0);
+            int disturbances = chance(50) ? 0 : 1 + below(2);
+            for (int i = 0; i < disturbances; ++i) disturb(text);
+        } else {
+            int length = below(9);
+            for (int i = 0; i < length; ++i) text += pick(answer_characters);
+        }
+        return text.substr(0, max_answer_length);
+    }
+
+    JudgingOptions options() {
+        return JudgingOptions{chance(50), chance(50), chance(50),
+                              chance(20) ? Edition::russian : Edition::general};
+    }
+
+private:
+    static constexpr std::string_view letters = "abAB\x82\x85\x8E\x80\x98\xE7";
+    static constexpr std::string_view punctuation = ".,'!\xFE\x9B";
+    static constexpr std::string_view answer_characters = "abAB  .,'\x82\x8E\x98\xE7\xFE-]";
+
+    char pick(std::string_view from) { return from[below(static_cast<int>(from.size()))]; }
+
+    std::string alternatives(const Shape& shape, int depth) {
+        int count = 1 + below(shape.max_alternatives);
+        if (chance(2)) count = 7;
+        std::string text = sequence(shape, depth);
+        for (int i = 1; i < count; ++i) text += "|" + sequence(shape, depth);
+        return text;
+    }
+
+    std::string sequence(const Shape& shape, int depth) {
+        std::string text;
+        int count = below(shape.max_elements + 1);
+        for (int i = 0; i < count; ++i) text += element(shape, depth);
+        return text;
+    }
+
+    std::string element(const Shape& shape, int depth) {
+        static const std::vector<std::string> sets = {
+            "[a-c]", "[ab]", "[-a]", "[\\]a]", "[a\\-b]", "[]", "[ab", "[\\\\a]", "[A-b]",
+            "[.]", "[a-]", "[\\", "[^-a]"};
+        static const std::vector<std::string> escapes = {
+            "\\*", "\\{", "\\}", "\\|", "\\&", "\\a", "\\.", "\\\\", "\\^", "\\["};
+        int kind = below(100);
+        if (kind < 30) return std::string(1, pick(letters));
+        if (kind < 40) return chance(70) ? " " : (chance(50) ? "  " : "\t");
+        if (kind < 47) return std::string(1, pick(punctuation));
+        if (kind < 55) return "&";
+        if (kind < 63) return "*";
+        if (kind < 67) return "^";
+        if (kind < 73) return sets[below(static_cast<int>(sets.size()))];
+        if (kind < 78) return escapes[below(static_cast<int>(escapes.size()))];
+        if (kind < 93 && depth < shape.max_depth) {
+            std::string group = "{" + alternatives(shape, depth + 1);
+            if (chance(93)) group += "}";
+            return group;
+        }
+        static const std::vector<std::string> strays = {"|", "}", "{", "\x02"};
+        return strays[below(static_cast<int>(strays.size()))];
+    }
+
+    // A rough answer the pattern may accept: letters kept, wildcards filled,
+    // one alternative of each group taken.
+    std::string sample(const std::string& text, int depth) {
+        if (depth > 12) return "";
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            char c = text[i];
+            switch (c) {
+                case '{': {
+                    testing::reference::Split split = testing::reference::split(text.substr(i + 1));
+                    const std::string& chosen =
+                        split.alternatives[below(static_cast<int>(split.alternatives.size()))];
+                    return out + sample(chosen + split.rest, depth + 1);
+                }
+                case '|': {
+                    return out;  // the first alternative of the top level
+                }
+                case '&': {
+                    int length = below(4);
+                    for (int k = 0; k < length; ++k) out += pick(answer_characters);
+                    break;
+                }
+                case '*': {
+                    int length = below(3);
+                    for (int k = 0; k < length; ++k) out += pick(letters);
+                    break;
+                }
+                case '^': out += pick(letters); break;
+                case '[': {
+                    std::size_t close = text.find(']', i + 1);
+                    out += close == std::string::npos || close == i + 1 ? 'a' : text[i + 1];
+                    if (close == std::string::npos) return out;
+                    i = close;
+                    break;
+                }
+                case '\\':
+                    if (i + 1 < text.size()) out += text[++i];
+                    break;
+                case '\x02': break;
+                default: out += c;
+            }
+        }
+        return out;
+    }
+
+    void disturb(std::string& text) {
+        int kind = below(4);
+        std::size_t at = text.empty() ? 0 : static_cast<std::size_t>(below(static_cast<int>(text.size()) + 1));
+        if (kind == 0 && !text.empty() && at < text.size()) {
+            text.erase(at, 1);
+        } else if (kind == 1) {
+            text.insert(at, 1, pick(answer_characters));
+        } else if (kind == 2 && at < text.size()) {
+            char& c = text[at];
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            else c = pick(answer_characters);
+        } else {
+            text.insert(at, 1, pick(punctuation));
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+struct Tally {
+    int cases = 0;
+    int fits = 0;
+    int skipped = 0;
+};
+
+void compare_batch(std::uint32_t seed, int cases, const Shape& shape, Tally& tally) {
+    Generator generate(seed);
+    constexpr long budget = 200000;
+    for (int i = 0; i < cases; ++i) {
+        std::string pattern = generate.pattern(shape);
+        JudgingOptions options = generate.options();
+        for (int k = 0; k < 3; ++k) {
+            std::string answer = generate.answer(pattern);
+            int expected = 0;
+            try {
+                expected = testing::reference::Matcher(answer, options, budget).match_answer(pattern);
+            } catch (const testing::reference::BudgetExhausted&) {
+                ++tally.skipped;
+                continue;
+            }
+            ++tally.cases;
+            tally.fits += expected;
+            int got = match_answer(pattern, answer, options);
+            ASSERT_EQ(got, expected)
+                << "seed " << seed << " case " << i << "\npattern \"" << pattern << "\"\nanswer \""
+                << answer << "\"\ncap " << options.cap << " acc " << options.acc << " pun "
+                << options.pun << " russian " << (options.edition == Edition::russian);
+        }
+        try {
+            int expected_width = testing::reference::Width(budget).widest(pattern);
+            ASSERT_EQ(pattern_width(pattern), expected_width) << "pattern \"" << pattern << "\"";
+        } catch (const testing::reference::BudgetExhausted&) {
+        }
+    }
+}
+
+class MatchDifferentialTest : public ::testing::Test {
+protected:
+    void SetUp() override { pool_release_all(); }
+    void TearDown() override { pool_release_all(); }
+
+    void expect_good_mix(const Tally& tally, int least_cases) {
+        EXPECT_GE(tally.cases, least_cases);
+        EXPECT_GT(tally.fits, tally.cases / 5) << "too few answers fit";
+        EXPECT_LT(tally.fits, tally.cases * 4 / 5) << "too few answers fail";
+        EXPECT_LT(tally.skipped, tally.cases / 100);
+    }
+};
+
+TEST_F(MatchDifferentialTest, ShortPatterns) {
+    Tally tally;
+    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+        compare_batch(seed, 1000, Shape{4, 2, 3}, tally);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    expect_good_mix(tally, 50000);
+}
+
+TEST_F(MatchDifferentialTest, LongerPatternsAndDeeperGroups) {
+    Tally tally;
+    for (std::uint32_t seed = 101; seed <= 110; ++seed) {
+        compare_batch(seed, 1000, Shape{7, 3, 4}, tally);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    expect_good_mix(tally, 25000);
+}
+
+}  // namespace
+}  // namespace tarvo::player
