@@ -162,8 +162,8 @@ TEST_F(RunTaskTest, SomeAbsoluteAndRelativeEndAllTasksEarly) {
         SCOPED_TRACE(c.setting);
         const char* words[] = {"le", "la", "les"};
         for (int i = 0; i < c.answers_given; ++i) answer(words[i]);
-        EXPECT_EQ(run_first(std::string("#1 <ALL>\n? ") + c.setting +
-                            "An article\n+ le\n+ la\n+ les\n"),
+        EXPECT_EQ(run_first(std::string("#1 <ALL>\n/ ") + c.setting +
+                            "Articles\n? An article\n+ le\n+ la\n+ les\n"),
                   1);
         close();
     }
