@@ -1,9 +1,33 @@
-// EXEC and E: run an outside program and wait for it (placeholder until the
-// machine layer's program start is in).
+// EXEC and E: run an outside program and wait for it. The program is found
+// along the search path and started directly with its arguments, never
+// through a shell, so nothing in a lesson text can become a shell command.
+#include <string>
+#include <vector>
+
+#include "common/machine/process.h"
+#include "player/directives/arguments.h"
 #include "player/directives/directive_handlers.h"
 
 namespace tarvo::player {
 
-DirectiveResult handle_exec(WindowRecord*&, std::string_view) { return DirectiveResult::NotHandled; }
+namespace {
+
+constexpr std::size_t most_arguments = 9;
+
+}  // namespace
+
+DirectiveResult handle_exec(WindowRecord*&, std::string_view keyword) {
+    next_arg(keyword);
+    std::string program = next_arg();
+    if (program.empty()) return DirectiveResult::NotHandled;
+    std::vector<std::string> arguments;
+    while (arguments.size() < most_arguments) {
+        std::string argument = next_arg();
+        if (argument.empty()) break;
+        arguments.push_back(std::move(argument));
+    }
+    if (machine::run_program(program, arguments) < 0) return DirectiveResult::NotHandled;
+    return DirectiveResult::Handled;
+}
 
 }  // namespace tarvo::player

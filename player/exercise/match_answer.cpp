@@ -316,12 +316,12 @@ private:
     // once per text; an empty list when the level has too many or no list can
     // be had, so that nothing fits.
     const AlternativeList* alternatives(Position start) {
-        const AlternativeList*& list = lists_[start];
-        if (list == nullptr) {
-            list = build_alternatives(start);
-            if (list == nullptr) list = &no_alternatives;
+        if (lists_[start] == nullptr) {
+            // Building joins new positions, which may move the table.
+            const AlternativeList* built = build_alternatives(start);
+            lists_[start] = built != nullptr ? built : &no_alternatives;
         }
-        return list;
+        return lists_[start];
     }
 
     const AlternativeList* build_alternatives(Position start) {

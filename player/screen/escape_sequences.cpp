@@ -70,10 +70,18 @@ void clear_screen_of_window(WindowRecord& window) {
 int perform(WindowRecord& window, char letter, const EscapeNumbers& numbers) {
     int n = numbers.count > 0 ? numbers.first : 1;
     switch (letter) {
-        case 'A': window.cursor_row = std::max(window.cursor_row - n, 0); return 1;
-        case 'B': window.cursor_row = std::min(window.cursor_row + n, max_text_position); return 1;
-        case 'C': window.cursor_col = std::min(window.cursor_col + n, max_text_position); return 1;
-        case 'D': window.cursor_col = std::max(window.cursor_col - n, 0); return 1;
+        case 'A':
+            window.cursor_row = std::max(window.cursor_row - n, 0);
+            return 1;
+        case 'B':
+            window.cursor_row = std::min(window.cursor_row + n, max_text_position);
+            return 1;
+        case 'C':
+            window.cursor_col = std::min(window.cursor_col + n, max_text_position);
+            return 1;
+        case 'D':
+            window.cursor_col = std::max(window.cursor_col - n, 0);
+            return 1;
         case 'H':
         case 'f':
             if (numbers.count >= 2) {
@@ -100,7 +108,9 @@ int perform(WindowRecord& window, char letter, const EscapeNumbers& numbers) {
     }
 }
 
-bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 
 }  // namespace
 

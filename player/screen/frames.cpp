@@ -124,9 +124,13 @@ void paint_scroll_bar(const WindowRecord& window) {
 
 }  // namespace screen_internal
 
-void make_active(WindowRecord* window) { set_border_state(window, border_active); }
+void make_active(WindowRecord* window) {
+    set_border_state(window, border_active);
+}
 
-void make_passive(WindowRecord* window) { set_border_state(window, border_passive); }
+void make_passive(WindowRecord* window) {
+    set_border_state(window, border_passive);
+}
 
 void set_title(WindowRecord* window, std::string_view title) {
     if (!window || window->frame_type != frame_with_title || !window->title) return;

@@ -67,7 +67,9 @@ void cut_line(LineSlot& slot, int col) {
     if (!is_russian_edition()) slot.size = static_cast<std::uint16_t>(col);
 }
 
-void empty_line(LineSlot& slot) { cut_line(slot, 0); }
+void empty_line(LineSlot& slot) {
+    cut_line(slot, 0);
+}
 
 void empty_lines(WindowRecord& window, int first, int end) {
     if (first < 0) first = 0;

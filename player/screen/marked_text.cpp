@@ -23,8 +23,8 @@ int write_with_bold_marks(WindowRecord* window, std::string_view text) {
         if (!write_text(window, text.substr(0, mark))) return 0;
         if (mark == std::string_view::npos) return 1;
         bold = !bold;
-        set_attribute(window, colour(bold ? machine::Attribute::bold_text
-                                          : machine::Attribute::normal_text));
+        set_attribute(
+            window, colour(bold ? machine::Attribute::bold_text : machine::Attribute::normal_text));
         text.remove_prefix(mark + 1);
     }
 }
@@ -41,6 +41,8 @@ int write_marked_text(WindowRecord* window, std::string_view text) {
     return writer ? writer(window, text) : write_with_bold_marks(window, text);
 }
 
-void set_marked_text_writer(MarkedTextWriter writer) { installed_writer() = std::move(writer); }
+void set_marked_text_writer(MarkedTextWriter writer) {
+    installed_writer() = std::move(writer);
+}
 
 }  // namespace tarvo::player

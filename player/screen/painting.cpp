@@ -18,12 +18,18 @@ ScreenCounters& counters() {
 
 }  // namespace
 
-const ScreenCounters& screen_counters() { return counters(); }
-void reset_screen_counters() { counters() = ScreenCounters{}; }
+const ScreenCounters& screen_counters() {
+    return counters();
+}
+void reset_screen_counters() {
+    counters() = ScreenCounters{};
+}
 
 namespace screen_internal {
 
-void count_bios_scroll() { ++counters().bios_scrolls; }
+void count_bios_scroll() {
+    ++counters().bios_scrolls;
+}
 
 void store_video_cell(int row, int col, Cell cell) {
     if (!on_screen(row, col)) return;
@@ -43,7 +49,8 @@ void paint_cell(const WindowRecord& window, int row, int col, Cell cell) {
 void paint_text_row(WindowRecord& window, int area_row) {
     int row = window.inner_top + area_row;
     if (row < 0 || row >= machine::screen_rows) return;
-    const LineSlot* slot = find_line_slot(window, window.first_shown + area_row, ChainUse::painting);
+    const LineSlot* slot =
+        find_line_slot(window, window.first_shown + area_row, ChainUse::painting);
     int length = slot ? line_length(*slot) : 0;
     Cell blank = blank_cell();
     for (int i = 0; i < window.inner_width; ++i) {

@@ -17,8 +17,8 @@ namespace {
 constexpr int d_window_most_lines = 15;
 
 bool dismisses(const ViewerKey& key) {
-    return !key.extended && (key.code == '\r' || key.code == '\n' || key.code == 27 ||
-                             key.code == ' ');
+    return !key.extended &&
+           (key.code == '\r' || key.code == '\n' || key.code == 27 || key.code == ' ');
 }
 
 // The D window is sized to its text and, unless the D directive fixed its
@@ -47,16 +47,26 @@ bool may_scroll(const WindowRecord& window) {
 void scroll_popup(WindowRecord& window, ScrollKey key) {
     int page = window.inner_height;
     switch (key) {
-        case ScrollKey::home: set_first_shown(&window, 0); break;
-        case ScrollKey::up: scroll_back_one(&window); break;
-        case ScrollKey::page_up: set_first_shown(&window, std::max(window.first_shown - page, 0)); break;
-        case ScrollKey::end: set_first_shown(&window, window.line_count - page); break;
-        case ScrollKey::down: scroll_forward_one(&window); break;
-        case ScrollKey::page_down:
-            set_first_shown(&window,
-                            std::min(window.first_shown + page, window.line_count - page));
+        case ScrollKey::home:
+            set_first_shown(&window, 0);
             break;
-        case ScrollKey::none: break;
+        case ScrollKey::up:
+            scroll_back_one(&window);
+            break;
+        case ScrollKey::page_up:
+            set_first_shown(&window, std::max(window.first_shown - page, 0));
+            break;
+        case ScrollKey::end:
+            set_first_shown(&window, window.line_count - page);
+            break;
+        case ScrollKey::down:
+            scroll_forward_one(&window);
+            break;
+        case ScrollKey::page_down:
+            set_first_shown(&window, std::min(window.first_shown + page, window.line_count - page));
+            break;
+        case ScrollKey::none:
+            break;
     }
 }
 

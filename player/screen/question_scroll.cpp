@@ -55,7 +55,9 @@ void scroll_question(WindowRecord& window, ScrollKey key) {
     int page = window.inner_height;
     int last_page = window.line_count - page;
     switch (key) {
-        case ScrollKey::home: set_first_shown(&window, 0); break;
+        case ScrollKey::home:
+            set_first_shown(&window, 0);
+            break;
         case ScrollKey::up:
             if (window.first_shown > 0) scroll_back_one(&window);
             break;
@@ -64,7 +66,9 @@ void scroll_question(WindowRecord& window, ScrollKey key) {
                 set_first_shown(&window, std::max(window.first_shown - page, 0));
             }
             break;
-        case ScrollKey::end: set_first_shown(&window, std::max(last_page, 0)); break;
+        case ScrollKey::end:
+            set_first_shown(&window, std::max(last_page, 0));
+            break;
         case ScrollKey::down:
             if (window.first_shown + page < window.line_count) scroll_forward_one(&window);
             break;
@@ -73,7 +77,8 @@ void scroll_question(WindowRecord& window, ScrollKey key) {
                 set_first_shown(&window, std::min(window.first_shown + page, last_page));
             }
             break;
-        case ScrollKey::none: break;
+        case ScrollKey::none:
+            break;
     }
 }
 

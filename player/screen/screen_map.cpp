@@ -11,7 +11,9 @@ std::uint8_t& map_cell(int row, int col) {
     return window_system().screen_map[row * machine::screen_columns + col];
 }
 
-std::uint8_t mark_of(const WindowRecord& window) { return static_cast<std::uint8_t>(window.serial); }
+std::uint8_t mark_of(const WindowRecord& window) {
+    return static_cast<std::uint8_t>(window.serial);
+}
 
 }  // namespace
 

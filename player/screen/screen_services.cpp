@@ -24,7 +24,8 @@ ScreenServices& installed() {
 
 void install_screen_services(ScreenServices services) {
     ScreenServices merged = default_services();
-    if (services.has_deferred_text) merged.has_deferred_text = std::move(services.has_deferred_text);
+    if (services.has_deferred_text)
+        merged.has_deferred_text = std::move(services.has_deferred_text);
     if (services.replay_deferred_text) {
         merged.replay_deferred_text = std::move(services.replay_deferred_text);
     }
@@ -38,8 +39,12 @@ void install_screen_services(ScreenServices services) {
     installed() = std::move(merged);
 }
 
-void reset_screen_services() { installed() = default_services(); }
+void reset_screen_services() {
+    installed() = default_services();
+}
 
-const ScreenServices& screen_services() { return installed(); }
+const ScreenServices& screen_services() {
+    return installed();
+}
 
 }  // namespace tarvo::player

@@ -12,7 +12,9 @@ using namespace screen_internal;
 
 namespace {
 
-int text_position(int value) { return std::clamp(value, 0, max_text_position); }
+int text_position(int value) {
+    return std::clamp(value, 0, max_text_position);
+}
 
 // After first_shown moved by one line: the video BIOS scrolls the text area
 // and only the new row is painted. When another window covers part of the

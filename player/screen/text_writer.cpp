@@ -29,7 +29,9 @@ constexpr int longest_final_column = 255;
 
 enum class SegmentEnd { line_feed, escape, end_of_text };
 
-int advance(int position) { return std::min(position + 1, max_text_position); }
+int advance(int position) {
+    return std::min(position + 1, max_text_position);
+}
 
 void go_to_next_line(WindowRecord& window) {
     window.cursor_row = advance(window.cursor_row);
@@ -45,7 +47,7 @@ std::string characters_of(const Cell* cells, int length) {
 // Cells for a line that receives text for the first time.
 bool allocate_line(WindowRecord& window, LineSlot& slot, std::string_view rest_of_text) {
     if (is_russian_edition()) {
-        void* cells = pool_alloc(window.kind, 2 * russian_minimum_capacity + 2);
+        void* cells = pool_alloc(window.kind, sizeof(Cell) * (russian_minimum_capacity + 1));
         if (!cells) {
             std::string_view line = rest_of_text.substr(0, rest_of_text.find(line_feed));
             panic("WN7B: " + std::string(line));
@@ -55,7 +57,7 @@ bool allocate_line(WindowRecord& window, LineSlot& slot, std::string_view rest_o
         slot.size = russian_minimum_capacity;
         return true;
     }
-    void* cells = pool_alloc(window.kind, 2 * general_line_cells);
+    void* cells = pool_alloc(window.kind, sizeof(Cell) * general_line_cells);
     if (!cells) {
         clear_window(&window);
         panic(out_of_memory_message("WN7B The author wrote too large script."));
@@ -72,7 +74,8 @@ bool store_work_line(WindowRecord& window, LineSlot& slot, const WorkLine& work)
     int length = work.length();
     if (is_russian_edition()) {
         if (length > slot.size) {
-            void* cells = pool_alloc(window.kind, 2 * static_cast<std::size_t>(length) + 2);
+            void* cells =
+                pool_alloc(window.kind, sizeof(Cell) * (static_cast<std::size_t>(length) + 1));
             if (!cells) {
                 panic("WN7B: " + characters_of(work.cells(), length));
                 return false;

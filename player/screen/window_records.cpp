@@ -38,7 +38,9 @@ int take_serial() {
     return 0;
 }
 
-bool valid_frame_type(int frame_type) { return frame_type >= 1 && frame_type <= 4; }
+bool valid_frame_type(int frame_type) {
+    return frame_type >= 1 && frame_type <= 4;
+}
 
 void set_geometry(WindowRecord& window, int top, int left, int height, int width) {
     window.top = top;
@@ -71,14 +73,15 @@ bool heap_allocation_allowed() {
 
 }  // namespace screen_internal
 
-void fail_window_heap_allocations_after(int successes) { heap_successes_left() = successes; }
+void fail_window_heap_allocations_after(int successes) {
+    heap_successes_left() = successes;
+}
 
 WindowRecord* create_window(int kind, int frame_type, const char* title, int top, int left,
                             int height, int width, int cursor_style, bool follow_cursor) {
     if (!valid_frame_type(frame_type) || find_window(kind)) return nullptr;
-    std::unique_ptr<WindowRecord> window(heap_allocation_allowed() ? new (std::nothrow)
-                                                                         WindowRecord{}
-                                                                   : nullptr);
+    std::unique_ptr<WindowRecord> window(
+        heap_allocation_allowed() ? new (std::nothrow) WindowRecord{} : nullptr);
     int serial = window ? take_serial() : 0;
     if (!window || serial == 0) {
         panic(out_of_memory_message("WN1"));

@@ -1,9 +1,10 @@
 // Starting and ending the window system.
+#include "player/screen/window_system.h"
+
 #include <array>
 
 #include "common/machine/bios_video.h"
 #include "common/machine/services.h"
-#include "player/screen/window_system.h"
 #include "player/screen/windows.h"
 #include "player/session/pools.h"
 

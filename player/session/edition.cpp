@@ -11,8 +11,12 @@ Edition& edition_of_this_run() {
 
 }  // namespace
 
-Edition current_edition() { return edition_of_this_run(); }
+Edition current_edition() {
+    return edition_of_this_run();
+}
 
-void set_current_edition(Edition edition) { edition_of_this_run() = edition; }
+void set_current_edition(Edition edition) {
+    edition_of_this_run() = edition;
+}
 
 }  // namespace tarvo::player

@@ -10,6 +10,8 @@ enum class Edition { general, russian };
 // player's main sets it.
 Edition current_edition();
 void set_current_edition(Edition edition);
-inline bool is_russian_edition() { return current_edition() == Edition::russian; }
+inline bool is_russian_edition() {
+    return current_edition() == Edition::russian;
+}
 
 }  // namespace tarvo::player

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "common/machine/keyboard.h"
 #include "common/machine/report.h"
@@ -30,12 +31,17 @@ constexpr FixedText fixed_texts[] = {
     {false, "\n"},
     {false, "\n\n +   Please write down the  error message on the line above\n"},
     {false, "     and show it to the monitor on duty or your instructor.\n\n"},
-    {true, " +   Please exit  completely from Tarvo  (with the \x02" "Esc\x02 key)\n"},
+    {true,
+     " +   Please exit  completely from Tarvo  (with the \x02"
+     "Esc\x02 key)\n"},
     {false, "     and start over.\n\n"},
-    {true, "                   Press \x02" "Esc\x02 to continue"},
+    {true,
+     "                   Press \x02"
+     "Esc\x02 to continue"},
 };
 
 struct PanicState {
+    PanicObserver observer;
     bool showing = false;
     int shown = 0;
     std::string last_message;
@@ -46,7 +52,9 @@ PanicState& state() {
     return panic_state;
 }
 
-WindowRecord* panic_window() { return find_window(kinds::panic_window); }
+WindowRecord* panic_window() {
+    return find_window(kinds::panic_window);
+}
 
 // The message as one row of the window: a control character would move the
 // cursor or change the window, so it shows as a blank.
@@ -62,8 +70,8 @@ std::string as_one_row(std::string_view message) {
 // the pool table accounts for it. Messages are formed from the constant, which
 // no release of pool 17 can take away.
 void make_suffix_copy() {
-    auto* copy = static_cast<char*>(
-        pool_alloc(kinds::panic_window, out_of_memory_suffix.size() + 1));
+    auto* copy =
+        static_cast<char*>(pool_alloc(kinds::panic_window, out_of_memory_suffix.size() + 1));
     if (copy) std::memcpy(copy, out_of_memory_suffix.data(), out_of_memory_suffix.size());
 }
 
@@ -101,6 +109,11 @@ void panic(std::string_view message) {
     panic_state.showing = true;
     ++panic_state.shown;
     panic_state.last_message.assign(message);
+    if (panic_state.observer) {
+        panic_state.observer(message);
+        panic_state.showing = false;
+        return;
+    }
 
     machine::keyboard_flush();
     WindowRecord* window = panic_window();
@@ -122,8 +135,14 @@ std::string out_of_memory_message(std::string_view code) {
     return std::string(code) + std::string(out_of_memory_suffix);
 }
 
-int panic_screens_shown() { return state().shown; }
+void set_panic_observer(PanicObserver observer) { state().observer = std::move(observer); }
 
-const std::string& last_panic_message() { return state().last_message; }
+int panic_screens_shown() {
+    return state().shown;
+}
+
+const std::string& last_panic_message() {
+    return state().last_message;
+}
 
 }  // namespace tarvo::player

@@ -2,6 +2,7 @@
 // The panic screen: the one place the player reports a failure the student
 // cannot repair. Showing it does not end the player.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ void prepare_panic_screen();
 void panic(std::string_view message);
 // The message for a failed allocation: the bare code and the suffix ("TA2: Out of memory (RAM)").
 std::string out_of_memory_message(std::string_view code);
+
+// For tests that check messages rather than the screen: while an observer is
+// installed, panic() hands it the message instead of showing the panic
+// screen and waiting for Esc. An empty function restores the screen.
+using PanicObserver = std::function<void(std::string_view message)>;
+void set_panic_observer(PanicObserver observer);
 
 // For tests and diagnostics: how many messages were shown, and the last one.
 int panic_screens_shown();

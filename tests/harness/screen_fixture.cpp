@@ -76,7 +76,9 @@ void ScreenFixture::start_screen(player::Edition edition, int display_type,
     panics_at_start_ = player::panic_screens_shown();
 }
 
-int ScreenFixture::panics() const { return player::panic_screens_shown() - panics_at_start_; }
+int ScreenFixture::panics() const {
+    return player::panic_screens_shown() - panics_at_start_;
+}
 
 std::string ScreenFixture::line_text(player::WindowRecord* window, int line) {
     std::string text;
@@ -111,7 +113,8 @@ bool ScreenFixture::line_has_cells(player::WindowRecord* window, int line) {
 }
 
 std::string ScreenFixture::region(int top, int left, int height, int width) {
-    return region_of(top, left, height, width, [](int r, int c) { return machine::read_cell(r, c); });
+    return region_of(top, left, height, width,
+                     [](int r, int c) { return machine::read_cell(r, c); });
 }
 
 std::string ScreenFixture::presented_region(int top, int left, int height, int width) const {
@@ -121,7 +124,8 @@ std::string ScreenFixture::presented_region(int top, int left, int height, int w
 }
 
 std::uint8_t ScreenFixture::presented_attribute(int row, int col) const {
-    return machine::cell_attribute(machine_.display->shown().cells[row * machine::screen_columns + col]);
+    return machine::cell_attribute(
+        machine_.display->shown().cells[row * machine::screen_columns + col]);
 }
 
 std::uint8_t ScreenFixture::attribute_at(int row, int col) {

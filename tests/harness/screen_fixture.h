@@ -21,13 +21,12 @@ inline void PrintTo(Edition edition, std::ostream* out) {
 namespace tarvo::testing {
 
 class ScreenFixture : public LabFixture {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
     // Starts the screen again in `edition` on a display of `display_type`.
-    void start_screen(player::Edition edition, int display_type = 5,
-                      bool with_panic_screen = true);
+    void start_screen(player::Edition edition, int display_type = 5, bool with_panic_screen = true);
 
     // Scripts the Esc that dismisses one panic screen. The panic screen
     // discards keys typed before it appears, so the Esc comes a moment later.
@@ -59,7 +58,7 @@ protected:
         return machine::video_settings().attribute(which);
     }
 
-private:
+  private:
     int panics_at_start_ = 0;
 };
 

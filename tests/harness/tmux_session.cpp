@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <thread>
@@ -168,10 +169,21 @@ bool TmuxSession::wait_for_text(std::string_view text, std::chrono::milliseconds
 int TmuxSession::wait_for_exit(std::chrono::milliseconds deadline) {
     auto give_up = std::chrono::steady_clock::now() + deadline;
     for (;;) {
+        // The pane is dead once its output has ended; its status is known
+        // once tmux has reaped the program. A tmux built with libutempter can
+        // miss that SIGCHLD while it removes the pane's utmp record, and then
+        // reaps only at its next SIGCHLD: give our private server one.
+        std::string status;
         if (format("#{pane_dead}") == "1") {
-            std::string status = format("#{pane_dead_status}");
+            status = format("#{pane_dead_status}");
+            if (status.empty()) {
+                std::string server = format("#{pid}");
+                if (!server.empty()) ::kill(static_cast<pid_t>(std::stol(server)), SIGCHLD);
+            }
+        }
+        if (!status.empty()) {
             last_screen_ = capture();
-            return status.empty() ? -1 : std::stoi(status);
+            return std::stoi(status);
         }
         if (std::chrono::steady_clock::now() >= give_up) {
             last_screen_ = capture();

@@ -10,6 +10,7 @@
 #include "player/content/lesson_script.h"
 #include "player/content/taskbase.h"
 #include "player/directives/task_list.h"
+#include "player/session/panic.h"
 #include "player/session/pools.h"
 #include "tests/harness/lab_fixture.h"
 
@@ -21,9 +22,11 @@ class ContentFixture : public LabFixture {
         LabFixture::SetUp();
         forget_lesson();
         machine::set_failure_reporter([this](std::string_view m) { reports.emplace_back(m); });
+        player::set_panic_observer([this](std::string_view m) { reports.emplace_back(m); });
     }
     void TearDown() override {
         machine::set_failure_reporter({});
+        player::set_panic_observer({});
         forget_lesson();
         LabFixture::TearDown();
     }

@@ -177,11 +177,14 @@ struct Tally {
     int cases = 0;
     int fits = 0;
     int skipped = 0;
+    int widths = 0;
+    int widths_skipped = 0;
 };
 
 void compare_batch(std::uint32_t seed, int cases, const Shape& shape, Tally& tally) {
     Generator generate(seed);
-    constexpr long budget = 200000;
+    constexpr long budget = 30000;       // reference calls per answer
+    constexpr long width_budget = 3000;  // reference widths per pattern
     for (int i = 0; i < cases; ++i) {
         std::string pattern = generate.pattern(shape);
         JudgingOptions options = generate.options();
@@ -203,9 +206,11 @@ void compare_batch(std::uint32_t seed, int cases, const Shape& shape, Tally& tal
                 << options.pun << " russian " << (options.edition == Edition::russian);
         }
         try {
-            int expected_width = testing::reference::Width(budget).widest(pattern);
+            int expected_width = testing::reference::Width(width_budget).widest(pattern);
+            ++tally.widths;
             ASSERT_EQ(pattern_width(pattern), expected_width) << "pattern \"" << pattern << "\"";
         } catch (const testing::reference::BudgetExhausted&) {
+            ++tally.widths_skipped;
         }
     }
 }
@@ -220,6 +225,7 @@ protected:
         EXPECT_GT(tally.fits, tally.cases / 5) << "too few answers fit";
         EXPECT_LT(tally.fits, tally.cases * 4 / 5) << "too few answers fail";
         EXPECT_LT(tally.skipped, tally.cases / 100);
+        EXPECT_LT(tally.widths_skipped, tally.widths / 10);
     }
 };
 
@@ -239,6 +245,15 @@ TEST_F(MatchDifferentialTest, LongerPatternsAndDeeperGroups) {
         ASSERT_FALSE(HasFatalFailure());
     }
     expect_good_mix(tally, 25000);
+}
+
+TEST_F(MatchDifferentialTest, PatternsAndAnswersNearTheirLimits) {
+    Tally tally;
+    for (std::uint32_t seed = 201; seed <= 204; ++seed) {
+        compare_batch(seed, 500, Shape{14, 2, 3}, tally);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    expect_good_mix(tally, 5000);
 }
 
 }  // namespace

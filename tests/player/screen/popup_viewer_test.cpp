@@ -21,13 +21,14 @@ namespace keys = machine::keys;
 // with the key-help line below it, the prompt line ready, the directions
 // window filled while hidden.
 class ViewerTest : public testing::ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         question = create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
         key_help = create_window(kinds::key_help_line, 3, nullptr, 24, 0, 1, 80, 0, true);
         prompt = create_window(kinds::lesson_prompt_line, 3, nullptr, 24, 0, 1, 80, 0, true);
-        directions = create_window(kinds::directions_window, 1, "Directions", 1, 1, 22, 78, 0, true);
+        directions =
+            create_window(kinds::directions_window, 1, "Directions", 1, 1, 22, 78, 0, true);
         write_text(key_help, "KEYHELP");
         write_text(prompt, "PROMPT");
         write_lines(directions, 40, "D");
@@ -80,17 +81,14 @@ TEST_F(ViewerTest, ThePopUpKeysScrollTheWindow) {
         KeyWord key;
         int expected;
     };
-    for (Row row : {Row{10, keys::home, 0},     Row{10, key_for_character('7'), 0},
-                    Row{10, keys::up, 9},       Row{0, keys::up, 0},
-                    Row{10, key_for_character('8'), 9},
-                    Row{10, keys::page_up, 0},  Row{25, keys::page_up, 5},
-                    Row{25, key_for_character('9'), 5},
-                    Row{0, keys::end, 20},      Row{0, key_for_character('1'), 20},
-                    Row{5, keys::down, 6},      Row{20, keys::down, 20},
-                    Row{5, key_for_character('2'), 6},
-                    Row{5, keys::page_down, 20}, Row{0, keys::page_down, 20},
-                    Row{0, key_for_character('3'), 20},
-                    Row{10, key_for_character('x'), 10}, Row{10, keys::f1, 10}}) {
+    for (Row row :
+         {Row{10, keys::home, 0}, Row{10, key_for_character('7'), 0}, Row{10, keys::up, 9},
+          Row{0, keys::up, 0}, Row{10, key_for_character('8'), 9}, Row{10, keys::page_up, 0},
+          Row{25, keys::page_up, 5}, Row{25, key_for_character('9'), 5}, Row{0, keys::end, 20},
+          Row{0, key_for_character('1'), 20}, Row{5, keys::down, 6}, Row{20, keys::down, 20},
+          Row{5, key_for_character('2'), 6}, Row{5, keys::page_down, 20},
+          Row{0, keys::page_down, 20}, Row{0, key_for_character('3'), 20},
+          Row{10, key_for_character('x'), 10}, Row{10, keys::f1, 10}}) {
         set_first_shown(directions, row.first_shown);
         type_keys({row.key, keys::space});
         ASSERT_EQ(popup_view(directions), 1);
@@ -164,8 +162,7 @@ TEST_F(ViewerTest, TheDWindowIsFittedToItsTextAtTheBottomOfTheScreen) {
         destroy_window(d);
     }
     // Three lines: rows 19 to 23, the prompt line below.
-    EXPECT_EQ(presented_region(19, 0, 6, 5),
-              "╔════\n║L0  \n║L1  \n║L2  \n╚════\nPROMP");
+    EXPECT_EQ(presented_region(19, 0, 6, 5), "╔════\n║L0  \n║L1  \n║L2  \n╚════\nPROMP");
 }
 
 TEST_F(ViewerTest, AFixedRowKeepsTheDWindowsTopOnce) {
@@ -204,7 +201,7 @@ TEST_F(ViewerTest, AWindowReachingTheLastRowIsMovedUp) {
 
 // The question window holds 60 lines and the cursor on line 60, below them.
 class QuestionScrollTest : public ViewerTest {
-protected:
+  protected:
     void SetUp() override {
         ViewerTest::SetUp();
         write_lines(question, 60, "Q", true);
@@ -237,17 +234,14 @@ TEST_F(QuestionScrollTest, TheScrollKeysMoveThroughTheQuestionWindow) {
         KeyWord key;
         int expected;
     };
-    for (Row row : {Row{10, keys::home, 0},       Row{10, key_for_character('7'), 0},
-                    Row{10, keys::up, 9},         Row{0, keys::up, 0},
-                    Row{10, machine::make_key(117, 0), 9},
-                    Row{0, keys::page_up, 0},     Row{10, keys::page_up, 0},
-                    Row{30, key_for_character('9'), 8},
-                    Row{0, keys::end, 39},        Row{0, key_for_character('1'), 39},
-                    Row{10, keys::down, 11},      Row{39, keys::down, 39},
-                    Row{10, machine::make_key(96, 0), 11},
-                    Row{10, keys::page_down, 32}, Row{30, key_for_character('3'), 39},
-                    Row{39, keys::page_down, 39}, Row{10, machine::make_key(0, 224), 10},
-                    Row{10, key_for_character('x'), 10}}) {
+    for (Row row :
+         {Row{10, keys::home, 0}, Row{10, key_for_character('7'), 0}, Row{10, keys::up, 9},
+          Row{0, keys::up, 0}, Row{10, machine::make_key(117, 0), 9}, Row{0, keys::page_up, 0},
+          Row{10, keys::page_up, 0}, Row{30, key_for_character('9'), 8}, Row{0, keys::end, 39},
+          Row{0, key_for_character('1'), 39}, Row{10, keys::down, 11}, Row{39, keys::down, 39},
+          Row{10, machine::make_key(96, 0), 11}, Row{10, keys::page_down, 32},
+          Row{30, key_for_character('3'), 39}, Row{39, keys::page_down, 39},
+          Row{10, machine::make_key(0, 224), 10}, Row{10, key_for_character('x'), 10}}) {
         set_first_shown(question, row.first_shown);
         type_keys({row.key, keys::escape});
         ASSERT_EQ(scroll_question_window(), 1);

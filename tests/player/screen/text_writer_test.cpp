@@ -19,7 +19,7 @@ using machine::Attribute;
 // Writer behaviour both editions share.
 class TextWriterTest : public testing::ScreenFixture,
                        public ::testing::WithParamInterface<Edition> {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         start_screen(GetParam());
@@ -98,14 +98,12 @@ TEST_P(TextWriterTest, EscapeSequencesMoveTheCursor) {
         const char* sequence;
         int row, col;
     };
-    for (Row row : {Row{"\x1b[5;10H", 5, 9},   Row{"\x1b[12;3f", 12, 2},
-                    Row{"\x1b[H", 5, 5},       Row{"\x1b[7H", 5, 5},
-                    Row{"\x1b[3A", 2, 5},      Row{"\x1b[9A", 0, 5},
-                    Row{"\x1b[A", 4, 5},       Row{"\x1b[2B", 7, 5},
-                    Row{"\x1b[B", 6, 5},       Row{"\x1b[4C", 5, 9},
-                    Row{"\x1b[9D", 5, 0},      Row{"\x1b[D", 5, 4},
-                    Row{"\x1b[s\x1b[u", 5, 5}, Row{"\x1b[\"skip;9\"3C", 5, 8},
-                    Row{"\x1b[1;1H", 1, 0},    Row{"\x1b[5;0H", 5, 0}}) {
+    for (Row row :
+         {Row{"\x1b[5;10H", 5, 9}, Row{"\x1b[12;3f", 12, 2}, Row{"\x1b[H", 5, 5},
+          Row{"\x1b[7H", 5, 5}, Row{"\x1b[3A", 2, 5}, Row{"\x1b[9A", 0, 5}, Row{"\x1b[A", 4, 5},
+          Row{"\x1b[2B", 7, 5}, Row{"\x1b[B", 6, 5}, Row{"\x1b[4C", 5, 9}, Row{"\x1b[9D", 5, 0},
+          Row{"\x1b[D", 5, 4}, Row{"\x1b[s\x1b[u", 5, 5}, Row{"\x1b[\"skip;9\"3C", 5, 8},
+          Row{"\x1b[1;1H", 1, 0}, Row{"\x1b[5;0H", 5, 0}}) {
         clear_window(window);
         set_cursor(window, 5, 5);
         EXPECT_EQ(write_text(window, row.sequence), 1) << row.sequence + 1;
@@ -147,11 +145,10 @@ TEST_P(TextWriterTest, TheMSequenceSelectsTheTextColours) {
     write_text(window,
                "\x1b[1mB\x1b[0mN\x1b[4mU\x1b[5mF\x1b[7mR\x1b[mS\x1b[9mT\x1b[1;7mV\x1b[7;1mW");
     EXPECT_EQ(line_text(window, 0), "BNUFRSTVW");
-    const Attribute expected[] = {Attribute::bold_text,      Attribute::normal_text,
-                                  Attribute::underline_text, Attribute::eighth,
-                                  Attribute::reverse_text,   Attribute::reverse_text,
-                                  Attribute::normal_text,    Attribute::reverse_text,
-                                  Attribute::bold_text};
+    const Attribute expected[] = {
+        Attribute::bold_text,   Attribute::normal_text,  Attribute::underline_text,
+        Attribute::eighth,      Attribute::reverse_text, Attribute::reverse_text,
+        Attribute::normal_text, Attribute::reverse_text, Attribute::bold_text};
     for (int col = 0; col < 9; ++col) {
         EXPECT_EQ(line_attribute(window, 0, col), colour(expected[col])) << col;
     }
@@ -253,7 +250,7 @@ TEST_P(TextWriterTest, TheJSequenceWith2EmptiesTheWindow) {
 
 // The general edition's line store.
 class GeneralWriterTest : public testing::ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         window = create_window(23, 1, nullptr, 0, 0, 10, 40, 1, true);
@@ -304,8 +301,7 @@ TEST_F(GeneralWriterTest, NoPoolBlockForALineClearsTheWindowWithWN7B) {
     dismiss_panic_screen();  // then the writer's own message
     EXPECT_EQ(write_text(box, "abc"), 0);
     EXPECT_EQ(panics(), 2);
-    EXPECT_EQ(last_panic_message(),
-              "WN7B The author wrote too large script.: Out of memory (RAM)");
+    EXPECT_EQ(last_panic_message(), "WN7B The author wrote too large script.: Out of memory (RAM)");
     EXPECT_EQ(box->line_count, 0);
     EXPECT_EQ(line_text(box, 0), "");
     EXPECT_EQ(pool_block_count(10), 0);
@@ -313,7 +309,7 @@ TEST_F(GeneralWriterTest, NoPoolBlockForALineClearsTheWindowWithWN7B) {
 
 // The Russian edition's line store: lines in full, cells with a capacity.
 class RussianWriterTest : public testing::ScreenFixture {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         start_screen(Edition::russian);

@@ -21,7 +21,7 @@ namespace {
 using machine::Attribute;
 
 class WindowsTest : public testing::ScreenFixture {
-protected:
+  protected:
     // Lines "<prefix>0" .. "<prefix>(count-1)", the last without a line feed.
     static void write_numbered_lines(WindowRecord* window, int count, const std::string& prefix) {
         std::string text;
@@ -179,7 +179,8 @@ TEST_F(WindowsTest, ShowingPaintsFrameCentredTitleAndTextInTheirColours) {
               "╚══════════╝");
     EXPECT_EQ(attribute_at(1, 2), colour(Attribute::active_border));
     EXPECT_EQ(attribute_at(3, 13), colour(Attribute::active_border));
-    for (int col = 5; col <= 9; ++col) EXPECT_EQ(attribute_at(1, col), colour(Attribute::window_title));
+    for (int col = 5; col <= 9; ++col)
+        EXPECT_EQ(attribute_at(1, col), colour(Attribute::window_title));
     EXPECT_EQ(attribute_at(2, 3), colour(Attribute::normal_text));
     EXPECT_EQ(attribute_at(2, 12), colour(Attribute::normal_text));  // the fill after the text
     // Text written while shown appears at once.
@@ -289,12 +290,12 @@ TEST_F(WindowsTest, TheScrollBarThumbFollowsTheShownPartOfTheText) {
         int top, lines, first_shown;
         const char* edge;
     };
-    for (Row row : {Row{0, 1, 0, "||||||||||"},      // one line: no thumb
-                    Row{0, 11, 0, "||||||||||"},     // all but one line fit: no thumb
-                    Row{0, 20, 0, "######||||"},     // length 10/20*12 = 6
-                    Row{0, 20, 5, "|||######|"},     // w = 5/20*12 = 3
-                    Row{0, 20, 10, "|||||####|"},    // at the end: w 6 - 1, cut by w+i+2 < 11
-                    Row{5, 20, 10, "|||||#####"},    // lower down the thumb stays off the corner
+    for (Row row : {Row{0, 1, 0, "||||||||||"},        // one line: no thumb
+                    Row{0, 11, 0, "||||||||||"},       // all but one line fit: no thumb
+                    Row{0, 20, 0, "######||||"},       // length 10/20*12 = 6
+                    Row{0, 20, 5, "|||######|"},       // w = 5/20*12 = 3
+                    Row{0, 20, 10, "|||||####|"},      // at the end: w 6 - 1, cut by w+i+2 < 11
+                    Row{5, 20, 10, "|||||#####"},      // lower down the thumb stays off the corner
                     Row{0, 1000, 0, "#|||||||||"}}) {  // at least one cell
         WindowRecord* window = create_window(23, 1, nullptr, row.top, 0, 12, 10, 0, true);
         write_numbered_lines(window, row.lines, "L");

@@ -51,7 +51,7 @@ std::string panic_screen_with(const std::string& message) {
 }
 
 class PanicTest : public testing::ScreenFixture, public ::testing::WithParamInterface<Edition> {
-protected:
+  protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         start_screen(GetParam());
@@ -104,7 +104,8 @@ TEST_P(PanicTest, TheSecondOfTwoMessagesReplacesTheFirst) {
     EXPECT_EQ(shown_message_row(), std::string(55, 'X') + std::string(6, ' '));
     dismiss_panic_screen();
     panic("CM1: TARVO cannot find the lesson database");
-    EXPECT_EQ(shown_panic_screen(), panic_screen_with("CM1: TARVO cannot find the lesson database"));
+    EXPECT_EQ(shown_panic_screen(),
+              panic_screen_with("CM1: TARVO cannot find the lesson database"));
     EXPECT_EQ(panics(), 2);
 }
 
@@ -128,7 +129,8 @@ TEST_P(PanicTest, KeysTypedBeforeTheMessageDoNotDismissIt) {
 }
 
 TEST_P(PanicTest, TheWindowsUnderThePanicScreenArePaintedAgainFromTheirText) {
-    WindowRecord* question = create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
+    WindowRecord* question =
+        create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
     std::string text;
     for (int i = 0; i < 22; ++i) text += std::string(78, static_cast<char>('a' + i % 26)) + "\n";
     write_text(question, text);
@@ -171,8 +173,7 @@ TEST_P(PanicTest, AMessageStaysOnItsRow) {
     dismiss_panic_screen();
     panic("A\nB\x1b[2JC\t" + std::string(100, 'm'));
     // Control characters show as blanks; the row holds 80 cells, 61 of them shown.
-    EXPECT_EQ(shown_panic_screen(),
-              panic_screen_with("A B [2JC " + std::string(52, 'm')));
+    EXPECT_EQ(shown_panic_screen(), panic_screen_with("A B [2JC " + std::string(52, 'm')));
 }
 
 TEST_P(PanicTest, WithoutAPanicWindowTheMessageStillWaitsForEsc) {
@@ -193,8 +194,12 @@ TEST_P(PanicTest, TheMarkedLinesGoThroughTheReplaceableMarkedTextWriter) {
     });
     prepare_panic_screen();
     ASSERT_EQ(written.size(), 2u);
-    EXPECT_EQ(written[0], " +   Please exit  completely from Tarvo  (with the \x02" "Esc\x02 key)\n");
-    EXPECT_EQ(written[1], "                   Press \x02" "Esc\x02 to continue");
+    EXPECT_EQ(written[0],
+              " +   Please exit  completely from Tarvo  (with the \x02"
+              "Esc\x02 key)\n");
+    EXPECT_EQ(written[1],
+              "                   Press \x02"
+              "Esc\x02 to continue");
     dismiss_panic_screen();
     panic("PL1");
     EXPECT_EQ(presented_region(14, 9, 1, 8), "<marked>");

@@ -1,0 +1,131 @@
+// Painting of the window manager on the test machine: showing and hiding a
+// full-screen window (alone, and over a window it covers), and writing 1,000
+// lines into a follow-cursor window that scrolls. Counters per operation: the
+// cells stored into video memory, the one-line BIOS scrolls, and the bytes the
+// terminal renderer sends to bring a terminal up to date afterwards.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "common/machine/machine.h"
+#include "common/machine/terminal_renderer.h"
+#include "common/machine/test_machine.h"
+#include "player/screen/screen_counters.h"
+#include "player/screen/text_writer.h"
+#include "player/screen/windows.h"
+#include "player/session/edition.h"
+#include "player/session/pools.h"
+
+namespace tarvo::player {
+namespace {
+
+void start_bench_screen() {
+    machine::install_test_machine(5);
+    set_current_edition(Edition::general);
+    pool_release_all();
+    start_screen();
+}
+
+// A full-screen window full of text: 22 rows of 78 characters, its letters
+// shifted by `seed` so that two such windows look different.
+WindowRecord* full_screen_window(int kind, int seed) {
+    WindowRecord* window = create_window(kind, 1, "LESSON", 0, 0, 24, 80, 1, true);
+    std::string text;
+    for (int row = 0; row < 22; ++row) {
+        if (row > 0) text += '\n';
+        for (int col = 0; col < 78; ++col) text += static_cast<char>('a' + (row + col + seed) % 26);
+    }
+    write_text(window, text);
+    return window;
+}
+
+machine::TerminalRenderer make_renderer() {
+    return machine::TerminalRenderer(machine::RendererSettings{machine::ColourDepth::truecolor, 5,
+                                                               machine::CharacterSet::cp437});
+}
+
+std::size_t bytes_to_show(machine::TerminalRenderer& renderer) {
+    return renderer.render(machine::the_machine().video).size();
+}
+
+struct Measured {
+    std::uint64_t stores = 0;
+    std::uint64_t scrolls = 0;
+    std::size_t bytes = 0;
+};
+
+// One run of `operation` with its counts and the renderer's bytes after it.
+template <typename Operation>
+Measured measure(machine::TerminalRenderer& renderer, Operation operation) {
+    reset_screen_counters();
+    operation();
+    return {screen_counters().cell_stores, screen_counters().bios_scrolls, bytes_to_show(renderer)};
+}
+
+void BM_ShowAndHideFullScreenWindow(benchmark::State& state) {
+    start_bench_screen();
+    bool over_another = state.range(0) != 0;
+    if (over_another) show_window(full_screen_window(kinds::menu_window, 7));
+    WindowRecord* window = full_screen_window(kinds::question_window, 0);
+    for (auto _ : state) {
+        show_window(window);
+        hide_window(window);
+    }
+    machine::TerminalRenderer renderer = make_renderer();
+    bytes_to_show(renderer);
+    Measured shown = measure(renderer, [&] { show_window(window); });
+    Measured hidden = measure(renderer, [&] { hide_window(window); });
+    state.counters["stores_per_show"] = static_cast<double>(shown.stores);
+    state.counters["stores_per_hide"] = static_cast<double>(hidden.stores);
+    state.counters["bytes_per_show"] = static_cast<double>(shown.bytes);
+    state.counters["bytes_per_hide"] = static_cast<double>(hidden.bytes);
+    state.SetLabel(over_another ? "over a full-screen window" : "alone");
+}
+BENCHMARK(BM_ShowAndHideFullScreenWindow)->Arg(0)->Arg(1);
+
+constexpr int lines_written = 1000;
+
+std::string numbered_line(int n) {
+    return "Line " + std::to_string(n) + " of the text that scrolls through the question window\n";
+}
+
+void write_lines(WindowRecord* window) {
+    for (int n = 0; n < lines_written; ++n) write_text(window, numbered_line(n));
+}
+
+void BM_Write1000LinesIntoScrollingWindow(benchmark::State& state) {
+    start_bench_screen();
+    WindowRecord* window =
+        create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
+    show_window(window);
+    for (auto _ : state) {
+        clear_window(window);
+        write_lines(window);
+    }
+    state.SetItemsProcessed(state.iterations() * lines_written);
+
+    // The counts of one run: the renderer once at the end (as before a key
+    // is read), and after every line (the most a terminal could be sent).
+    clear_window(window);
+    machine::TerminalRenderer renderer = make_renderer();
+    bytes_to_show(renderer);
+    Measured once = measure(renderer, [&] { write_lines(window); });
+    clear_window(window);
+    bytes_to_show(renderer);
+    std::size_t bytes_every_line = 0;
+    for (int n = 0; n < lines_written; ++n) {
+        write_text(window, numbered_line(n));
+        bytes_every_line += bytes_to_show(renderer);
+    }
+    state.counters["stores_per_line"] = static_cast<double>(once.stores) / lines_written;
+    state.counters["scrolls_per_line"] = static_cast<double>(once.scrolls) / lines_written;
+    state.counters["bytes_rendered_once"] = static_cast<double>(once.bytes);
+    state.counters["bytes_per_line_rendered_each"] =
+        static_cast<double>(bytes_every_line) / lines_written;
+}
+BENCHMARK(BM_Write1000LinesIntoScrollingWindow);
+
+}  // namespace
+}  // namespace tarvo::player
+
+BENCHMARK_MAIN();
