@@ -74,7 +74,8 @@ void show_key_words() {
         if (key == keys::escape && previous == keys::escape) return;
         previous = key;
         if (row == screen_rows) {
-            bios_scroll_up(1, list_attribute, first_list_row, 0, screen_rows - 1, screen_columns - 1);
+            bios_scroll_up(1, list_attribute, first_list_row, 0, screen_rows - 1,
+                           screen_columns - 1);
             row = screen_rows - 1;
         }
         write_text(row++, 1, check_keys_line(key), list_attribute);

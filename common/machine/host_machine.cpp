@@ -45,7 +45,8 @@ bool open_host_terminal(const HostOptions& options, CharacterSet set, std::strin
 
     auto display = std::make_unique<TerminalDisplay>(
         STDOUT_FILENO, RendererSettings{depth, display_type, set}, terminal_size(STDOUT_FILENO));
-    auto keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO, set, refresh_display_after_resize);
+    auto keyboard =
+        std::make_unique<TerminalKeyboard>(STDIN_FILENO, set, refresh_display_after_resize);
     install_machine(std::move(display), std::move(keyboard), std::make_unique<HostClock>());
     Machine& machine = the_machine();
     machine.display_type = display_type;

@@ -1,5 +1,6 @@
 #include "common/machine/terminal_decoder.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/machine/us_keyboard.h"

@@ -7,7 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
+
+#include "common/machine/signals.h"
 
 namespace tarvo::machine {
 namespace {
@@ -89,6 +92,27 @@ TEST(TerminalModesTest, AChildProgramGetsTheTerminalInItsNormalModes) {
     EXPECT_NE(pty.written().find("\x1b[?1049h"), std::string::npos);
     EXPECT_TRUE(terminal_modes_on());
     leave_terminal_modes();
+}
+
+TEST(TerminalModesTest, ACrashRestoresTheTerminalBeforeTheProgramDies) {
+    // "fast": the dying child is a fork that shares this pseudo-terminal.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    termios before{};
+    ::tcgetattr(pty.program_side(), &before);
+    EXPECT_DEATH(
+        {
+            std::string error;
+            enter_terminal_modes(pty.program_side(), pty.program_side(), error);
+            install_signal_handlers();
+            std::raise(SIGSEGV);
+        },
+        "");
+    termios after{};
+    ::tcgetattr(pty.program_side(), &after);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_NE(pty.written().find("\x1b[?2004l\x1b[?1036l\x1b>\x1b[?1049l"), std::string::npos);
 }
 
 TEST(TerminalModesTest, NoTerminalIsRefused) {

@@ -52,15 +52,17 @@ protected:
 
 TEST_F(TerminalRendererTest, EveryByteShowsItsCodePage437Glyph) {
     use(ColourDepth::truecolor, 5);
-    for (int byte = 0; byte < 256; ++byte) put(byte / 64, byte % 64, static_cast<std::uint8_t>(byte), 0x07);
+    for (int byte = 0; byte < 256; ++byte) {
+        put(byte / 64, byte % 64, static_cast<std::uint8_t>(byte), 0x07);
+    }
     present();
     struct Glyph {
         int byte;
         const char* text;
     };
-    for (Glyph glyph : {Glyph{0x00, " "}, Glyph{0x02, "☻"}, Glyph{0x41, "A"}, Glyph{0x82, "é"},
-                        Glyph{0xB3, "│"}, Glyph{0xC9, "╔"}, Glyph{0xDB, "█"}, Glyph{0xE1, "ß"},
-                        Glyph{0xFE, "■"}}) {
+    const Glyph glyphs[] = {{0x00, " "}, {0x02, "☻"}, {0x41, "A"}, {0x82, "é"}, {0xB3, "│"},
+                            {0xC9, "╔"}, {0xDB, "█"}, {0xE1, "ß"}, {0xFE, "■"}};
+    for (Glyph glyph : glyphs) {
         EXPECT_EQ(shown(glyph.byte / 64, glyph.byte % 64).text, glyph.text) << glyph.byte;
     }
     for (int byte = 0; byte < 256; ++byte) {
@@ -216,7 +218,8 @@ TEST_F(TerminalRendererTest, ASmallTerminalShowsACentredNoticeUntilItGrows) {
     put_text(0, 0, "Lesson", 0x1E);
     present();
     //           70 columns, a notice of 43 characters: 13 blanks before it.
-    EXPECT_EQ(terminal_.row_text(9), std::string(13, ' ') + "TARVO needs a terminal of at least 80 x 25.");
+    EXPECT_EQ(terminal_.row_text(9),
+              std::string(13, ' ') + "TARVO needs a terminal of at least 80 x 25.");
     EXPECT_NE(terminal_.row_text(10).find("This one is 70 x 20"), std::string::npos);
     EXPECT_EQ(present(), 0u);  // shown once, until the size changes
 

@@ -351,3 +351,60 @@ TEST_F(RussianWriterTest, NoCellsForALineShowTheLineWithWN7BAndKeepTheWindow) {
 
 }  // namespace
 }  // namespace tarvo::player
+
+namespace tarvo::player {
+namespace {
+
+// Random texts made mostly of what the writer interprets, into windows placed
+// partly off the screen and moved about: nothing may reach outside the
+// buffers (the sanitizer build checks every access), and the cursor and the
+// stored lines keep their limits.
+TEST_P(TextWriterTest, RandomTextsKeepEveryLimit) {
+    static constexpr char alphabet[] = "\x1b\x1b\x1b[[[;;\"0123456789HfJKABCDmsuZ#\n\r\b\t\\ab";
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    WindowRecord* edge = create_window(36, 1, "Edge", 20, 70, 10, 20, 1, true);
+    show_window(window);
+    show_window(edge);
+    for (int round = 0; round < 2000; ++round) {
+        WindowRecord* target = round % 2 ? window : edge;
+        std::string text;
+        for (std::uint32_t n = next(300); n > 0; --n) text += alphabet[next(sizeof alphabet - 1)];
+        write_text(target, text);
+        ASSERT_GE(target->cursor_row, 0);
+        ASSERT_LE(target->cursor_row, max_text_position);
+        ASSERT_GE(target->cursor_col, 0);
+        ASSERT_LE(target->cursor_col, max_text_position);
+        if (GetParam() == Edition::general) {
+            ASSERT_LE(line_text(target, target->cursor_row).size(), 80u);
+        }
+        switch (next(8)) {
+            case 0:
+                move_window(target, static_cast<int>(next(40)) - 10,
+                            static_cast<int>(next(100)) - 10, static_cast<int>(next(30)),
+                            static_cast<int>(next(90)));
+                break;
+            case 1:
+                set_first_shown(target, static_cast<int>(next(100)));
+                break;
+            case 2:
+                scroll_forward_one(target);
+                break;
+            case 3:
+                erase(target, static_cast<EraseMode>(1 + next(3)));
+                break;
+            default:
+                break;
+        }
+    }
+    // The panic screens (lines too long, the pools used up) were answered by
+    // the used-up keyboard script.
+    EXPECT_GT(panics(), 0);
+    machine_.keyboard->clear();
+}
+
+}  // namespace
+}  // namespace tarvo::player
