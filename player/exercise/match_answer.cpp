@@ -28,15 +28,18 @@ struct AlternativeList {
     std::array<Position, max_alternatives> joined;
 };
 constexpr AlternativeList no_alternatives{};
+constexpr std::int8_t unknown_opening = -1;
 
-// What is known about matching from one pattern position at one answer
-// position: the result depends only on the suffix of the pattern and the
-// answer position, so each is worked out once. A row per pattern position
-// and kind of question, made when first asked; rows never move, so a row
-// stays valid while deeper matches make new ones.
+// What is known about the branching elements of a pattern (`&`, `*` inside a
+// word, groups) at each answer position. The result depends only on the
+// suffix of the pattern and the answer position, so each is worked out once;
+// every other step of a match is made on behalf of one of these states, which
+// keeps the whole match polynomial where plain backtracking is exponential.
+// A row per pattern position and kind, made when first asked; rows never
+// move, so a row stays valid while deeper matches make new ones.
 class StateMemo {
 public:
-    enum Kind { here, any_text, word_part, kind_count };
+    enum Kind { any_text, word_part, group, kind_count };
     static constexpr std::uint8_t unknown = 0;
     static constexpr std::uint8_t fails = 1;
     static constexpr std::uint8_t fits = 2;
@@ -92,6 +95,7 @@ struct MatchWorkspace {
     PatternText text{""};
     StateMemo memo;
     std::vector<const AlternativeList*> lists;
+    std::vector<std::int8_t> opens_with_any_text;
 };
 
 class Matcher {
@@ -104,10 +108,12 @@ public:
           options_(options),
           classes_(character_classes(options.edition)),
           memo_(workspace.memo),
-          lists_(workspace.lists) {
+          lists_(workspace.lists),
+          opens_with_any_text_(workspace.opens_with_any_text) {
         text_.assign(pattern);
         memo_.reset(answer.size());
         lists_.clear();
+        opens_with_any_text_.clear();
         cover_text();
         std::copy(answer.begin(), answer.end(), answer_.begin());
     }
@@ -116,6 +122,7 @@ public:
     void cover_text() {
         memo_.cover(text_.size());
         lists_.resize(text_.size(), nullptr);
+        opens_with_any_text_.resize(text_.size(), unknown_opening);
     }
 
     bool fits() {
@@ -158,9 +165,7 @@ private:
     bool match_here(Position p, int a) {
         p = skip_pattern_blanks(p);
         a = skip_answer_blanks(a);
-        std::uint8_t& known = memo_.row(StateMemo::here, p)[a];
-        if (known == StateMemo::unknown) known = walk(p, a) ? StateMemo::fits : StateMemo::fails;
-        return known == StateMemo::fits;
+        return walk(p, a);
     }
 
     bool walk(Position p, int a) {
@@ -175,11 +180,11 @@ private:
             for (;;) {
                 unsigned char c = text_.at(p);
                 if (c == '{') return group_fits(p, a);
-                if (c == '&') return any_text_fits(text_.next(p), a);
+                if (c == '&') return rest_fits_later(StateMemo::any_text, text_.next(p), a);
                 if (c == '*') {
                     Position after = text_.next(p);
                     if (after != PatternText::end && !pattern_blank(after)) {
-                        return word_part_fits(after, a);
+                        return rest_fits_later(StateMemo::word_part, after, a);
                     }
                     // The rest of the answer's word; the blank runs are then merged.
                     while (a < length_ && !answer_blank(a)) ++a;
@@ -250,13 +255,22 @@ private:
     }
 
     // `brace` stands on the `{`.
+    // Every alternative skips the answer's blanks first, so the blanks at `a`
+    // make no difference and the group is asked once per position after them.
     bool group_fits(Position brace, int a) {
-        const AlternativeList* list = alternatives(text_.next(brace));
-        if (list == nullptr) return false;
-        for (int i = 0; i < list->count; ++i) {
-            if (match_here(list->joined[i], a)) return true;
+        a = skip_answer_blanks(a);
+        std::uint8_t& known = memo_.row(StateMemo::group, brace)[a];
+        if (known == StateMemo::unknown) {
+            const AlternativeList* list = alternatives(text_.next(brace));
+            known = StateMemo::fails;
+            for (int i = 0; i < list->count; ++i) {
+                if (match_here(list->joined[i], a)) {
+                    known = StateMemo::fits;
+                    break;
+                }
+            }
         }
-        return false;
+        return known == StateMemo::fits;
     }
 
     // Every position from `a` to `tried` shares the answer found at `tried`.
@@ -264,37 +278,32 @@ private:
         for (int position = a; position <= tried; ++position) known[position] = result;
     }
 
-    // A rest that begins with `&` fits at a later answer position only if it
-    // fits at an earlier one, so trying it at `a` answers for every position.
-    bool starts_with_any_text(Position rest) const {
-        return text_.at(skip_pattern_blanks(rest)) == '&';
-    }
-
-    // `&`: the rest at a or at any later position, the end included.
-    bool any_text_fits(Position rest, int a) {
-        if (starts_with_any_text(rest)) return match_here(rest, a);
-        std::uint8_t* known = memo_.row(StateMemo::any_text, rest);
-        std::uint8_t result = StateMemo::fails;
-        int tried = a;
-        for (;; ++tried) {
-            if (known[tried] != StateMemo::unknown) {
-                result = known[tried];
-                break;
+    // A text that opens with `&`, or with a group whose alternatives all open
+    // so, fits at a later answer position only if it fits at an earlier one.
+    bool opens_with_any_text(Position p) {
+        p = skip_pattern_blanks(p);
+        if (opens_with_any_text_[p] == unknown_opening) {
+            bool opens = text_.at(p) == '&';
+            if (text_.at(p) == '{') {
+                const AlternativeList* list = alternatives(text_.next(p));
+                opens = true;
+                for (int i = 0; i < list->count && opens; ++i) {
+                    opens = opens_with_any_text(list->joined[i]);
+                }
             }
-            if (match_here(rest, tried)) {
-                result = StateMemo::fits;
-                break;
-            }
-            if (tried >= length_) break;
+            opens_with_any_text_[p] = opens ? 1 : 0;
         }
-        remember_from(known, a, tried, result);
-        return result == StateMemo::fits;
+        return opens_with_any_text_[p] == 1;
     }
 
-    // `*` inside a word: the rest after any run of non-blank characters.
-    bool word_part_fits(Position rest, int a) {
-        if (starts_with_any_text(rest)) return match_here(rest, a);
-        std::uint8_t* known = memo_.row(StateMemo::word_part, rest);
+    // `&` (any text) and `*` inside a word (any run of non-blank characters):
+    // the rest at `a` or at a later position, up to the end of the answer or
+    // of its current word.
+    bool rest_fits_later(StateMemo::Kind kind, Position rest, int a) {
+        std::uint8_t* known = memo_.row(kind, rest);
+        // Such a rest fits at a later position only if it fits at an earlier
+        // one, so its first try answers for every position.
+        const bool first_try_decides = opens_with_any_text(rest);
         std::uint8_t result = StateMemo::fails;
         int tried = a;
         for (;; ++tried) {
@@ -306,7 +315,8 @@ private:
                 result = StateMemo::fits;
                 break;
             }
-            if (tried >= length_ || answer_blank(tried)) break;
+            bool word_ends = kind == StateMemo::word_part && answer_blank(tried);
+            if (first_try_decides || tried >= length_ || word_ends) break;
         }
         remember_from(known, a, tried, result);
         return result == StateMemo::fits;
@@ -345,6 +355,7 @@ private:
     const CharacterClasses& classes_;
     StateMemo& memo_;
     std::vector<const AlternativeList*>& lists_;  // by the first position of a level
+    std::vector<std::int8_t>& opens_with_any_text_;  // by position; see opens_with_any_text
 };
 
 std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.find('\0')); }

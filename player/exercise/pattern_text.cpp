@@ -18,6 +18,8 @@ void PatternText::assign(std::string_view text) {
 
 std::optional<PatternText::Position> PatternText::join(Position from, Position to, Position rest) {
     if (from == to) return rest;
+    // An alternative that runs to the end, with nothing after it, is already its own chain.
+    if (to == end && rest == end) return from;
     copied_.clear();
     for (Position position = from; position != to && position != end; position = next(position)) {
         copied_.push_back(static_cast<char>(at(position)));

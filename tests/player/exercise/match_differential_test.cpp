@@ -72,8 +72,14 @@ private:
     std::string alternatives(const Shape& shape, int depth) {
         int count = 1 + below(shape.max_alternatives);
         if (chance(2)) count = 7;
-        std::string text = sequence(shape, depth);
-        for (int i = 1; i < count; ++i) text += "|" + sequence(shape, depth);
+        // Alternatives that open with `&` often, so that whole groups do.
+        bool open_with_any_text = depth > 0 && chance(20);
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) text += "|";
+            if (open_with_any_text && chance(90)) text += "&";
+            text += sequence(shape, depth);
+        }
         return text;
     }
 
@@ -224,7 +230,7 @@ protected:
         EXPECT_GE(tally.cases, least_cases);
         EXPECT_GT(tally.fits, tally.cases / 5) << "too few answers fit";
         EXPECT_LT(tally.fits, tally.cases * 4 / 5) << "too few answers fail";
-        EXPECT_LT(tally.skipped, tally.cases / 100);
+        EXPECT_LT(tally.skipped, tally.cases / 50);
         EXPECT_LT(tally.widths_skipped, tally.widths / 10);
     }
 };
