@@ -71,7 +71,7 @@ KeyWord special_key(Special key, int modifier_parameter) {
 
 // The final letters of CSI and SS3 that name a key.
 struct LetterKey {
-    char final;
+    std::uint8_t final;
     Special key;
 };
 constexpr LetterKey letter_keys[] = {
@@ -101,7 +101,7 @@ constexpr int paste_end_number = 201;
 // with NumLock on, so a digit typed there is a digit and + and - are the
 // keypad's own; the rxvt Ctrl+arrows a..d.
 struct KeypadKey {
-    char final;
+    std::uint8_t final;
     KeyWord word;
 };
 constexpr KeypadKey ss3_keypad_keys[] = {
