@@ -250,7 +250,7 @@ private:
     }
 
     void type(char c) {
-        if (field_.type(c, modes().insert) == AnswerField::TypeResult::too_long) {
+        if (field_.type(c, modes().insert) == EditedAnswer::TypeResult::too_long) {
             message_box(too_long_text());
             message_shown_ = true;
             return;
@@ -263,7 +263,7 @@ private:
     int handle(KeyWord key, std::string& answer);
 
     WindowRecord* window_;
-    AnswerField field_;
+    EditedAnswer field_;
     int row_;
     int drawn_left_ = 0;
     int drawn_length_ = 0;

@@ -14,7 +14,7 @@ bool blank_at(const std::string& text, int i) {
 
 }  // namespace
 
-bool AnswerField::has_room() const {
+bool EditedAnswer::has_room() const {
     if (text_.size() >= answer_capacity) return false;
     if (left_to_right_) {
         auto end_col = static_cast<std::uint16_t>(anchor_col_ + length());
@@ -23,7 +23,7 @@ bool AnswerField::has_room() const {
     return anchor_col_ - length() != limit_ + 1;
 }
 
-AnswerField::TypeResult AnswerField::type(char c, bool insert_mode) {
+EditedAnswer::TypeResult EditedAnswer::type(char c, bool insert_mode) {
     bool under_cursor = index_ < length();
     if (!insert_mode && under_cursor) {
         text_[static_cast<std::size_t>(index_)] = c;
@@ -36,17 +36,17 @@ AnswerField::TypeResult AnswerField::type(char c, bool insert_mode) {
     return TypeResult::accepted;
 }
 
-void AnswerField::backspace() {
+void EditedAnswer::backspace() {
     if (index_ == 0) return;
     text_.erase(static_cast<std::size_t>(index_ - 1), 1);
     --index_;
 }
 
-void AnswerField::delete_at_cursor() {
+void EditedAnswer::delete_at_cursor() {
     if (index_ < length()) text_.erase(static_cast<std::size_t>(index_), 1);
 }
 
-void AnswerField::word_left() {
+void EditedAnswer::word_left() {
     if (index_ == 0) return;
     int i = index_ - 1;
     while (i > 0 && blank_at(text_, i)) --i;
@@ -54,19 +54,19 @@ void AnswerField::word_left() {
     index_ = i;
 }
 
-void AnswerField::word_right() {
+void EditedAnswer::word_right() {
     int i = index_;
     while (i < length() && !blank_at(text_, i)) ++i;
     while (i < length() && blank_at(text_, i)) ++i;
     index_ = i;
 }
 
-void AnswerField::recall(std::string_view answer) {
+void EditedAnswer::recall(std::string_view answer) {
     text_.assign(answer.substr(0, answer_capacity));
     index_ = 0;
 }
 
-bool AnswerField::compose(std::uint8_t scan_code, const CompositionTable& table) {
+bool EditedAnswer::compose(std::uint8_t scan_code, const CompositionTable& table) {
     if (index_ < 1) return false;
     char& before = text_[static_cast<std::size_t>(index_ - 1)];
     for (int i = 0; i < table.positions; ++i) {

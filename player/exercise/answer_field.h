@@ -15,11 +15,11 @@ namespace tarvo::player {
 inline constexpr std::size_t answer_buffer_size = 128;
 inline constexpr std::size_t answer_capacity = answer_buffer_size - 1;
 
-class AnswerField {
+class EditedAnswer {
 public:
     // `anchor_col` is where the answer starts (left to right) or ends (right
     // to left); `limit` the field limit column that run_task set.
-    AnswerField(int anchor_col, bool left_to_right, int limit)
+    EditedAnswer(int anchor_col, bool left_to_right, int limit)
         : anchor_col_(anchor_col), left_to_right_(left_to_right), limit_(limit) {}
 
     const std::string& text() const { return text_; }

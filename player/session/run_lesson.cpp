@@ -124,6 +124,8 @@ void tidy_up(bool log_answers) {
                      kinds::score_summary_box, kinds::message_line, kinds::scroll_help_line}) {
         destroy_window(find_window(kind));
     }
+    // Lesson text went to windows that are gone now.
+    set_current_window(nullptr);
 }
 
 int LessonRun::run(std::string_view name) {

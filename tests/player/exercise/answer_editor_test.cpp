@@ -188,7 +188,7 @@ TEST_F(AnswerEditorTest, RussianLayerTypesCyrillicAfterF2) {
 }
 
 TEST(AnswerFieldTest, LeftToRightLimitIsComparedUnsigned) {
-    AnswerField field(10, true, -1);  // limit 65535 as a 16-bit column
+    EditedAnswer field(10, true, -1);  // limit 65535 as a 16-bit column
     for (int i = 0; i < 200; ++i) field.type('x', true);
     EXPECT_EQ(field.length(), 127);  // the buffer's own size still holds
 }
