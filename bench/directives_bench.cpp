@@ -46,8 +46,8 @@ struct Lesson {
         question = player::create_window(36, player::frame_with_title, "BENCH", 0, 0, 24, 80,
                                          player::cursor_underline, true);
         player::show_window(question);
-        directions = player::create_window(23, player::frame_with_title, "Directions", 1, 1, 22,
-                                           78, player::cursor_not_placed, true);
+        directions = player::create_window(23, player::frame_with_title, "Directions", 1, 1, 22, 78,
+                                           player::cursor_not_placed, true);
     }
     ~Lesson() {
         player::end_lesson_directives();

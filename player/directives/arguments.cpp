@@ -8,9 +8,13 @@ namespace tarvo::player {
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-bool ends_token(char c) { return c == '\0' || c == '>' || is_separator(c); }
+bool ends_token(char c) {
+    return c == '\0' || c == '>' || is_separator(c);
+}
 
 // The names of the author windows 0 to 12 other than F1..F10.
 struct NamedWindow {

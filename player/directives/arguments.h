@@ -15,9 +15,15 @@ namespace tarvo::player {
 // (the rest of the token is skipped, so the next token is the next argument).
 inline constexpr std::size_t max_token_length = 79;
 
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
-inline bool is_separator(char c) { return is_blank(c) || c == ',' || c == ';' || c == ':'; }
-inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+inline bool is_separator(char c) {
+    return is_blank(c) || c == ',' || c == ';' || c == ':';
+}
+inline bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The next argument token (possibly empty). With a position the scan
 // restarts there; the first call on a directive's keyword returns the

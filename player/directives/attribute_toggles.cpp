@@ -17,7 +17,9 @@ constexpr unsigned char reverse_code = 30;
 constexpr unsigned char blink_code = 28;
 constexpr std::uint8_t blink_bit = 0x80;
 
-std::uint8_t colour(machine::Attribute which) { return machine::video_settings().attribute(which); }
+std::uint8_t colour(machine::Attribute which) {
+    return machine::video_settings().attribute(which);
+}
 
 // Each toggle's flag and the colour it switches on (blinking sets a bit instead).
 struct ToggleRow {
@@ -40,10 +42,14 @@ bool is_attribute_code(unsigned char c) {
 
 AttributeToggle toggle_for_code(unsigned char c) {
     switch (c) {
-    case bold_code: return AttributeToggle::bold;
-    case underline_code: return AttributeToggle::underline;
-    case reverse_code: return AttributeToggle::reverse;
-    default: return AttributeToggle::blink;
+        case bold_code:
+            return AttributeToggle::bold;
+        case underline_code:
+            return AttributeToggle::underline;
+        case reverse_code:
+            return AttributeToggle::reverse;
+        default:
+            return AttributeToggle::blink;
     }
 }
 

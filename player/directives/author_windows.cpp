@@ -19,13 +19,15 @@ struct WindowGeometry {
 // Default geometry of windows 23 to 35 when a directive first needs them:
 // bordered with a frame for a title (none is given).
 constexpr WindowGeometry full_page = {1, 1, 22, 78, true};
+// clang-format off
 constexpr std::array<WindowGeometry, 13> default_geometry = {{
-    full_page,                                      // directions
-    full_page, full_page, full_page, full_page, full_page,  // F1..F5
-    full_page, full_page, full_page, full_page, full_page,  // F6..F10
-    {17, 0, 7, 80, true},                            // D window
-    {0, 0, 7, 80, false},                            // T window
+    full_page,                                                  // directions
+    full_page, full_page, full_page, full_page, full_page,      // F1..F5
+    full_page, full_page, full_page, full_page, full_page,      // F6..F10
+    {17, 0, 7, 80, true},                                       // D window
+    {0, 0, 7, 80, false},                                       // T window
 }};
+// clang-format on
 
 constexpr int question_kind = first_author_kind + question_window_index;
 
@@ -45,9 +47,15 @@ WindowRecord* author_window_or_create(int index) {
                          place.follow_cursor);
 }
 
-WindowRecord* question_window() { return find_window(question_kind); }
-WindowRecord* t_window() { return author_window(t_window_index); }
-WindowRecord* d_window() { return author_window(d_window_index); }
+WindowRecord* question_window() {
+    return find_window(question_kind);
+}
+WindowRecord* t_window() {
+    return author_window(t_window_index);
+}
+WindowRecord* d_window() {
+    return author_window(d_window_index);
+}
 
 bool is_question_window(const WindowRecord* window) {
     return window && window->kind == question_kind;

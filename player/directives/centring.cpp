@@ -58,8 +58,8 @@ DirectiveResult handle_ce(WindowRecord*& current, std::string_view keyword) {
     }
     if (left >= right) return DirectiveResult::NotHandled;
 
-    std::string_view stretch = examined.substr(
-        stretch_start, (has_closing ? closing : examined.size()) - stretch_start);
+    std::string_view stretch =
+        examined.substr(stretch_start, (has_closing ? closing : examined.size()) - stretch_start);
     if (std::optional<std::size_t> cut = find_window_switch(current, stretch)) {
         stretch = stretch.substr(0, *cut);
     }

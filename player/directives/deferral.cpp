@@ -17,7 +17,9 @@ namespace {
 
 constexpr int question_window_text_pool = 8;
 
-DeferredList& list_of(int kind) { return directive_state().output.deferred[kind - first_author_kind]; }
+DeferredList& list_of(int kind) {
+    return directive_state().output.deferred[kind - first_author_kind];
+}
 
 bool is_author_kind(int kind) {
     return kind >= first_author_kind && kind < first_author_kind + author_window_count;
@@ -33,7 +35,9 @@ bool is_look_alike(int slot_index, std::string_view occurrence) {
 }
 
 // Characters that show nothing: blanks, line ends and other control codes.
-bool shows_nothing(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool shows_nothing(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 bool starts_content_directive(std::string_view keyword) {
     for (std::string_view inserting : {"FILL", "N", "LAST", "IMP", "COR"}) {
@@ -98,7 +102,8 @@ std::optional<BlankMarker> find_blank_marker(int kind, std::string_view text) {
 }
 
 int deferred_text_pool(int kind) {
-    return kind == first_author_kind + question_window_index ? question_window_text_pool : kind + 15;
+    return kind == first_author_kind + question_window_index ? question_window_text_pool
+                                                             : kind + 15;
 }
 
 int store_deferred_text(WindowRecord* window, std::string_view text) {

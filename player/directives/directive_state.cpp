@@ -20,7 +20,9 @@ DirectiveState& directive_state() {
     return state;
 }
 
-void reset_directive_state() { directive_state() = initial_state(); }
+void reset_directive_state() {
+    directive_state() = initial_state();
+}
 
 std::uint16_t window_bit(const WindowRecord* window) {
     if (!window || !is_author_window(*window)) return 0;

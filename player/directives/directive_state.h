@@ -74,10 +74,9 @@ struct ArgumentScan {
     std::string_view rest;
 };
 
+// The author windows themselves are found through the window manager by
+// kind (author_windows.h), so no reference here can outlive its window.
 struct WindowDirectiveState {
-    // Windows 23 to 35 by slot index; the question window (index 13) is the
-    // lesson loop's, noted here so the handlers can reach it.
-    std::array<WindowRecord*, author_window_count> windows{};
     bool delays_enabled = true;  // for the whole run
     bool t_window_placed = false;
     bool cursor_placed = false;

@@ -55,7 +55,8 @@ DirectiveResult handle_fill(WindowRecord*& current, std::string_view keyword) {
         set_cursor(current, current->cursor_row, current->cursor_col + field.width);
         return DirectiveResult::Handled;
     }
-    return written(put_plain(current, std::string(static_cast<std::size_t>(field.width), field.fill)));
+    return written(
+        put_plain(current, std::string(static_cast<std::size_t>(field.width), field.fill)));
 }
 
 DirectiveResult handle_last(WindowRecord*& current, std::string_view keyword) {

@@ -15,10 +15,14 @@ namespace tarvo::player {
 
 namespace {
 
-bool is_control(char c) { return static_cast<unsigned char>(c) < ' '; }
+bool is_control(char c) {
+    return static_cast<unsigned char>(c) < ' ';
+}
 
 // `#name`: the task it refers to is looked up; false when the token is no reference.
-bool is_task_reference(std::string_view token) { return token.size() > 1 && token[0] == '#'; }
+bool is_task_reference(std::string_view token) {
+    return token.size() > 1 && token[0] == '#';
+}
 
 int widest_right_answer(const TaskRecord* task) {
     int widest = 0;

@@ -8,15 +8,23 @@ namespace tarvo::player {
 
 namespace {
 
-SettingsState& settings() { return directive_state().settings; }
+SettingsState& settings() {
+    return directive_state().settings;
+}
 
-int index_of(SettingName name) { return static_cast<int>(name); }
+int index_of(SettingName name) {
+    return static_cast<int>(name);
+}
 
-bool valid_key(int key) { return key >= 1 && key <= function_key_count; }
+bool valid_key(int key) {
+    return key >= 1 && key <= function_key_count;
+}
 
 }  // namespace
 
-void reset_lesson_settings() { reset_settings(settings()); }
+void reset_lesson_settings() {
+    reset_settings(settings());
+}
 
 void reset_settings(SettingsState& state) {
     for (int i = 0; i < lesson_setting_count; ++i) {
@@ -27,7 +35,9 @@ void reset_settings(SettingsState& state) {
     state.deadline = 0;
 }
 
-LessonSetting lesson_setting(SettingName name) { return settings().settings[index_of(name)]; }
+LessonSetting lesson_setting(SettingName name) {
+    return settings().settings[index_of(name)];
+}
 
 void set_lesson_setting(SettingName name, LessonSetting setting) {
     settings().settings[index_of(name)] = setting;
@@ -55,8 +65,12 @@ int typewriter_pause_hundredths() {
     return std::max<int>(0, lesson_setting(SettingName::typ).value);
 }
 
-bool fkey_enabled(int key) { return valid_key(key) && settings().fkey_enabled[key - 1]; }
-bool fkey_scroll(int key) { return valid_key(key) && settings().fkey_scroll[key - 1]; }
+bool fkey_enabled(int key) {
+    return valid_key(key) && settings().fkey_enabled[key - 1];
+}
+bool fkey_scroll(int key) {
+    return valid_key(key) && settings().fkey_scroll[key - 1];
+}
 
 void set_fkey_enabled(int key, bool enabled) {
     if (valid_key(key)) settings().fkey_enabled[key - 1] = enabled;
@@ -66,9 +80,15 @@ void set_fkey_scroll(int key, bool scroll) {
     if (valid_key(key)) settings().fkey_scroll[key - 1] = scroll;
 }
 
-std::int64_t lesson_deadline() { return settings().deadline; }
-void set_lesson_deadline(std::int64_t deadline) { settings().deadline = std::max<std::int64_t>(0, deadline); }
-void clear_time_limit() { settings().deadline = 0; }
+std::int64_t lesson_deadline() {
+    return settings().deadline;
+}
+void set_lesson_deadline(std::int64_t deadline) {
+    settings().deadline = std::max<std::int64_t>(0, deadline);
+}
+void clear_time_limit() {
+    settings().deadline = 0;
+}
 
 bool lesson_time_expired() {
     std::int64_t deadline = settings().deadline;

@@ -18,14 +18,14 @@ struct LessonSettingRow {
 
 // In table order: a name is matched by prefix in this order.
 inline constexpr std::array<LessonSettingRow, lesson_setting_count> lesson_setting_table = {{
-    {"ANS", 0},   // width of the answer entry field
-    {"LAST", 0},  // width of the field LAST writes
-    {"FILL", 0},  // width of the blank FILL writes
-    {"TYP", 5},   // typewriter pause after each character, hundredths of a second
-    {"COR", 0},   // width of the field COR writes
-    {"DIG", 0},   // width of the number N writes
-    {"PASS", 70}, // pass mark of the score summary
-    {"SOME", 0},  // answers of tasks that collect several
+    {"ANS", 0},    // width of the answer entry field
+    {"LAST", 0},   // width of the field LAST writes
+    {"FILL", 0},   // width of the blank FILL writes
+    {"TYP", 5},    // typewriter pause after each character, hundredths of a second
+    {"COR", 0},    // width of the field COR writes
+    {"DIG", 0},    // width of the number N writes
+    {"PASS", 70},  // pass mark of the score summary
+    {"SOME", 0},   // answers of tasks that collect several
 }};
 
 // Every setting back to its default, absolute; the function keys all

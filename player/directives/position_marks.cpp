@@ -14,7 +14,9 @@ namespace tarvo::player {
 
 namespace {
 
-WindowDirectiveState& marks() { return directive_state().windows; }
+WindowDirectiveState& marks() {
+    return directive_state().windows;
+}
 
 PositionMark* find_record(int kind, std::string_view name) {
     for (PositionMark* mark = marks().first_mark; mark; mark = mark->next) {

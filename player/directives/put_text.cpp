@@ -3,11 +3,11 @@
 #include <string>
 #include <utility>
 
+#include "player/directives/arguments.h"
 #include "player/directives/attribute_toggles.h"
 #include "player/directives/deferral.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/directive_table.h"
-#include "player/directives/arguments.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/pause.h"
 #include "player/screen/text_writer.h"
@@ -22,9 +22,13 @@ namespace {
 constexpr std::string_view attribute_reset = "\x1b[0m";
 constexpr char escape = 27;
 
-OutputState& output() { return directive_state().output; }
+OutputState& output() {
+    return directive_state().output;
+}
 
-bool shows_something(char c) { return static_cast<unsigned char>(c) > ' '; }
+bool shows_something(char c) {
+    return static_cast<unsigned char>(c) > ' ';
+}
 
 bool typewriter_on(const WindowRecord* window) {
     return window && window->shown && (output().typewriter_mask & window_bit(window)) != 0;
@@ -43,8 +47,8 @@ bool type_out(WindowRecord* window, std::string_view text) {
     while (at < text.size()) {
         std::size_t length = 1;
         if (text[at] == escape) {
-            std::size_t final_letter = text.find_first_of(
-                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", at + 1);
+            std::size_t final_letter =
+                text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", at + 1);
             length = (final_letter == std::string_view::npos ? text.size() : final_letter + 1) - at;
         }
         if (!write_text(window, text.substr(at, length))) return false;
@@ -70,11 +74,11 @@ bool still_exists(const WindowRecord* window) {
 }
 
 class Scanner {
-public:
+  public:
     explicit Scanner(std::string text) : text_(std::move(text)) {}
     int run();
 
-private:
+  private:
     bool flush() {
         bool written = write_out(output().current_window, pending_);
         pending_.clear();
@@ -192,7 +196,11 @@ int put_plain(WindowRecord* window, std::string_view text) {
     return 1;
 }
 
-WindowRecord* current_window() { return output().current_window; }
-void set_current_window(WindowRecord* window) { output().current_window = window; }
+WindowRecord* current_window() {
+    return output().current_window;
+}
+void set_current_window(WindowRecord* window) {
+    output().current_window = window;
+}
 
 }  // namespace tarvo::player

@@ -27,8 +27,12 @@ void lay_out_question(WindowRecord* question, int first_row, int rows) {
 
 }  // namespace
 
-bool t_window_placed() { return directive_state().windows.t_window_placed; }
-void set_t_window_placed(bool placed) { directive_state().windows.t_window_placed = placed; }
+bool t_window_placed() {
+    return directive_state().windows.t_window_placed;
+}
+void set_t_window_placed(bool placed) {
+    directive_state().windows.t_window_placed = placed;
+}
 
 int layout_t_window() {
     WindowRecord* text_window = t_window();
@@ -44,8 +48,7 @@ int layout_t_window() {
     }
 
     const bool full_width = text_window->left == 0 && text_window->width == machine::screen_columns;
-    const bool at_bottom =
-        full_width && text_window->top + text_window->height - 1 == bottom_row;
+    const bool at_bottom = full_width && text_window->top + text_window->height - 1 == bottom_row;
     const bool at_top = full_width && text_window->top == 0;
     const bool placed = t_window_placed();
     const bool was_shown = text_window->shown;

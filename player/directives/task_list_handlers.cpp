@@ -46,6 +46,8 @@ DirectiveResult handle_glue(WindowRecord*&, std::string_view keyword) {
     return result_of(glue_taskbase(context.lesson_drive, context.lesson_directory, file_name));
 }
 
-DirectiveResult handle_ung(WindowRecord*&, std::string_view) { return result_of(unglue_taskbases()); }
+DirectiveResult handle_ung(WindowRecord*&, std::string_view) {
+    return result_of(unglue_taskbases());
+}
 
 }  // namespace tarvo::player

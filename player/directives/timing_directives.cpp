@@ -16,7 +16,9 @@ namespace tarvo::player {
 
 namespace {
 
-OutputState& output() { return directive_state().output; }
+OutputState& output() {
+    return directive_state().output;
+}
 
 // Marks the hidden current window's text as deferred from here on.
 bool defer_in_hidden_window(const WindowRecord* current) {

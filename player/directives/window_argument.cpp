@@ -30,8 +30,8 @@ WindowArgument read_window_argument(WindowRecord* current, std::string_view keyw
             argument.usable = false;
             return argument;
         }
-        argument.window = named == NamedWindow::create ? author_window_or_create(index)
-                                                       : author_window(index);
+        argument.window =
+            named == NamedWindow::create ? author_window_or_create(index) : author_window(index);
         if (named == NamedWindow::create && !argument.window) argument.usable = false;
         argument.next = next_arg();
         return argument;

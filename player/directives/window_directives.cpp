@@ -24,8 +24,8 @@ constexpr int highest_position = 32767;
 constexpr int lowest_top_row = 23;
 constexpr int rightmost_left_column = 78;
 
-// `start - n`, or `floor` once n reaches past it (the directives differ in
-// whether n equal to the start still subtracts).
+// `start - amount`, or 0 once the amount reaches past the start (the
+// directives differ in whether an amount equal to the start still subtracts).
 int minus(int start, int amount, bool allow_equal) {
     bool fits = allow_equal ? amount <= start : amount < start;
     return fits ? start - amount : 0;
@@ -112,20 +112,35 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
             left = mark.col;
         } else {
             switch (top_token.form) {
-            case Form::plus: top += top_token.amount; break;
-            case Form::minus: top = minus(top, top_token.amount, false); break;
-            case Form::number: top = top_token.amount - 1; break;
-            default: break;
+                case Form::plus:
+                    top += top_token.amount;
+                    break;
+                case Form::minus:
+                    top = minus(top, top_token.amount, false);
+                    break;
+                case Form::number:
+                    top = top_token.amount - 1;
+                    break;
+                default:
+                    break;
             }
             top = std::clamp(top, 0, lowest_top_row);
 
             CoordinateToken left_token = read_coordinate(next_arg());
             switch (left_token.form) {
-            case Form::plus: left += left_token.amount; break;
-            case Form::minus: left = minus(left, left_token.amount, false); break;
-            case Form::number: left = left_token.amount - 1; break;
-            case Form::word: return finish(DirectiveResult::NotHandled);
-            case Form::empty: break;
+                case Form::plus:
+                    left += left_token.amount;
+                    break;
+                case Form::minus:
+                    left = minus(left, left_token.amount, false);
+                    break;
+                case Form::number:
+                    left = left_token.amount - 1;
+                    break;
+                case Form::word:
+                    return finish(DirectiveResult::NotHandled);
+                case Form::empty:
+                    break;
             }
             left = std::clamp(left, 0, rightmost_left_column);
         }
@@ -138,17 +153,31 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
             right = mark.col;
         } else if (bottom_token.form != Form::empty) {
             switch (bottom_token.form) {
-            case Form::plus: bottom += bottom_token.amount; break;
-            case Form::minus: bottom = corner_minus(bottom, bottom_token.amount); break;
-            default: bottom = bottom_token.amount - 1; break;
+                case Form::plus:
+                    bottom += bottom_token.amount;
+                    break;
+                case Form::minus:
+                    bottom = corner_minus(bottom, bottom_token.amount);
+                    break;
+                default:
+                    bottom = bottom_token.amount - 1;
+                    break;
             }
             CoordinateToken right_token = read_coordinate(next_arg());
             switch (right_token.form) {
-            case Form::plus: right += right_token.amount; break;
-            case Form::minus: right = corner_minus(right, right_token.amount); break;
-            case Form::number: right = right_token.amount - 1; break;
-            case Form::word: return finish(DirectiveResult::NotHandled);
-            case Form::empty: break;
+                case Form::plus:
+                    right += right_token.amount;
+                    break;
+                case Form::minus:
+                    right = corner_minus(right, right_token.amount);
+                    break;
+                case Form::number:
+                    right = right_token.amount - 1;
+                    break;
+                case Form::word:
+                    return finish(DirectiveResult::NotHandled);
+                case Form::empty:
+                    break;
             }
         }
         bottom = std::clamp(bottom, 1, 24);
@@ -191,13 +220,20 @@ DirectiveResult handle_top(WindowRecord*& current, std::string_view keyword) {
 
     int line = 0;
     switch (line_token.form) {
-    case Form::plus:
-        line = std::min(window->first_shown + line_token.amount, window->line_count - 1);
-        break;
-    case Form::minus: line = minus(window->first_shown, line_token.amount, false); break;
-    case Form::number: line = line_token.amount - 1; break;
-    case Form::word: line = find_mark(window, target.next).row; break;
-    case Form::empty: break;
+        case Form::plus:
+            line = std::min(window->first_shown + line_token.amount, window->line_count - 1);
+            break;
+        case Form::minus:
+            line = minus(window->first_shown, line_token.amount, false);
+            break;
+        case Form::number:
+            line = line_token.amount - 1;
+            break;
+        case Form::word:
+            line = find_mark(window, target.next).row;
+            break;
+        case Form::empty:
+            break;
     }
     set_first_shown(window, std::max(0, line));
     return DirectiveResult::Handled;
@@ -218,18 +254,33 @@ DirectiveResult handle_cur(WindowRecord*& current, std::string_view keyword) {
         col = mark.col;
     } else {
         switch (row_token.form) {
-        case Form::plus: row += row_token.amount; break;
-        case Form::minus: row = minus(row, row_token.amount, true); break;
-        case Form::number: row = row_token.amount - 1; break;
-        default: break;
+            case Form::plus:
+                row += row_token.amount;
+                break;
+            case Form::minus:
+                row = minus(row, row_token.amount, true);
+                break;
+            case Form::number:
+                row = row_token.amount - 1;
+                break;
+            default:
+                break;
         }
         CoordinateToken col_token = read_coordinate(next_arg());
         switch (col_token.form) {
-        case Form::plus: col += col_token.amount; break;
-        case Form::minus: col = minus(col, col_token.amount, true); break;
-        case Form::number: col = col_token.amount - 1; break;
-        case Form::word: return DirectiveResult::NotHandled;
-        case Form::empty: break;
+            case Form::plus:
+                col += col_token.amount;
+                break;
+            case Form::minus:
+                col = minus(col, col_token.amount, true);
+                break;
+            case Form::number:
+                col = col_token.amount - 1;
+                break;
+            case Form::word:
+                return DirectiveResult::NotHandled;
+            case Form::empty:
+                break;
         }
     }
     row = std::clamp(row, 0, highest_position);

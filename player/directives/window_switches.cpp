@@ -18,7 +18,9 @@ namespace {
 constexpr int highest_help_index = 10;
 constexpr int lowest_d_row = 23;
 
-bool importing() { return directive_state().output.import_active; }
+bool importing() {
+    return directive_state().output.import_active;
+}
 
 // A D-window message is shown before the output moves on.
 void pop_up_d_window(WindowRecord* current) {

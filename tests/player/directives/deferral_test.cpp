@@ -1,12 +1,13 @@
 // Text for hidden author windows: storing, the window-switch cut, the blank
 // marker, and the replay when the window is shown.
+#include "player/directives/deferral.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "player/directives/author_windows.h"
-#include "player/directives/deferral.h"
 #include "player/directives/pause.h"
 #include "player/screen/popup_viewer.h"
 #include "player/session/panic.h"
@@ -18,7 +19,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 class DeferralTest : public testing::DirectiveFixture {
-protected:
+  protected:
     std::uint16_t directions_bit() const { return window_bit(directions); }
     bool deferred_bit_set(const WindowRecord* window) const {
         return (directive_state().output.deferred_mask & window_bit(window)) != 0;
@@ -98,9 +99,9 @@ TEST(BlankMarker, FindsWhereTheTextResumes) {
         std::optional<std::size_t> resume;
     };
     const Case cases[] = {
-        {23, "a<BLA>b", 6},        {23, "a<BLA dir>b", 10}, {23, "a<BLA  dir more>", 11},
-        {23, "<BLA q>b", 7},       {23, "<BLA f2>b", std::nullopt}, {25, "<BLA f2>b", 8},
-        {23, "<BLA", 4},           {23, "no marker", std::nullopt},
+        {23, "a<BLA>b", 6},  {23, "a<BLA dir>b", 10},         {23, "a<BLA  dir more>", 11},
+        {23, "<BLA q>b", 7}, {23, "<BLA f2>b", std::nullopt}, {25, "<BLA f2>b", 8},
+        {23, "<BLA", 4},     {23, "no marker", std::nullopt},
     };
     for (const Case& c : cases) {
         std::optional<BlankMarker> marker = find_blank_marker(c.kind, c.text);
@@ -127,8 +128,12 @@ TEST_F(DeferralTest, StoredTextMarksContentOnlyWhenItShowsSomething) {
         bool content;
     };
     const Case cases[] = {
-        {" \n<DELAY 1><BO>", false}, {"<DELAY 1>x", true}, {"<FILL>", true},
-        {"<N>", true},               {"<XYZ>", true},     {"<DELAY 1", true},
+        {" \n<DELAY 1><BO>", false},
+        {"<DELAY 1>x", true},
+        {"<FILL>", true},
+        {"<N>", true},
+        {"<XYZ>", true},
+        {"<DELAY 1", true},
         {"< COR 3>", true},
     };
     for (const Case& c : cases) {

@@ -25,7 +25,7 @@
 namespace tarvo::testing {
 
 class DirectiveFixture : public LabFixture {
-protected:
+  protected:
     void SetUp() override {
         LabFixture::SetUp();
         player::pool_release_all();
@@ -37,8 +37,8 @@ protected:
         question = player::create_window(36, player::frame_with_title, "LESSON", 0, 0, 24, 80,
                                          player::cursor_underline, true);
         player::show_window(question);
-        directions = player::create_window(23, player::frame_with_title, "Directions", 1, 1, 22,
-                                           78, player::cursor_not_placed, true);
+        directions = player::create_window(23, player::frame_with_title, "Directions", 1, 1, 22, 78,
+                                           player::cursor_not_placed, true);
     }
 
     void TearDown() override {
@@ -55,9 +55,8 @@ protected:
 
     // A system window at the menu window's place, shown.
     player::WindowRecord* menu_window() {
-        player::WindowRecord* menu =
-            player::create_window(15, player::frame_with_title, nullptr, 0, 0, 23, 80,
-                                  player::cursor_not_placed, true);
+        player::WindowRecord* menu = player::create_window(
+            15, player::frame_with_title, nullptr, 0, 0, 23, 80, player::cursor_not_placed, true);
         player::show_window(menu);
         return menu;
     }
@@ -101,7 +100,7 @@ protected:
     player::WindowRecord* question = nullptr;
     player::WindowRecord* directions = nullptr;
 
-private:
+  private:
     static const player::LineSlot* slot_of(const player::WindowRecord* window, int line) {
         const player::LinePage* page = window ? window->lines.get() : nullptr;
         for (int i = 0; page && i < line / player::lines_per_page; ++i) page = page->next.get();

@@ -16,10 +16,10 @@ using testing::DirectiveFixture;
 
 TEST(DirectiveTable, HoldsTheKeywordsInTheirOrderAndTenFreeSlots) {
     const std::vector<std::string_view> keywords = {
-        "UNG", "BO",  "UL",  "UN",   "RE",   "RV", "FL", "NAME", "BEEP", "N",   "DELAY", "BLA",
-        "CLE", "SIZE", "POP", "TOP", "ADD",  "DEL", "INS", "TYP", "M",   "GLUE", "RAND", "DIR",
-        "F1",  "F2",  "F3",  "F4",   "F5",   "F6", "F7", "F8",   "F9",   "F10", "D",     "T",
-        "Q",   "IM",  "CUR", "CE",   "SET",  "FILL", "LAST", "COR", "EXEC", "E"};
+        "UNG", "BO",   "UL",  "UN",  "RE",  "RV",   "FL",   "NAME", "BEEP", "N",    "DELAY", "BLA",
+        "CLE", "SIZE", "POP", "TOP", "ADD", "DEL",  "INS",  "TYP",  "M",    "GLUE", "RAND",  "DIR",
+        "F1",  "F2",   "F3",  "F4",  "F5",  "F6",   "F7",   "F8",   "F9",   "F10",  "D",     "T",
+        "Q",   "IM",   "CUR", "CE",  "SET", "FILL", "LAST", "COR",  "EXEC", "E"};
     const DirectiveTable& table = directive_table();
     ASSERT_EQ(keywords.size(), 46u);
     for (std::size_t i = 0; i < keywords.size(); ++i) EXPECT_EQ(table[i].keyword, keywords[i]) << i;
@@ -34,10 +34,10 @@ TEST(DirectiveTable, FindsTheFirstSlotWhoseKeywordIsAPrefix) {
         int slot;
     };
     const Case cases[] = {
-        {"BOLD>", 1},      {"bold>", -1},   {"F10>", 24},   {"F1>", 24},   {"DELAY 2>", 10},
-        {"DEL t1>", 17},   {"D 3>", 34},    {"DIRECTIONS>", 23}, {"NAME>", 7}, {"N>", 9},
-        {"EXEC ls>", 44},  {"E ls>", 45},   {"UNDERLINE>", 3}, {"IMPORT x>", 37}, {"X>", -1},
-        {"", -1},
+        {"BOLD>", 1},      {"bold>", -1},     {"F10>", 24},     {"F1>", 24},
+        {"DELAY 2>", 10},  {"DEL t1>", 17},   {"D 3>", 34},     {"DIRECTIONS>", 23},
+        {"NAME>", 7},      {"N>", 9},         {"EXEC ls>", 44}, {"E ls>", 45},
+        {"UNDERLINE>", 3}, {"IMPORT x>", 37}, {"X>", -1},       {"", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(find_directive_slot(c.text), c.slot) << c.text;
 }
@@ -81,10 +81,10 @@ TEST(ParseWindowName, NamesTheAuthorWindowsAndNothingElse) {
         int index;
     };
     const Case cases[] = {
-        {"dir", 0},  {"DIRECTIONS", 0}, {"  Dir", 0}, {"f3", 3}, {"F10", 10}, {"d", 11},
-        {"T", 12},   {"text", 12},      {"f12", 12},  {"f13", -1}, {"f99", -1},
-        {"f4294967297", -1}, {"q", -1}, {"question", -1}, {"dirt", -1}, {"f", -1}, {"fx", -1},
-        {"", -1},    {">", -1},
+        {"dir", 0},  {"DIRECTIONS", 0},   {"  Dir", 0}, {"f3", 3},        {"F10", 10},
+        {"d", 11},   {"T", 12},           {"text", 12}, {"f12", 12},      {"f13", -1},
+        {"f99", -1}, {"f4294967297", -1}, {"q", -1},    {"question", -1}, {"dirt", -1},
+        {"f", -1},   {"fx", -1},          {"", -1},     {">", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_window_name(c.token), c.index) << c.token;
 }
@@ -132,8 +132,11 @@ TEST_F(ScannerTest, BackslashTakesTheNextCharacterLiterally) {
     const Case cases[] = {
         {"\\<BO>x", "<BO>x"},
         {"a\\\\b", "a\\b"},
-        {"a\\\x02" "b", "a\x02" "b"},  // an attribute code shown as a character
-        {"ends\\", "ends"},            // a lone backslash at the end shows nothing
+        {"a\\\x02"
+         "b",
+         "a\x02"
+         "b"},               // an attribute code shown as a character
+        {"ends\\", "ends"},  // a lone backslash at the end shows nothing
     };
     int line = 0;
     for (const Case& c : cases) {
@@ -160,7 +163,16 @@ TEST_F(ScannerTest, TextEndingInsideADirectiveStopsAtTheEnd) {
 
 TEST_F(ScannerTest, AttributeCodesToggleAndOffRestoresNormal) {
     // Bold on, underline on, bold off again: normal, without underline.
-    ASSERT_EQ(put_text(question, "\x02" "a\x17" "b\x02" "c\x1e" "d\x1e" "e\x1c" "f\x1c" "g"), 1);
+    ASSERT_EQ(put_text(question,
+                       "\x02"
+                       "a\x17"
+                       "b\x02"
+                       "c\x1e"
+                       "d\x1e"
+                       "e\x1c"
+                       "f\x1c"
+                       "g"),
+              1);
     EXPECT_EQ(line_of(question, 0), "abcdefg");
     const std::uint8_t normal = colour(machine::Attribute::normal_text);
     EXPECT_EQ(attribute_at(question, 0, 0), colour(machine::Attribute::bold_text));
@@ -220,12 +232,12 @@ TEST(FindWindowSwitch, CutsAtTheEarliestSwitchToAnotherWindow) {
     WindowRecord window;
     const Case cases[] = {
         {23, "a<DELAY 1><TOP 2><TYP><DEL x><DIR>b<Q>c", 35},
-        {34, "a<DIR>b", 1},              // DIR is a switch, only not to the D window
-        {23, "a<DIR>b", std::nullopt},   // the window's own keyword never cuts
+        {34, "a<DIR>b", 1},             // DIR is a switch, only not to the D window
+        {23, "a<DIR>b", std::nullopt},  // the window's own keyword never cuts
         {36, "a<D>b<T>", 1},
         {36, "<Q>again", std::nullopt},
-        {24, "x<F10>", 1},               // F10, not F1
-        {23, "< DIR>", std::nullopt},    // only the keyword right after `<`
+        {24, "x<F10>", 1},             // F10, not F1
+        {23, "< DIR>", std::nullopt},  // only the keyword right after `<`
         {23, "plain text", std::nullopt},
     };
     for (const Case& c : cases) {

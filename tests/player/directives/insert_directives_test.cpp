@@ -17,10 +17,11 @@ namespace tarvo::player {
 namespace {
 
 class InsertDirectivesTest : public testing::DirectiveFixture {
-protected:
+  protected:
     void SetUp() override {
         DirectiveFixture::SetUp();
-        ASSERT_EQ(load_script_bytes("#t1\n+kitchen\n#t2\n+abc\n+abcdefghij\n#t3\n/shown only\n"), 1);
+        ASSERT_EQ(load_script_bytes("#t1\n+kitchen\n#t2\n+abc\n+abcdefghij\n#t3\n/shown only\n"),
+                  1);
         ASSERT_EQ(build_task_list(first_task()), 1);
         set_current_task(task("t1"));
         set_student_name("Ann Lee");
@@ -119,11 +120,24 @@ TEST_F(InsertDirectivesTest, TextWidthCountsWhatTheTextShowsOnOneLine) {
         int width;
     };
     const Case cases[] = {
-        {question, "abc", 3},        {question, "a<BO>b", 2},     {question, "<NAME>", 7},
-        {question, "x\\<y", 3},      {question, "<XYZ>", 5},      {question, "<BLA>", 5},
-        {question, "<CE>", 4},       {question, "a<FILL>b", 9},   {question, "<N>", 3},
-        {question, "ab<DIR>cd", 2},  {question, "ab<Q>cd", 4},    {question, "\x02" "a\n", 1},
-        {menu, "<BO>ab", 2},         {menu, "<DIR>ab", 7},        {menu, "<NAME>", 7},
+        {question, "abc", 3},
+        {question, "a<BO>b", 2},
+        {question, "<NAME>", 7},
+        {question, "x\\<y", 3},
+        {question, "<XYZ>", 5},
+        {question, "<BLA>", 5},
+        {question, "<CE>", 4},
+        {question, "a<FILL>b", 9},
+        {question, "<N>", 3},
+        {question, "ab<DIR>cd", 2},
+        {question, "ab<Q>cd", 4},
+        {question,
+         "\x02"
+         "a\n",
+         1},
+        {menu, "<BO>ab", 2},
+        {menu, "<DIR>ab", 7},
+        {menu, "<NAME>", 7},
         {menu, "<FILL>", 6},
     };
     for (const Case& c : cases) EXPECT_EQ(text_width(c.window, c.text), c.width) << c.text;
@@ -164,12 +178,10 @@ TEST_F(InsertDirectivesTest, SetTimeFormsSetMoveAndRemoveTheDeadline) {
         bool limit;
     };
     const Case cases[] = {
-        {"<SET TIME 0 10 0>", 600, true},
-        {"<SET TIME +0 5>", 900, true},
-        {"<SET TIME -0 10>", 300, true},
-        {"<SET TIME OFF>", 0, false},
-        {"<SET TIME -1>", 0, false},  // nothing to shorten
-        {"<SET TIME +0 1>", 60, true},  // more time without a limit starts one now
+        {"<SET TIME 0 10 0>", 600, true},    {"<SET TIME +0 5>", 900, true},
+        {"<SET TIME -0 10>", 300, true},     {"<SET TIME OFF>", 0, false},
+        {"<SET TIME -1>", 0, false},          // nothing to shorten
+        {"<SET TIME +0 1>", 60, true},        // more time without a limit starts one now
         {"<SET TIME 10:0:0>", 36'000, true},  // more than 32,767 seconds
         {"<SET TIME 0 0 5>", 5, true},
     };

@@ -1,8 +1,9 @@
 // The T-window layout as the window switches run it.
+#include "player/directives/t_window_layout.h"
+
 #include <gtest/gtest.h>
 
 #include "player/directives/author_windows.h"
-#include "player/directives/t_window_layout.h"
 #include "tests/player/directives/directive_fixture.h"
 
 namespace tarvo::player {

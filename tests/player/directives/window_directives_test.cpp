@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "common/machine/report.h"
 #include "player/directives/author_windows.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/pause.h"
 #include "player/directives/t_window_layout.h"
-#include "common/machine/report.h"
 #include "player/session/panic.h"
 #include "tests/player/directives/directive_fixture.h"
 
@@ -17,7 +17,7 @@ namespace tarvo::player {
 namespace {
 
 class WindowDirectivesTest : public testing::DirectiveFixture {
-protected:
+  protected:
     struct Place {
         int top, left, height, width;
         bool operator==(const Place&) const = default;
@@ -46,8 +46,8 @@ TEST_F(WindowDirectivesTest, SizeFormsPlaceTheWindowAndBadOnesAreShown) {
         {"<SIZE f1 +2 -1>", true, {3, 0, 20, 79}},
         {"<SIZE f1 5,,20,60>", true, {4, 1, 16, 59}},  // two commas: the left stays
         {"<SIZE f1 1 1 +1 +1>", true, {0, 0, 24, 80}},
-        {"<SIZE f1 1 1 30 99>", true, {0, 0, 25, 80}},  // bottom and right clamped
-        {"<SIZE f1 -5 1 -25 -90>", true, {0, 0, 2, 2}},  // corner minus stops at 1
+        {"<SIZE f1 1 1 30 99>", true, {0, 0, 25, 80}},    // bottom and right clamped
+        {"<SIZE f1 -5 1 -25 -90>", true, {0, 0, 2, 2}},   // corner minus stops at 1
         {"<SIZE f1 20 10 5 60>", false, {1, 1, 22, 78}},  // bottom above top
         {"<SIZE f1 5 x>", false, {1, 1, 22, 78}},
         {"<SIZE f1 5 10 20 x>", false, {1, 1, 22, 78}},
@@ -255,7 +255,8 @@ TEST_F(WindowDirectivesTest, ImportLooksInTheLessonDirectoryAndShowsAMissingFile
 
 int open_descriptors() {
     int count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/fd")) {
         ++count;
     }
     return count;

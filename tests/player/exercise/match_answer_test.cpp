@@ -249,6 +249,20 @@ TEST_F(MatchAnswerTest, LengthLimits) {
               1);
 }
 
+TEST_F(MatchAnswerTest, PatternsThatAreExponentialForPlainBacktracking) {
+    std::string letters(127, 'a');
+    EXPECT_EQ(match_answer("&a&a&a&a&a&a&b", letters, judging_options(defaults)), 0);
+    EXPECT_EQ(match_answer("&a&a&a&a&a&a&b", letters.substr(1) + "b", judging_options(defaults)), 1);
+    std::string groups;
+    while (groups.size() + 5 <= 254) groups += "{a|&}";
+    EXPECT_EQ(match_answer(groups + "b", letters, judging_options(defaults)), 0);
+    EXPECT_EQ(match_answer(groups + "b", letters.substr(1) + "b", judging_options(defaults)), 1);
+    // The deepest nesting a line can hold.
+    std::string nested = std::string(127, '{') + "a" + std::string(127, '}');
+    EXPECT_EQ(match_answer(nested, "a", judging_options(defaults)), 1);
+    EXPECT_EQ(match_answer(nested, "b", judging_options(defaults)), 0);
+}
+
 TEST_F(MatchAnswerTest, TheListsLiveInPoolNineAndAreReleasedAfterEveryMatch) {
     EXPECT_EQ(match_answer("{a|b}{c|d} {e|f}", "b d f", judging_options(defaults)), 1);
     EXPECT_EQ(pool_block_count(9), 0);
