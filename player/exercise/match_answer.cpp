@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "player/exercise/character_classes.h"
@@ -127,7 +127,6 @@ public:
 
     bool fits() {
         const AlternativeList* list = alternatives(text_.start());
-        if (list == nullptr) return false;
         for (int i = 0; i < list->count; ++i) {
             if (match_here(list->joined[i], 0)) return true;
         }
@@ -254,9 +253,9 @@ private:
         return p == PatternText::end && a >= length_;
     }
 
-    // `brace` stands on the `{`.
-    // Every alternative skips the answer's blanks first, so the blanks at `a`
-    // make no difference and the group is asked once per position after them.
+    // `brace` stands on the `{`. Every alternative skips the answer's blanks
+    // first, so the blanks at `a` make no difference and the group is asked
+    // once per position after them.
     bool group_fits(Position brace, int a) {
         a = skip_answer_blanks(a);
         std::uint8_t& known = memo_.row(StateMemo::group, brace)[a];
