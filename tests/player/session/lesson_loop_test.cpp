@@ -4,6 +4,7 @@
 
 #include "common/machine/keyboard.h"
 #include "player/exercise/score_counters.h"
+#include "player/menus/string_file.h"
 #include "player/screen/windows.h"
 #include "player/session/session.h"
 #include "tests/harness/lesson_fixture.h"
@@ -154,6 +155,21 @@ TEST_F(LessonLoopTest, TheTimeLimitEndsTheTaskAndCountsTheTasksLeft) {
     std::string screen = screen_with("Cumulative Summary");
     EXPECT_NE(screen.find("Right answers:   0"), std::string::npos);
     EXPECT_NE(screen.find("0         1        2 │"), std::string::npos);
+}
+
+TEST_F(LessonLoopTest, AStringFileWithTooFewStringsOrLoneLineFeedsStillPlays) {
+    // Lone line feeds end no string: everything is string 0, the rest is empty.
+    for (const char* strings : {"87\nCOLOR MENU\nNormal text\n", "3\r\nA\r\nB\r\nC\r\n"}) {
+        SCOPED_TRACE(strings);
+        ASSERT_TRUE(load_strings_from_bytes(strings).loaded);
+        answer("x");
+        type_keys({keys::function_key(6), keys::space});  // the answer pops up in the D window
+        answer("a");
+        end_of_lesson();
+        EXPECT_EQ(play("#1\n? Q\n+ a\n#2\n? R\n+ a\n"), 0);  // 1 of 2 is below 70
+        EXPECT_TRUE(any_screen_has("( 1.0)") || any_screen_has("(1.0)"));
+        EXPECT_TRUE(machine_.keyboard->used_up());
+    }
 }
 
 }  // namespace
