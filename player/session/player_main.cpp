@@ -1,11 +1,14 @@
 #include "player/session/player_main.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "common/machine/host_machine.h"
 #include "common/machine/host_options.h"
+#include "player/menus/string_file.h"
 #include "player/session/edition.h"
+#include "player/session/session.h"
 
 namespace tarvo::player {
 
@@ -16,6 +19,28 @@ constexpr const char* version_text = "TARVO lesson player 0.1";
 machine::CharacterSet character_set_of(Edition edition) {
     return edition == Edition::russian ? machine::CharacterSet::cyrillic
                                        : machine::CharacterSet::cp437;
+}
+
+// The directory of the player's own program file, where its default string
+// file is installed.
+std::string program_directory(const char* argv0) {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) self = std::filesystem::absolute(argv0 ? argv0 : "", error);
+    return self.parent_path().string();
+}
+
+// The general edition's texts, before the screen is touched: false (with the
+// message on the standard error stream) when the string file is unusable.
+bool load_screen_texts(const char* argv0) {
+    std::string path = find_string_file(program_directory(argv0));
+    StringFileResult loaded = load_strings(path);
+    if (!loaded.loaded) {
+        std::fprintf(stderr, "EXT_STRING ERROR: %s.\n", loaded.error.c_str());
+        return false;
+    }
+    load_key_table();
+    return true;
 }
 
 }  // namespace
@@ -45,12 +70,21 @@ int player_main(Edition edition, int argc, char** argv) {
     }
     if (options.check_keys) return machine::run_check_keys(options, character_set_of(edition));
 
-    // The session's first pass starts the screen here with start_screen()
-    // (player/screen/windows.h): the video initialisation, then the window
-    // system's, then prepare_panic_screen().
-    std::fprintf(stderr, "%s: the lesson player is not built yet; try --check-keys\n",
-                 program.c_str());
-    return 1;
+    if (edition == Edition::general && !load_screen_texts(argc > 0 ? argv[0] : nullptr)) return 1;
+    if (command_line.arguments.empty()) {
+        std::fprintf(stderr,
+                     "%s: the signed-in session is not available yet; give the path of a lesson "
+                     "script (%s LESSON.LSN)\n",
+                     program.c_str(), program.c_str());
+        return 1;
+    }
+    if (!machine::open_host_terminal(options, character_set_of(edition), error)) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        return 2;
+    }
+    run_single_lesson(command_line.arguments.front());
+    machine::close_host_terminal();
+    return 0;
 }
 
 }  // namespace tarvo::player

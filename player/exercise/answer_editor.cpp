@@ -1,0 +1,400 @@
+#include "player/exercise/answer_editor.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "common/machine/keyboard.h"
+#include "common/machine/machine.h"
+#include "common/machine/services.h"
+#include "player/directives/directive_context.h"
+#include "player/directives/directive_state.h"
+#include "player/directives/lesson_settings.h"
+#include "player/directives/put_text.h"
+#include "player/exercise/answer_field.h"
+#include "player/exercise/task_messages.h"
+#include "player/menus/string_file.h"
+#include "player/screen/popup_viewer.h"
+#include "player/screen/text_writer.h"
+#include "player/screen/windows.h"
+#include "player/session/edition.h"
+
+namespace tarvo::player {
+
+namespace {
+
+using machine::KeyWord;
+
+struct EditorModes {
+    bool insert = true;
+    bool cyrillic = false;
+};
+
+EditorModes& modes() {
+    static EditorModes state;
+    return state;
+}
+
+constexpr int cursor_style_insert = cursor_block;
+constexpr int cursor_style_overwrite = cursor_underline;
+
+// Scan codes.
+constexpr std::uint8_t scan_f2 = 0x3C;
+constexpr std::uint8_t scan_f6 = 0x40;
+constexpr std::uint8_t scan_f9 = 0x43;
+constexpr std::uint8_t scan_f10 = 0x44;
+constexpr std::uint8_t scan_alt_f1 = 0x68;
+constexpr std::uint8_t scan_alt_f10 = 0x71;
+constexpr std::uint8_t scan_home = 0x47;
+constexpr std::uint8_t scan_up = 0x48;
+constexpr std::uint8_t scan_left = 0x4B;
+constexpr std::uint8_t scan_right = 0x4D;
+constexpr std::uint8_t scan_end = 0x4F;
+constexpr std::uint8_t scan_down = 0x50;
+constexpr std::uint8_t scan_insert = 0x52;
+constexpr std::uint8_t scan_delete = 0x53;
+constexpr std::uint8_t scan_ctrl_left = 0x73;
+constexpr std::uint8_t scan_ctrl_right = 0x74;
+constexpr std::uint8_t scan_keypad_minus = 0x4A;
+constexpr std::uint8_t scan_keypad_plus = 0x4E;
+constexpr std::uint8_t scan_f1 = 0x3B;
+// Anchors of right-to-left answers start here unless CUR placed the cursor.
+constexpr int right_to_left_anchor = 77;
+
+// The Russian edition's Cyrillic layer: each Latin character of the source
+// table becomes the screen-font byte at the same place of the target table.
+constexpr std::string_view cyrillic_source =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz`~=+\\|[{]}";
+constexpr std::array<std::uint8_t, 62> cyrillic_target = {
+    0x80, 0x95, 0xE0, 0x83, 0x84, 0x94, 0x82, 0x87, 0x88, 0x86, 0x89, 0x8A, 0x8B,
+    0x8C, 0x8E, 0x8F, 0x8D, 0x90, 0x91, 0x92, 0x93, 0x81, 0x97, 0x96, 0xE4, 0xEB,  // A-Z
+    0x98, 0xAE, 0xE1, 0x9B, 0x9C, 0xAD, 0x9A, 0x9F, 0xA0, 0x9E, 0xA1, 0xA2, 0xA3,
+    0xA4, 0xA6, 0xA7, 0xA5, 0xA8, 0xA9, 0xAB, 0xAC, 0x99, 0xB0, 0xAF, 0xE5, 0xEC,  // a-z
+    0xE3, 0xE2, 0x9D, 0x85, 0xEA, 0xE9, 0xEE, 0xED, 0xAA, 0xE6,  // ` ~ = + \ | [ { ] }
+};
+
+// The Russian edition's built-in composition: all on F1.
+constexpr std::array<std::uint8_t, 18> russian_bases = {0x80, 0x84, 0x88, 0x8D, 0x8E, 0x93,
+                                                        0xE9, 0x98, 0x9C, 0xA0, 0xA5, 0xA6,
+                                                        0xAC, 0xEA, 0xE5, 0xF2, 0x85, 0x9D};
+constexpr std::array<std::uint8_t, 18> russian_composed = {0xF1, 0xF2, 0xF3, 0xF8, 0xF4, 0xF5,
+                                                           0xF7, 0xF1, 0xF2, 0xF3, 0xF8, 0xF4,
+                                                           0xF5, 0xF7, 0xF6, 0xE8, 0xF9, 0xF9};
+
+const CompositionTable& russian_composition() {
+    static const CompositionTable table = [] {
+        CompositionTable built;
+        for (std::size_t i = 0; i < russian_bases.size(); ++i) {
+            built.base_letters += static_cast<char>(russian_bases[i]);
+            built.composed_letters += static_cast<char>(russian_composed[i]);
+            built.scan_codes[i] = scan_f1;
+        }
+        built.positions = static_cast<int>(russian_bases.size());
+        return built;
+    }();
+    return table;
+}
+
+const CompositionTable& active_composition() {
+    return is_russian_edition() ? russian_composition() : composition_table();
+}
+
+std::string too_long_text() {
+    return is_russian_edition() ? "<BEEP>Your answer is too long" : ui_string(50);
+}
+
+std::string time_out_text() {
+    return is_russian_edition() ? "<BEEP>TIME HAS EXPIRED" : ui_string(75);
+}
+
+bool confirms_exit(std::uint8_t character) {
+    if (is_russian_edition()) return character == 'y' || character == 'Y';
+    auto first_of = [](int n) { return ui_string(n).empty() ? -1 : static_cast<std::uint8_t>(ui_string(n)[0]); };
+    return character == first_of(52) || character == first_of(53);
+}
+
+void rewrite_russian_key_help() {
+    WindowRecord* line = find_window(kinds::key_help_line);
+    if (!line) return;
+    clear_window(line);
+    put_text(line, modes().cyrillic ? "[R] <RV> F1 \xF2\xE8  \xB3 F2 to English \xB3 F6 Giveup "
+                                    : "[E] <RV>   F1   \xB3 F2 to Russian \xB3 F6 Giveup ");
+    put_text(line, "<RV>\xB3 F9 Directions \xB3 +/- Pass \xB3 Esc Exit   ");
+}
+
+// Waits for the next key. With a time limit the keyboard is polled, so the
+// deadline is noticed while the student thinks; false when it passed.
+bool next_key(KeyWord& key) {
+    machine::Machine& machine = machine::the_machine();
+    while (lesson_deadline() != 0 && machine.keys.empty()) {
+        if (lesson_time_expired()) return false;
+        machine::present_screen();
+        if (!machine.keyboard->wait_for_keys(machine.keys, 100) && machine.keys.empty()) break;
+    }
+    key = machine::bios_read_key();
+    return true;
+}
+
+// A keyboard that can never give a key again (a closed terminal) answers
+// Esc for ever; the exit question then counts as answered, so the player
+// leaves instead of asking again and again.
+bool keyboard_gone() {
+    machine::Machine& machine = machine::the_machine();
+    return machine.keys.empty() && !machine.keyboard->wait_for_keys(machine.keys, 0) &&
+           machine.keys.empty();
+}
+
+// The time-out: the message and the prompt line until the student answers.
+void show_time_out() {
+    message_box(time_out_text());
+    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    show_window(prompt);
+    for (;;) {
+        int c = machine::dos_read_char();
+        if (c == '\r' || c == '\n' || c == 27 || c == ' ') break;
+    }
+    hide_message_line();
+    hide_window(prompt);
+}
+
+// The T window's scrolling by the keypad digits (NumLock on).
+void scroll_t_window(char digit) {
+    WindowRecord* t = find_window(kinds::t_window);
+    if (!t) return;
+    int page = t->inner_height;
+    int last_page = t->line_count - page;
+    switch (digit) {
+        case '1':
+            if (t->first_shown < last_page) set_first_shown(t, last_page);
+            break;
+        case '2':
+            if (t->first_shown + page < t->line_count) scroll_forward_one(t);
+            break;
+        case '3':
+            if (t->first_shown < last_page) set_first_shown(t, std::min(t->first_shown + page, last_page));
+            break;
+        case '7':
+            if (t->first_shown != 0) set_first_shown(t, 0);
+            break;
+        case '8':
+            if (t->first_shown > 0) scroll_back_one(t);
+            break;
+        case '9':
+            if (t->first_shown >= 1) set_first_shown(t, std::max(t->first_shown - page, 0));
+            break;
+        default: break;
+    }
+}
+
+bool is_keypad_digit(KeyWord key) {
+    char c = static_cast<char>(machine::key_character(key));
+    std::uint8_t scan = machine::key_scan(key);
+    bool scroll_digit = c == '1' || c == '2' || c == '3' || c == '7' || c == '8' || c == '9';
+    bool top_row = scan == 2 || scan == 3 || scan == 4 || scan == 8 || scan == 9 || scan == 10;
+    return scroll_digit && !top_row;
+}
+
+class Editor {
+public:
+    Editor(WindowRecord* window, TaskOptions options, int limit)
+        : window_(window),
+          field_(start_anchor(window, options), (options & TaskOption::LTOR) != 0, limit),
+          row_(window ? window->cursor_row : 0) {}
+
+    int run(std::string& answer);
+
+private:
+    static int start_anchor(WindowRecord* window, TaskOptions options) {
+        if (!window) return 0;
+        bool left_to_right = (options & TaskOption::LTOR) != 0;
+        if (!left_to_right && !directive_state().windows.cursor_placed) return right_to_left_anchor;
+        return window->cursor_col;
+    }
+
+    void place_cursor_at_index() {
+        set_cursor(window_, row_, field_.cursor_col());
+        place_cursor(window_);
+    }
+
+    // Writes the field, blanking what the last drawing covered and this one
+    // does not.
+    void draw() {
+        set_cursor(window_, row_, drawn_left_);
+        write_text(window_, std::string(static_cast<std::size_t>(drawn_length_), ' '));
+        set_cursor(window_, row_, field_.left_col());
+        write_text(window_, field_.text());
+        drawn_left_ = field_.left_col();
+        drawn_length_ = field_.length();
+    }
+
+    void erase_field() {
+        field_.clear();
+        draw();
+        set_cursor(window_, row_, field_.anchor_col());
+    }
+
+    bool ask_exit() {
+        WindowRecord* box = find_window(kinds::exit_question_box);
+        show_window(box);
+        machine::ring_bell();
+        place_cursor(box);
+        KeyWord key = machine::bios_read_key();
+        place_cursor(window_);
+        hide_window(box);
+        return confirms_exit(machine::key_character(key)) || keyboard_gone();
+    }
+
+    void toggle_insert() {
+        modes().insert = !modes().insert;
+        if (window_) window_->cursor_style = modes().insert ? cursor_style_insert : cursor_style_overwrite;
+    }
+
+    void type(char c) {
+        if (field_.type(c, modes().insert) == EditedAnswer::TypeResult::too_long) {
+            message_box(too_long_text());
+            message_shown_ = true;
+            return;
+        }
+        draw();
+    }
+
+    // 0 while the editor goes on, else its result.
+    int handle_extended(std::uint8_t scan);
+    int handle(KeyWord key, std::string& answer);
+
+    WindowRecord* window_;
+    EditedAnswer field_;
+    int row_;
+    int drawn_left_ = 0;
+    int drawn_length_ = 0;
+    bool message_shown_ = false;
+};
+
+int Editor::handle_extended(std::uint8_t scan) {
+    if (scan >= scan_alt_f1 && scan <= scan_alt_f10) {
+        int function_key = scan - scan_alt_f1 + 1;
+        if (fkey_enabled(function_key)) popup_view(find_window(kinds::first_help_window + function_key - 1));
+        return 0;
+    }
+    switch (scan) {
+        case scan_f6: erase_field(); return answer_give_up;
+        case scan_f9: popup_view(find_window(kinds::directions_window)); break;
+        case scan_f10: scroll_question_window(); break;
+        case scan_home: field_.home(); break;
+        case scan_end: field_.end(); break;
+        case scan_left: field_.left(); break;
+        case scan_right: field_.right(); break;
+        case scan_ctrl_left: field_.word_left(); break;
+        case scan_ctrl_right: field_.word_right(); break;
+        case scan_up: {
+            const std::optional<std::string>& last = last_answer();
+            field_.clear();
+            draw();
+            field_.recall(last ? *last : std::string());
+            draw();
+            break;
+        }
+        case scan_down: field_.clear(); draw(); break;
+        case scan_insert: toggle_insert(); break;
+        case scan_delete: field_.delete_at_cursor(); draw(); break;
+        case scan_f2:
+            if (is_russian_edition()) {
+                modes().cyrillic = !modes().cyrillic;
+                rewrite_russian_key_help();
+            }
+            break;
+        default: break;
+    }
+    return 0;
+}
+
+int Editor::handle(KeyWord key, std::string& answer) {
+    if (is_russian_edition() && modes().cyrillic) key = cyrillic_key(key);
+    std::uint8_t character = machine::key_character(key);
+    std::uint8_t scan = machine::key_scan(key);
+    if (character == 0 && field_.compose(scan, active_composition())) {
+        draw();
+        return 0;
+    }
+    if (character == 0) return handle_extended(scan);
+    if (scan == scan_keypad_plus && character == '+') {
+        erase_field();
+        return answer_pass_on;
+    }
+    if (scan == scan_keypad_minus && character == '-') {
+        erase_field();
+        return answer_pass_back;
+    }
+    if (is_keypad_digit(key)) {
+        scroll_t_window(static_cast<char>(character));
+        return 0;
+    }
+    switch (character) {
+        case '\r':
+            if (!has_non_blank(field_.text())) return answer_empty;
+            answer = field_.text();
+            set_cursor(window_, row_, field_.left_col() + field_.length());
+            write_text(window_, "\n");
+            set_last_answer(trim_blanks(answer));
+            return answer_typed;
+        case 27:
+            if (!ask_exit()) return 0;
+            erase_field();
+            return answer_quit;
+        case '\b':
+            field_.backspace();
+            draw();
+            return 0;
+        case '\t':
+        // A line feed would move the writer off the answer's row.
+        case '\n': return 0;
+        default: type(static_cast<char>(character)); return 0;
+    }
+}
+
+int Editor::run(std::string& answer) {
+    answer.clear();
+    if (!window_) return answer_quit;
+    if (modes().insert) window_->cursor_style = cursor_style_insert;
+    drawn_left_ = field_.anchor_col();
+    bool first_key = true;
+    for (;;) {
+        place_cursor_at_index();
+        KeyWord key = 0;
+        if (!next_key(key)) {
+            show_time_out();
+            machine::hide_cursor();
+            return answer_time_expired;
+        }
+        if (first_key || message_shown_) {
+            hide_message_line();
+            first_key = false;
+            message_shown_ = false;
+        }
+        machine::hide_cursor();
+        if (int result = handle(key, answer); result != 0) return result;
+    }
+}
+
+}  // namespace
+
+int edit_answer(WindowRecord* window, std::string& answer, TaskOptions options, int field_limit) {
+    Editor editor(window, options, field_limit);
+    return editor.run(answer);
+}
+
+bool insert_mode() { return modes().insert; }
+void set_insert_mode(bool on) { modes().insert = on; }
+bool cyrillic_layer() { return modes().cyrillic; }
+void set_cyrillic_layer(bool on) { modes().cyrillic = on; }
+
+std::uint16_t cyrillic_key(std::uint16_t key) {
+    std::uint8_t scan = machine::key_scan(key);
+    char character = static_cast<char>(machine::key_character(key));
+    if (scan >= scan_f2 || character == 0) return key;
+    std::size_t at = cyrillic_source.find(character);
+    if (at == std::string_view::npos) return key;
+    return machine::make_key(scan, cyrillic_target[at]);
+}
+
+}  // namespace tarvo::player

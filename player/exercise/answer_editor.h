@@ -1,0 +1,40 @@
+#pragma once
+// The answer line editor: the student types one answer where the question
+// left the cursor, with the editing keys, the task keys that run_task acts
+// on, the keys that show other windows, the lesson's time limit and accent
+// composition.
+
+#include <string>
+
+#include "player/content/task_record.h"
+
+namespace tarvo::player {
+
+struct WindowRecord;
+
+// Results of edit_answer.
+inline constexpr int answer_typed = 1;
+inline constexpr int answer_quit = -1;
+inline constexpr int answer_pass_on = -2;
+inline constexpr int answer_pass_back = -3;
+inline constexpr int answer_give_up = -4;
+inline constexpr int answer_empty = -5;
+inline constexpr int answer_time_expired = -9;
+
+// Takes one answer into `answer` (emptied first; at most 127 characters) in
+// `window` at its cursor. Only LTOR of `options` is read; `field_limit` is the
+// column run_task computed. The answer is left as typed, not trimmed.
+int edit_answer(WindowRecord* window, std::string& answer, TaskOptions options, int field_limit);
+
+// Insert mode lasts for the whole run (initially on); the Russian edition's
+// Cyrillic layer too (initially off).
+bool insert_mode();
+void set_insert_mode(bool on);
+bool cyrillic_layer();
+void set_cyrillic_layer(bool on);
+
+// The Russian edition's layer applied to one key word: a key below scan code
+// 0x3C whose character is in the Latin table becomes the Cyrillic byte.
+std::uint16_t cyrillic_key(std::uint16_t key);
+
+}  // namespace tarvo::player

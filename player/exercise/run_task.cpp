@@ -1,0 +1,357 @@
+#include "player/exercise/run_task.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "player/directives/directive_context.h"
+#include "player/directives/directive_state.h"
+#include "player/directives/lesson_settings.h"
+#include "player/directives/put_text.h"
+#include "player/exercise/answer_editor.h"
+#include "player/exercise/character_classes.h"
+#include "player/exercise/match_answer.h"
+#include "player/exercise/pattern_width.h"
+#include "player/exercise/score_counters.h"
+#include "player/exercise/spell_feedback.h"
+#include "player/exercise/task_display.h"
+#include "player/exercise/task_messages.h"
+#include "player/menus/string_file.h"
+#include "player/recorder/capture_list.h"
+#include "player/screen/popup_viewer.h"
+#include "player/screen/windows.h"
+#include "player/session/edition.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+namespace {
+
+constexpr int rightmost_answer_column = 77;
+constexpr int no_left_limit = -1;
+
+struct SpecialAnswerText {
+    SpecialAnswer kind;
+    std::string_view text;
+};
+constexpr SpecialAnswerText special_answer_texts[] = {
+    {SpecialAnswer::enter, "<ENTER>"},         {SpecialAnswer::pass, "<PASS>"},
+    {SpecialAnswer::plus_key, "<+KEY>"},       {SpecialAnswer::pass_back, "<PASSBACK>"},
+    {SpecialAnswer::minus_key, "<-KEY>"},      {SpecialAnswer::give_up, "<GIVEUP>"},
+};
+
+bool has(TaskOptions options, TaskOptions bit) { return (options & bit) != 0; }
+
+const char* text_of(const char* text) { return text ? text : ""; }
+
+// The first entry of `answers` that is one of `kinds`.
+AnswerEntry* find_special(AnswerEntry* answers, std::initializer_list<SpecialAnswer> kinds) {
+    for (AnswerEntry* answer = answers; answer; answer = answer->next) {
+        SpecialAnswer kind = special_answer(text_of(answer->pattern));
+        if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) return answer;
+    }
+    return nullptr;
+}
+
+// A pattern shown to the student appears as the author wrote it: its `<` and
+// `\` are not read as markup.
+std::string literal_text(std::string_view pattern) {
+    std::string shown;
+    for (char c : pattern) {
+        if (c == '<' || c == '\\') shown += '\\';
+        shown += c;
+    }
+    return shown;
+}
+
+class TaskRun {
+public:
+    explicit TaskRun(TaskRecord& task) : task_(task), options_(task.options) {}
+    int run();
+
+private:
+    WindowRecord* question_window() const { return find_window(kinds::question_window); }
+
+    void capture(std::string_view text, int right) const {
+        if (session_state().log_answers) capture_answer(text_of(task_.name), text, right);
+    }
+
+    void note_task_list_change(const AnswerEntry& answer) {
+        if (feedback_changes_task_list(answer)) task_list_changed_ = true;
+    }
+
+    bool praise_on() const { return has(options_, TaskOption::SCO) && has(options_, TaskOption::PRA); }
+
+    int field_limit() const {
+        WindowRecord* question = question_window();
+        int col = question ? question->cursor_col : 0;
+        // The editor moves a right-to-left answer's anchor to column 77
+        // unless CUR placed the cursor; the limit counts from that anchor.
+        if (!has(options_, TaskOption::LTOR) && !directive_state().windows.cursor_placed) {
+            col = rightmost_answer_column;
+        }
+        LessonSetting ans = lesson_setting(SettingName::ans);
+        return answer_field_limit(task_, col, {ans.value, ans.relative});
+    }
+
+    void wrong_answer_feedback(AnswerEntry& answer);
+    int give_up();
+    // 0 when the editor should be called again, else the outcome; sets
+    // `judge_` when an answer was typed and `wrong_entry_` for a wrong
+    // "<ENTER>" entry.
+    int take_answer(std::string& answer);
+    int pass(bool forward);
+    // The ALL bookkeeping after a right answer; the outcome, or 0 to go on.
+    int after_right_answer(int attempt);
+
+    TaskRecord& task_;
+    TaskOptions options_;
+    int attempt_ = 1;
+    bool task_list_changed_ = false;
+    bool judge_ = false;
+    AnswerEntry* wrong_entry_ = nullptr;
+    std::string answer_;
+};
+
+void TaskRun::wrong_answer_feedback(AnswerEntry& answer) {
+    if (!answer.feedback) return;
+    note_task_list_change(answer);
+    std::vector<std::string> lines = feedback_lines(answer);
+    if (!is_russian_edition()) {
+        std::vector<std::string_view> views(lines.begin(), lines.end());
+        if (std::optional<std::size_t> marker = find_spell_marker(views)) {
+            const char* first_right = task_.right_answers ? text_of(task_.right_answers->pattern) : "";
+            std::string expected = spell_expected_text(lines[*marker], first_right);
+            lines[*marker] = spell_feedback(expected, answer_);
+        }
+    }
+    show_feedback(options_, lines);
+}
+
+int TaskRun::give_up() {
+    capture("<GIVEUP>", 0);
+    if (has(options_, TaskOption::SHO)) {
+        std::string text = has(options_, TaskOption::D) ? "<D>" : "";
+        bool russian = is_russian_edition();
+        if (has(options_, TaskOption::ALL)) {
+            text += russian ? "\n   REMAINING ANSWERS:\n" : "\n" + ui_string(49) + ":\n";
+            for (AnswerEntry* right = task_.right_answers; right; right = right->next) {
+                if (right->given == 0) text += "   " + literal_text(text_of(right->pattern)) + "\n";
+            }
+        } else {
+            text += russian ? "\n   CORRECT ANSWER:\n" : "\n" + ui_string(48) + "\n";
+            text += "   " + literal_text(text_of(task_.right_answers->pattern)) + "\n";
+        }
+        put_text(question_window(), text);
+        popup_view(find_window(kinds::d_window));
+    } else if (AnswerEntry* entry = find_special(task_.wrong_answers, {SpecialAnswer::give_up})) {
+        show_feedback(options_, *entry);
+    }
+    return outcome_gave_up;
+}
+
+int TaskRun::pass(bool forward) {
+    if (!has(options_, TaskOption::PAS)) {
+        task_message(MsgCannotPass);
+        return 0;
+    }
+    const char* marker = forward ? "<PASSON>" : "<PASSBACK>";
+    AnswerEntry* right =
+        forward ? find_special(task_.right_answers, {SpecialAnswer::pass, SpecialAnswer::plus_key})
+                : find_special(task_.right_answers, {SpecialAnswer::pass, SpecialAnswer::pass_back,
+                                                     SpecialAnswer::minus_key});
+    if (right) {
+        show_feedback(options_, *right);
+        capture(marker, 1);
+        return attempt_;
+    }
+    int outcome = forward ? outcome_pass_on : outcome_pass_back;
+    AnswerEntry* wrong =
+        forward ? find_special(task_.wrong_answers, {SpecialAnswer::pass, SpecialAnswer::plus_key})
+                : find_special(task_.wrong_answers, {SpecialAnswer::pass, SpecialAnswer::pass_back,
+                                                     SpecialAnswer::minus_key});
+    if (wrong) {
+        SpecialAnswer kind = special_answer(text_of(wrong->pattern));
+        if (kind == SpecialAnswer::plus_key) outcome = outcome_key_on;
+        if (kind == SpecialAnswer::minus_key) outcome = outcome_key_back;
+        show_feedback(options_, *wrong);
+    }
+    capture(marker, 0);
+    return outcome;
+}
+
+int TaskRun::take_answer(std::string& answer) {
+    int result = edit_answer(question_window(), answer, options_, field_limit());
+    switch (result) {
+        case answer_time_expired: capture("TIME EXPIRED", 0); return outcome_time_expired;
+        case answer_quit: return outcome_quit;
+        case answer_empty:
+            if (AnswerEntry* right = find_special(task_.right_answers, {SpecialAnswer::enter})) {
+                show_feedback(options_, *right);
+                capture("<ENTER>", 1);
+                return attempt_;
+            }
+            if (AnswerEntry* wrong = find_special(task_.wrong_answers, {SpecialAnswer::enter})) {
+                capture("<ENTER>", 0);
+                wrong_entry_ = wrong;
+                return 0;
+            }
+            return pass(true);
+        case answer_pass_on: return pass(true);
+        case answer_pass_back: return pass(false);
+        case answer_give_up:
+            if (!has(options_, TaskOption::GIVE)) {
+                task_message(MsgCannotGiveUp);
+                return 0;
+            }
+            if (task_.give_count >= attempt_) {
+                task_message(MsgTooEarly);
+                return 0;
+            }
+            return give_up();
+        default: judge_ = true; return 0;
+    }
+}
+
+int TaskRun::after_right_answer(int attempt) {
+    if (!has(options_, TaskOption::ALL)) return attempt;
+    int total = 0;
+    int open = 0;
+    for (AnswerEntry* answer = task_.right_answers; answer; answer = answer->next) {
+        ++total;
+        if (answer->given == 0) ++open;
+    }
+    int given = total - open;
+    LessonSetting some = lesson_setting(SettingName::some);
+    if (open == 0 || given >= answers_to_complete(task_, {some.value, some.relative})) {
+        for (AnswerEntry* answer = task_.right_answers; answer; answer = answer->next) {
+            answer->given = 0;
+        }
+        return attempt;
+    }
+    // This answer is scored now; the next one starts counting attempts anew.
+    tally_score(attempt);
+    attempt_ = 0;
+    return 0;
+}
+
+int TaskRun::run() {
+    LessonSetting some = lesson_setting(SettingName::some);
+    set_lesson_setting(SettingName::some, {some.value, false});
+    directive_state().windows.cursor_placed = false;
+    set_current_task(&task_);
+
+    if (task_.directions) show_directions(task_);
+    if (task_.texts) show_texts(task_);
+    attempt_ = 1;
+    JudgingOptions judging = judging_options(options_, current_edition());
+
+    for (;; ++attempt_) {
+        if (task_.max_attempts > 0 && task_.max_attempts < attempt_) {
+            task_message(MsgLimit);
+            if (!has(options_, TaskOption::GIVE)) return outcome_limit_reached;
+            return give_up();
+        }
+        if (task_.questions) show_questions(task_);
+        if (!task_.right_answers) return outcome_no_answers;
+
+        judge_ = false;
+        wrong_entry_ = nullptr;
+        while (!judge_ && !wrong_entry_) {
+            if (int outcome = take_answer(answer_); outcome != 0) return outcome;
+        }
+
+        if (wrong_entry_) {
+            wrong_answer_feedback(*wrong_entry_);
+        } else if (AnswerEntry* right = [&]() -> AnswerEntry* {
+                       for (AnswerEntry* a = task_.right_answers; a; a = a->next) {
+                           if (match_answer(text_of(a->pattern), answer_, judging)) return a;
+                       }
+                       return nullptr;
+                   }()) {
+            if (right->given == 1) {
+                task_message(MsgAlreadyGiven);
+            } else {
+                capture(answer_, 1);
+                if (has(options_, TaskOption::ALL)) right->given = 1;
+                if (right->feedback) {
+                    note_task_list_change(*right);
+                    show_feedback(options_, *right);
+                }
+                if (praise_on()) task_message(MsgPraise);
+                if (int outcome = after_right_answer(attempt_); outcome != 0) return outcome;
+            }
+        } else {
+            if (praise_on()) task_message(MsgCensure);
+            capture(answer_, 0);
+            for (AnswerEntry* wrong = task_.wrong_answers; wrong; wrong = wrong->next) {
+                if (match_answer(text_of(wrong->pattern), answer_, judging)) {
+                    wrong_answer_feedback(*wrong);
+                    break;
+                }
+            }
+        }
+        if (task_list_changed_) return outcome_task_list_changed;
+    }
+}
+
+}  // namespace
+
+int run_task(TaskRecord& task) {
+    TaskRun run(task);
+    return run.run();
+}
+
+SpecialAnswer special_answer(std::string_view pattern) {
+    std::string bare;
+    for (char c : pattern) {
+        if (!is_blank_character(static_cast<unsigned char>(c))) bare += c;
+    }
+    for (const SpecialAnswerText& special : special_answer_texts) {
+        if (bare == special.text) return special.kind;
+    }
+    return SpecialAnswer::none;
+}
+
+int answer_field_limit(const TaskRecord& task, int cursor_col, AnswerWidthSetting ans) {
+    bool left_to_right = has(task.options, TaskOption::LTOR);
+    int unlimited = left_to_right ? rightmost_answer_column : no_left_limit;
+    if (!has(task.options, TaskOption::LEN)) return unlimited;
+    int length = 0;
+    if (!ans.relative && ans.value > 0) {
+        length = ans.value;
+    } else {
+        for (AnswerEntry* right = task.right_answers; right; right = right->next) {
+            length = std::max(length, static_cast<int>(pattern_width(text_of(right->pattern))));
+        }
+        if (ans.relative) length += ans.value;
+    }
+    if (length <= 0) return unlimited;
+    if (left_to_right) return std::min(cursor_col + length - 1, rightmost_answer_column);
+    return std::max(cursor_col - (length + 1), no_left_limit);
+}
+
+int answers_to_complete(const TaskRecord& task, SomeSetting some) {
+    int total = 0;
+    for (AnswerEntry* answer = task.right_answers; answer; answer = answer->next) ++total;
+    int needed = total;
+    if (task.all_count > 0) needed = std::min(needed, static_cast<int>(task.all_count));
+    if (some.relative) needed = std::min(needed, total + some.value);
+    if (!some.relative && some.value > 0) needed = std::min(needed, some.value);
+    return std::clamp(needed, std::min(1, total), total);
+}
+
+bool feedback_changes_task_list(const AnswerEntry& answer) {
+    for (const TextLine* line = answer.feedback; line; line = line->next) {
+        std::string_view text = text_of(line->text);
+        if (text.find("<INS") != std::string_view::npos) return true;
+        std::size_t random = text.find("<RAND");
+        if (random != std::string_view::npos && text.find("INS", random + 5) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace tarvo::player

@@ -1,0 +1,34 @@
+#pragma once
+// The score summary at the end of a lesson: the box with the counters and
+// their bars, and the decision whether the lesson was completed successfully.
+
+#include <string>
+#include <string_view>
+
+#include "player/exercise/score_counters.h"
+
+namespace tarvo::player {
+
+// A bar is at most this many blocks.
+inline constexpr int bar_blocks = 20;
+
+// first + second / 2 + third / 3.
+double weighted_score(const ScoreCounters& counters);
+// Blocks for a count of `value` out of `items`: none for 0, else value x 20
+// / items (truncated), at least 1 and at most 20.
+int bar_length(double value, int items);
+// The general edition's decision: S x 100 >= items x pass mark. The Russian
+// edition judges right-in-all alone.
+bool lesson_passed(const ScoreCounters& counters, int items, int pass_mark);
+bool lesson_passed_by_count(const ScoreCounters& counters, int items, int pass_mark);
+
+// The lesson name the box shows: the script's name without its directory
+// and extension, at most 8 characters, so the box keeps its frame.
+std::string summary_lesson_name(std::string_view current_lesson);
+
+// Draws the box for `items` scored items, waits for Esc and returns 1 when the
+// lesson counts as completed successfully, else 0. With no items nothing is
+// shown and the result is 1. `pass_mark` is the PASS setting.
+int show_summary(int items, std::string_view current_lesson, int pass_mark);
+
+}  // namespace tarvo::player

@@ -1,0 +1,150 @@
+#include "player/exercise/task_display.h"
+
+#include <string_view>
+
+#include "player/directives/put_text.h"
+#include "player/directives/t_window_layout.h"
+#include "player/menus/string_file.h"
+#include "player/screen/popup_viewer.h"
+#include "player/screen/windows.h"
+#include "player/session/edition.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+namespace {
+
+std::vector<std::string> line_texts(const TextLine* line) {
+    std::vector<std::string> texts;
+    for (; line; line = line->next) texts.emplace_back(line->text ? line->text : "");
+    return texts;
+}
+
+WindowRecord* question_window() { return find_window(kinds::question_window); }
+
+// After text that may have gone into the T or D window.
+void fit_side_windows() {
+    WindowRecord* t = find_window(kinds::t_window);
+    if (t && t->has_content) layout_t_window();
+    WindowRecord* d = find_window(kinds::d_window);
+    if (d && d->has_content) popup_view(d);
+}
+
+std::string cut_at_spell_marker(std::string line) {
+    if (is_russian_edition()) return line;
+    if (std::size_t marker = line.find("<SPCK"); marker != std::string::npos) line.resize(marker);
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::string> feedback_lines(const AnswerEntry& answer) {
+    return line_texts(answer.feedback);
+}
+
+int show_feedback(TaskOptions options, const std::vector<std::string>& lines) {
+    int result = 1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string text = cut_at_spell_marker(lines[i]);
+        if (i == 0 && (options & TaskOption::D)) text = "<D>" + text;
+        if (i + 1 < lines.size()) text += '\n';
+        if (!put_text(i == 0 ? question_window() : nullptr, text)) {
+            result = 0;
+            break;
+        }
+    }
+    if (!lines.empty()) fit_side_windows();
+    return result;
+}
+
+int show_feedback(TaskOptions options, const AnswerEntry& answer) {
+    return show_feedback(options, feedback_lines(answer));
+}
+
+int show_directions(const TaskRecord& task) {
+    WindowRecord* directions = find_window(kinds::directions_window);
+    if (directions) directions->has_content = false;
+    if ((task.options & TaskOption::BLA) && task.questions) clear_window(question_window());
+    if (task.options & TaskOption::COMP) clear_window(directions);
+
+    int result = 1;
+    bool several = task.directions && task.directions->next;
+    bool first = true;
+    for (const std::string& line : line_texts(task.directions)) {
+        // Later lines continue wherever the text before them switched to.
+        if (!put_text(first ? directions : nullptr, several ? line + '\n' : line)) {
+            result = 0;
+            break;
+        }
+        first = false;
+    }
+    if (directions && directions->has_content) {
+        set_first_shown(directions, 0);
+        popup_view(directions);
+    }
+    layout_t_window();
+    return result;
+}
+
+int show_texts(const TaskRecord& task) {
+    if ((task.options & TaskOption::BLA) && task.questions) clear_window(question_window());
+    WindowRecord* t = find_window(kinds::t_window);
+    if (!t) {
+        t = create_window(kinds::t_window, frame_with_title,
+                          session_state().current_lesson.c_str(), 0, 0, 18, 80,
+                          cursor_not_placed, false);
+    }
+    if (!t) return 0;
+
+    int result = 1;
+    std::vector<std::string> lines = line_texts(task.texts);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if ((task.options & TaskOption::COMP) && lines[i] == "BLANK") {
+            set_cursor(t, 0, 0);
+            set_first_shown(t, 0);
+            erase(t, EraseMode::to_end_of_window);
+            continue;
+        }
+        std::string text = i + 1 < lines.size() ? lines[i] + '\n' : lines[i];
+        if (!put_text(t, text)) {
+            result = 0;
+            break;
+        }
+    }
+    layout_t_window();
+    return result;
+}
+
+int show_questions(const TaskRecord& task) {
+    WindowRecord* question = question_window();
+    bool composed = (task.options & TaskOption::COMP) != 0;
+    if (task.options & TaskOption::BLA) clear_window(question);
+    if (composed && std::string_view(task.name ? task.name : "") != "0") {
+        clear_window(question);
+        std::string heading = is_russian_edition()
+                                  ? "\n Question " + std::string(task.name) + "\n"
+                                  : "\n" + ui_string(74) + task.name + "\n";
+        put_text(question, heading);
+    }
+
+    int result = 1;
+    std::vector<std::string> lines = line_texts(task.questions);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string text = composed ? " " + lines[i] : lines[i];
+        bool last = i + 1 == lines.size();
+        if (!last) {
+            text += '\n';
+        } else if (lines[i].find("<CUR") == std::string::npos) {
+            text += composed ? "\n " : "\n";
+        }
+        // Every line goes to the question window, where the answer is typed.
+        if (!put_text(question, text)) {
+            result = 0;
+            break;
+        }
+    }
+    fit_side_windows();
+    return result;
+}
+
+}  // namespace tarvo::player

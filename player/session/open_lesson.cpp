@@ -1,0 +1,133 @@
+// Opening a lesson: the script loaded, the task list built, the per-lesson
+// state reset and the lesson's windows made.
+#include <string>
+
+#include "common/machine/services.h"
+#include "player/content/lesson_script.h"
+#include "player/content/task_chain.h"
+#include "player/directives/directive_context.h"
+#include "player/directives/directive_lesson.h"
+#include "player/directives/lesson_settings.h"
+#include "player/directives/put_text.h"
+#include "player/directives/task_list.h"
+#include "player/directives/text_width.h"
+#include "player/exercise/score_counters.h"
+#include "player/exercise/task_messages.h"
+#include "player/menus/string_file.h"
+#include "player/recorder/capture_list.h"
+#include "player/screen/windows.h"
+#include "player/session/edition.h"
+#include "player/session/session.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+namespace {
+
+using machine::Attribute;
+
+std::string key_help_first_half() {
+    return is_russian_edition() ? "[E] <RV>   F1   \xB3 F2 to Russian \xB3 F6 Giveup "
+                                : ui_string(55);
+}
+std::string key_help_second_half() {
+    return is_russian_edition() ? "<RV>\xB3 F9 Directions \xB3 +/- Pass \xB3 Esc Exit   "
+                                : ui_string(57);
+}
+std::string prompt_text() {
+    return is_russian_edition() ? "<BO>Press SPACE bar to continue<BO>" : ui_string(29);
+}
+std::string directions_title() {
+    return is_russian_edition() ? "Directions" : ui_string(73);
+}
+
+// Creates the window of `kind` unless it exists; false when it cannot.
+bool ensure_window(int kind, int frame, const char* title, int top, int left, int height,
+                   int width, int cursor_style, bool follow_cursor) {
+    if (find_window(kind)) return true;
+    return create_window(kind, frame, title, top, left, height, width, cursor_style,
+                         follow_cursor) != nullptr;
+}
+
+bool make_key_help_line() {
+    if (find_window(kinds::key_help_line)) return true;
+    WindowRecord* line =
+        create_window(kinds::key_help_line, frame_none, nullptr, 24, 0, 1, 80, cursor_not_placed, true);
+    if (!line) return false;
+    set_attribute(line, machine::video_settings().attribute(Attribute::normal_text));
+    bool written = put_text(line, key_help_first_half()) && put_text(line, key_help_second_half());
+    show_window(line);
+    return written;
+}
+
+// The prompt line is written in bold: while it is filled the normal colour
+// is the bold one, so an escape back to normal inside the text stays bold.
+bool make_prompt_line() {
+    if (find_window(kinds::lesson_prompt_line)) return true;
+    WindowRecord* line = create_window(kinds::lesson_prompt_line, frame_none, nullptr, 24, 0, 1,
+                                       80, cursor_not_placed, true);
+    if (!line) return false;
+    machine::VideoSettings& video = machine::video_settings();
+    std::uint8_t normal = video.attribute(Attribute::normal_text);
+    std::uint8_t bold = video.attribute(Attribute::bold_text);
+    video.set_attribute(Attribute::normal_text, bold);
+    set_attribute(line, bold);
+    bool written = put_text(line, std::string(10, '\t'));
+    std::string text = prompt_text();
+    set_cursor(line, 0, (80 - text_width(line, text)) / 2);
+    written = put_text(line, text) && written;
+    for (int guard = 0; line->cursor_col < 80 && guard < 80; ++guard) put_text(line, " ");
+    video.set_attribute(Attribute::normal_text, normal);
+    set_attribute(line, normal);
+    return written;
+}
+
+bool make_question_window(const std::string& title) {
+    if (WindowRecord* question = find_window(kinds::question_window)) {
+        set_title(question, title);
+        show_window(question);
+        return true;
+    }
+    WindowRecord* question = create_window(kinds::question_window, frame_with_title, title.c_str(),
+                                           0, 0, 24, 80, cursor_underline, true);
+    if (!question) return false;
+    show_window(question);
+    return true;
+}
+
+}  // namespace
+
+int open_lesson(std::string_view name) {
+    SessionState& session = session_state();
+    start_lesson_directives();
+    std::string script = session.single_lesson_mode
+                             ? session.script_path
+                             : session.current_drive + session.current_directory + "\\" +
+                                   std::string(name) + ".LSN";
+    if (!load_script(script)) return 0;
+    if (build_task_list(first_task()) != 1) return 0;
+    if (script_log_answers()) session.log_answers = true;
+
+    clear_time_limit();
+    task_message(MsgLoadPhrases);
+    clear_last_answer();
+    clear_capture_list();
+    set_lesson_location(session.current_drive, session.current_directory);
+
+    hide_window(find_window(kinds::menu_window));
+    hide_window(find_window(kinds::menu_help_lines));
+
+    bool ready = ensure_window(kinds::score_summary_box, frame_plain, nullptr, 0, 15, 18, 50,
+                               cursor_not_placed, true) &&
+                 make_key_help_line() && make_prompt_line() &&
+                 make_question_window(session.current_lesson) &&
+                 ensure_window(kinds::message_line, frame_none_too, nullptr, 23, 0, 1, 80,
+                               cursor_not_placed, true) &&
+                 ensure_window(kinds::directions_window, frame_with_title,
+                               directions_title().c_str(), 1, 1, 22, 78, cursor_not_placed, true);
+    if (!ready) return 0;
+    tally_score(-1);
+    return 1;
+}
+
+}  // namespace tarvo::player

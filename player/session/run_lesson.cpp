@@ -1,0 +1,164 @@
+// The lesson loop: tasks run one after another and scored, the end task, the
+// score summary and the tidy-up.
+#include <string>
+
+#include "common/machine/keyboard.h"
+#include "player/content/lesson_script.h"
+#include "player/content/task_chain.h"
+#include "player/directives/directive_lesson.h"
+#include "player/directives/lesson_settings.h"
+#include "player/directives/put_text.h"
+#include "player/directives/task_list.h"
+#include "player/directives/t_window_layout.h"
+#include "player/directives/author_windows.h"
+#include "player/directives/directive_context.h"
+#include "player/exercise/run_task.h"
+#include "player/exercise/score_counters.h"
+#include "player/exercise/score_summary.h"
+#include "player/menus/string_file.h"
+#include "player/screen/windows.h"
+#include "player/session/edition.h"
+#include "player/session/session.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+namespace {
+
+bool is_scored(const TaskRecord& task) { return (task.options & TaskOption::SCO) != 0; }
+
+// The items a scored task adds to the lesson's count: 1, or for an ALL task
+// the answers that complete it.
+int items_of(const TaskRecord& task) {
+    if (!(task.options & TaskOption::ALL)) return 1;
+    LessonSetting some = lesson_setting(SettingName::some);
+    return answers_to_complete(task, {some.value, some.relative});
+}
+
+class LessonRun {
+public:
+    int run(std::string_view name);
+
+private:
+    // False when the lesson was left with Esc.
+    bool run_tasks();
+    void act_on(TaskRecord& task, int outcome);
+    void score(TaskRecord& task, int attempt) {
+        if (!is_scored(task)) return;
+        tally_score(attempt);
+        items_ += items_of(task);
+    }
+    int finish();
+
+    int items_ = 0;
+};
+
+void LessonRun::act_on(TaskRecord& task, int outcome) {
+    switch (outcome) {
+        case outcome_time_expired:
+            // The tasks that can no longer be answered still count as items.
+            for (TaskRecord* left : run_list_tasks()) {
+                if (is_numbered(*left)) ++items_;
+            }
+            empty_run_list();
+            clear_time_limit();
+            return;
+        case outcome_pass_on: pass_task(); return;
+        case outcome_pass_back: pass_back(); return;
+        case outcome_task_list_changed:
+        case outcome_key_on:
+        case outcome_key_back: return;
+        case outcome_no_answers: finish_task(&task); return;
+        case outcome_gave_up:
+        case outcome_limit_reached:
+            finish_task(&task);
+            score(task, 0);
+            return;
+        default:
+            finish_task(&task);
+            score(task, outcome);
+            return;
+    }
+}
+
+bool LessonRun::run_tasks() {
+    while (TaskRecord* task = next_task()) {
+        int outcome = run_task(*task);
+        if (outcome == outcome_quit) return false;
+        act_on(*task, outcome);
+    }
+    return true;
+}
+
+int LessonRun::finish() {
+    if (TaskRecord* end = end_task()) {
+        run_task(*end);
+        if (!is_scored(*end)) items_ = 0;
+    }
+    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    if (items_ != 0) {
+        clear_window(prompt);
+        put_text(prompt, is_russian_edition() ? std::string("\t\t\tPress any key to receive score")
+                                              : "\t\t\t" + ui_string(72) + "\t\t\t\t\t");
+    }
+    hide_window(find_window(kinds::key_help_line));
+    hide_window(find_window(kinds::message_line));
+    show_window(prompt);
+    machine::bios_read_key();
+    hide_window(find_window(kinds::message_line));
+    hide_window(prompt);
+    clear_window(find_window(kinds::question_window));
+    clear_window(find_window(kinds::t_window));
+    return show_summary(items_, session_state().current_lesson,
+                        lesson_setting(SettingName::pass).value);
+}
+
+void tidy_up(bool log_answers) {
+    end_lesson_directives();
+    clear_task_lists();
+    release_tasks();
+    session_state().log_answers = log_answers;
+    destroy_author_windows();
+    set_t_window_placed(false);
+    for (int kind : {kinds::question_window, kinds::lesson_prompt_line, kinds::key_help_line,
+                     kinds::score_summary_box, kinds::message_line, kinds::scroll_help_line}) {
+        destroy_window(find_window(kind));
+    }
+    // Lesson text went to windows that are gone now.
+    set_current_window(nullptr);
+}
+
+int LessonRun::run(std::string_view name) {
+    SessionState& session = session_state();
+    bool log_answers = session.log_answers;
+    std::string lesson = session.single_lesson_mode ? session.script_path : std::string(name);
+    session.current_lesson = lesson;
+
+    int result = 0;
+    if (open_lesson(lesson)) {
+        // Without records an aborted lesson has nothing more to do.
+        if (run_tasks()) result = finish();
+    }
+    tidy_up(log_answers);
+    return result;
+}
+
+}  // namespace
+
+int run_lesson(std::string_view name) {
+    LessonRun lesson;
+    return lesson.run(name);
+}
+
+void run_single_lesson(std::string_view script_path) {
+    SessionState& session = session_state();
+    session.single_lesson_mode = true;
+    start_session();
+    session.script_path = std::string(script_path);
+    session.student_name = is_russian_edition() ? "TARVO User" : ui_string(71);
+    set_student_name(session.student_name);
+    run_lesson(script_path);
+    close_windows();
+}
+
+}  // namespace tarvo::player

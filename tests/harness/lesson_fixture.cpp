@@ -1,0 +1,113 @@
+#include "tests/harness/lesson_fixture.h"
+
+#include <sstream>
+
+#include "common/machine/test_machine.h"
+#include "player/content/lesson_script.h"
+#include "player/directives/directive_lesson.h"
+#include "player/directives/directive_state.h"
+#include "player/directives/task_list.h"
+#include "player/exercise/answer_editor.h"
+#include "player/menus/string_file.h"
+#include "player/recorder/capture_list.h"
+#include "player/screen/screen_services.h"
+#include "player/screen/text_writer.h"
+#include "player/screen/windows.h"
+#include "player/session/edition.h"
+#include "player/session/pools.h"
+#include "player/session/session.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::testing {
+
+void RecordingDisplay::present(const machine::VideoState&) {
+    frames.push_back(machine::dump_screen_text());
+}
+
+void LessonFixture::SetUp() {
+    LabFixture::SetUp();
+    auto display = std::make_unique<RecordingDisplay>();
+    display_ = display.get();
+    machine::the_machine().display = std::move(display);
+    machine_.display = nullptr;  // the headless display is gone
+
+    player::set_current_edition(player::Edition::general);
+    player::StringFileResult strings =
+        player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini");
+    ASSERT_TRUE(strings.loaded) << strings.error;
+    player::load_key_table();
+    player::pool_release_all();
+    player::reset_session_state();
+    player::reset_directive_state();
+    player::reset_screen_services();
+    player::clear_capture_list();
+    player::set_insert_mode(true);
+    player::set_cyrillic_layer(false);
+    player::session_state().single_lesson_mode = true;
+    player::session_state().script_path = "LESSON.LSN";
+    player::session_state().student_name = "TARVO User";
+    player::start_session();
+}
+
+void LessonFixture::TearDown() {
+    if (opened_) close();
+    player::clear_task_lists();
+    player::release_tasks();
+    player::end_lesson_directives();
+    player::init_window_system();
+    player::pool_release_all();
+    player::reset_screen_services();
+    player::set_marked_text_writer({});
+    player::reset_directive_state();
+    player::reset_session_state();
+    player::set_current_edition(player::Edition::general);
+    LabFixture::TearDown();
+}
+
+int LessonFixture::play(std::string_view script) {
+    write_dos_text("LESSON.LSN", script);
+    return player::run_lesson("LESSON.LSN");
+}
+
+player::TaskRecord* LessonFixture::open(std::string_view script) {
+    write_dos_text("LESSON.LSN", script);
+    player::session_state().current_lesson = "LESSON.LSN";
+    if (!player::open_lesson("LESSON.LSN")) return nullptr;
+    opened_ = true;
+    return player::next_task();
+}
+
+player::TaskRecord* LessonFixture::finish_and_next(player::TaskRecord* task) {
+    player::finish_task(task);
+    return player::next_task();
+}
+
+void LessonFixture::close() {
+    opened_ = false;
+    player::end_lesson_directives();
+    player::clear_task_lists();
+    player::release_tasks();
+}
+
+std::string LessonFixture::screen_with(std::string_view text) const {
+    for (auto frame = display_->frames.rbegin(); frame != display_->frames.rend(); ++frame) {
+        if (frame->find(text) != std::string::npos) return *frame;
+    }
+    return {};
+}
+
+void LessonFixture::answer(std::string_view text) {
+    type_text(text);
+    type_keys({machine::keys::enter});
+}
+
+std::string row_of(const std::string& screen, int row) {
+    std::istringstream lines(screen);
+    std::string line;
+    for (int i = 0; i <= row; ++i) {
+        if (!std::getline(lines, line)) return {};
+    }
+    return line;
+}
+
+}  // namespace tarvo::testing
