@@ -11,7 +11,8 @@ std::string format_capture_lesson_header(std::int64_t time, std::string_view les
     return line;
 }
 
-std::string format_captured_response(std::string_view task_name, bool correct, std::string_view answer) {
+std::string format_captured_response(std::string_view task_name, bool correct,
+                                     std::string_view answer) {
     std::string line(task_name);
     line += ':';
     line += correct ? '+' : '-';

@@ -16,7 +16,8 @@ namespace tarvo::records {
 inline constexpr std::string_view capture_extension = "CAP";
 
 std::string format_capture_lesson_header(std::int64_t time, std::string_view lesson_path);
-std::string format_captured_response(std::string_view task_name, bool correct, std::string_view answer);
+std::string format_captured_response(std::string_view task_name, bool correct,
+                                     std::string_view answer);
 
 struct CaptureLine {
     enum class Kind { skipped, lesson_header, response };

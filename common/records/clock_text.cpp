@@ -20,9 +20,9 @@ std::string clock_text(std::int64_t seconds_since_1970) {
     std::tm local{};
     if (!localtime_r(&time, &local)) local = std::tm{};
     std::array<char, 64> text{};
-    std::snprintf(text.data(), text.size(), "%s %s %02d %02d:%02d:%02d %d", day_names[local.tm_wday % 7],
-                  month_names[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  local.tm_year + 1900);
+    std::snprintf(text.data(), text.size(), "%s %s %02d %02d:%02d:%02d %d",
+                  day_names[local.tm_wday % 7], month_names[local.tm_mon % 12], local.tm_mday,
+                  local.tm_hour, local.tm_min, local.tm_sec, local.tm_year + 1900);
     return text.data();
 }
 

@@ -21,7 +21,9 @@ std::string to_dos_text(std::string_view text) {
     return bytes;
 }
 
-bool write_dos_text(machine::DosFile& file, std::string_view text) { return file.write(to_dos_text(text)); }
+bool write_dos_text(machine::DosFile& file, std::string_view text) {
+    return file.write(to_dos_text(text));
+}
 
 bool read_dos_text(machine::DosFile& file, std::string& text) {
     text.clear();
@@ -29,7 +31,8 @@ bool read_dos_text(machine::DosFile& file, std::string& text) {
     std::string bytes;
     std::array<char, 65536> buffer;
     std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.stream())) > 0) bytes.append(buffer.data(), got);
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.stream())) > 0)
+        bytes.append(buffer.data(), got);
     if (std::ferror(file.stream())) return false;
     text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i) {

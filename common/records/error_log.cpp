@@ -4,7 +4,9 @@
 
 namespace tarvo::records {
 
-std::string format_generated_on(std::int64_t time) { return "Generated on:  " + clock_text(time) + "\n"; }
+std::string format_generated_on(std::int64_t time) {
+    return "Generated on:  " + clock_text(time) + "\n";
+}
 
 std::string format_error_file_heading(std::string_view file_name, std::string_view student_id) {
     std::string text = "\nFile: ";

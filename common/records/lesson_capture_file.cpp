@@ -8,7 +8,8 @@ std::string format_capture_heading(std::string_view task_heading) {
     return line;
 }
 
-std::string format_capture_record(bool correct, std::string_view student_id, std::string_view answer) {
+std::string format_capture_record(bool correct, std::string_view student_id,
+                                  std::string_view answer) {
     std::string line(1, correct ? '+' : '-');
     line += ':';
     line += student_id;
@@ -17,9 +18,13 @@ std::string format_capture_record(bool correct, std::string_view student_id, std
     return line;
 }
 
-bool is_capture_heading(std::string_view line) { return !line.empty() && line.front() == capture_heading_mark; }
+bool is_capture_heading(std::string_view line) {
+    return !line.empty() && line.front() == capture_heading_mark;
+}
 
-std::string_view capture_heading_text(std::string_view heading_line) { return heading_line.substr(1); }
+std::string_view capture_heading_text(std::string_view heading_line) {
+    return heading_line.substr(1);
+}
 
 std::string_view capture_record_answer(std::string_view line) {
     auto first = line.find(':');

@@ -13,7 +13,8 @@ namespace tarvo::records {
 inline constexpr char capture_heading_mark = '#';
 
 std::string format_capture_heading(std::string_view task_heading);
-std::string format_capture_record(bool correct, std::string_view student_id, std::string_view answer);
+std::string format_capture_record(bool correct, std::string_view student_id,
+                                  std::string_view answer);
 
 bool is_capture_heading(std::string_view line);
 // The text after a heading's `#`.

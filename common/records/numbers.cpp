@@ -13,7 +13,9 @@ struct LeadingNumber {
     std::size_t end = 0;  // index after the last character read
 };
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 LeadingNumber read_leading_number(std::string_view text) {
     LeadingNumber number;
@@ -34,15 +36,19 @@ LeadingNumber read_leading_number(std::string_view text) {
 }
 
 int clamp_to_16_bits(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),
-                                                     std::numeric_limits<std::int16_t>::max()));
+    return static_cast<int>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 }  // namespace
 
-std::int64_t read_time(std::string_view text) { return read_leading_number(text).value; }
+std::int64_t read_time(std::string_view text) {
+    return read_leading_number(text).value;
+}
 
-int read_count(std::string_view text) { return clamp_to_16_bits(read_leading_number(text).value); }
+int read_count(std::string_view text) {
+    return clamp_to_16_bits(read_leading_number(text).value);
+}
 
 ScoreAndTasks read_score_and_tasks(std::string_view text) {
     ScoreAndTasks result;

@@ -8,7 +8,9 @@ constexpr std::string_view temporary_extension = ".$$$";
 constexpr std::string_view tarvo_prefix = "\\TARVO\\";
 constexpr std::size_t lesson_path_prefix_length = 6;  // `\TARVO`
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -23,11 +25,13 @@ bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {
            starts_with_ignoring_case(text.substr(text.size() - suffix.size()), suffix);
 }
 
-bool is_path_separator(char c) { return c == '\\' || c == '/'; }
+bool is_path_separator(char c) {
+    return c == '\\' || c == '/';
+}
 
 bool is_unsafe_in_name(unsigned char c) {
-    return c < 0x20 || c == 0x7F || is_path_separator(static_cast<char>(c)) || c == ':' || c == '*' ||
-           c == '?';
+    return c < 0x20 || c == 0x7F || is_path_separator(static_cast<char>(c)) || c == ':' ||
+           c == '*' || c == '?';
 }
 
 }  // namespace
@@ -51,7 +55,8 @@ std::string make_lesson_path(std::string_view lesson_directory, std::string_view
 
 std::string lesson_capture_path(std::string_view lesson_path) {
     std::string path(capture_directory);
-    if (lesson_path.size() > lesson_path_prefix_length) path += lesson_path.substr(lesson_path_prefix_length);
+    if (lesson_path.size() > lesson_path_prefix_length)
+        path += lesson_path.substr(lesson_path_prefix_length);
     return path;
 }
 

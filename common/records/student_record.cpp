@@ -5,7 +5,9 @@
 
 namespace tarvo::records {
 
-std::string student_record_path(std::string_view student_id) { return path_in(records_directory, student_id); }
+std::string student_record_path(std::string_view student_id) {
+    return path_in(records_directory, student_id);
+}
 
 std::string format_record_entry(const RecordEntry& entry) {
     std::string text = ":";
@@ -56,7 +58,8 @@ std::optional<BestScore> read_best_score(std::string_view line) {
     std::optional<BestScore> best;
     std::string_view lesson_path = record_lesson_path(line);
     for_each_record_entry(line, [&](const RecordEntry& entry) {
-        if (!best || entry.score > best->score) best = BestScore{lesson_path, entry.score, entry.tasks};
+        if (!best || entry.score > best->score)
+            best = BestScore{lesson_path, entry.score, entry.tasks};
     });
     return best;
 }

@@ -5,9 +5,12 @@
 
 namespace tarvo::records {
 
-std::string format_time_line(std::int64_t time) { return std::to_string(time); }
+std::string format_time_line(std::int64_t time) {
+    return std::to_string(time);
+}
 
-std::string format_lesson_line(std::int64_t time, std::string_view lesson_path, int score, int tasks) {
+std::string format_lesson_line(std::int64_t time, std::string_view lesson_path, int score,
+                               int tasks) {
     std::string line = std::to_string(time);
     line += ':';
     line += lesson_path;

@@ -16,7 +16,8 @@ namespace tarvo::records {
 inline constexpr std::string_view transaction_extension = "REC";
 
 std::string format_time_line(std::int64_t time);  // login and logout lines: "%ld"
-std::string format_lesson_line(std::int64_t time, std::string_view lesson_path, int score, int tasks);
+std::string format_lesson_line(std::int64_t time, std::string_view lesson_path, int score,
+                               int tasks);
 
 struct TransactionLine {
     enum class Kind { skipped, lesson, logout };

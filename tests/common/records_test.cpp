@@ -65,7 +65,8 @@ TEST(NumbersTest, ReadLikeTheCLibrary) {
         std::string_view text;
         int score, tasks;
     };
-    const Case cases[] = {{"7/12", 7, 12}, {"7", 7, 0}, {"7/", 7, 0}, {"x/12", 0, 0}, {"", 0, 0}, {" 3/ 4", 3, 4}};
+    const Case cases[] = {{"7/12", 7, 12}, {"7", 7, 0}, {"7/", 7, 0},
+                          {"x/12", 0, 0},  {"", 0, 0},  {" 3/ 4", 3, 4}};
     for (const Case& c : cases) {
         ScoreAndTasks read = read_score_and_tasks(c.text);
         EXPECT_EQ(read.score, c.score) << c.text;
@@ -111,7 +112,8 @@ TEST(ClassesFileTest, TheCodeRunsToTheLineEnd) {
 }
 
 TEST(TransactionFileTest, LessonLogoutAndSkippedLines) {
-    EXPECT_EQ(format_lesson_line(1700000100, "\\TARVO\\C1\\L1", 80, 10), "1700000100:\\TARVO\\C1\\L1:80/10");
+    EXPECT_EQ(format_lesson_line(1700000100, "\\TARVO\\C1\\L1", 80, 10),
+              "1700000100:\\TARVO\\C1\\L1:80/10");
 
     TransactionLine lesson = read_transaction_line("1700000100:\\TARVO\\C1\\L1:80/10");
     EXPECT_EQ(lesson.kind, TransactionLine::Kind::lesson);
@@ -132,7 +134,8 @@ TEST(TransactionFileTest, LessonLogoutAndSkippedLines) {
 }
 
 TEST(CaptureFileTest, HeadersAndResponsesWithColons) {
-    EXPECT_EQ(format_capture_lesson_header(1700000100, "\\TARVO\\C1\\L1"), "1700000100:\\TARVO\\C1\\L1");
+    EXPECT_EQ(format_capture_lesson_header(1700000100, "\\TARVO\\C1\\L1"),
+              "1700000100:\\TARVO\\C1\\L1");
     EXPECT_EQ(format_captured_response("T1", true, "a:b:c"), "T1:+:a:b:c");
 
     CaptureLine header = read_capture_line("1700000100:\\TARVO\\C1\\L1");
@@ -192,12 +195,14 @@ TEST(RecordPathsTest, LessonAndCapturePaths) {
 }
 
 TEST(RecordPathsTest, SingleFileNames) {
-    for (std::string_view good : {"AB", "SMITHSON", "a.b", "x$$$", "A VERY LONG STUDENT ID 1234567890"}) {
+    for (std::string_view good :
+         {"AB", "SMITHSON", "a.b", "x$$$", "A VERY LONG STUDENT ID 1234567890"}) {
         EXPECT_TRUE(is_single_file_name(good)) << good;
     }
-    const std::string_view bad_names[] = {"",   ".",  "..",     "..\\..\\x", "a/b",
-                                          "O:AB", "A*", "A?", "a\tb",   "AB.$$$", "ab.$$$",
-                                          std::string_view("a\0b", 3), "\x7f"};
+    const std::string_view bad_names[] = {"",     ".",      "..",     "..\\..\\x",
+                                          "a/b",  "O:AB",   "A*",     "A?",
+                                          "a\tb", "AB.$$$", "ab.$$$", std::string_view("a\0b", 3),
+                                          "\x7f"};
     for (std::string_view bad : bad_names) {
         EXPECT_FALSE(is_single_file_name(bad)) << bad;
     }
@@ -207,8 +212,9 @@ TEST(RecordPathsTest, LessonPathsUnderTarvo) {
     for (std::string_view good : {"\\TARVO\\C1\\L1", "\\tarvo\\c1\\l1", "\\Tarvo\\A..B\\L"}) {
         EXPECT_TRUE(is_lesson_path_under_tarvo(good)) << good;
     }
-    for (std::string_view bad : {"\\L1", "\\TARVOX\\L1", "\\TARVO", "\\TARVO\\..\\X", "\\TARVO\\C1\\..\\..\\X",
-                                 "\\TARVO\\C1/../../X", "\\TARVO\\.\\L1", "TARVO\\C1\\L1", "/TARVO/C1/L1"}) {
+    for (std::string_view bad :
+         {"\\L1", "\\TARVOX\\L1", "\\TARVO", "\\TARVO\\..\\X", "\\TARVO\\C1\\..\\..\\X",
+          "\\TARVO\\C1/../../X", "\\TARVO\\.\\L1", "TARVO\\C1\\L1", "/TARVO/C1/L1"}) {
         EXPECT_FALSE(is_lesson_path_under_tarvo(bad)) << bad;
     }
 }
@@ -247,7 +253,10 @@ TEST(ClockTextTest, TheTwentyFourCharacterForm) {
     tzset();
     EXPECT_EQ(clock_text(0), "Thu Jan 01 00:00:00 1970");
     EXPECT_EQ(clock_text(1700000000), "Tue Nov 14 22:13:20 2023");
-    if (saved) setenv("TZ", old.c_str(), 1); else unsetenv("TZ");
+    if (saved)
+        setenv("TZ", old.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 }
 

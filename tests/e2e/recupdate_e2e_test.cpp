@@ -1,6 +1,6 @@
 // The real recupdate binary, started in a laboratory directory.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +15,13 @@ namespace {
 namespace fs = std::filesystem;
 
 class RecupdateBinaryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "tarvo-e2e-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         lab_ = pattern;
-        for (const char* directory : {"TARVO/TRANSACT", "TARVO/RECORDS/ERRORS"}) fs::create_directories(lab_ / directory);
+        for (const char* directory : {"TARVO/TRANSACT", "TARVO/RECORDS/ERRORS"})
+            fs::create_directories(lab_ / directory);
     }
     void TearDown() override {
         std::error_code ignored;
@@ -67,7 +68,8 @@ protected:
 TEST_F(RecupdateBinaryTest, MergesTheLaboratoryOfItsStartDirectory) {
     write("TARVO/TRANSACT/ROLL", "AB:Ann Berg:CLASS1:C1\n");
     write("TARVO/RECORDS/AB", "\\TARVO\\C1\\L1:1700000000,50/10\n");
-    write("TARVO/TRANSACT/AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
+    write("TARVO/TRANSACT/AB1.REC",
+          "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
     write("TARVO/TRANSACT/ZZ1.REC", "ZZ\n1700000000\n1700000100:\\TARVO\\C1\\L2:5/5\n");
     ASSERT_EQ(run_recupdate(), 0) << read("stderr.txt");
     EXPECT_EQ(read("stdout.txt"),
@@ -87,10 +89,12 @@ TEST_F(RecupdateBinaryTest, MergesTheLaboratoryOfItsStartDirectory) {
     EXPECT_FALSE(fs::exists(lab_ / "TARVO/TRANSACT/AB1.REC"));
     EXPECT_TRUE(fs::exists(lab_ / "TARVO/RECORDS/ERRORS/ZZ1.REC"));
     std::string log = read("TARVO/RECORDS/ERRORS/ERROR.LOG");
-    EXPECT_TRUE(log.starts_with("\r\n\r\n\t\t\t***  TARVO ERROR LOG ***\r\n\r\nGenerated on:  ")) << log;
-    EXPECT_NE(log.find("\r\nFile: ZZ1.REC - Student: ZZ\r\nLogout time not in transaction record.\r\n"
-                       "No class for student.\r\n"),
-              std::string::npos)
+    EXPECT_TRUE(log.starts_with("\r\n\r\n\t\t\t***  TARVO ERROR LOG ***\r\n\r\nGenerated on:  "))
+        << log;
+    EXPECT_NE(
+        log.find("\r\nFile: ZZ1.REC - Student: ZZ\r\nLogout time not in transaction record.\r\n"
+                 "No class for student.\r\n"),
+        std::string::npos)
         << log;
 }
 

@@ -1,11 +1,12 @@
 // qtally: the capture report in its full and brief forms, and its dialogue.
+#include "tools/qtally/qtally.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/tools/tools_fixture.h"
 #include "tools/qtally/capture_report.h"
-#include "tools/qtally/qtally.h"
 
 namespace tarvo::tools {
 namespace {
@@ -15,7 +16,7 @@ constexpr std::string_view script =
 constexpr std::string_view lesson_capture = "#T1\n+:AB:yes\n-:CD:yo #1\n#T3\n-:AB:x\n";
 
 class QtallyTest : public testing::ToolsFixture {
-protected:
+  protected:
     void SetUp() override {
         ToolsFixture::SetUp();
         write_dos_text("TARVO/C1/L1.LSN", script);
@@ -47,9 +48,11 @@ TEST_F(QtallyTest, CouldNotOpenEndsTheDialogue) {
         std::string typed, out;
     };
     const Case cases[] = {
-        {"\\TARVO\\C1\\NONE.LSN\n", "Tarvo file path and name:\nCouldn't open \\TARVO\\C1\\NONE.LSN file"},
+        {"\\TARVO\\C1\\NONE.LSN\n",
+         "Tarvo file path and name:\nCouldn't open \\TARVO\\C1\\NONE.LSN file"},
         // A drive letter shifts the cut: the capture path is wrong.
-        {"O:\\TARVO\\C1\\L1.LSN\n", "Tarvo file path and name:\nCouldn't open \\TARVO\\CAPTUREVO\\C1\\L1 file"},
+        {"O:\\TARVO\\C1\\L1.LSN\n",
+         "Tarvo file path and name:\nCouldn't open \\TARVO\\CAPTUREVO\\C1\\L1 file"},
         {"\\TARVO\\C1\\L1.LSN\nOUT\n",
          "Tarvo file path and name:\nCapture report file name:\nCouldn't open OUT file"},
         {"", "Tarvo file path and name:\nCouldn't open  file"},
@@ -76,15 +79,16 @@ TEST(CaptureReportTest, FormsAndOrders) {
     const Case cases[] = {
         {"brief form", script, lesson_capture, false,
          "P\n\n#T1\n+:AB:yes\n-:CD:yo #1\n\n\n#T2 <NOSC>\n#T3\n-:AB:x\n"},
-        {"a # in the header starts the first task", "C Lesson #1\n?q\n#T1\n", "#1\n+:A:a\n#T1\n-:A:b\n", true,
-         "P\n\n#1\n?q\n+:A:a\n\n\n#T1\n-:A:b\n"},
-        {"sections out of script order are left out", "#T1\n#T2\n#T3\n", "#T2\n+:A:2\n#T1\n+:A:1\n#T3\n+:A:3\n",
-         true, "P\n\n#T1\n#T2\n+:A:2\n\n\n#T3\n"},
+        {"a # in the header starts the first task", "C Lesson #1\n?q\n#T1\n",
+         "#1\n+:A:a\n#T1\n-:A:b\n", true, "P\n\n#1\n?q\n+:A:a\n\n\n#T1\n-:A:b\n"},
+        {"sections out of script order are left out", "#T1\n#T2\n#T3\n",
+         "#T2\n+:A:2\n#T1\n+:A:1\n#T3\n+:A:3\n", true, "P\n\n#T1\n#T2\n+:A:2\n\n\n#T3\n"},
         {"a capture file ending at a #", "#T1\n#T2\n", "#", true, "P\n\n#T1\n\n\n#T2\n"},
         {"no task line", "just text\n", "#T1\n+:A:1\n", true, "P\n\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(qtally::capture_report("P", c.script, c.capture, c.full_form), c.report) << c.name;
+        EXPECT_EQ(qtally::capture_report("P", c.script, c.capture, c.full_form), c.report)
+            << c.name;
     }
 }
 

@@ -1,5 +1,7 @@
 // recupdate on a laboratory tree: merging, the insertion rule, the error log
 // and the files that must not be trusted.
+#include "tools/recupdate/recupdate.h"
+
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "tests/tools/tools_fixture.h"
-#include "tools/recupdate/recupdate.h"
 #include "tools/recupdate/student_record_lines.h"
 
 namespace tarvo::tools {
@@ -31,7 +32,7 @@ constexpr std::string_view log_start =
     "\n\n\t\t\t***  TARVO ERROR LOG ***\n\nGenerated on:  Tue Nov 14 22:13:21 2023\n";
 
 class RecupdateTest : public testing::ToolsFixture {
-protected:
+  protected:
     void SetUp() override {
         ToolsFixture::SetUp();
         write_dos_text("TARVO/TRANSACT/ROLL",
@@ -51,7 +52,9 @@ protected:
     void record(std::string_view id, std::string_view text) {
         write_dos_text("TARVO/RECORDS/" + std::string(id), text);
     }
-    std::string record(std::string_view id) const { return read_dos_text("TARVO/RECORDS/" + std::string(id)); }
+    std::string record(std::string_view id) const {
+        return read_dos_text("TARVO/RECORDS/" + std::string(id));
+    }
     std::string error_log() const { return read_dos_text("TARVO/RECORDS/ERRORS/ERROR.LOG"); }
     std::string updating(std::initializer_list<std::string_view> files) const {
         std::string text(progress_start);
@@ -76,7 +79,8 @@ TEST_F(RecupdateTest, TwoFilesOfOneStudentAreMergedInDirectoryOrder) {
 
 TEST_F(RecupdateTest, StudentsAreSortedByIdAndEachGetsOwnRecord) {
     transaction("CD1.REC", "CD\n1700000000\n1700000100:\\TARVO\\C1\\L2:5/5\n1700000900\n");
-    transaction("STUD1.REC", "STUDENT12345\n1700000000\n1700000100:\\TARVO\\C1\\L1:7/9\n1700000900\n");
+    transaction("STUD1.REC",
+                "STUDENT12345\n1700000000\n1700000100:\\TARVO\\C1\\L1:7/9\n1700000900\n");
     transaction("AB1.REC", "AB\n1700000000\n1700000200:\\TARVO\\C1\\L3:1/2\n1700000900\n");
     testing::ToolRun result = run();
     EXPECT_EQ(result.out, updating({"AB1.REC", "CD1.REC", "STUD1.REC"}));
@@ -93,7 +97,8 @@ TEST_F(RecupdateTest, ALineLongerThan236CharactersLosesItsOldestEntry) {
     record("AB", line + "\n");
     transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\CLASS1\\LES01:80/10\n1700000900\n");
     run();
-    std::string expected = "\\TARVO\\CLASS1\\LES01" + line.substr(line.find(":1600000011")) + ":1700000100,80/10\n";
+    std::string expected =
+        "\\TARVO\\CLASS1\\LES01" + line.substr(line.find(":1600000011")) + ":1700000100,80/10\n";
     EXPECT_EQ(record("AB"), expected);
 }
 
@@ -111,11 +116,13 @@ TEST_F(RecupdateTest, TheLineInsertedSecondGoesBeforeItsPrefixTwin) {
          "\\TARVO\\C1\\L10:1,50/10\n\\TARVO\\C1\\L1:2,60/10:1700000100,80/10\n"},
         {"\\TARVO\\A\\X:1,1/1\n\\TARVO\\C\\X:1,1/1\n", "\\TARVO\\B\\X",
          "\\TARVO\\A\\X:1,1/1\n\\TARVO\\B\\X:1700000100,80/10\n\\TARVO\\C\\X:1,1/1\n"},
-        {"\\TARVO\\A\\X:1,1/1\n", "\\TARVO\\B\\X", "\\TARVO\\A\\X:1,1/1\n\\TARVO\\B\\X:1700000100,80/10\n"},
+        {"\\TARVO\\A\\X:1,1/1\n", "\\TARVO\\B\\X",
+         "\\TARVO\\A\\X:1,1/1\n\\TARVO\\B\\X:1700000100,80/10\n"},
     };
     for (const Case& c : cases) {
         record("AB", c.old_record);
-        transaction("AB1.REC", "AB\n1700000000\n1700000100:" + std::string(c.merged) + ":80/10\n1700000900\n");
+        transaction("AB1.REC",
+                    "AB\n1700000000\n1700000100:" + std::string(c.merged) + ":80/10\n1700000900\n");
         run();
         EXPECT_EQ(record("AB"), c.expected) << c.old_record << " + " << c.merged;
     }
@@ -128,8 +135,9 @@ TEST_F(RecupdateTest, AMissingLogoutIsMergedReportedAndDeleted) {
     EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1700000100,80/10\n");
     EXPECT_FALSE(exists("TARVO/TRANSACT/AB1.REC"));
     EXPECT_FALSE(exists("TARVO/RECORDS/ERRORS/AB1.REC"));
-    EXPECT_EQ(error_log(), std::string(log_start) +
-                               "\nFile: AB1.REC - Student: AB\nLogout time not in transaction record.\n");
+    EXPECT_EQ(error_log(),
+              std::string(log_start) +
+                  "\nFile: AB1.REC - Student: AB\nLogout time not in transaction record.\n");
 }
 
 TEST_F(RecupdateTest, AnUnknownIdIsMergedReportedAndMovedToTheErrors) {
@@ -139,7 +147,8 @@ TEST_F(RecupdateTest, AnUnknownIdIsMergedReportedAndMovedToTheErrors) {
     EXPECT_EQ(record("ZZ"), "\\TARVO\\C1\\L1:1700000100,80/10\n");
     EXPECT_FALSE(exists("TARVO/TRANSACT/ZZ1.REC"));
     EXPECT_EQ(read_dos_text("TARVO/RECORDS/ERRORS/ZZ1.REC"), text);
-    EXPECT_EQ(error_log(), std::string(log_start) + "\nFile: ZZ1.REC - Student: ZZ\nNo class for student.\n");
+    EXPECT_EQ(error_log(),
+              std::string(log_start) + "\nFile: ZZ1.REC - Student: ZZ\nNo class for student.\n");
 }
 
 TEST_F(RecupdateTest, AnAbandonedLessonLeavesTheRecordUnchanged) {
@@ -154,7 +163,8 @@ TEST_F(RecupdateTest, WithoutTransactionFilesTheDatabaseIsUpToDate) {
     make_directory("TARVO/TRANSACT/DIR.REC");  // a directory is no transaction file
     testing::ToolRun result = run();
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "\nReading student ids and class assignments.\nChecking transaction files.\n");
+    EXPECT_EQ(result.out,
+              "\nReading student ids and class assignments.\nChecking transaction files.\n");
     EXPECT_EQ(result.err, "Tarvo database is up to date!\n");
     EXPECT_FALSE(exists("TARVO/RECORDS/ERRORS/ERROR.LOG"));
 }
@@ -172,7 +182,8 @@ TEST_F(RecupdateTest, WithoutARollBookNothingIsTouched) {
 TEST_F(RecupdateTest, AnIdThatIsNoSingleFileNameTouchesNoRecord) {
     const std::string_view ids[] = {"..\\..\\x", "..", ".", "O:AB", "A*", "A/B", "AB.$$$", "A\x01"};
     for (std::string_view id : ids) {
-        std::string text = std::string(id) + "\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n";
+        std::string text =
+            std::string(id) + "\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n";
         transaction("EV1.REC", text);
         testing::ToolRun result = run();
         EXPECT_EQ(result.status, 0) << id;
@@ -183,7 +194,8 @@ TEST_F(RecupdateTest, AnIdThatIsNoSingleFileNameTouchesNoRecord) {
             records.push_back(entry.path().filename());
         }
         EXPECT_EQ(records, std::vector<std::string>{"ERRORS"}) << id;
-        EXPECT_EQ(error_log(), std::string(log_start) + "\nFile: EV1.REC - Student: " + std::string(id) +
+        EXPECT_EQ(error_log(), std::string(log_start) +
+                                   "\nFile: EV1.REC - Student: " + std::string(id) +
                                    "\nUser ID cannot name a student record file.\n")
             << id;
         fs::remove(host_path("TARVO/RECORDS/ERRORS/EV1.REC"));
@@ -194,7 +206,9 @@ TEST_F(RecupdateTest, AnIdThatIsNoSingleFileNameTouchesNoRecord) {
 }
 
 TEST_F(RecupdateTest, MergingAFileTwiceChangesNothing) {
-    std::string text = "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000200:\\TARVO\\C1\\L2:70/10\n1700000900\n";
+    std::string text =
+        "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000200:\\TARVO\\C1\\L2:70/"
+        "10\n1700000900\n";
     transaction("AB1.REC", text);
     run();
     std::string merged = record("AB");
@@ -206,8 +220,9 @@ TEST_F(RecupdateTest, MergingAFileTwiceChangesNothing) {
     // A later result of the same lesson is still added.
     transaction("AB2.REC", "AB\n1700001000\n1700001100:\\TARVO\\C1\\L1:80/10\n1700001900\n");
     run();
-    EXPECT_EQ(record("AB"),
-              "\\TARVO\\C1\\L1:1700000100,80/10:1700001100,80/10\n\\TARVO\\C1\\L2:1700000200,70/10\n");
+    EXPECT_EQ(
+        record("AB"),
+        "\\TARVO\\C1\\L1:1700000100,80/10:1700001100,80/10\n\\TARVO\\C1\\L2:1700000200,70/10\n");
 }
 
 TEST_F(RecupdateTest, ThingsThatAreNotFilesAreNeverOpenedOrFollowed) {
@@ -239,11 +254,12 @@ TEST_F(RecupdateTest, AStudentWhoseRecordCannotBeWrittenKeepsAllTransactionFiles
     for (std::string_view name : {"AB1.REC", "AB2.REC", "AB3.REC"}) {
         EXPECT_TRUE(exists("TARVO/RECORDS/ERRORS/" + std::string(name))) << name;
     }
-    EXPECT_EQ(error_log(), std::string(log_start) +
-                               "\nFile: AB1.REC - Student: AB\nCannot access the permanent student record.\n"
-                               "\nFile: AB2.REC - Student: AB\nCannot access the permanent student record.\n"
-                               "\nFile: AB3.REC - Student: AB\nCannot create temporary student record.\n"
-                               "Cannot access the permanent student record.\n");
+    EXPECT_EQ(error_log(),
+              std::string(log_start) +
+                  "\nFile: AB1.REC - Student: AB\nCannot access the permanent student record.\n"
+                  "\nFile: AB2.REC - Student: AB\nCannot access the permanent student record.\n"
+                  "\nFile: AB3.REC - Student: AB\nCannot create temporary student record.\n"
+                  "Cannot access the permanent student record.\n");
 }
 
 TEST_F(RecupdateTest, AStaleTemporaryRecordNeverReplacesTheRecord) {
@@ -256,11 +272,12 @@ TEST_F(RecupdateTest, AStaleTemporaryRecordNeverReplacesTheRecord) {
     EXPECT_EQ(result.err, "delete_files - cannot access \\tarvo\\records\\AB: Access denied\n");
     EXPECT_TRUE(fs::is_directory(host_path("TARVO/RECORDS/AB")));
     EXPECT_EQ(read_dos_text("TARVO/RECORDS/AB.$$$"), "\\TARVO\\STALE:1,1/1\n");
-    EXPECT_EQ(error_log(), std::string(log_start) +
-                               "\nFile: AB1.REC - Student: AB\nCannot access student's permanent record.\n"
-                               "Cannot access the permanent student record.\n"
-                               "\nFile: AB2.REC - Student: AB\nCannot access student's permanent record.\n"
-                               "Cannot access the permanent student record.\n");
+    EXPECT_EQ(error_log(),
+              std::string(log_start) +
+                  "\nFile: AB1.REC - Student: AB\nCannot access student's permanent record.\n"
+                  "Cannot access the permanent student record.\n"
+                  "\nFile: AB2.REC - Student: AB\nCannot access student's permanent record.\n"
+                  "Cannot access the permanent student record.\n");
 }
 
 TEST_F(RecupdateTest, WithoutTheRecordsDirectoryNothingIsLost) {
@@ -270,7 +287,8 @@ TEST_F(RecupdateTest, WithoutTheRecordsDirectoryNothingIsLost) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
               "delete_files - cannot access \\tarvo\\records\\AB: Path not found\n"
-              "delete_files - cannot move \\tarvo\\transact\\AB1.REC to \\tarvo\\records\\errors\\AB1.REC: "
+              "delete_files - cannot move \\tarvo\\transact\\AB1.REC to "
+              "\\tarvo\\records\\errors\\AB1.REC: "
               "Path not found\n"
               "record_errors - cannot open error.log: Path not found\n");
     EXPECT_TRUE(exists("TARVO/TRANSACT/AB1.REC"));
@@ -279,18 +297,26 @@ TEST_F(RecupdateTest, WithoutTheRecordsDirectoryNothingIsLost) {
 TEST_F(RecupdateTest, BadTransactionFilesAreReportedAndNothingCrashes) {
     transaction("E1.REC", "");
     transaction("E2.REC", "AB\n");
-    write_file("TARVO/TRANSACT/E3.REC", std::string("\x00\xff\x01" "binary\n\x02\n", 12));
-    transaction("E4.REC", "AB\nnot a time\nabc:\\TARVO\\C1\\L1:x/y\n17:\\TARVO\\C1\\L2:5/zz\n:::\n" +
-                              std::string(10000, ':') + "\n1700000100:\\TARVO\\" + std::string(10000, 'L') +
-                              ":3/4\n1700000900\n");
+    write_file("TARVO/TRANSACT/E3.REC", std::string("\x00\xff\x01"
+                                                    "binary\n\x02\n",
+                                                    12));
+    transaction("E4.REC",
+                "AB\nnot a time\nabc:\\TARVO\\C1\\L1:x/y\n17:\\TARVO\\C1\\L2:5/zz\n:::\n" +
+                    std::string(10000, ':') + "\n1700000100:\\TARVO\\" + std::string(10000, 'L') +
+                    ":3/4\n1700000900\n");
     testing::ToolRun result = run();
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L2:17,5/0\n\\TARVO\\" + std::string(10000, 'L') + ":1700000100,3/4\n");
-    EXPECT_EQ(error_log(), std::string(log_start) +
-                               "\nFile: E1.REC - Student: \nUser ID not found in transaction record.\n"
-                               "\nFile: E3.REC - Student: " + std::string("\x00\xff\x01" "binary", 9) +
-                               "\nUser ID cannot name a student record file.\n"
-                               "\nFile: E2.REC - Student: AB\nLogin time not in transaction record.\n");
+    EXPECT_EQ(record("AB"),
+              "\\TARVO\\C1\\L2:17,5/0\n\\TARVO\\" + std::string(10000, 'L') + ":1700000100,3/4\n");
+    EXPECT_EQ(error_log(),
+              std::string(log_start) +
+                  "\nFile: E1.REC - Student: \nUser ID not found in transaction record.\n"
+                  "\nFile: E3.REC - Student: " +
+                  std::string("\x00\xff\x01"
+                              "binary",
+                              9) +
+                  "\nUser ID cannot name a student record file.\n"
+                  "\nFile: E2.REC - Student: AB\nLogin time not in transaction record.\n");
     for (std::string_view name : {"E1.REC", "E2.REC", "E3.REC"}) {
         EXPECT_TRUE(exists("TARVO/RECORDS/ERRORS/" + std::string(name))) << name;
     }
@@ -301,7 +327,8 @@ TEST_F(RecupdateTest, ARollBookLineWithAnEmptyFieldHasNoClass) {
     write_dos_text("TARVO/TRANSACT/ROLL", "AB::CLASS1:C1\n");
     transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
     run();
-    EXPECT_EQ(error_log(), std::string(log_start) + "\nFile: AB1.REC - Student: AB\nNo class for student.\n");
+    EXPECT_EQ(error_log(),
+              std::string(log_start) + "\nFile: AB1.REC - Student: AB\nNo class for student.\n");
     EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1700000100,80/10\n");
 }
 

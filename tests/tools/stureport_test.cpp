@@ -1,4 +1,6 @@
 // stureport on a laboratory tree: layout, headings, the devices and paging.
+#include "tools/stureport/stureport.h"
+
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "tests/tools/tools_fixture.h"
 #include "tools/stureport/report_writer.h"
-#include "tools/stureport/stureport.h"
 
 namespace tarvo::tools {
 namespace {
@@ -17,10 +18,11 @@ namespace fs = std::filesystem;
 constexpr std::string_view printed_on = "Tue Nov 14 22:13:21 2023";
 
 class StureportTest : public testing::ToolsFixture {
-protected:
+  protected:
     void SetUp() override {
         ToolsFixture::SetUp();
-        write_dos_text("TARVO/TRANSACT/CLASSES", "French 1:Mme Roux:FR1\nGerman:Herr Braun:DE\nshort line\n");
+        write_dos_text("TARVO/TRANSACT/CLASSES",
+                       "French 1:Mme Roux:FR1\nGerman:Herr Braun:DE\nshort line\n");
         write_dos_text("TARVO/TRANSACT/ROLL",
                        "AB:Ann Berg:CLASS1:FR1\n"
                        "CD:Carl Dahl:CLASS1:FR1:LOG\n"
@@ -30,8 +32,8 @@ protected:
                        "NO::CLASS1:FR1\n");
         std::string ten_lessons;
         for (int i = 1; i <= 10; ++i) {
-            ten_lessons += "\\TARVO\\C1\\L" + std::to_string(i) + ":1," + std::to_string(i * 9) + "/" +
-                           std::to_string(i == 2 ? 0 : 10) + "\n";
+            ten_lessons += "\\TARVO\\C1\\L" + std::to_string(i) + ":1," + std::to_string(i * 9) +
+                           "/" + std::to_string(i == 2 ? 0 : 10) + "\n";
         }
         write_dos_text("TARVO/RECORDS/AB", ten_lessons);
         write_dos_text("TARVO/RECORDS/CD",
@@ -68,9 +70,14 @@ protected:
     }
     static std::string report_heading(std::string_view class_name, std::string_view instructor) {
         return "\n\n\t\t\t      TARVO STUDENT REPORT \n\n"
-               "\t\t Class:  " + std::string(class_name) + "\n"
-               "\t\t Instructor:  " + std::string(instructor) + "\n"
-               "\t\t Printed on  " + std::string(printed_on) + "\n\n\n";
+               "\t\t Class:  " +
+               std::string(class_name) +
+               "\n"
+               "\t\t Instructor:  " +
+               std::string(instructor) +
+               "\n"
+               "\t\t Printed on  " +
+               std::string(printed_on) + "\n\n\n";
     }
 };
 
@@ -83,36 +90,42 @@ TEST_F(StureportTest, TheFileReportStandsFourToALineUnderItsHeadings) {
               "German\n\tReading student records ...\n");
     EXPECT_EQ(result.err, "get_students - no class for No Class\n");
     EXPECT_EQ(read_dos_text("REPORT.TXT"), "\n\v:H: TARVO Student Report, French 1 - $$$ \n\v:H\n" +
-                                               report_heading("French 1", "Mme Roux") + french_students());
+                                               report_heading("French 1", "Mme Roux") +
+                                               french_students());
 }
 
 TEST_F(StureportTest, EachLaterClassOfTheFileStartsWithItsMark) {
     run({"/FILE", "REPORT.TXT"});
     EXPECT_EQ(read_dos_text("REPORT.TXT"),
-              "\n\v:H: TARVO Student Report, French 1 - $$$ \n\v:H\n" + report_heading("French 1", "Mme Roux") +
-                  french_students() + "\f\x0f\n" + report_heading("German", "Herr Braun") +
+              "\n\v:H: TARVO Student Report, French 1 - $$$ \n\v:H\n" +
+                  report_heading("French 1", "Mme Roux") + french_students() + "\f\x0f\n" +
+                  report_heading("German", "Herr Braun") +
                   "\t EF - Eva Fox \n TARVO DE  \n        L1 1/ 1\n\n");
 }
 
 TEST_F(StureportTest, TheHpPrinterGetsPclBoldAndUnderlineAndPrinterLineEnds) {
     std::string printed = host_path("PRINTED").string();
-    testing::ToolRun result = run({"/HP", "/CLASS", "German"}, "", "dd of=" + printed + " status=none");
+    testing::ToolRun result =
+        run({"/HP", "/CLASS", "German"}, "", "dd of=" + printed + " status=none");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "get_students - no class for No Class\n");
     std::string eight = "        ";
     EXPECT_EQ(read_file("PRINTED"),
-              "\f\r\n\r\n" + eight + eight + eight + "     \x1b(s3BTARVO STUDENT REPORT\x1b(s0B\r\n\r\n" +
-                  eight + eight + "\x1b(s3B" "Class:\x1b(s0B German\r\n" +
-                  eight + eight + "\x1b(s3BInstructor:\x1b(s0B Herr Braun\r\n" +
-                  eight + eight + "\x1b(s3BPrinted on \x1b(s0B" + std::string(printed_on) + "\r\n\r\n\r\n" +
-                  eight + "\x1b(s3B" "EF - Eva Fox\x1b(s0B\r\n" +
-                  "\x1b&dDTARVO DE \x1b&d@\r\n" +
-                  "        L1 1/ 1\r\n\r\n");
+              "\f\r\n\r\n" + eight + eight + eight +
+                  "     \x1b(s3BTARVO STUDENT REPORT\x1b(s0B\r\n\r\n" + eight + eight +
+                  "\x1b(s3B"
+                  "Class:\x1b(s0B German\r\n" +
+                  eight + eight + "\x1b(s3BInstructor:\x1b(s0B Herr Braun\r\n" + eight + eight +
+                  "\x1b(s3BPrinted on \x1b(s0B" + std::string(printed_on) + "\r\n\r\n\r\n" + eight +
+                  "\x1b(s3B"
+                  "EF - Eva Fox\x1b(s0B\r\n" +
+                  "\x1b&dDTARVO DE \x1b&d@\r\n" + "        L1 1/ 1\r\n\r\n");
 }
 
 TEST_F(StureportTest, TheLinePrinterStartsANewPageAfter63Lines) {
     std::string roll;
-    for (int i = 0; i < 30; ++i) roll += "S" + std::to_string(i) + ":Student " + std::to_string(i) + ":C:DE\n";
+    for (int i = 0; i < 30; ++i)
+        roll += "S" + std::to_string(i) + ":Student " + std::to_string(i) + ":C:DE\n";
     write_dos_text("TARVO/TRANSACT/ROLL", roll);
     std::string printed = host_path("PRINTED").string();
     testing::ToolRun result = run({"/LINE"}, "", "dd of=" + printed + " status=none");
@@ -126,12 +139,15 @@ TEST_F(StureportTest, TheLinePrinterStartsANewPageAfter63Lines) {
     EXPECT_EQ(pages[0], "");
     auto line_ends = [](const std::string& text) {
         std::size_t count = 0;
-        for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++count;
+        for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+             at = text.find("\r\n", at + 2))
+            ++count;
         return count;
     };
     EXPECT_EQ(pages[2].substr(0, 2), "\r\n");  // the first page of a class has no page heading
     EXPECT_EQ(line_ends(pages[2]), 63u);
-    EXPECT_TRUE(pages[3].starts_with("\rTARVO Student Report, German - 2\r\n\n        S")) << pages[3];
+    EXPECT_TRUE(pages[3].starts_with("\rTARVO Student Report, German - 2\r\n\n        S"))
+        << pages[3];
     EXPECT_EQ(bytes.find('\t'), std::string::npos);
     EXPECT_EQ(bytes.find("\x1b"), std::string::npos);
 }
@@ -141,7 +157,8 @@ TEST_F(StureportTest, APrinterCommandThatCannotStartAbortsTheReport) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err,
               "get_students - no class for No Class\n"
-              "stureport: cannot start the printer command /nonexistent/printer -x: No such file or directory\n"
+              "stureport: cannot start the printer command /nonexistent/printer -x: No such file "
+              "or directory\n"
               "Report aborting!\n");
 }
 
@@ -155,16 +172,19 @@ TEST_F(StureportTest, APrinterCommandThatFailsIsReported) {
 TEST_F(StureportTest, ThePlainScreenShowsTheReportWithoutProgress) {
     testing::ToolRun result = run({"/CON", "/CLASS", "German"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "Reading list of classes.\nReading student roll.\n"
-                          "TARVO Student Report, German - 1\n" + report_heading("German", "Herr Braun") +
-                          "\t EF - Eva Fox \n TARVO DE  \n        L1 1/ 1\n\n");
+    EXPECT_EQ(result.out,
+              "Reading list of classes.\nReading student roll.\n"
+              "TARVO Student Report, German - 1\n" +
+                  report_heading("German", "Herr Braun") +
+                  "\t EF - Eva Fox \n TARVO DE  \n        L1 1/ 1\n\n");
 }
 
 TEST_F(StureportTest, EscAtTheScreenPromptEndsTheRunWithExitCodeZero) {
     testing::ToolRun result = run({}, "\x1b");
     EXPECT_EQ(result.status, 0);
     // French 1 has 9 + 20 lines; the prompt comes after 22 of them.
-    std::string expected = "Reading list of classes.\nReading student roll.\nTARVO Student Report, French 1 - 1\n";
+    std::string expected =
+        "Reading list of classes.\nReading student roll.\nTARVO Student Report, French 1 - 1\n";
     std::string text = report_heading("French 1", "Mme Roux") + french_students();
     std::size_t at = 0;
     for (int line = 0; line < 22; ++line) at = text.find('\n', at) + 1;
@@ -184,29 +204,34 @@ TEST_F(StureportTest, UsageErrorsAndMissingFilesAbort) {
     for (const Case& c : cases) {
         testing::ToolRun result = run(c.arguments);
         EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.err, c.err +
-                                  "usage: stureport [/CON | /ANSI | /LINE | /HP | /3812 | /FILE name] [/CLASS name]\n"
-                                  "Report aborting!\n");
+        EXPECT_EQ(
+            result.err,
+            c.err +
+                "usage: stureport [/CON | /ANSI | /LINE | /HP | /3812 | /FILE name] [/CLASS name]\n"
+                "Report aborting!\n");
         EXPECT_EQ(result.out, "");
     }
     make_directory("OUT");
     testing::ToolRun unwritable = run({"/FILE", "OUT"});
     EXPECT_EQ(unwritable.status, 1);
     EXPECT_EQ(unwritable.err,
-              "get_students - no class for No Class\nCannot open file OUT - Access denied\nReport aborting!\n");
+              "get_students - no class for No Class\nCannot open file OUT - Access denied\nReport "
+              "aborting!\n");
 
     fs::remove(host_path("TARVO/TRANSACT/ROLL"));
     testing::ToolRun no_roll = run({"/FILE", "R.TXT"});
     EXPECT_EQ(no_roll.status, 1);
-    EXPECT_EQ(no_roll.err, "get_students - cannot open the roll file \\tarvo\\transact\\roll: File not found\n"
-                           "Report aborting!\n");
+    EXPECT_EQ(no_roll.err,
+              "get_students - cannot open the roll file \\tarvo\\transact\\roll: File not found\n"
+              "Report aborting!\n");
     write_dos_text("TARVO/TRANSACT/CLASSES", "no class\n::\n");
     testing::ToolRun no_class = run({"/FILE", "R.TXT"});
     EXPECT_EQ(no_class.err, "get_classes - no class in the classes file\nReport aborting!\n");
     fs::remove(host_path("TARVO/TRANSACT/CLASSES"));
     testing::ToolRun no_classes = run({"/FILE", "R.TXT"});
     EXPECT_EQ(no_classes.status, 1);
-    EXPECT_EQ(no_classes.err, "get_classes - cannot open classes file: File not found\nReport aborting!\n");
+    EXPECT_EQ(no_classes.err,
+              "get_classes - cannot open classes file: File not found\nReport aborting!\n");
     EXPECT_FALSE(exists("R.TXT"));
 }
 
@@ -218,7 +243,7 @@ TEST_F(StureportTest, AClassNamedByClassThatIsNotThereGivesNoReport) {
 
 // The screen writers on their own: a page is the heading and 22 lines.
 class ScreenWriterTest : public ::testing::Test {
-protected:
+  protected:
     std::string page_text(int first, int last) {
         std::string text;
         for (int i = first; i <= last; ++i) text += "L" + std::to_string(i) + "\n";
@@ -240,15 +265,17 @@ protected:
 TEST_F(ScreenWriterTest, PlainPagesAndPrompts) {
     std::string prompt = "Press any key to continue - Esc to quit ";
     EXPECT_EQ(write_two_classes(stureport::Device::plain_screen, "ab"),
-              "T - 1\n" + page_text(1, 22) + prompt + "T - 2\n" + page_text(23, 30) + prompt + "U - 1\nu\n");
+              "T - 1\n" + page_text(1, 22) + prompt + "T - 2\n" + page_text(23, 30) + prompt +
+                  "U - 1\nu\n");
 }
 
 TEST_F(ScreenWriterTest, AnsiPagesAndPrompts) {
     std::string prompt = "\x1b[25;0H\x1b[7mHit any key to continue - Esc to quit\x1b[0m ";
     auto heading = [](std::string title) { return "\x1b[0;0H\x1b[1m" + title + "\x1b[0m\n"; };
     EXPECT_EQ(write_two_classes(stureport::Device::ansi_screen, "ab"),
-              "\x1b[2J" + heading("T - 1") + page_text(1, 22) + prompt + "\x1b[2J" + heading("T - 2") +
-                  page_text(23, 30) + prompt + "\x1b[2J" + heading("U - 1") + "u\n");
+              "\x1b[2J" + heading("T - 1") + page_text(1, 22) + prompt + "\x1b[2J" +
+                  heading("T - 2") + page_text(23, 30) + prompt + "\x1b[2J" + heading("U - 1") +
+                  "u\n");
 }
 
 TEST_F(ScreenWriterTest, EscOrNoKeyQuits) {

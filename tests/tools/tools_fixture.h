@@ -18,7 +18,7 @@ struct ToolRun {
 };
 
 class ToolsFixture : public LabFixture {
-protected:
+  protected:
     void SetUp() override {
         LabFixture::SetUp();
         const char* zone = std::getenv("TZ");
@@ -26,7 +26,8 @@ protected:
         had_zone_ = zone != nullptr;
         setenv("TZ", "UTC", 1);
         tzset();
-        for (const char* directory : {"TARVO/TRANSACT/LOGFILES", "TARVO/RECORDS/ERRORS", "TARVO/CAPTURE"}) {
+        for (const char* directory :
+             {"TARVO/TRANSACT/LOGFILES", "TARVO/RECORDS/ERRORS", "TARVO/CAPTURE"}) {
             make_directory(directory);
         }
     }
@@ -59,10 +60,11 @@ protected:
     }
     bool exists(std::string_view relative) const {
         std::error_code ignored;
-        return std::filesystem::exists(std::filesystem::symlink_status(host_path(relative), ignored));
+        return std::filesystem::exists(
+            std::filesystem::symlink_status(host_path(relative), ignored));
     }
 
-private:
+  private:
     std::string saved_zone_;
     bool had_zone_ = false;
 };

@@ -24,10 +24,11 @@ CaptureTask& CaptureLesson::task(std::string_view name) {
 
 void CaptureLesson::sort_responses() {
     for (CaptureTask& task : tasks) {
-        std::sort(task.responses.begin(), task.responses.end(), [](const Response& a, const Response& b) {
-            if (int order = a.answer.compare(b.answer); order != 0) return order < 0;
-            return a.arrival > b.arrival;
-        });
+        std::sort(task.responses.begin(), task.responses.end(),
+                  [](const Response& a, const Response& b) {
+                      if (int order = a.answer.compare(b.answer); order != 0) return order < 0;
+                      return a.arrival > b.arrival;
+                  });
     }
 }
 

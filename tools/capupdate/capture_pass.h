@@ -13,7 +13,7 @@
 namespace tarvo::tools::capupdate {
 
 struct Response {
-    std::uint32_t id = 0;      // index into CapturePass::ids
+    std::uint32_t id = 0;       // index into CapturePass::ids
     std::uint64_t arrival = 0;  // order of reading, across the files of the pass
     bool correct = false;
     std::string answer;
@@ -74,6 +74,7 @@ struct OldSection {
 // responses of its task; then the old sections no script task line matched;
 // then the responses to tasks the script does not name.
 void merge_lesson_capture(const std::vector<ChainLink>& chain, const std::vector<OldSection>& old,
-                          const CaptureLesson& lesson, const std::vector<std::string>& ids, std::string& text);
+                          const CaptureLesson& lesson, const std::vector<std::string>& ids,
+                          std::string& text);
 
 }  // namespace tarvo::tools::capupdate

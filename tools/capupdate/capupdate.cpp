@@ -36,7 +36,8 @@ bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
         // Lesson paths come from files every student can write: only a
         // lesson under \TARVO may name a script to read and a file to write.
         if (!records::is_lesson_path_under_tarvo(lesson.lesson_path)) {
-            run.err << "capupdate: lesson " << lesson.lesson_path << " skipped: not a lesson path under \\TARVO\n";
+            run.err << "capupdate: lesson " << lesson.lesson_path
+                    << " skipped: not a lesson path under \\TARVO\n";
             lesson.done = true;
             continue;
         }
@@ -57,7 +58,8 @@ int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, 
     if (!arguments.empty()) {
         run.single_pass = false;
         if (!read_files_per_pass(arguments[0], run.files_per_pass)) {
-            err << "usage: capupdate [N] - N, the capture files per pass, must be a positive number\n";
+            err << "usage: capupdate [N] - N, the capture files per pass, must be a positive "
+                   "number\n";
             return 1;
         }
     }

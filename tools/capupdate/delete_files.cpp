@@ -14,8 +14,10 @@ void delete_files(CaptureUpdate& run, CapturePass& pass) {
         // One rename: the old file stays until the new one takes its name.
         machine::DosError error = machine::replace_file(temporary, capture_path);
         if (error != machine::DosError::none) {
-            print_system_error(run.err, "delete_files: cannot rename files " + temporary + " " + capture_path + ": ",
-                               error);
+            print_system_error(
+                run.err,
+                "delete_files: cannot rename files " + temporary + " " + capture_path + ": ",
+                error);
             continue;
         }
         lesson.done = true;
@@ -27,12 +29,14 @@ void delete_capture_files(CaptureUpdate& run, const CapturePass& pass) {
         bool merged = true;
         for (std::size_t lesson : file.lessons) merged = merged && pass.lessons[lesson].done;
         if (!merged) {
-            run.err << "delete_files: " << file.name << " kept: not all of its answers were merged\n";
+            run.err << "delete_files: " << file.name
+                    << " kept: not all of its answers were merged\n";
             run.left_in_place.insert(file.name);
             continue;
         }
         std::string path = records::path_in(records::transaction_directory, file.name);
-        if (machine::DosError error = machine::remove_file(path); error != machine::DosError::none) {
+        if (machine::DosError error = machine::remove_file(path);
+            error != machine::DosError::none) {
             print_system_error(run.err, "delete_files: cannot delete file " + path + ": ", error);
             run.left_in_place.insert(file.name);
         }

@@ -20,7 +20,8 @@ bool map_file(CaptureUpdate& run, const CaptureLesson& lesson, std::vector<Chain
     while (script.read_line(line)) {
         auto heading = records::task_line_heading(line);
         if (!heading) continue;
-        chain.push_back(ChainLink{std::string(*heading), std::string(records::task_line_name(line).value_or(""))});
+        chain.push_back(ChainLink{std::string(*heading),
+                                  std::string(records::task_line_name(line).value_or(""))});
     }
     return true;
 }

@@ -45,7 +45,8 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, const std::string&
     }
     std::string line;
     if (!file.read_line(line)) {
-        print_system_error(run.err, "read_files: no uid in " + name + ": ", machine::DosError::none);
+        print_system_error(run.err, "read_files: no uid in " + name + ": ",
+                           machine::DosError::none);
         return false;
     }
     auto id = static_cast<std::uint32_t>(pass.ids.size());
@@ -60,7 +61,8 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, const std::string&
             lesson = &pass.lessons[lesson_index];
         } else if (captured.kind == records::CaptureLine::Kind::response && lesson) {
             lesson->task(captured.task_name)
-                .responses.push_back(Response{id, pass.arrivals++, captured.correct, std::string(captured.answer)});
+                .responses.push_back(
+                    Response{id, pass.arrivals++, captured.correct, std::string(captured.answer)});
             read.lessons.insert(lesson_index);
         }
     }
@@ -80,7 +82,8 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
         return ReadResult::no_files;
     }
     std::size_t next = 0;
-    for (; next < names.size() && (run.single_pass || pass.files.size() < run.files_per_pass); ++next) {
+    for (; next < names.size() && (run.single_pass || pass.files.size() < run.files_per_pass);
+         ++next) {
         run.out << '\t' << names[next] << '\n';
         if (!read_capture_file(run, pass, names[next])) run.left_in_place.insert(names[next]);
     }

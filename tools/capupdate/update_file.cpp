@@ -53,7 +53,8 @@ bool update_file(CaptureUpdate& run, CaptureLesson& lesson, const std::vector<Ch
     std::string text;
     merge_lesson_capture(chain, old, lesson, ids, text);
     if (!output.write(text) || !output.close()) {
-        print_system_error(run.err, "update_file: cannot write file " + temporary + ": ", DosError::access_denied);
+        print_system_error(run.err, "update_file: cannot write file " + temporary + ": ",
+                           DosError::access_denied);
         return false;
     }
     lesson.temporary_written = true;

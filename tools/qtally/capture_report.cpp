@@ -6,7 +6,7 @@ namespace {
 
 // Reads a text character by character and line by line.
 class TextReader {
-public:
+  public:
     explicit TextReader(std::string_view text) : text_(text) {}
 
     bool at_end() const { return position_ >= text_.size(); }
@@ -30,7 +30,7 @@ public:
         return rest;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t position_ = 0;
 };
@@ -41,7 +41,8 @@ constexpr std::size_t extension_length = 4;     // `.LSN`
 }  // namespace
 
 std::string lesson_capture_path_of(std::string_view typed_script_path) {
-    std::string_view rest = typed_script_path.substr(std::min(tarvo_prefix_length, typed_script_path.size()));
+    std::string_view rest =
+        typed_script_path.substr(std::min(tarvo_prefix_length, typed_script_path.size()));
     rest.remove_suffix(std::min(extension_length, rest.size()));
     return "\\TARVO\\CAPTURE" + std::string(rest);
 }

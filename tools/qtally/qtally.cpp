@@ -16,7 +16,9 @@ std::string read_answer(std::istream& in) {
     return line;
 }
 
-void couldnt_open(std::ostream& out, std::string_view name) { out << "Couldn't open " << name << " file"; }
+void couldnt_open(std::ostream& out, std::string_view name) {
+    out << "Couldn't open " << name << " file";
+}
 
 }  // namespace
 
@@ -50,7 +52,8 @@ int run_qtally(const std::vector<std::string>& arguments, std::istream& in, std:
     std::string capture;
     records::read_dos_text(script_file, script);
     records::read_dos_text(capture_file, capture);
-    records::write_dos_text(report_file, qtally::capture_report(script_path, script, capture, options.full_form));
+    records::write_dos_text(
+        report_file, qtally::capture_report(script_path, script, capture, options.full_form));
     report_file.close();
     out.flush();
     return 0;

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "common/machine/dos_files.h"
-#include "common/records/record_paths.h"
 #include "common/records/numbers.h"
+#include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
 #include "tools/recupdate/transaction_entry.h"
 
@@ -45,7 +45,8 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
         if (read.kind == records::TransactionLine::Kind::logout) {
             entry.logout_time = read.time;
         } else if (read.kind == records::TransactionLine::Kind::lesson && read.score >= 1) {
-            entry.lessons.push_back({std::string(read.lesson_path), {read.time, read.score, read.tasks}});
+            entry.lessons.push_back(
+                {std::string(read.lesson_path), {read.time, read.score, read.tasks}});
         }
     }
     if (entry.logout_time == 0) entry.problems |= no_logout_time;
@@ -61,14 +62,16 @@ void build_records(RecordsUpdate& run) {
 void sort_transactions(RecordsUpdate& run) {
     run.out << "Sorting transaction records.\n";
     // Stable: the files of one student keep the order of the directory search.
-    std::stable_sort(run.entries.begin(), run.entries.end(),
-                     [](const TransactionEntry& a, const TransactionEntry& b) { return a.id < b.id; });
+    std::stable_sort(
+        run.entries.begin(), run.entries.end(),
+        [](const TransactionEntry& a, const TransactionEntry& b) { return a.id < b.id; });
     run.groups.clear();
     for (std::size_t first = 0; first < run.entries.size();) {
         std::size_t end = first + 1;
         while (end < run.entries.size() && run.entries[end].id == run.entries[first].id) ++end;
         bool has_record_name = records::is_single_file_name(run.entries[first].id);
-        run.groups.push_back(StudentGroup{first, end, has_record_name, false, machine::DosError::none});
+        run.groups.push_back(
+            StudentGroup{first, end, has_record_name, false, machine::DosError::none});
         first = end;
     }
 }

@@ -47,7 +47,8 @@ void remove_or_move(RecordsUpdate& run, const TransactionEntry& entry) {
         std::string moved = records::path_in(records::errors_directory, entry.file_name);
         // A file that cannot be moved stays and is merged again by the next run.
         if (DosError error = machine::rename_file(path, moved); error != DosError::none) {
-            print_system_error(run.err, "delete_files - cannot move " + path + " to " + moved, error);
+            print_system_error(run.err, "delete_files - cannot move " + path + " to " + moved,
+                               error);
         }
     } else if (DosError error = machine::remove_file(path); error != DosError::none) {
         print_system_error(run.err, "delete_files - cannot delete " + path, error);

@@ -8,7 +8,8 @@ namespace tarvo::tools::recupdate {
 
 bool get_uids(RecordsUpdate& run) {
     run.out << "\nReading student ids and class assignments.\n";
-    machine::DosFile roll = machine::DosFile::open(records::roll_book_path, machine::OpenMode::read);
+    machine::DosFile roll =
+        machine::DosFile::open(records::roll_book_path, machine::OpenMode::read);
     if (!roll) {
         run.err << "Cannot open the roll file!\n";
         return false;

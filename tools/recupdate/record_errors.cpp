@@ -11,7 +11,8 @@ namespace tarvo::tools::recupdate {
 void record_errors(RecordsUpdate& run) {
     run.out << "Recording errors.\n";
     machine::DosError error = machine::DosError::none;
-    machine::DosFile log = machine::DosFile::open(records::error_log_path, machine::OpenMode::append, &error);
+    machine::DosFile log =
+        machine::DosFile::open(records::error_log_path, machine::OpenMode::append, &error);
     if (!log) {
         print_system_error(run.err, "record_errors - cannot open error.log", error);
         return;
@@ -26,7 +27,8 @@ void record_errors(RecordsUpdate& run) {
         }
     }
     if (!records::write_dos_text(log, text) || !log.close()) {
-        print_system_error(run.err, "record_errors - cannot write error.log", machine::DosError::access_denied);
+        print_system_error(run.err, "record_errors - cannot write error.log",
+                           machine::DosError::access_denied);
     }
 }
 

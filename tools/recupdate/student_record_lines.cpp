@@ -20,8 +20,8 @@ void StudentRecordLines::add_read_line(std::string line) {
 StudentRecordLines::EntrySet& StudentRecordLines::entries_of(Line& line) {
     if (!line.entries) {
         line.entries = std::make_unique<EntrySet>();
-        records::for_each_record_entry(line.text,
-                                       [&](const records::RecordEntry& entry) { line.entries->insert(entry); });
+        records::for_each_record_entry(
+            line.text, [&](const records::RecordEntry& entry) { line.entries->insert(entry); });
     }
     return *line.entries;
 }
@@ -29,7 +29,8 @@ StudentRecordLines::EntrySet& StudentRecordLines::entries_of(Line& line) {
 // The insertion rule: walk from the first line while the line's first n
 // characters (n the length of the lesson path) compare less than the path,
 // and insert before the line that stops the walk; append when none does.
-StudentRecordLines::LineList::iterator StudentRecordLines::new_line_for(std::string_view lesson_path) {
+StudentRecordLines::LineList::iterator StudentRecordLines::new_line_for(
+    std::string_view lesson_path) {
     auto place = lines_.begin();
     while (place != lines_.end() &&
            std::string_view(place->text).substr(0, lesson_path.size()).compare(lesson_path) < 0) {
@@ -42,7 +43,8 @@ StudentRecordLines::LineList::iterator StudentRecordLines::new_line_for(std::str
 
 void StudentRecordLines::merge(std::string_view lesson_path, const records::RecordEntry& result) {
     auto found = line_of_path_.find(std::string(lesson_path));
-    LineList::iterator line = found != line_of_path_.end() ? found->second : new_line_for(lesson_path);
+    LineList::iterator line =
+        found != line_of_path_.end() ? found->second : new_line_for(lesson_path);
     if (line->text.empty()) {
         line->text = records::format_record_line(lesson_path, result);
         entries_of(*line);

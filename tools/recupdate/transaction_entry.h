@@ -62,7 +62,7 @@ struct TransactionEntry {
     std::string id;         // line 1
     std::string class_code;
     std::int64_t login_time = 0;
-    std::int64_t logout_time = 0;  // 0 when absent
+    std::int64_t logout_time = 0;            // 0 when absent
     std::vector<TransactionLesson> lessons;  // score of at least 1, in file order
     std::uint16_t problems = 0;
 
@@ -73,9 +73,9 @@ struct TransactionEntry {
 // The transaction files of one student, adjacent after the sort.
 struct StudentGroup {
     std::size_t first = 0;
-    std::size_t end = 0;  // one past the last entry
-    bool has_record_name = false;     // the id can name the student's record
-    bool temporary_written = false;   // this run wrote `<id>.$$$` completely
+    std::size_t end = 0;             // one past the last entry
+    bool has_record_name = false;    // the id can name the student's record
+    bool temporary_written = false;  // this run wrote `<id>.$$$` completely
     machine::DosError failure = machine::DosError::none;
 };
 

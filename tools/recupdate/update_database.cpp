@@ -13,12 +13,15 @@ using machine::DosError;
 using machine::DosFile;
 using machine::OpenMode;
 
-bool is_missing(DosError error) { return error == DosError::file_not_found || error == DosError::path_not_found; }
+bool is_missing(DosError error) {
+    return error == DosError::file_not_found || error == DosError::path_not_found;
+}
 
 // Opens the record for reading, creating it empty when it does not exist, so
 // that the replacement finds a record to replace. False with the group's
 // problem set when the record cannot be had.
-bool open_record(RecordsUpdate& run, StudentGroup& group, const std::string& path, DosFile& record) {
+bool open_record(RecordsUpdate& run, StudentGroup& group, const std::string& path,
+                 DosFile& record) {
     DosError error = DosError::none;
     record = DosFile::open(path, OpenMode::read, &error);
     if (record) return true;
@@ -47,7 +50,8 @@ void update_student(RecordsUpdate& run, StudentGroup& group) {
     DosFile file;
     if (!open_record(run, group, record_path, file)) {
         // Each file of the student was tried on its own and failed alike.
-        for (std::size_t i = group.first + 1; i < group.end; ++i) run.out << '\t' << run.entries[i].file_name << '\n';
+        for (std::size_t i = group.first + 1; i < group.end; ++i)
+            run.out << '\t' << run.entries[i].file_name << '\n';
         return;
     }
     StudentRecordLines record;
@@ -55,7 +59,8 @@ void update_student(RecordsUpdate& run, StudentGroup& group) {
     file.close();
 
     for (std::size_t i = group.first; i < group.end; ++i) {
-        for (const TransactionLesson& lesson : run.entries[i].lessons) record.merge(lesson.lesson_path, lesson.result);
+        for (const TransactionLesson& lesson : run.entries[i].lessons)
+            record.merge(lesson.lesson_path, lesson.result);
     }
 
     std::string temporary = records::temporary_path(record_path);
@@ -68,7 +73,8 @@ void update_student(RecordsUpdate& run, StudentGroup& group) {
         return;
     }
     if (!output.write(record.dos_text()) || !output.close()) {
-        print_system_error(run.err, "update_database - " + temporary + " file write error", DosError::access_denied);
+        print_system_error(run.err, "update_database - " + temporary + " file write error",
+                           DosError::access_denied);
         run.entries[group.end - 1].problems |= temporary_not_created;
         group.failure = DosError::access_denied;
         return;

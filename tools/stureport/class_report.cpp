@@ -35,8 +35,10 @@ LessonName split_lesson_path(std::string_view lesson_path) {
 
 std::string lesson_cell(const std::string& name, int best_score, int tasks) {
     std::string cell(std::max<std::size_t>(name.size(), 10) + 32, '\0');
-    int length = tasks == 0 ? std::snprintf(cell.data(), cell.size(), "%10s%5d", name.c_str(), best_score)
-                            : std::snprintf(cell.data(), cell.size(), "%10s%2d/%2d", name.c_str(), best_score, tasks);
+    int length = tasks == 0
+                     ? std::snprintf(cell.data(), cell.size(), "%10s%5d", name.c_str(), best_score)
+                     : std::snprintf(cell.data(), cell.size(), "%10s%2d/%2d", name.c_str(),
+                                     best_score, tasks);
     cell.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
     return cell;
 }
@@ -75,18 +77,22 @@ std::string report_title(const ClassEntry& class_entry) {
     return "TARVO Student Report, " + class_entry.name + " - ";
 }
 
-WriteResult print_class_report(const ClassEntry& class_entry, const OutputDevice& device, std::int64_t now,
-                               ReportWriter& writer) {
-    if (WriteResult started = writer.start(report_title(class_entry)); started != WriteResult::go_on) return started;
+WriteResult print_class_report(const ClassEntry& class_entry, const OutputDevice& device,
+                               std::int64_t now, ReportWriter& writer) {
+    if (WriteResult started = writer.start(report_title(class_entry));
+        started != WriteResult::go_on)
+        return started;
     std::string bold_on(device.bold_on);
     std::string bold_off(device.bold_off);
     std::string heading = "\n\n\t\t\t     " + bold_on + "TARVO STUDENT REPORT" + bold_off + "\n\n";
     heading += "\t\t" + bold_on + "Class:" + bold_off + " " + class_entry.name + "\n";
     heading += "\t\t" + bold_on + "Instructor:" + bold_off + " " + class_entry.instructor + "\n";
-    heading += "\t\t" + bold_on + "Printed on " + bold_off + records::clock_text(now) + "\n" + "\n\n";
+    heading +=
+        "\t\t" + bold_on + "Printed on " + bold_off + records::clock_text(now) + "\n" + "\n\n";
     if (WriteResult written = writer.write(heading); written != WriteResult::go_on) return written;
     for (const StudentEntry& student : class_entry.students) {
-        if (WriteResult written = writer.write(student_text(student, device)); written != WriteResult::go_on) {
+        if (WriteResult written = writer.write(student_text(student, device));
+            written != WriteResult::go_on) {
             return written;
         }
     }

@@ -13,7 +13,7 @@ namespace tarvo::tools::stureport {
 // "TARVO Student Report, <class> - ": it heads every page.
 std::string report_title(const ClassEntry& class_entry);
 // Starts a report on `writer` and writes the class's heading and students.
-WriteResult print_class_report(const ClassEntry& class_entry, const OutputDevice& device, std::int64_t now,
-                               ReportWriter& writer);
+WriteResult print_class_report(const ClassEntry& class_entry, const OutputDevice& device,
+                               std::int64_t now, ReportWriter& writer);
 
 }  // namespace tarvo::tools::stureport

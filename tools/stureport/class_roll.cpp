@@ -12,7 +12,8 @@ namespace tarvo::tools::stureport {
 bool get_classes(std::vector<ClassEntry>& classes, std::ostream& out, std::ostream& err) {
     out << "Reading list of classes.\n";
     machine::DosError error = machine::DosError::none;
-    machine::DosFile file = machine::DosFile::open(records::classes_file_path, machine::OpenMode::read, &error);
+    machine::DosFile file =
+        machine::DosFile::open(records::classes_file_path, machine::OpenMode::read, &error);
     if (!file) {
         err << "get_classes - cannot open classes file: " << machine::dos_error_text(error) << '\n';
         return false;
@@ -21,7 +22,8 @@ bool get_classes(std::vector<ClassEntry>& classes, std::ostream& out, std::ostre
     while (file.read_line(line)) {
         auto read = records::read_class_line(line);
         if (!read) continue;
-        classes.push_back(ClassEntry{std::string(read->name), std::string(read->instructor), std::string(read->code), {}});
+        classes.push_back(ClassEntry{
+            std::string(read->name), std::string(read->instructor), std::string(read->code), {}});
     }
     if (classes.empty()) {
         err << "get_classes - no class in the classes file\n";
@@ -33,7 +35,8 @@ bool get_classes(std::vector<ClassEntry>& classes, std::ostream& out, std::ostre
 bool get_students(std::vector<ClassEntry>& classes, std::ostream& out, std::ostream& err) {
     out << "Reading student roll.\n";
     machine::DosError error = machine::DosError::none;
-    machine::DosFile file = machine::DosFile::open(records::roll_book_path, machine::OpenMode::read, &error);
+    machine::DosFile file =
+        machine::DosFile::open(records::roll_book_path, machine::OpenMode::read, &error);
     if (!file) {
         err << "get_students - cannot open the roll file " << records::roll_book_path << ": "
             << machine::dos_error_text(error) << '\n';
@@ -51,7 +54,8 @@ bool get_students(std::vector<ClassEntry>& classes, std::ostream& out, std::ostr
             err << "get_students - no class for " << read->name << '\n';
             continue;
         }
-        classes[found->second].students.push_back(StudentEntry{std::string(read->id), std::string(read->name), {}});
+        classes[found->second].students.push_back(
+            StudentEntry{std::string(read->id), std::string(read->name), {}});
     }
     return true;
 }

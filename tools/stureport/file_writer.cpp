@@ -13,16 +13,17 @@ constexpr char form_feed = 12;
 constexpr char shift_in = 15;
 
 class FileWriter final : public ReportWriter {
-public:
-    explicit FileWriter(WriterContext& context) : context_(context), device_(output_device(Device::file)) {}
+  public:
+    explicit FileWriter(WriterContext& context)
+        : context_(context), device_(output_device(Device::file)) {}
 
     WriteResult start(std::string_view report_title) override {
         if (file_) return write_text(std::string{form_feed, shift_in, '\n'});
         machine::DosError error = machine::DosError::none;
         file_ = machine::DosFile::open(context_.file_name, machine::OpenMode::write, &error);
         if (!file_) {
-            context_.err << "Cannot open file " << context_.file_name << " - " << machine::dos_error_text(error)
-                         << '\n';
+            context_.err << "Cannot open file " << context_.file_name << " - "
+                         << machine::dos_error_text(error) << '\n';
             return WriteResult::failed;
         }
         std::string mark = "\n";
@@ -47,7 +48,7 @@ public:
         return false;
     }
 
-private:
+  private:
     WriteResult write_text(std::string_view text) {
         if (records::write_dos_text(file_, text)) return WriteResult::go_on;
         context_.err << "Cannot write file " << context_.file_name << '\n';

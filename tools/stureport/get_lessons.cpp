@@ -9,13 +9,14 @@ void get_lessons(ClassEntry& class_entry) {
     std::string line;
     for (StudentEntry& student : class_entry.students) {
         // A student without a record is reported without lessons.
-        machine::DosFile record =
-            machine::DosFile::open(records::student_record_path(student.id), machine::OpenMode::read);
+        machine::DosFile record = machine::DosFile::open(records::student_record_path(student.id),
+                                                         machine::OpenMode::read);
         if (!record) continue;
         while (record.read_line(line)) {
             auto best = records::read_best_score(line);
             if (!best) continue;
-            student.lessons.push_back(LessonResult{std::string(best->lesson_path), best->score, best->tasks});
+            student.lessons.push_back(
+                LessonResult{std::string(best->lesson_path), best->score, best->tasks});
         }
     }
 }

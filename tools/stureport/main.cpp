@@ -15,10 +15,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (command_line.options.help) {
-        std::fputs(machine::host_options_help(
-                       "stureport", "[/CON | /ANSI | /LINE | /HP | /3812 | /FILE name] [/CLASS name]")
-                       .c_str(),
-                   stdout);
+        std::fputs(
+            machine::host_options_help(
+                "stureport", "[/CON | /ANSI | /LINE | /HP | /3812 | /FILE name] [/CLASS name]")
+                .c_str(),
+            stdout);
         return 0;
     }
     std::string error;

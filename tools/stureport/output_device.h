@@ -27,14 +27,16 @@ struct OutputDevice {
 // The ANSI screen shows underline as reverse video; the HP strings are the
 // PCL commands for stroke weight bold and medium and for fixed underline on
 // and off; the 3812 has one emphasis for both.
+// clang-format off
 inline constexpr std::array<OutputDevice, 6> output_devices = {{
     {Device::plain_screen, "/CON", " ", " ", " ", " ", 22, Writer::screen},
     {Device::ansi_screen, "/ANSI", "\x1b[1m", "\x1b[0m", "\x1b[7m", "\x1b[0m", 22, Writer::screen},
     {Device::line_printer, "/LINE", "", "", "", "", 66, Writer::printer},
     {Device::hp_printer, "/HP", "\x1b(s3B", "\x1b(s0B", "\x1b&dD", "\x1b&d\x40", 60, Writer::printer},
-    {Device::ibm_3812, "/3812", "\x1b" "E", "\x1b" "F", "\x1b" "E", "\x1b" "F", 62, Writer::printer},
+    {Device::ibm_3812, "/3812", "\033E", "\033F", "\033E", "\033F", 62, Writer::printer},
     {Device::file, "/FILE", " ", " ", " ", " ", 0, Writer::file},
 }};
+// clang-format on
 
 const OutputDevice& output_device(Device device);
 
@@ -47,6 +49,7 @@ struct ReportSwitches {
 };
 
 // False with `error` set when /FILE or /CLASS has no name after it.
-bool parse_switches(const std::vector<std::string>& arguments, ReportSwitches& switches, std::string& error);
+bool parse_switches(const std::vector<std::string>& arguments, ReportSwitches& switches,
+                    std::string& error);
 
 }  // namespace tarvo::tools::stureport

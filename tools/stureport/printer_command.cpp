@@ -34,9 +34,14 @@ std::vector<std::string> split_at_blanks(const std::string& command) {
 }
 
 class PrinterCommand final : public ByteSink {
-public:
-    PrinterCommand(std::string command, std::ostream& err, pid_t child, int pipe, struct sigaction old_pipe_action)
-        : command_(std::move(command)), err_(err), child_(child), pipe_(pipe), old_pipe_action_(old_pipe_action) {}
+  public:
+    PrinterCommand(std::string command, std::ostream& err, pid_t child, int pipe,
+                   struct sigaction old_pipe_action)
+        : command_(std::move(command)),
+          err_(err),
+          child_(child),
+          pipe_(pipe),
+          old_pipe_action_(old_pipe_action) {}
     ~PrinterCommand() override { close(); }
 
     bool write(std::string_view bytes) override {
@@ -44,8 +49,8 @@ public:
             ssize_t written = ::write(pipe_, bytes.data(), bytes.size());
             if (written < 0 && errno == EINTR) continue;
             if (written <= 0) {
-                err_ << "stureport: the printer command " << command_ << " takes no more of the report: "
-                     << std::strerror(errno) << '\n';
+                err_ << "stureport: the printer command " << command_
+                     << " takes no more of the report: " << std::strerror(errno) << '\n';
                 return false;
             }
             bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -71,7 +76,7 @@ public:
         return status_ok_;
     }
 
-private:
+  private:
     std::string command_;
     std::ostream& err_;
     pid_t child_;
@@ -94,7 +99,8 @@ std::unique_ptr<ByteSink> start_printer_command(const std::string& command, std:
 
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
-        err << "stureport: cannot start the printer command " << command << ": " << std::strerror(errno) << '\n';
+        err << "stureport: cannot start the printer command " << command << ": "
+            << std::strerror(errno) << '\n';
         return nullptr;
     }
     posix_spawn_file_actions_t actions;
@@ -106,7 +112,8 @@ std::unique_ptr<ByteSink> start_printer_command(const std::string& command, std:
     ::close(ends[0]);
     if (failure != 0) {
         ::close(ends[1]);
-        err << "stureport: cannot start the printer command " << command << ": " << std::strerror(failure) << '\n';
+        err << "stureport: cannot start the printer command " << command << ": "
+            << std::strerror(failure) << '\n';
         return nullptr;
     }
     // A printer command that ends early must not end the report with SIGPIPE:

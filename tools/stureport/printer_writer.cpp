@@ -9,7 +9,7 @@ namespace tarvo::tools::stureport {
 namespace {
 
 class PrinterWriter final : public ReportWriter {
-public:
+  public:
     PrinterWriter(const OutputDevice& device, WriterContext& context)
         : device_(device), context_(context), limit_(device.page_length - 4) {}
 
@@ -47,7 +47,7 @@ public:
 
     bool finish() override { return !sink_ || sink_->close(); }
 
-private:
+  private:
     void page_heading() {
         buffer_ += '\r';
         if (device_.device == Device::line_printer) {

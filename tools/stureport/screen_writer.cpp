@@ -21,13 +21,20 @@ struct ScreenTexts {
     std::string_view prompt;  // between prompt on and prompt off, then a blank
 };
 
-constexpr ScreenTexts plain_texts = {"", false, "", "", "", "", "Press any key to continue - Esc to quit"};
-constexpr ScreenTexts ansi_texts = {"\x1b[2J", true, "\x1b[7m", "\x1b[0m", "\x1b[1m", "\x1b[0m",
+constexpr ScreenTexts plain_texts = {
+    "", false, "", "", "", "", "Press any key to continue - Esc to quit"};
+constexpr ScreenTexts ansi_texts = {"\x1b[2J",
+                                    true,
+                                    "\x1b[7m",
+                                    "\x1b[0m",
+                                    "\x1b[1m",
+                                    "\x1b[0m",
                                     "Hit any key to continue - Esc to quit"};
 
 class ScreenWriter final : public ReportWriter {
-public:
-    ScreenWriter(const ScreenTexts& texts, WriterContext& context) : texts_(texts), context_(context) {}
+  public:
+    ScreenWriter(const ScreenTexts& texts, WriterContext& context)
+        : texts_(texts), context_(context) {}
 
     WriteResult start(std::string_view report_title) override {
         title_ = report_title;
@@ -64,7 +71,7 @@ public:
         return static_cast<bool>(out());
     }
 
-private:
+  private:
     std::ostream& out() { return context_.out; }
 
     void position_cursor(int row, int column) {
@@ -92,7 +99,8 @@ private:
 }  // namespace
 
 std::unique_ptr<ReportWriter> make_screen_writer(Device device, WriterContext& context) {
-    return std::make_unique<ScreenWriter>(device == Device::ansi_screen ? ansi_texts : plain_texts, context);
+    return std::make_unique<ScreenWriter>(device == Device::ansi_screen ? ansi_texts : plain_texts,
+                                          context);
 }
 
 }  // namespace tarvo::tools::stureport

@@ -32,8 +32,8 @@ std::unique_ptr<ReportWriter> make_writer(Device device, WriterContext& context)
 
 }  // namespace
 
-int run_stureport(const std::vector<std::string>& arguments, const StureportOptions& options, std::istream& in,
-                  std::ostream& out, std::ostream& err) {
+int run_stureport(const std::vector<std::string>& arguments, const StureportOptions& options,
+                  std::istream& in, std::ostream& out, std::ostream& err) {
     ReportSwitches switches;
     std::string usage_error;
     if (!parse_switches(arguments, switches, usage_error)) {
@@ -60,7 +60,8 @@ int run_stureport(const std::vector<std::string>& arguments, const StureportOpti
         if (!selected) continue;
         get_lessons(class_entry);
         if (!plain_screen) out << "\tPrinting reports ...\n";
-        WriteResult printed = print_class_report(class_entry, device, machine::calendar_time(), *writer);
+        WriteResult printed =
+            print_class_report(class_entry, device, machine::calendar_time(), *writer);
         if (printed == WriteResult::quit) {
             writer->finish();
             return 0;

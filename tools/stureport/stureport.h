@@ -23,6 +23,7 @@ struct StureportOptions {
 // status: 0 when every class was reported or the user quit at a prompt, 1
 // when the run stopped early.
 int run_stureport(const std::vector<std::string>& arguments, const StureportOptions& options = {},
-                  std::istream& in = std::cin, std::ostream& out = std::cout, std::ostream& err = std::cerr);
+                  std::istream& in = std::cin, std::ostream& out = std::cout,
+                  std::ostream& err = std::cerr);
 
 }  // namespace tarvo::tools

@@ -9,7 +9,8 @@ const OutputDevice& output_device(Device device) {
     return output_devices[0];
 }
 
-bool parse_switches(const std::vector<std::string>& arguments, ReportSwitches& switches, std::string& error) {
+bool parse_switches(const std::vector<std::string>& arguments, ReportSwitches& switches,
+                    std::string& error) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         bool takes_name = argument == "/FILE" || argument == "/CLASS";
@@ -24,7 +25,8 @@ bool parse_switches(const std::vector<std::string>& arguments, ReportSwitches& s
             switches.class_name = arguments[++i];
         } else {
             for (const OutputDevice& row : output_devices) {
-                if (row.writer != Writer::file && argument == row.switch_name) switches.device = row.device;
+                if (row.writer != Writer::file && argument == row.switch_name)
+                    switches.device = row.device;
             }
         }
     }
