@@ -68,7 +68,9 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     return *this;
 }
 
-DosFile::~DosFile() { close(); }
+DosFile::~DosFile() {
+    close();
+}
 
 DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error) {
     ResolvedPath resolved = drive_table().resolve(dos_path);
@@ -77,7 +79,9 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
         return {};
     }
     if (resolved.is_directory) {
-        set(error, DosError::access_denied);
+        // The unique-name probe must see a directory's name as taken.
+        set(error,
+            mode == OpenMode::exclusive_create ? DosError::file_exists : DosError::access_denied);
         return {};
     }
     const ModeFlags& how = flags_of(mode);
@@ -140,7 +144,9 @@ bool DosFile::write(std::string_view bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
 }
 
-bool DosFile::write_line(std::string_view line) { return write(line) && write("\r\n"); }
+bool DosFile::write_line(std::string_view line) {
+    return write(line) && write("\r\n");
+}
 
 DosError remove_file(std::string_view dos_path) {
     ResolvedPath resolved = drive_table().resolve(dos_path);
@@ -166,14 +172,17 @@ DosError rename_file(std::string_view from, std::string_view to) {
     if (target.error != DosError::none) return target.error;
     if (source.drive != target.drive) return DosError::not_same_device;
     bool same_entry = target.exists && target.host == source.host;
-    if (target.exists && !same_entry) return DosError::access_denied;  // DOS never renames over a name
+    if (target.exists && !same_entry)
+        return DosError::access_denied;  // DOS never renames over a name
 
     ParentDirectory source_parent;
     ParentDirectory target_parent;
-    if (DosError error = open_parent_directory(source, O_PATH, source_parent); error != DosError::none) {
+    if (DosError error = open_parent_directory(source, O_PATH, source_parent);
+        error != DosError::none) {
         return error;
     }
-    if (DosError error = open_parent_directory(target, O_PATH, target_parent); error != DosError::none) {
+    if (DosError error = open_parent_directory(target, O_PATH, target_parent);
+        error != DosError::none) {
         return error;
     }
     // A rename that only changes the letter case gives the new name its
@@ -182,8 +191,9 @@ DosError rename_file(std::string_view from, std::string_view to) {
         target_parent.name = to_upper_ascii(target_parent.name);
         if (target_parent.name == source_parent.name) return DosError::none;
     }
-    int result = ::renameat2(source_parent.directory.get(), source_parent.name.c_str(),
-                             target_parent.directory.get(), target_parent.name.c_str(), RENAME_NOREPLACE);
+    int result =
+        ::renameat2(source_parent.directory.get(), source_parent.name.c_str(),
+                    target_parent.directory.get(), target_parent.name.c_str(), RENAME_NOREPLACE);
     if (result != 0 && (errno == ENOSYS || errno == EINVAL)) {
         // A file system without RENAME_NOREPLACE: the target was free a moment ago.
         result = ::renameat(source_parent.directory.get(), source_parent.name.c_str(),
@@ -191,7 +201,8 @@ DosError rename_file(std::string_view from, std::string_view to) {
     }
     if (result != 0) {
         if (errno == EXDEV) return DosError::not_same_device;
-        if (errno == EEXIST || errno == ENOTEMPTY || errno == EINVAL) return DosError::access_denied;
+        if (errno == EEXIST || errno == ENOTEMPTY || errno == EINVAL)
+            return DosError::access_denied;
         return dos_error_from_errno(errno);
     }
     return DosError::none;
@@ -267,13 +278,15 @@ DosError replace_file(std::string_view temporary, std::string_view target) {
 
     {
         HostDescriptor data(open_resolved(source, O_RDONLY | every_open));
-        if (!data.valid()) return errno == ELOOP ? DosError::access_denied : dos_error_from_errno(errno);
+        if (!data.valid())
+            return errno == ELOOP ? DosError::access_denied : dos_error_from_errno(errno);
         if (DosError error = keep_regular_file(data.get()); error != DosError::none) return error;
         if (::fsync(data.get()) != 0) return DosError::access_denied;
     }
     ParentDirectory source_parent;
     ParentDirectory destination_parent;
-    if (DosError error = open_parent_directory(source, O_RDONLY, source_parent); error != DosError::none) {
+    if (DosError error = open_parent_directory(source, O_RDONLY, source_parent);
+        error != DosError::none) {
         return error;
     }
     if (DosError error = open_parent_directory(destination, O_RDONLY, destination_parent);

@@ -22,7 +22,7 @@ enum class OpenMode {
 // Only regular files are ever opened: a FIFO, device, directory or symbolic
 // link answers access_denied, and opening never blocks.
 class DosFile {
-public:
+  public:
     DosFile() = default;
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
@@ -47,7 +47,7 @@ public:
     // Writes `line` followed by CR LF.
     bool write_line(std::string_view line);
 
-private:
+  private:
     explicit DosFile(std::FILE* stream) : stream_(stream) {}
     std::FILE* stream_ = nullptr;
     // A Ctrl-Z ends DOS text: read_line reads nothing after it.

@@ -6,7 +6,9 @@ namespace {
 
 constexpr std::string_view forbidden_in_names = "\"*:<>?|";
 
-bool is_separator(char c) { return c == '\\' || c == '/'; }
+bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
 
 struct NameParts {
     std::string_view base;
@@ -47,7 +49,9 @@ bool matches_part(std::string_view name, std::string_view pattern) {
 
 }  // namespace
 
-char to_upper_ascii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char to_upper_ascii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 std::string to_upper_ascii(std::string_view text) {
     std::string upper(text);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -58,22 +59,39 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-// The host name in `directory` that a DOS name means: the exact spelling when
-// it exists, otherwise the first of the names equal to it without regard to
-// case in byte order (which prefers the upper-case spelling). Empty: none.
-std::string find_host_name(const fs::path& directory, const std::string& dos_name) {
+struct HostEntry {
+    std::string name;  // empty: none
     struct stat status {};
-    if (::lstat((directory / dos_name).c_str(), &status) == 0) return dos_name;
+};
+
+// The host entry in `directory` that a DOS name means: the exact spelling
+// when it exists, otherwise the first in byte order of the names equal to it
+// without regard to case. The upper-case spelling, which every name the
+// system makes has, is the first in byte order of all spellings, so it is
+// tried before the directory is read.
+HostEntry find_host_entry(const fs::path& directory, const std::string& dos_name) {
+    HostEntry found;
+    if (::lstat((directory / dos_name).c_str(), &found.status) == 0) {
+        found.name = dos_name;
+        return found;
+    }
+    std::string upper = to_upper_ascii(dos_name);
+    if (upper != dos_name && ::lstat((directory / upper).c_str(), &found.status) == 0) {
+        found.name = upper;
+        return found;
+    }
     std::unique_ptr<DIR, DirCloser> listing(::opendir(directory.c_str()));
     if (!listing) return {};
-    std::string best;
     while (dirent* entry = ::readdir(listing.get())) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         if (!equal_ignoring_case(name, dos_name)) continue;
-        if (best.empty() || name < best) best = name;
+        if (found.name.empty() || name < found.name) found.name = name;
     }
-    return best;
+    if (!found.name.empty() && ::lstat((directory / found.name).c_str(), &found.status) != 0) {
+        return {};  // gone meanwhile
+    }
+    return found;
 }
 
 bool is_beneath(const fs::path& path, const fs::path& root) {
@@ -95,8 +113,12 @@ bool is_link_to_directory_inside(const fs::path& link, const fs::path& root) {
 
 }  // namespace
 
-void clear_critical_error() { critical_error_mark = false; }
-bool critical_error_recorded() { return critical_error_mark; }
+void clear_critical_error() {
+    critical_error_mark = false;
+}
+bool critical_error_recorded() {
+    return critical_error_mark;
+}
 
 DriveTable& drive_table() {
     static DriveTable table;
@@ -107,9 +129,12 @@ bool DriveTable::map(char letter, const fs::path& host_directory) {
     int index = drive_index(letter);
     if (index < 0 || host_directory.empty()) return false;
     std::error_code error;
-    fs::path root = fs::weakly_canonical(fs::absolute(host_directory, error), error);
-    if (error || root.empty()) root = fs::absolute(host_directory, error).lexically_normal();
-    if (root.has_filename() == false && root != root.root_path()) root = root.parent_path();
+    fs::path absolute = fs::absolute(host_directory, error);
+    if (error) return false;
+    // The checks that keep paths inside compare canonical paths.
+    fs::path root = fs::weakly_canonical(absolute, error);
+    if (error) root = absolute.lexically_normal();
+    if (!root.has_filename() && root.has_relative_path()) root = root.parent_path();  // "dir/"
     drives_[index].root = root;
     drives_[index].current.clear();
     return true;
@@ -167,7 +192,10 @@ ResolvedPath DriveTable::resolve(std::string_view dos_path) const {
     }
     result.drive = parts.drive;
     const Drive& drive = drives_[parts.drive - 'A'];
-    if (!drive.root) {
+    struct stat root_status {};
+    if (!drive.root || ::stat(drive.root->c_str(), &root_status) != 0 ||
+        !S_ISDIR(root_status.st_mode)) {
+        // No directory behind the letter (never mapped, or gone since).
         critical_error_mark = true;
         result.error = DosError::drive_not_ready;
         return result;
@@ -189,8 +217,8 @@ ResolvedPath DriveTable::resolve(std::string_view dos_path) const {
             result.error = last ? DosError::file_not_found : DosError::path_not_found;
             return result;
         }
-        std::string host_name = find_host_name(host, name);
-        if (host_name.empty()) {
+        HostEntry entry = find_host_entry(host, name);
+        if (entry.name.empty()) {
             if (!last) {
                 result.error = DosError::path_not_found;
                 return result;
@@ -202,14 +230,11 @@ ResolvedPath DriveTable::resolve(std::string_view dos_path) const {
             result.is_directory = false;
             break;
         }
-        host /= host_name;
-        canonical += '\\' + to_upper_ascii(host_name);
-        struct stat status {};
-        bool is_directory = false;
-        if (::lstat(host.c_str(), &status) == 0) {
-            is_directory = S_ISDIR(status.st_mode) ||
-                           (S_ISLNK(status.st_mode) && is_link_to_directory_inside(host, *drive.root));
-        }
+        host /= entry.name;
+        canonical += '\\' + to_upper_ascii(entry.name);
+        mode_t type = entry.status.st_mode;
+        bool is_directory =
+            S_ISDIR(type) || (S_ISLNK(type) && is_link_to_directory_inside(host, *drive.root));
         if (last) {
             result.is_directory = is_directory;
         } else if (!is_directory) {

@@ -41,9 +41,9 @@ struct HostEntry {
     std::string host_name;
 };
 
-// Reads a directory's entries as DOS lists them: host dot-files left out,
-// directories with 0x10, everything else (links, FIFOs, devices) as a plain
-// file. Of names that differ only in case, the one the name lookup picks.
+// Reads a directory's entries as DOS lists them: directories with 0x10, everything else (links,
+// FIFOs, devices) as a plain file. Of names that differ only in case, the one the name lookup
+// picks.
 DosError read_entries(int directory_fd, std::vector<DirectoryEntry>& out) {
     std::unique_ptr<DIR, DirCloser> listing(::fdopendir(directory_fd));
     if (!listing) {
@@ -54,7 +54,9 @@ DosError read_entries(int directory_fd, std::vector<DirectoryEntry>& out) {
     errno = 0;
     while (dirent* entry = ::readdir(listing.get())) {
         std::string_view name = entry->d_name;
-        if (name.empty() || name[0] == '.') continue;
+        // Host dot-files are not listed, nor names no DOS path can reach
+        // (control characters, wildcards): a listed name can always be opened.
+        if (name.empty() || name[0] == '.' || !is_valid_dos_name(name)) continue;
         struct stat status {};
         if (::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;  // gone meanwhile
@@ -142,6 +144,8 @@ bool find_file(const char* pattern, std::string& name, std::uint16_t& attribute)
     return true;
 }
 
-DosError find_file_error() { return last_find_error; }
+DosError find_file_error() {
+    return last_find_error;
+}
 
 }  // namespace tarvo::machine

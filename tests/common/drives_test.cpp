@@ -1,10 +1,11 @@
 // The drive table: DOS paths resolved against mapped host directories.
+#include "common/machine/drives.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
-#include "common/machine/drives.h"
 #include "common/machine/host_machine.h"
 #include "tests/harness/lab_fixture.h"
 
@@ -14,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class DrivesTest : public testing::LabFixture {
-protected:
+  protected:
     void SetUp() override {
         LabFixture::SetUp();
         make_directory("tarvo/c1");
@@ -39,7 +40,9 @@ struct ResolveCase {
     const char* host;      // host path relative to the lab, "" for the root
 };
 
-void PrintTo(const ResolveCase& c, std::ostream* out) { *out << '"' << c.path << '"'; }
+void PrintTo(const ResolveCase& c, std::ostream* out) {
+    *out << '"' << c.path << '"';
+}
 
 class ResolveTable : public DrivesTest, public ::testing::WithParamInterface<ResolveCase> {};
 
@@ -53,7 +56,7 @@ TEST_P(ResolveTable, ResolvesLikeDos) {
     EXPECT_EQ(resolved.exists, c.exists) << c.path;
     EXPECT_EQ(resolved.dos_path, c.dos_path) << c.path;
     fs::path expected = std::string(c.host).empty() ? fs::path(table().host_root('O').value())
-                                                     : table().host_root('O').value() / c.host;
+                                                    : table().host_root('O').value() / c.host;
     EXPECT_EQ(resolved.host, expected) << c.path;
 }
 
@@ -61,30 +64,42 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, ResolveTable,
     ::testing::Values(
         // Absolute, case-insensitive, both separators, drive letters in either case.
-        ResolveCase{"\\", "\\TARVO\\C1\\NOTES.TXT", DosError::none, true, "\\TARVO\\C1\\NOTES.TXT", "tarvo/c1/Notes.txt"},
-        ResolveCase{"\\", "o:/tarvo/c1/notes.TXT", DosError::none, true, "\\TARVO\\C1\\NOTES.TXT", "tarvo/c1/Notes.txt"},
+        ResolveCase{"\\", "\\TARVO\\C1\\NOTES.TXT", DosError::none, true, "\\TARVO\\C1\\NOTES.TXT",
+                    "tarvo/c1/Notes.txt"},
+        ResolveCase{"\\", "o:/tarvo/c1/notes.TXT", DosError::none, true, "\\TARVO\\C1\\NOTES.TXT",
+                    "tarvo/c1/Notes.txt"},
         ResolveCase{"\\", "O:\\Tarvo\\c2", DosError::none, true, "\\TARVO\\C2", "tarvo/C2"},
         // An exact spelling wins over another that differs only in case.
-        ResolveCase{"\\", "\\tarvo\\c1\\lesson1.lsn", DosError::none, true, "\\TARVO\\C1\\LESSON1.LSN", "tarvo/c1/lesson1.lsn"},
-        ResolveCase{"\\", "\\tarvo\\c1\\LESSON1.LSN", DosError::none, true, "\\TARVO\\C1\\LESSON1.LSN", "tarvo/c1/LESSON1.LSN"},
+        ResolveCase{"\\", "\\tarvo\\c1\\lesson1.lsn", DosError::none, true,
+                    "\\TARVO\\C1\\LESSON1.LSN", "tarvo/c1/lesson1.lsn"},
+        ResolveCase{"\\", "\\tarvo\\c1\\LESSON1.LSN", DosError::none, true,
+                    "\\TARVO\\C1\\LESSON1.LSN", "tarvo/c1/LESSON1.LSN"},
         // No exact spelling: the first in byte order (upper case first).
-        ResolveCase{"\\", "\\tarvo\\c1\\Lesson1.Lsn", DosError::none, true, "\\TARVO\\C1\\LESSON1.LSN", "tarvo/c1/LESSON1.LSN"},
-        ResolveCase{"\\", "\\box\\lower.txt", DosError::none, true, "\\BOX\\LOWER.TXT", "box/lower.txt"},
-        ResolveCase{"\\", "\\Box\\upper.txt", DosError::none, true, "\\BOX\\UPPER.TXT", "BOX/upper.txt"},
+        ResolveCase{"\\", "\\tarvo\\c1\\Lesson1.Lsn", DosError::none, true,
+                    "\\TARVO\\C1\\LESSON1.LSN", "tarvo/c1/LESSON1.LSN"},
+        ResolveCase{"\\", "\\box\\lower.txt", DosError::none, true, "\\BOX\\LOWER.TXT",
+                    "box/lower.txt"},
+        ResolveCase{"\\", "\\Box\\upper.txt", DosError::none, true, "\\BOX\\UPPER.TXT",
+                    "BOX/upper.txt"},
         // . and .. by name; .. at the root stays at the root.
-        ResolveCase{"\\", "\\TARVO\\.\\C1\\..\\C1\\L1.LSN", DosError::none, true, "\\TARVO\\C1\\L1.LSN", "tarvo/c1/L1.LSN"},
+        ResolveCase{"\\", "\\TARVO\\.\\C1\\..\\C1\\L1.LSN", DosError::none, true,
+                    "\\TARVO\\C1\\L1.LSN", "tarvo/c1/L1.LSN"},
         ResolveCase{"\\", "..\\..\\..\\TOP.TXT", DosError::none, true, "\\TOP.TXT", "top.txt"},
         ResolveCase{"\\", "\\..", DosError::none, true, "\\", ""},
         ResolveCase{"\\TARVO\\C1", "..\\..\\..\\..", DosError::none, true, "\\", ""},
         // Relative to the current directory, with and without a drive letter.
-        ResolveCase{"\\TARVO\\C1", "L1.LSN", DosError::none, true, "\\TARVO\\C1\\L1.LSN", "tarvo/c1/L1.LSN"},
-        ResolveCase{"\\TARVO\\C1", "O:l1.lsn", DosError::none, true, "\\TARVO\\C1\\L1.LSN", "tarvo/c1/L1.LSN"},
+        ResolveCase{"\\TARVO\\C1", "L1.LSN", DosError::none, true, "\\TARVO\\C1\\L1.LSN",
+                    "tarvo/c1/L1.LSN"},
+        ResolveCase{"\\TARVO\\C1", "O:l1.lsn", DosError::none, true, "\\TARVO\\C1\\L1.LSN",
+                    "tarvo/c1/L1.LSN"},
         ResolveCase{"\\TARVO\\C1", "..\\c1\\", DosError::none, true, "\\TARVO\\C1", "tarvo/c1"},
         ResolveCase{"\\TARVO\\C1", "\\TOP.TXT", DosError::none, true, "\\TOP.TXT", "top.txt"},
         ResolveCase{"\\TARVO\\C1", "", DosError::none, true, "\\TARVO\\C1", "tarvo/c1"},
         // A missing last name is not an error; it is spelt in upper case.
-        ResolveCase{"\\TARVO\\C1", "new.rec", DosError::none, false, "\\TARVO\\C1\\NEW.REC", "tarvo/c1/NEW.REC"},
-        ResolveCase{"\\", "\\tarvo\\a-very-long-name.capture", DosError::none, false, "\\TARVO\\A-VERY-LONG-NAME.CAPTURE", "tarvo/A-VERY-LONG-NAME.CAPTURE"},
+        ResolveCase{"\\TARVO\\C1", "new.rec", DosError::none, false, "\\TARVO\\C1\\NEW.REC",
+                    "tarvo/c1/NEW.REC"},
+        ResolveCase{"\\", "\\tarvo\\a-very-long-name.capture", DosError::none, false,
+                    "\\TARVO\\A-VERY-LONG-NAME.CAPTURE", "tarvo/A-VERY-LONG-NAME.CAPTURE"},
         // A missing directory on the way, or a file used as one.
         ResolveCase{"\\", "\\TARVO\\NOSUCH\\L1.LSN", DosError::path_not_found, false, "", ""},
         ResolveCase{"\\", "\\TOP.TXT\\X", DosError::path_not_found, false, "", ""},
@@ -109,6 +124,18 @@ TEST_F(DrivesTest, AnUnmappedLetterIsNotReadyAndCannotBeSelected) {
     EXPECT_TRUE(critical_error_recorded());
 }
 
+TEST_F(DrivesTest, AMappedDirectoryThatIsGoneIsNotReadyEither) {
+    make_directory("stick");
+    ASSERT_TRUE(table().map('E', host_path("stick")));
+    ASSERT_TRUE(table().map('F', host_path("top.txt")));
+    fs::remove(host_path("stick"));
+    for (const char* path : {"E:\\X.TXT", "E:", "F:\\"}) {
+        clear_critical_error();
+        EXPECT_EQ(table().resolve(path).error, DosError::drive_not_ready) << path;
+        EXPECT_TRUE(critical_error_recorded());
+    }
+}
+
 TEST_F(DrivesTest, EachDriveKeepsItsOwnCurrentDirectoryFromItsRoot) {
     make_directory("other/sub");
     ASSERT_TRUE(table().map('d', host_path("other")));
@@ -126,7 +153,7 @@ TEST_F(DrivesTest, EachDriveKeepsItsOwnCurrentDirectoryFromItsRoot) {
 
     EXPECT_TRUE(table().select_drive('d'));
     EXPECT_EQ(table().current_drive(), 'D');
-    EXPECT_EQ(table().resolve("..\\..").host, host_path("other"));
+    EXPECT_EQ(table().resolve("..\\..").host, fs::canonical(host_path("other")));
 }
 
 TEST_F(DrivesTest, ChangeDirectoryRefusesFilesAndMissingDirectories) {

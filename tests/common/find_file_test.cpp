@@ -1,5 +1,7 @@
 // The directory search: DOS wildcards, the attribute filter, the order of
 // names, and find_file's attribute word.
+#include "common/machine/find_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,7 +11,6 @@
 
 #include "common/machine/dos_names.h"
 #include "common/machine/drives.h"
-#include "common/machine/find_file.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::machine {
@@ -57,12 +58,13 @@ TEST(DosWildcardTest, MatchesAsDosDoesGeneralisedToLongNames) {
         {"ROLLS", "ROLL", false},
     };
     for (const WildcardCase& c : cases) {
-        EXPECT_EQ(matches_dos_pattern(c.name, c.pattern), c.matches) << c.name << " ~ " << c.pattern;
+        EXPECT_EQ(matches_dos_pattern(c.name, c.pattern), c.matches)
+            << c.name << " ~ " << c.pattern;
     }
 }
 
 class FindFileTest : public testing::LabFixture {
-protected:
+  protected:
     void SetUp() override {
         LabFixture::SetUp();
         write_file("tarvo/c1/verbs.lsn", "");
@@ -103,19 +105,19 @@ protected:
 };
 
 TEST_F(FindFileTest, NormalFilesInNameOrderWithoutHostDotFiles) {
-    std::vector<Found> expected = {{"ADJECTIVES.LSN", 0}, {"DUP.LSN", 0}, {"L12.LSN", 0},
-                                   {"NOTES", 0}, {"VERBS.LSN", 0}};
+    std::vector<Found> expected = {
+        {"ADJECTIVES.LSN", 0}, {"DUP.LSN", 0}, {"L12.LSN", 0}, {"NOTES", 0}, {"VERBS.LSN", 0}};
     EXPECT_EQ(search("\\TARVO\\C1\\*.*", 0), expected);
     EXPECT_EQ(find_file_error(), DosError::no_more_files);
 }
 
 TEST_F(FindFileTest, DirectoriesWhenAskedWithDotsFirstInASubdirectory) {
-    std::vector<Found> expected = {{".", 0x1000},          {"..", 0x1000},     {"ADJECTIVES.LSN", 0},
-                                   {"DUP.LSN", 0},         {"EXTRA.DIR", 0x1000}, {"L12.LSN", 0},
-                                   {"NOTES", 0},           {"UNIT2", 0x1000},  {"VERBS.LSN", 0}};
+    std::vector<Found> expected = {{".", 0x1000},  {"..", 0x1000},        {"ADJECTIVES.LSN", 0},
+                                   {"DUP.LSN", 0}, {"EXTRA.DIR", 0x1000}, {"L12.LSN", 0},
+                                   {"NOTES", 0},   {"UNIT2", 0x1000},     {"VERBS.LSN", 0}};
     EXPECT_EQ(search("O:\\tarvo\\c1\\*.*", attribute_directory), expected);
-    std::vector<Found> lessons = {{"ADJECTIVES.LSN", 0}, {"DUP.LSN", 0}, {"L12.LSN", 0},
-                                  {"VERBS.LSN", 0}};
+    std::vector<Found> lessons = {
+        {"ADJECTIVES.LSN", 0}, {"DUP.LSN", 0}, {"L12.LSN", 0}, {"VERBS.LSN", 0}};
     EXPECT_EQ(search("O:\\tarvo\\c1\\*.LSN", attribute_directory), lessons);
 }
 
@@ -167,6 +169,8 @@ TEST_F(FindFileTest, OtherEntriesAreListedAsPlainFiles) {
     make_directory("odd");
     ASSERT_EQ(::mkfifo(host_path("odd/pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink("../tarvo", host_path("odd/link"));
+    write_file("odd/what?.txt", "");  // no DOS path reaches it: not listed
+    write_file("odd/bell\a", "");
     std::vector<Found> expected = {{".", 0x1000}, {"..", 0x1000}, {"LINK", 0}, {"PIPE", 0}};
     EXPECT_EQ(search("\\ODD\\*.*", attribute_directory), expected);
 }
