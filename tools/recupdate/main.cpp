@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (command_line.options.help) {
-        std::fputs(machine::host_options_help("recupdate", "...").c_str(), stdout);
+        std::fputs(machine::host_options_help("recupdate", "").c_str(), stdout);
         return 0;
     }
     std::string error;

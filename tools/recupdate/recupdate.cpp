@@ -1,12 +1,32 @@
+// recupdate: merges the players' transaction files into the permanent
+// student records and reports the files that had problems.
 #include "tools/recupdate/recupdate.h"
 
-#include <cstdio>
+#include "tools/recupdate/transaction_entry.h"
 
 namespace tarvo::tools {
 
-int run_recupdate(const std::vector<std::string>&) {
-    std::fprintf(stderr, "recupdate: not built yet\n");
-    return 1;
+namespace recupdate {
+
+void print_system_error(std::ostream& err, std::string_view prefix, machine::DosError error) {
+    err << prefix << ": " << machine::dos_error_text(error) << '\n';
+}
+
+}  // namespace recupdate
+
+int run_recupdate(const std::vector<std::string>&, std::ostream& out, std::ostream& err) {
+    using namespace recupdate;
+    RecordsUpdate run{out, err, {}, {}, {}};
+    if (!get_uids(run)) return 1;
+    if (!get_filename(run)) return 1;
+    build_records(run);
+    sort_transactions(run);
+    update_database(run);
+    delete_files(run);
+    record_errors(run);
+    out << "Records update completed!\n";
+    out.flush();
+    return 0;
 }
 
 }  // namespace tarvo::tools

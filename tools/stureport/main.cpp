@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "common/machine/host_machine.h"
 #include "common/machine/host_options.h"
+#include "tools/stureport/console_key.h"
 #include "tools/stureport/stureport.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +15,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (command_line.options.help) {
-        std::fputs(machine::host_options_help("stureport", "...").c_str(), stdout);
+        std::fputs(
+            machine::host_options_help(
+                "stureport", "[/CON | /ANSI | /LINE | /HP | /3812 | /FILE name] [/CLASS name]")
+                .c_str(),
+            stdout);
         return 0;
     }
     std::string error;
@@ -21,5 +27,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "stureport: %s\n", error.c_str());
         return 2;
     }
-    return tools::run_stureport(command_line.arguments);
+    tools::StureportOptions options;
+    options.printer_command = command_line.options.printer;
+    options.read_key = tools::stureport::read_console_key;
+    return tools::run_stureport(command_line.arguments, options, std::cin, std::cout, std::cerr);
 }

@@ -1,0 +1,20 @@
+#pragma once
+// DOS text files as the record formats use them: programs see `\n` line
+// ends, the disk holds CR LF, and a Ctrl-Z ends the text.
+
+#include <string>
+#include <string_view>
+
+#include "common/machine/dos_files.h"
+
+namespace tarvo::records {
+
+// `text` with every `\n` written as CR LF.
+std::string to_dos_text(std::string_view text);
+// Writes `text` (with `\n` line ends) to a DOS text file.
+bool write_dos_text(machine::DosFile& file, std::string_view text);
+// Reads the rest of a DOS text file: CR LF becomes `\n`, reading stops at a
+// Ctrl-Z. False on a read error.
+bool read_dos_text(machine::DosFile& file, std::string& text);
+
+}  // namespace tarvo::records

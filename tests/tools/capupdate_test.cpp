@@ -1,0 +1,214 @@
+// capupdate on a laboratory tree: the merge and sort orders, batch passes,
+// and the lessons and files that must not be trusted.
+#include "tools/capupdate/capupdate.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/tools_fixture.h"
+
+namespace tarvo::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view lesson_one_script =
+    "C Lesson one\nLOG\n#T1\n?Say yes\n+yes\n#T2\n?Say no\n+no\n#T3\n?Say maybe\n+maybe\n";
+
+class CapupdateTest : public testing::ToolsFixture {
+  protected:
+    void SetUp() override {
+        ToolsFixture::SetUp();
+        make_directory("TARVO/CAPTURE/C1");
+        write_dos_text("TARVO/C1/L1.LSN", lesson_one_script);
+    }
+
+    testing::ToolRun run(std::vector<std::string> arguments = {}) {
+        std::ostringstream out, err;
+        int status = run_capupdate(arguments, out, err);
+        return {status, out.str(), err.str()};
+    }
+    void capture(std::string_view name, std::string_view text) {
+        write_dos_text("TARVO/TRANSACT/" + std::string(name), text);
+    }
+    std::string lesson_capture(std::string_view relative = "C1/L1") const {
+        return read_dos_text("TARVO/CAPTURE/" + std::string(relative));
+    }
+};
+
+TEST_F(CapupdateTest, ResponsesOfTwoFilesAreSortedByAnswerTheLaterFirst) {
+    capture("A.CAP", "AB\n1700000100:\\TARVO\\C1\\L1\nT1:-:banana\nT1:+:apple\nT2:-:x\n");
+    capture("B.CAP", "CD\n1700000200:\\TARVO\\C1\\L1\nT1:-:apple\nT1:+:cherry\n");
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              "Reading '.CAP' files.\n\tA.CAP\n\tB.CAP\n"
+              "\\TARVO\\C1\\L1\n\tMapping Tarvo script file.\n\tUpdating file.\n"
+              "Capture update completed!\n");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(lesson_capture(),
+              "#T1\n-:CD:apple\n+:AB:apple\n-:AB:banana\n+:CD:cherry\n#T2\n-:AB:x\n");
+    EXPECT_FALSE(exists("TARVO/CAPTURE/C1/L1.$$$"));
+    // A single pass leaves the capture files in place.
+    EXPECT_TRUE(exists("TARVO/TRANSACT/A.CAP"));
+    EXPECT_TRUE(exists("TARVO/TRANSACT/B.CAP"));
+}
+
+TEST_F(CapupdateTest, OldAndNewResponsesAreInterleavedByAnswer) {
+    write_dos_text("TARVO/CAPTURE/C1/L1", "#T1\n+:ZZ:apple\n-:ZZ:date\n#T3\n-:ZZ:y\n");
+    capture("A.CAP",
+            "AB\n1700000100:\\TARVO\\C1\\L1\nT1:-:cherry\nT1:+:apple\nT2:+:a:b:c\nT2:-:a:b\n");
+    run();
+    // T2 is new and goes to its place in script order; T3 keeps its old section.
+    EXPECT_EQ(lesson_capture(),
+              "#T1\n+:AB:apple\n+:ZZ:apple\n-:AB:cherry\n-:ZZ:date\n"
+              "#T2\n-:AB:a:b\n+:AB:a:b:c\n"
+              "#T3\n-:ZZ:y\n");
+}
+
+TEST_F(CapupdateTest, TasksAreMatchedByTheLoadersNameAndHeadedAsTheScriptWritesThem) {
+    write_dos_text("TARVO/C1/L2.LSN", "#12 <NOSC><MAX 3>\n?q\n+a\n  #  13  \n?q\n+a\n#14<ALL 2>\n");
+    make_directory("TARVO/CAPTURE/C1");
+    capture("A.CAP",
+            "AB\n1700000100:\\TARVO\\C1\\L2\n12:+:a\n13:-:b\nDRAWN:+:from a taskbase\n14:-:c\n");
+    run();
+    EXPECT_EQ(lesson_capture("C1/L2"),
+              "#12 <NOSC><MAX 3>\n+:AB:a\n#  13  \n-:AB:b\n#14<ALL 2>\n-:AB:c\n#DRAWN\n+:AB:from a "
+              "taskbase\n");
+}
+
+TEST_F(CapupdateTest, OldSectionsOutOfOrderOrNoLongerInTheScriptAreKept) {
+    write_dos_text("TARVO/CAPTURE/C1/L1",
+                   "#T3\n-:ZZ:c\n#GONE\n-:ZZ:g\n#T1\n-:ZZ:a\n#DRAWN\n+:ZZ:d\n");
+    capture("A.CAP", "AB\n1700000100:\\TARVO\\C1\\L1\nDRAWN:-:e\nNEW:+:n\nT3:+:b\n");
+    run();
+    EXPECT_EQ(
+        lesson_capture(),
+        "#T1\n-:ZZ:a\n#T3\n+:AB:b\n-:ZZ:c\n#GONE\n-:ZZ:g\n#DRAWN\n+:ZZ:d\n-:AB:e\n#NEW\n+:AB:n\n");
+}
+
+TEST_F(CapupdateTest, BatchModeRunsPassesOfNFilesAndDeletesThemAll) {
+    for (char name = 'A'; name <= 'E'; ++name) {
+        capture(std::string(1, name) + ".CAP",
+                std::string("S") + name +
+                    "\n1700000100:\\TARVO\\C1\\L1\nT1:+:" + std::string(1, name) + "\n");
+    }
+    testing::ToolRun result = run({"2"});
+    EXPECT_EQ(result.status, 0);
+    std::string pass_end = "\\TARVO\\C1\\L1\n\tMapping Tarvo script file.\n\tUpdating file.\n";
+    EXPECT_EQ(result.out, "Reading '.CAP' files.\n\tA.CAP\n\tB.CAP\n" + pass_end +
+                              "Reading '.CAP' files.\n\tC.CAP\n\tD.CAP\n" + pass_end +
+                              "Reading '.CAP' files.\n\tE.CAP\n" + pass_end +
+                              "Capture update completed!\n");
+    EXPECT_EQ(lesson_capture(), "#T1\n+:SA:A\n+:SB:B\n+:SC:C\n+:SD:D\n+:SE:E\n");
+    for (char name = 'A'; name <= 'E'; ++name)
+        EXPECT_FALSE(exists("TARVO/TRANSACT/" + std::string(1, name) + ".CAP"));
+}
+
+TEST_F(CapupdateTest, APassThatStopsKeepsItsCaptureFiles) {
+    capture("A.CAP", "SA\n1700000100:\\TARVO\\C1\\L1\nT1:+:a\n");
+    capture("B.CAP", "SB\n1700000100:\\TARVO\\C1\\MISSING\nT1:+:b\n");
+    testing::ToolRun result = run({"1"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "map_file: Cannot open \\TARVO\\C1\\MISSING.LSN: File not found\n");
+    EXPECT_EQ(lesson_capture(), "#T1\n+:SA:a\n");
+    EXPECT_FALSE(exists("TARVO/TRANSACT/A.CAP"));
+    EXPECT_TRUE(exists("TARVO/TRANSACT/B.CAP"));
+}
+
+TEST_F(CapupdateTest, ALessonOutsideTarvoIsReportedAndSkipped) {
+    write_dos_text("SECRET.LSN", "#T1\n");
+    write_dos_text("ETC/PASSWD.LSN", "#T1\n");
+    capture("A.CAP",
+            "AB\n1:\\TARVO\\..\\SECRET\nT1:+:x\n2:\\ETC\\PASSWD\nT1:+:y\n3:\\TARVO\\C1/../../../"
+            "SECRET\nT1:+:z\n"
+            "4:\\TARVO\\C1\\L1\nT1:+:kept\n");
+    testing::ToolRun result = run({"5"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(
+        result.err,
+        "capupdate: lesson \\TARVO\\..\\SECRET skipped: not a lesson path under \\TARVO\n"
+        "capupdate: lesson \\ETC\\PASSWD skipped: not a lesson path under \\TARVO\n"
+        "capupdate: lesson \\TARVO\\C1/../../../SECRET skipped: not a lesson path under \\TARVO\n");
+    EXPECT_EQ(lesson_capture(), "#T1\n+:AB:kept\n");
+    EXPECT_FALSE(exists("TARVO/SECRET"));
+    EXPECT_FALSE(exists("SECRET"));
+    EXPECT_FALSE(exists("ETC/PASSWD"));
+    EXPECT_FALSE(exists("TARVO/SECRET.$$$"));
+    EXPECT_FALSE(exists("TARVO/TRANSACT/A.CAP"));
+}
+
+TEST_F(CapupdateTest, WithoutCaptureFilesThereIsNothingToUpdate) {
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "Reading '.CAP' files.\n");
+    EXPECT_EQ(result.err, "No capture files to update!\n");
+}
+
+TEST_F(CapupdateTest, ACountThatIsNotAPositiveNumberReadsNoFile) {
+    capture("A.CAP", "SA\n1700000100:\\TARVO\\C1\\L1\nT1:+:a\n");
+    for (std::string argument : {"0", "-2", "abc", "2x", ""}) {
+        testing::ToolRun result = run({argument});
+        EXPECT_EQ(result.status, 1) << argument;
+        EXPECT_EQ(result.out, "") << argument;
+        EXPECT_TRUE(exists("TARVO/TRANSACT/A.CAP"));
+    }
+    EXPECT_FALSE(exists("TARVO/CAPTURE/C1/L1"));
+}
+
+TEST_F(CapupdateTest, FilesThatCannotBeReadAreReportedAndLeftInPlace) {
+    ASSERT_EQ(::mkfifo(host_path("TARVO/TRANSACT/FIFO.CAP").c_str(), 0666), 0);
+    fs::create_symlink("../C1/L1.LSN", host_path("TARVO/TRANSACT/LINK.CAP"));
+    capture("E.CAP", "");
+    capture("A.CAP", "SA\n1700000100:\\TARVO\\C1\\L1\nT1:+:a\n");
+    testing::ToolRun result = run({"1"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err,
+              "read_files: no uid in E.CAP: No error\n"
+              "Cannot open file \\tarvo\\transact\\FIFO.CAP: Access denied\n"
+              "Cannot open file \\tarvo\\transact\\LINK.CAP: Access denied\n");
+    EXPECT_EQ(lesson_capture(), "#T1\n+:SA:a\n");
+    EXPECT_FALSE(exists("TARVO/TRANSACT/A.CAP"));
+    for (std::string_view kept : {"FIFO.CAP", "LINK.CAP", "E.CAP"}) {
+        EXPECT_TRUE(exists("TARVO/TRANSACT/" + std::string(kept))) << kept;
+    }
+    EXPECT_EQ(read_dos_text("TARVO/C1/L1.LSN"), lesson_one_script);
+}
+
+TEST_F(CapupdateTest, AnUnreadableLessonCaptureFileIsNeverReplaced) {
+    make_directory("TARVO/CAPTURE/C1/L1");
+    capture("A.CAP", "SA\n1700000100:\\TARVO\\C1\\L1\nT1:+:a\n");
+    testing::ToolRun result = run({"1"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err,
+              "update_file: cannot read file \\tarvo\\capture\\C1\\L1: Access denied\n"
+              "delete_files: A.CAP kept: not all of its answers were merged\n");
+    EXPECT_TRUE(fs::is_directory(host_path("TARVO/CAPTURE/C1/L1")));
+    EXPECT_TRUE(exists("TARVO/TRANSACT/A.CAP"));
+}
+
+TEST_F(CapupdateTest, LongAnswersAndOddLinesAreCarriedWhole) {
+    std::string long_answer(10000, 'x');
+    long_answer += ":end";
+    capture("A.CAP",
+            "A VERY LONG STUDENT ID\nT1:+:before any lesson\n1700000100:\\TARVO\\C1\\L1\n"
+            "T1\n:::\nT1:+\nT1:-:" +
+                long_answer + "\n" + std::string(10000, ':') + "\nT3:+:<GIVEUP>\n");
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(lesson_capture(), "#T1\n-:A VERY LONG STUDENT ID:" + long_answer +
+                                    "\n#T3\n+:A VERY LONG STUDENT ID:<GIVEUP>\n");
+}
+
+TEST_F(CapupdateTest, TwoSpellingsOfALessonPathAreOneLesson) {
+    capture("A.CAP", "SA\n1:\\TARVO\\C1\\L1\nT1:+:b\n2:\\tarvo\\c1\\l1\nT1:+:a\n");
+    run();
+    EXPECT_EQ(lesson_capture(), "#T1\n+:SA:a\n+:SA:b\n");
+}
+
+}  // namespace
+}  // namespace tarvo::tools

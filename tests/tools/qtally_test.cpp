@@ -1,0 +1,96 @@
+// qtally: the capture report in its full and brief forms, and its dialogue.
+#include "tools/qtally/qtally.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/tools_fixture.h"
+#include "tools/qtally/capture_report.h"
+
+namespace tarvo::tools {
+namespace {
+
+constexpr std::string_view script =
+    "C Lesson one\nLOG\n#T1\n!Directions\n?Say yes\n+yes\n#T2 <NOSC>\n?Say no\n#T3\n?Last\n";
+constexpr std::string_view lesson_capture = "#T1\n+:AB:yes\n-:CD:yo #1\n#T3\n-:AB:x\n";
+
+class QtallyTest : public testing::ToolsFixture {
+  protected:
+    void SetUp() override {
+        ToolsFixture::SetUp();
+        write_dos_text("TARVO/C1/L1.LSN", script);
+        make_directory("TARVO/CAPTURE/C1");
+        write_dos_text("TARVO/CAPTURE/C1/L1", lesson_capture);
+    }
+    testing::ToolRun run(std::string typed, std::vector<std::string> arguments = {}) {
+        std::istringstream in(typed);
+        std::ostringstream out;
+        int status = run_qtally(arguments, in, out);
+        return {status, out.str(), ""};
+    }
+};
+
+TEST_F(QtallyTest, TheFullReportListsEachTaskWithItsTextAndResponses) {
+    testing::ToolRun result = run("\\TARVO\\C1\\L1.LSN\nREPORT.TXT\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "Tarvo file path and name:\nCapture report file name:\n");
+    EXPECT_EQ(read_dos_text("REPORT.TXT"),
+              "\\TARVO\\C1\\L1.LSN\n\n"
+              "#T1\n!Directions\n?Say yes\n+yes\n+:AB:yes\n-:CD:yo #1\n\n\n"
+              "#T2 <NOSC>\n?Say no\n"
+              "#T3\n?Last\n-:AB:x\n");
+}
+
+TEST_F(QtallyTest, CouldNotOpenEndsTheDialogue) {
+    make_directory("OUT");
+    struct Case {
+        std::string typed, out;
+    };
+    const Case cases[] = {
+        {"\\TARVO\\C1\\NONE.LSN\n",
+         "Tarvo file path and name:\nCouldn't open \\TARVO\\C1\\NONE.LSN file"},
+        // A drive letter shifts the cut: the capture path is wrong.
+        {"O:\\TARVO\\C1\\L1.LSN\n",
+         "Tarvo file path and name:\nCouldn't open \\TARVO\\CAPTUREVO\\C1\\L1 file"},
+        {"\\TARVO\\C1\\L1.LSN\nOUT\n",
+         "Tarvo file path and name:\nCapture report file name:\nCouldn't open OUT file"},
+        {"", "Tarvo file path and name:\nCouldn't open  file"},
+    };
+    for (const Case& c : cases) {
+        testing::ToolRun result = run(c.typed);
+        EXPECT_EQ(result.status, 0) << c.typed;
+        EXPECT_EQ(result.out, c.out) << c.typed;
+    }
+}
+
+TEST_F(QtallyTest, AnyArgumentGivesTheUsage) {
+    testing::ToolRun result = run("", {"x"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "\nusage: Type QTALLY at DOS prompt\n");
+}
+
+TEST(CaptureReportTest, FormsAndOrders) {
+    struct Case {
+        std::string_view name, script, capture;
+        bool full_form;
+        std::string_view report;
+    };
+    const Case cases[] = {
+        {"brief form", script, lesson_capture, false,
+         "P\n\n#T1\n+:AB:yes\n-:CD:yo #1\n\n\n#T2 <NOSC>\n#T3\n-:AB:x\n"},
+        {"a # in the header starts the first task", "C Lesson #1\n?q\n#T1\n",
+         "#1\n+:A:a\n#T1\n-:A:b\n", true, "P\n\n#1\n?q\n+:A:a\n\n\n#T1\n-:A:b\n"},
+        {"sections out of script order are left out", "#T1\n#T2\n#T3\n",
+         "#T2\n+:A:2\n#T1\n+:A:1\n#T3\n+:A:3\n", true, "P\n\n#T1\n#T2\n+:A:2\n\n\n#T3\n"},
+        {"a capture file ending at a #", "#T1\n#T2\n", "#", true, "P\n\n#T1\n\n\n#T2\n"},
+        {"no task line", "just text\n", "#T1\n+:A:1\n", true, "P\n\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qtally::capture_report("P", c.script, c.capture, c.full_form), c.report)
+            << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::tools

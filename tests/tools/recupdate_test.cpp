@@ -1,0 +1,366 @@
+// recupdate on a laboratory tree: merging, the insertion rule, the error log
+// and the files that must not be trusted.
+#include "tools/recupdate/recupdate.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/tools/tools_fixture.h"
+#include "tools/recupdate/student_record_lines.h"
+
+namespace tarvo::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view progress_start =
+    "\nReading student ids and class assignments.\n"
+    "Checking transaction files.\n"
+    "Reading transaction files.\n"
+    "Sorting transaction records.\n"
+    "Updating student records - \n";
+constexpr std::string_view progress_end =
+    "Deleting temporary files.\n"
+    "Recording errors.\n"
+    "Records update completed!\n";
+// The fake clock's calendar time when a tool asks.
+constexpr std::string_view log_start =
+    "\n\n\t\t\t***  TARVO ERROR LOG ***\n\nGenerated on:  Tue Nov 14 22:13:21 2023\n";
+
+class RecupdateTest : public testing::ToolsFixture {
+  protected:
+    void SetUp() override {
+        ToolsFixture::SetUp();
+        write_dos_text("TARVO/TRANSACT/ROLL",
+                       "AB:Ann Berg:CLASS1:C1\n"
+                       "CD:Carl Dahl:CLASS1:C1:LOG\n"
+                       "STUDENT12345:Long Id:CLASS1:C1\n");
+    }
+
+    testing::ToolRun run() {
+        std::ostringstream out, err;
+        int status = run_recupdate({}, out, err);
+        return {status, out.str(), err.str()};
+    }
+    void transaction(std::string_view name, std::string_view text) {
+        write_dos_text("TARVO/TRANSACT/" + std::string(name), text);
+    }
+    void record(std::string_view id, std::string_view text) {
+        write_dos_text("TARVO/RECORDS/" + std::string(id), text);
+    }
+    std::string record(std::string_view id) const {
+        return read_dos_text("TARVO/RECORDS/" + std::string(id));
+    }
+    std::string error_log() const { return read_dos_text("TARVO/RECORDS/ERRORS/ERROR.LOG"); }
+    std::string updating(std::initializer_list<std::string_view> files) const {
+        std::string text(progress_start);
+        for (std::string_view file : files) text += "\t" + std::string(file) + "\n";
+        return text + std::string(progress_end);
+    }
+};
+
+TEST_F(RecupdateTest, TwoFilesOfOneStudentAreMergedInDirectoryOrder) {
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
+    transaction("AB2.REC", "AB\n1700001000\n1700001100:\\TARVO\\C1\\L1:90/10\n1700001900\n");
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, updating({"AB1.REC"}));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1700000100,80/10:1700001100,90/10\n");
+    EXPECT_FALSE(exists("TARVO/TRANSACT/AB1.REC"));
+    EXPECT_FALSE(exists("TARVO/TRANSACT/AB2.REC"));
+    EXPECT_FALSE(exists("TARVO/RECORDS/AB.$$$"));
+    EXPECT_EQ(error_log(), log_start);
+}
+
+TEST_F(RecupdateTest, StudentsAreSortedByIdAndEachGetsOwnRecord) {
+    transaction("CD1.REC", "CD\n1700000000\n1700000100:\\TARVO\\C1\\L2:5/5\n1700000900\n");
+    transaction("STUD1.REC",
+                "STUDENT12345\n1700000000\n1700000100:\\TARVO\\C1\\L1:7/9\n1700000900\n");
+    transaction("AB1.REC", "AB\n1700000000\n1700000200:\\TARVO\\C1\\L3:1/2\n1700000900\n");
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.out, updating({"AB1.REC", "CD1.REC", "STUD1.REC"}));
+    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L3:1700000200,1/2\n");
+    EXPECT_EQ(record("CD"), "\\TARVO\\C1\\L2:1700000100,5/5\n");
+    EXPECT_EQ(record("STUDENT12345"), "\\TARVO\\C1\\L1:1700000100,7/9\n");
+    EXPECT_EQ(error_log(), log_start);
+}
+
+TEST_F(RecupdateTest, ALineLongerThan236CharactersLosesItsOldestEntry) {
+    std::string line = "\\TARVO\\CLASS1\\LES01";
+    for (int i = 0; i < 13; ++i) line += ":16000000" + std::to_string(10 + i) + ",50/10";
+    ASSERT_EQ(line.size(), 240u);
+    record("AB", line + "\n");
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\CLASS1\\LES01:80/10\n1700000900\n");
+    run();
+    std::string expected =
+        "\\TARVO\\CLASS1\\LES01" + line.substr(line.find(":1600000011")) + ":1700000100,80/10\n";
+    EXPECT_EQ(record("AB"), expected);
+}
+
+TEST_F(RecupdateTest, TheLineInsertedSecondGoesBeforeItsPrefixTwin) {
+    struct Case {
+        std::string_view old_record, merged, expected;
+    };
+    const Case cases[] = {
+        {"\\TARVO\\C1\\L1:1,50/10\n", "\\TARVO\\C1\\L10",
+         "\\TARVO\\C1\\L10:1700000100,80/10\n\\TARVO\\C1\\L1:1,50/10\n"},
+        {"\\TARVO\\C1\\L10:1,50/10\n", "\\TARVO\\C1\\L1",
+         "\\TARVO\\C1\\L1:1700000100,80/10\n\\TARVO\\C1\\L10:1,50/10\n"},
+        // The record's own line for L1 is used wherever it stands: no second L1 line.
+        {"\\TARVO\\C1\\L10:1,50/10\n\\TARVO\\C1\\L1:2,60/10\n", "\\TARVO\\C1\\L1",
+         "\\TARVO\\C1\\L10:1,50/10\n\\TARVO\\C1\\L1:2,60/10:1700000100,80/10\n"},
+        {"\\TARVO\\A\\X:1,1/1\n\\TARVO\\C\\X:1,1/1\n", "\\TARVO\\B\\X",
+         "\\TARVO\\A\\X:1,1/1\n\\TARVO\\B\\X:1700000100,80/10\n\\TARVO\\C\\X:1,1/1\n"},
+        {"\\TARVO\\A\\X:1,1/1\n", "\\TARVO\\B\\X",
+         "\\TARVO\\A\\X:1,1/1\n\\TARVO\\B\\X:1700000100,80/10\n"},
+    };
+    for (const Case& c : cases) {
+        record("AB", c.old_record);
+        transaction("AB1.REC",
+                    "AB\n1700000000\n1700000100:" + std::string(c.merged) + ":80/10\n1700000900\n");
+        run();
+        EXPECT_EQ(record("AB"), c.expected) << c.old_record << " + " << c.merged;
+    }
+}
+
+TEST_F(RecupdateTest, AMissingLogoutIsMergedReportedAndDeleted) {
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n");
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1700000100,80/10\n");
+    EXPECT_FALSE(exists("TARVO/TRANSACT/AB1.REC"));
+    EXPECT_FALSE(exists("TARVO/RECORDS/ERRORS/AB1.REC"));
+    EXPECT_EQ(error_log(),
+              std::string(log_start) +
+                  "\nFile: AB1.REC - Student: AB\nLogout time not in transaction record.\n");
+}
+
+TEST_F(RecupdateTest, AnUnknownIdIsMergedReportedAndMovedToTheErrors) {
+    std::string text = "ZZ\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n";
+    transaction("ZZ1.REC", text);
+    run();
+    EXPECT_EQ(record("ZZ"), "\\TARVO\\C1\\L1:1700000100,80/10\n");
+    EXPECT_FALSE(exists("TARVO/TRANSACT/ZZ1.REC"));
+    EXPECT_EQ(read_dos_text("TARVO/RECORDS/ERRORS/ZZ1.REC"), text);
+    EXPECT_EQ(error_log(),
+              std::string(log_start) + "\nFile: ZZ1.REC - Student: ZZ\nNo class for student.\n");
+}
+
+TEST_F(RecupdateTest, AnAbandonedLessonLeavesTheRecordUnchanged) {
+    record("AB", "\\TARVO\\C1\\L1:1,50/10\n");
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L2:0/12\n1700000900\n");
+    run();
+    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1,50/10\n");
+    EXPECT_FALSE(exists("TARVO/TRANSACT/AB1.REC"));
+}
+
+TEST_F(RecupdateTest, WithoutTransactionFilesTheDatabaseIsUpToDate) {
+    make_directory("TARVO/TRANSACT/DIR.REC");  // a directory is no transaction file
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out,
+              "\nReading student ids and class assignments.\nChecking transaction files.\n");
+    EXPECT_EQ(result.err, "Tarvo database is up to date!\n");
+    EXPECT_FALSE(exists("TARVO/RECORDS/ERRORS/ERROR.LOG"));
+}
+
+TEST_F(RecupdateTest, WithoutARollBookNothingIsTouched) {
+    fs::remove(host_path("TARVO/TRANSACT/ROLL"));
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Cannot open the roll file!\n");
+    EXPECT_TRUE(exists("TARVO/TRANSACT/AB1.REC"));
+    EXPECT_FALSE(exists("TARVO/RECORDS/AB"));
+}
+
+TEST_F(RecupdateTest, AnIdThatIsNoSingleFileNameTouchesNoRecord) {
+    const std::string_view ids[] = {"..\\..\\x", "..", ".", "O:AB", "A*", "A/B", "AB.$$$", "A\x01"};
+    for (std::string_view id : ids) {
+        std::string text =
+            std::string(id) + "\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n";
+        transaction("EV1.REC", text);
+        testing::ToolRun result = run();
+        EXPECT_EQ(result.status, 0) << id;
+        EXPECT_EQ(read_dos_text("TARVO/RECORDS/ERRORS/EV1.REC"), text) << id;
+        EXPECT_FALSE(exists("TARVO/TRANSACT/EV1.REC")) << id;
+        std::vector<std::string> records;
+        for (const auto& entry : fs::directory_iterator(host_path("TARVO/RECORDS"))) {
+            records.push_back(entry.path().filename());
+        }
+        EXPECT_EQ(records, std::vector<std::string>{"ERRORS"}) << id;
+        EXPECT_EQ(error_log(), std::string(log_start) +
+                                   "\nFile: EV1.REC - Student: " + std::string(id) +
+                                   "\nUser ID cannot name a student record file.\n")
+            << id;
+        fs::remove(host_path("TARVO/RECORDS/ERRORS/EV1.REC"));
+        fs::remove(host_path("TARVO/RECORDS/ERRORS/ERROR.LOG"));
+    }
+    EXPECT_FALSE(exists("X"));
+    EXPECT_FALSE(exists("TARVO/X"));
+}
+
+TEST_F(RecupdateTest, MergingAFileTwiceChangesNothing) {
+    std::string text =
+        "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000200:\\TARVO\\C1\\L2:70/"
+        "10\n1700000900\n";
+    transaction("AB1.REC", text);
+    run();
+    std::string merged = record("AB");
+    EXPECT_EQ(merged, "\\TARVO\\C1\\L1:1700000100,80/10\n\\TARVO\\C1\\L2:1700000200,70/10\n");
+    // As after a crash between replacing the record and deleting the file.
+    transaction("AB1.REC", text);
+    run();
+    EXPECT_EQ(record("AB"), merged);
+    // A later result of the same lesson is still added.
+    transaction("AB2.REC", "AB\n1700001000\n1700001100:\\TARVO\\C1\\L1:80/10\n1700001900\n");
+    run();
+    EXPECT_EQ(
+        record("AB"),
+        "\\TARVO\\C1\\L1:1700000100,80/10:1700001100,80/10\n\\TARVO\\C1\\L2:1700000200,70/10\n");
+}
+
+TEST_F(RecupdateTest, ThingsThatAreNotFilesAreNeverOpenedOrFollowed) {
+    record("AB", "\\TARVO\\C1\\L1:1,50/10\n");
+    ASSERT_EQ(::mkfifo(host_path("TARVO/TRANSACT/FIFO.REC").c_str(), 0666), 0);
+    fs::create_symlink("../RECORDS/AB", host_path("TARVO/TRANSACT/LINK.REC"));
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(error_log(), std::string(log_start) +
+                               "\nFile: FIFO.REC - Student: \nFile name inconsistency.\n"
+                               "\nFile: LINK.REC - Student: \nFile name inconsistency.\n");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(host_path("TARVO/RECORDS/ERRORS/FIFO.REC"))));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(host_path("TARVO/RECORDS/ERRORS/LINK.REC"))));
+    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1,50/10\n");
+}
+
+TEST_F(RecupdateTest, AStudentWhoseRecordCannotBeWrittenKeepsAllTransactionFiles) {
+    record("AB", "\\TARVO\\C1\\L1:1,50/10\n");
+    make_directory("TARVO/RECORDS/AB.$$$");  // the temporary record cannot be created
+    for (std::string_view name : {"AB1.REC", "AB2.REC", "AB3.REC"}) {
+        transaction(name, "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
+    }
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err,
+              "update_database - \\tarvo\\records\\AB.$$$ file open error: Access denied\n"
+              "delete_files - cannot access \\tarvo\\records\\AB: Access denied\n");
+    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1,50/10\n");
+    for (std::string_view name : {"AB1.REC", "AB2.REC", "AB3.REC"}) {
+        EXPECT_TRUE(exists("TARVO/RECORDS/ERRORS/" + std::string(name))) << name;
+    }
+    EXPECT_EQ(error_log(),
+              std::string(log_start) +
+                  "\nFile: AB1.REC - Student: AB\nCannot access the permanent student record.\n"
+                  "\nFile: AB2.REC - Student: AB\nCannot access the permanent student record.\n"
+                  "\nFile: AB3.REC - Student: AB\nCannot create temporary student record.\n"
+                  "Cannot access the permanent student record.\n");
+}
+
+TEST_F(RecupdateTest, AStaleTemporaryRecordNeverReplacesTheRecord) {
+    write_dos_text("TARVO/RECORDS/AB.$$$", "\\TARVO\\STALE:1,1/1\n");
+    make_directory("TARVO/RECORDS/AB");  // unreadable: the record is a directory
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
+    transaction("AB2.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L2:80/10\n1700000900\n");
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.out, updating({"AB1.REC", "AB2.REC"}));
+    EXPECT_EQ(result.err, "delete_files - cannot access \\tarvo\\records\\AB: Access denied\n");
+    EXPECT_TRUE(fs::is_directory(host_path("TARVO/RECORDS/AB")));
+    EXPECT_EQ(read_dos_text("TARVO/RECORDS/AB.$$$"), "\\TARVO\\STALE:1,1/1\n");
+    EXPECT_EQ(error_log(),
+              std::string(log_start) +
+                  "\nFile: AB1.REC - Student: AB\nCannot access student's permanent record.\n"
+                  "Cannot access the permanent student record.\n"
+                  "\nFile: AB2.REC - Student: AB\nCannot access student's permanent record.\n"
+                  "Cannot access the permanent student record.\n");
+}
+
+TEST_F(RecupdateTest, WithoutTheRecordsDirectoryNothingIsLost) {
+    fs::remove_all(host_path("TARVO/RECORDS"));
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err,
+              "delete_files - cannot access \\tarvo\\records\\AB: Path not found\n"
+              "delete_files - cannot move \\tarvo\\transact\\AB1.REC to "
+              "\\tarvo\\records\\errors\\AB1.REC: "
+              "Path not found\n"
+              "record_errors - cannot open error.log: Path not found\n");
+    EXPECT_TRUE(exists("TARVO/TRANSACT/AB1.REC"));
+}
+
+TEST_F(RecupdateTest, BadTransactionFilesAreReportedAndNothingCrashes) {
+    transaction("E1.REC", "");
+    transaction("E2.REC", "AB\n");
+    write_file("TARVO/TRANSACT/E3.REC", std::string("\x00\xff\x01"
+                                                    "binary\n\x02\n",
+                                                    12));
+    transaction("E4.REC",
+                "AB\nnot a time\nabc:\\TARVO\\C1\\L1:x/y\n17:\\TARVO\\C1\\L2:5/zz\n:::\n" +
+                    std::string(10000, ':') + "\n1700000100:\\TARVO\\" + std::string(10000, 'L') +
+                    ":3/4\n1700000900\n");
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(record("AB"),
+              "\\TARVO\\C1\\L2:17,5/0\n\\TARVO\\" + std::string(10000, 'L') + ":1700000100,3/4\n");
+    EXPECT_EQ(error_log(),
+              std::string(log_start) +
+                  "\nFile: E1.REC - Student: \nUser ID not found in transaction record.\n"
+                  "\nFile: E3.REC - Student: " +
+                  std::string("\x00\xff\x01"
+                              "binary",
+                              9) +
+                  "\nUser ID cannot name a student record file.\n"
+                  "\nFile: E2.REC - Student: AB\nLogin time not in transaction record.\n");
+    for (std::string_view name : {"E1.REC", "E2.REC", "E3.REC"}) {
+        EXPECT_TRUE(exists("TARVO/RECORDS/ERRORS/" + std::string(name))) << name;
+    }
+    EXPECT_FALSE(exists("TARVO/TRANSACT/E4.REC"));
+}
+
+TEST_F(RecupdateTest, ARollBookLineWithAnEmptyFieldHasNoClass) {
+    write_dos_text("TARVO/TRANSACT/ROLL", "AB::CLASS1:C1\n");
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
+    run();
+    EXPECT_EQ(error_log(),
+              std::string(log_start) + "\nFile: AB1.REC - Student: AB\nNo class for student.\n");
+    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1700000100,80/10\n");
+}
+
+TEST_F(RecupdateTest, ALineGrowingPast255CharactersInOneRunIsCarriedWhole) {
+    std::string expected = "\\TARVO\\C1\\L1";
+    for (int i = 0; i < 20; ++i) {
+        std::string time = std::to_string(1700000100 + i);
+        char name[16];
+        std::snprintf(name, sizeof name, "AB%02d.REC", i);
+        transaction(name, "AB\n1700000000\n" + time + ":\\TARVO\\C1\\L1:9/9\n1700000900\n");
+        expected += ":" + time + ",9/9";
+    }
+    run();
+    ASSERT_GT(expected.size(), 255u);
+    EXPECT_EQ(record("AB"), expected + "\n");
+}
+
+TEST(StudentRecordLinesTest, AnEmptyRecordIsOneEmptyLine) {
+    recupdate::StudentRecordLines record;
+    EXPECT_EQ(record.dos_text(), "\r\n");
+    record.add_read_line("");
+    EXPECT_EQ(record.dos_text(), "\r\n");
+    record.merge("\\A", {1, 2, 3});
+    EXPECT_EQ(record.dos_text(), "\\A:1,2/3\r\n");
+}
+
+TEST(StudentRecordLinesTest, ALineWithoutEntriesIsTheLessonsLine) {
+    recupdate::StudentRecordLines record;
+    record.add_read_line("\\A");
+    record.merge("\\A", {1, 2, 3});
+    EXPECT_EQ(record.dos_text(), "\\A:1,2/3\r\n");
+}
+
+}  // namespace
+}  // namespace tarvo::tools

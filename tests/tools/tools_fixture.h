@@ -1,0 +1,72 @@
+#pragma once
+// A laboratory tree for the batch tools: the record directories under O:,
+// local time in UTC, and the tool's streams captured.
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <string>
+
+#include "tests/harness/lab_fixture.h"
+
+namespace tarvo::testing {
+
+struct ToolRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+class ToolsFixture : public LabFixture {
+  protected:
+    void SetUp() override {
+        LabFixture::SetUp();
+        const char* zone = std::getenv("TZ");
+        saved_zone_ = zone ? zone : "";
+        had_zone_ = zone != nullptr;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        for (const char* directory :
+             {"TARVO/TRANSACT/LOGFILES", "TARVO/RECORDS/ERRORS", "TARVO/CAPTURE"}) {
+            make_directory(directory);
+        }
+    }
+    void TearDown() override {
+        if (had_zone_) {
+            setenv("TZ", saved_zone_.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+        LabFixture::TearDown();
+    }
+
+    // DOS text of a file in the lab with CR LF turned back into "\n"; a
+    // lone "\n" in the file shows as "<LF>" so a wrong line end is seen.
+    std::string read_dos_text(std::string_view relative) const {
+        std::string bytes = read_file(relative);
+        std::string text;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                text += '\n';
+                ++i;
+            } else if (bytes[i] == '\n') {
+                text += "<LF>";
+            } else {
+                text += bytes[i];
+            }
+        }
+        return text;
+    }
+    bool exists(std::string_view relative) const {
+        std::error_code ignored;
+        return std::filesystem::exists(
+            std::filesystem::symlink_status(host_path(relative), ignored));
+    }
+
+  private:
+    std::string saved_zone_;
+    bool had_zone_ = false;
+};
+
+}  // namespace tarvo::testing

@@ -1,0 +1,80 @@
+#pragma once
+// What one pass of capupdate holds: the captured responses of the capture
+// files it read, grouped by lesson and by task.
+
+#include <cstdint>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tarvo::tools::capupdate {
+
+struct Response {
+    std::uint32_t id = 0;       // index into CapturePass::ids
+    std::uint64_t arrival = 0;  // order of reading, across the files of the pass
+    bool correct = false;
+    std::string answer;
+};
+
+struct CaptureTask {
+    std::string name;  // the task name the player recorded
+    std::vector<Response> responses;
+};
+
+struct CaptureLesson {
+    std::string lesson_path;
+    std::vector<CaptureTask> tasks;  // in the order first met
+    std::unordered_map<std::string, std::size_t> task_of_name;
+    bool temporary_written = false;
+    // Done: its lesson capture file was replaced, or the lesson was refused.
+    bool done = false;
+
+    CaptureTask& task(std::string_view name);
+    // Sorts each task's responses by answer, a later response before an earlier equal one.
+    void sort_responses();
+};
+
+// A capture file read by the pass, with the lessons it gave responses to.
+struct CaptureFileRead {
+    std::string name;
+    std::set<std::size_t> lessons;
+};
+
+struct CapturePass {
+    std::vector<CaptureLesson> lessons;  // in the order first met
+    std::unordered_map<std::string, std::size_t> lesson_of_key;
+    std::vector<std::string> ids;
+    std::vector<CaptureFileRead> files;
+    std::uint64_t arrivals = 0;
+
+    // The lesson of a lesson path. DOS paths are one file whatever their
+    // case, so two spellings of a path are one lesson.
+    std::size_t lesson(std::string_view lesson_path);
+};
+
+// One script task line: its heading (the rest of the line after `#`, as
+// written) and the name the lesson loader gives its task.
+struct ChainLink {
+    std::string heading;
+    std::string name;
+};
+
+// A section of an existing lesson capture file: the heading after `#` and
+// its response lines.
+struct OldSection {
+    std::string heading;
+    std::vector<std::string> lines;
+};
+
+// The text of the new lesson capture file, with CR LF line ends: the
+// script's tasks in script order, each an old section merged with the new
+// responses of its task; then the old sections no script task line matched;
+// then the responses to tasks the script does not name.
+void merge_lesson_capture(const std::vector<ChainLink>& chain, const std::vector<OldSection>& old,
+                          const CaptureLesson& lesson, const std::vector<std::string>& ids,
+                          std::string& text);
+
+}  // namespace tarvo::tools::capupdate

@@ -1,0 +1,95 @@
+// read_files: the capture files of one pass, grouped by lesson and task.
+#include <vector>
+
+#include "common/machine/dos_files.h"
+#include "common/machine/find_file.h"
+#include "common/records/capture_file.h"
+#include "common/records/record_paths.h"
+#include "tools/capupdate/capupdate_run.h"
+
+namespace tarvo::tools::capupdate {
+
+namespace {
+
+std::vector<std::string> capture_file_names(CaptureUpdate& run, bool& found_any) {
+    std::string pattern = records::path_in(records::transaction_directory, "*.");
+    pattern += records::capture_extension;
+    std::vector<std::string> names;
+    std::string name;
+    std::uint16_t attribute = 0;
+    found_any = false;
+    for (bool found = machine::find_file(pattern.c_str(), name, attribute); found;
+         found = machine::find_file(nullptr, name, attribute)) {
+        found_any = true;
+        if (run.left_in_place.contains(name)) continue;
+        if (!records::is_single_file_name(name)) {
+            run.err << "read_files: " << name << " skipped: not a plain file name\n";
+            run.left_in_place.insert(name);
+            continue;
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+// False when the file is reported and left in place.
+bool read_capture_file(CaptureUpdate& run, CapturePass& pass, const std::string& name) {
+    std::string path = records::path_in(records::transaction_directory, name);
+    machine::DosError error = machine::DosError::none;
+    // Never blocks and never follows a link: a FIFO, a device or a link
+    // named like a capture file is a file that cannot be opened.
+    machine::DosFile file = machine::DosFile::open(path, machine::OpenMode::read, &error);
+    if (!file) {
+        print_system_error(run.err, "Cannot open file " + path + ": ", error);
+        return false;
+    }
+    std::string line;
+    if (!file.read_line(line)) {
+        print_system_error(run.err, "read_files: no uid in " + name + ": ",
+                           machine::DosError::none);
+        return false;
+    }
+    auto id = static_cast<std::uint32_t>(pass.ids.size());
+    pass.ids.push_back(line);
+    CaptureFileRead read{name, {}};
+    CaptureLesson* lesson = nullptr;
+    std::size_t lesson_index = 0;
+    while (file.read_line(line)) {
+        records::CaptureLine captured = records::read_capture_line(line);
+        if (captured.kind == records::CaptureLine::Kind::lesson_header) {
+            lesson_index = pass.lesson(captured.lesson_path);
+            lesson = &pass.lessons[lesson_index];
+        } else if (captured.kind == records::CaptureLine::Kind::response && lesson) {
+            lesson->task(captured.task_name)
+                .responses.push_back(
+                    Response{id, pass.arrivals++, captured.correct, std::string(captured.answer)});
+            read.lessons.insert(lesson_index);
+        }
+    }
+    pass.files.push_back(std::move(read));
+    return true;
+}
+
+}  // namespace
+
+ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
+    run.out << "Reading '.CAP' files.\n";
+    bool found_any = false;
+    std::vector<std::string> names = capture_file_names(run, found_any);
+    if (!found_any) {
+        run.err << "No capture files to update!\n";
+        more_files = false;
+        return ReadResult::no_files;
+    }
+    std::size_t next = 0;
+    for (; next < names.size() && (run.single_pass || pass.files.size() < run.files_per_pass);
+         ++next) {
+        run.out << '\t' << names[next] << '\n';
+        if (!read_capture_file(run, pass, names[next])) run.left_in_place.insert(names[next]);
+    }
+    more_files = next < names.size();
+    for (CaptureLesson& lesson : pass.lessons) lesson.sort_responses();
+    return ReadResult::read;
+}
+
+}  // namespace tarvo::tools::capupdate

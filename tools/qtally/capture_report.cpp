@@ -1,0 +1,94 @@
+#include "tools/qtally/capture_report.h"
+
+namespace tarvo::tools::qtally {
+
+namespace {
+
+// Reads a text character by character and line by line.
+class TextReader {
+  public:
+    explicit TextReader(std::string_view text) : text_(text) {}
+
+    bool at_end() const { return position_ >= text_.size(); }
+    bool at_heading() const { return !at_end() && text_[position_] == '#'; }
+    // Skips to the next `#` and past it; false when the text ends first.
+    bool skip_past_next_heading_mark() {
+        std::size_t mark = text_.find('#', position_);
+        if (mark == std::string_view::npos) {
+            position_ = text_.size();
+            return false;
+        }
+        position_ = mark + 1;
+        return true;
+    }
+    // The rest of the current line with its line end (none at the end of the text).
+    std::string_view rest_of_line() {
+        std::size_t end = text_.find('\n', position_);
+        end = end == std::string_view::npos ? text_.size() : end + 1;
+        std::string_view rest = text_.substr(position_, end - position_);
+        position_ = end;
+        return rest;
+    }
+
+  private:
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
+
+constexpr std::size_t tarvo_prefix_length = 6;  // `\TARVO`
+constexpr std::size_t extension_length = 4;     // `.LSN`
+
+}  // namespace
+
+std::string lesson_capture_path_of(std::string_view typed_script_path) {
+    std::string_view rest =
+        typed_script_path.substr(std::min(tarvo_prefix_length, typed_script_path.size()));
+    rest.remove_suffix(std::min(extension_length, rest.size()));
+    return "\\TARVO\\CAPTURE" + std::string(rest);
+}
+
+std::string capture_report(std::string_view typed_script_path, std::string_view script,
+                           std::string_view lesson_capture, bool full_form) {
+    std::string report(typed_script_path);
+    report += "\n\n";
+    TextReader script_text(script);
+    TextReader capture_text(lesson_capture);
+    std::string pending_heading;
+    while (script_text.skip_past_next_heading_mark()) {
+        std::string_view task_heading = script_text.rest_of_line();
+        report += '#';
+        report += task_heading;
+        while (!script_text.at_end() && !script_text.at_heading()) {
+            std::string_view line = script_text.rest_of_line();
+            if (full_form) report += line;
+        }
+
+        if (pending_heading.empty()) {
+            if (!capture_text.skip_past_next_heading_mark()) continue;
+            pending_heading = capture_text.rest_of_line();
+            if (pending_heading.empty()) {
+                report += "\n\n";
+                continue;
+            }
+        }
+        // The sections stand in script order: a task whose section is not the
+        // next one has none.
+        if (pending_heading != task_heading) continue;
+        while (true) {
+            if (capture_text.at_end()) {
+                pending_heading.clear();
+                break;
+            }
+            if (capture_text.at_heading()) {
+                capture_text.skip_past_next_heading_mark();
+                pending_heading = capture_text.rest_of_line();
+                report += "\n\n";
+                break;
+            }
+            report += capture_text.rest_of_line();
+        }
+    }
+    return report;
+}
+
+}  // namespace tarvo::tools::qtally

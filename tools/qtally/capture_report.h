@@ -1,0 +1,18 @@
+#pragma once
+// The capture report: for each task line of the script, in order, its
+// heading, its script text (full form) and its section of the lesson capture
+// file. Both texts are DOS text as read (`\n` line ends).
+
+#include <string>
+#include <string_view>
+
+namespace tarvo::tools::qtally {
+
+std::string capture_report(std::string_view typed_script_path, std::string_view script,
+                           std::string_view lesson_capture, bool full_form);
+
+// `\TARVO\CAPTURE` and the typed script path without its first six
+// characters (`\TARVO`) and its last four (`.LSN`).
+std::string lesson_capture_path_of(std::string_view typed_script_path);
+
+}  // namespace tarvo::tools::qtally

@@ -1,0 +1,79 @@
+// build_records: reads every transaction file; sort: groups them by student.
+#include <algorithm>
+
+#include "common/machine/dos_files.h"
+#include "common/records/numbers.h"
+#include "common/records/record_paths.h"
+#include "common/records/transaction_file.h"
+#include "tools/recupdate/transaction_entry.h"
+
+namespace tarvo::tools::recupdate {
+
+namespace {
+
+void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
+    std::string path = records::path_in(records::transaction_directory, entry.file_name);
+    // Opening never blocks and never follows a link: a FIFO, a device or a
+    // link named like a transaction file is a file that cannot be opened.
+    machine::DosFile file = machine::DosFile::open(path, machine::OpenMode::read);
+    if (!file) {
+        entry.problems |= file_not_opened;
+        return;
+    }
+    std::string line;
+    if (!file.read_line(line)) {
+        entry.problems |= no_user_id;
+        return;
+    }
+    entry.id = line;
+    if (!records::is_single_file_name(entry.id)) {
+        entry.problems |= user_id_not_a_file_name;
+        return;
+    }
+    if (auto roll = run.class_of_id.find(entry.id); roll != run.class_of_id.end()) {
+        entry.class_code = roll->second;
+    } else {
+        entry.problems |= no_class;
+    }
+    if (!file.read_line(line)) {
+        entry.problems |= no_login_time;
+        return;
+    }
+    entry.login_time = records::read_time(line);
+    while (file.read_line(line)) {
+        records::TransactionLine read = records::read_transaction_line(line);
+        if (read.kind == records::TransactionLine::Kind::logout) {
+            entry.logout_time = read.time;
+        } else if (read.kind == records::TransactionLine::Kind::lesson && read.score >= 1) {
+            entry.lessons.push_back(
+                {std::string(read.lesson_path), {read.time, read.score, read.tasks}});
+        }
+    }
+    if (entry.logout_time == 0) entry.problems |= no_logout_time;
+}
+
+}  // namespace
+
+void build_records(RecordsUpdate& run) {
+    run.out << "Reading transaction files.\n";
+    for (TransactionEntry& entry : run.entries) read_transaction_file(run, entry);
+}
+
+void sort_transactions(RecordsUpdate& run) {
+    run.out << "Sorting transaction records.\n";
+    // Stable: the files of one student keep the order of the directory search.
+    std::stable_sort(
+        run.entries.begin(), run.entries.end(),
+        [](const TransactionEntry& a, const TransactionEntry& b) { return a.id < b.id; });
+    run.groups.clear();
+    for (std::size_t first = 0; first < run.entries.size();) {
+        std::size_t end = first + 1;
+        while (end < run.entries.size() && run.entries[end].id == run.entries[first].id) ++end;
+        bool has_record_name = records::is_single_file_name(run.entries[first].id);
+        run.groups.push_back(
+            StudentGroup{first, end, has_record_name, false, machine::DosError::none});
+        first = end;
+    }
+}
+
+}  // namespace tarvo::tools::recupdate

@@ -1,0 +1,27 @@
+// get_uids: the roll book's ids and class codes.
+#include "common/machine/dos_files.h"
+#include "common/records/record_paths.h"
+#include "common/records/roll_book.h"
+#include "tools/recupdate/transaction_entry.h"
+
+namespace tarvo::tools::recupdate {
+
+bool get_uids(RecordsUpdate& run) {
+    run.out << "\nReading student ids and class assignments.\n";
+    machine::DosFile roll =
+        machine::DosFile::open(records::roll_book_path, machine::OpenMode::read);
+    if (!roll) {
+        run.err << "Cannot open the roll file!\n";
+        return false;
+    }
+    std::string line;
+    while (roll.read_line(line)) {
+        auto entry = records::read_roll_book_line(line);
+        if (!entry || !entry->after_class_directory) continue;
+        // The first line of an id is the one a lookup finds.
+        run.class_of_id.emplace(entry->id, *entry->after_class_directory);
+    }
+    return true;
+}
+
+}  // namespace tarvo::tools::recupdate

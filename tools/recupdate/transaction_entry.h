@@ -1,0 +1,107 @@
+#pragma once
+// What recupdate knows of each transaction file, and the problems it reports.
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/machine/dos_error.h"
+#include "common/records/student_record.h"
+
+namespace tarvo::tools::recupdate {
+
+// The problems of one transaction file, each with its error log line.
+enum Problem : std::uint16_t {
+    file_not_opened = 0x0001,
+    no_user_id = 0x0002,
+    no_login_time = 0x0004,
+    no_logout_time = 0x0008,
+    no_class = 0x0010,
+    record_not_accessible = 0x0020,
+    record_path_error = 0x0040,
+    record_unknown_error = 0x0080,
+    temporary_not_created = 0x0100,
+    record_not_replaced = 0x0200,
+    record_not_writable = 0x0400,
+    // The id read could name something other than one file of the records
+    // directory; the file is never merged.
+    user_id_not_a_file_name = 0x0800,
+};
+
+struct ProblemLine {
+    std::uint16_t bit;
+    std::string_view line;
+};
+
+// In the order the error log lists them.
+inline constexpr ProblemLine problem_lines[] = {
+    {file_not_opened, "File name inconsistency.\n"},
+    {no_user_id, "User ID not found in transaction record.\n"},
+    {user_id_not_a_file_name, "User ID cannot name a student record file.\n"},
+    {no_login_time, "Login time not in transaction record.\n"},
+    {no_logout_time, "Logout time not in transaction record.\n"},
+    {no_class, "No class for student.\n"},
+    {record_not_accessible, "Cannot access student's permanent record.\n"},
+    {record_path_error, "Cannot open student's permanent record - path error.\n"},
+    {record_unknown_error, "Unknown error.\n"},
+    {temporary_not_created, "Cannot create temporary student record.\n"},
+    {record_not_replaced, "File replacement error.\n"},
+    {record_not_writable, "Cannot access the permanent student record.\n"},
+};
+
+struct TransactionLesson {
+    std::string lesson_path;
+    records::RecordEntry result;
+};
+
+struct TransactionEntry {
+    std::string file_name;  // as the directory search returned it
+    std::string id;         // line 1
+    std::string class_code;
+    std::int64_t login_time = 0;
+    std::int64_t logout_time = 0;            // 0 when absent
+    std::vector<TransactionLesson> lessons;  // score of at least 1, in file order
+    std::uint16_t problems = 0;
+
+    // A missing logout alone is a normal outcome: the file is merged and deleted.
+    bool goes_to_errors() const { return (problems & ~no_logout_time) != 0; }
+};
+
+// The transaction files of one student, adjacent after the sort.
+struct StudentGroup {
+    std::size_t first = 0;
+    std::size_t end = 0;             // one past the last entry
+    bool has_record_name = false;    // the id can name the student's record
+    bool temporary_written = false;  // this run wrote `<id>.$$$` completely
+    machine::DosError failure = machine::DosError::none;
+};
+
+// The state of one run.
+struct RecordsUpdate {
+    std::ostream& out;
+    std::ostream& err;
+    std::unordered_map<std::string, std::string> class_of_id;  // the roll book, first line of an id
+    std::vector<TransactionEntry> entries;
+    std::vector<StudentGroup> groups;
+
+    void set_problem(const StudentGroup& group, std::uint16_t bit) {
+        for (std::size_t i = group.first; i < group.end; ++i) entries[i].problems |= bit;
+    }
+};
+
+// The steps, in the order the main routine runs them.
+bool get_uids(RecordsUpdate& run);
+bool get_filename(RecordsUpdate& run);
+void build_records(RecordsUpdate& run);
+void sort_transactions(RecordsUpdate& run);
+void update_database(RecordsUpdate& run);
+void delete_files(RecordsUpdate& run);
+void record_errors(RecordsUpdate& run);
+
+// "<prefix>: <system error text>\n", the form of the C library's perror.
+void print_system_error(std::ostream& err, std::string_view prefix, machine::DosError error);
+
+}  // namespace tarvo::tools::recupdate

@@ -1,0 +1,98 @@
+// update_database: writes each student's merged record as `<id>.$$$`.
+#include "common/machine/dos_files.h"
+#include "common/records/record_paths.h"
+#include "common/records/student_record.h"
+#include "tools/recupdate/student_record_lines.h"
+#include "tools/recupdate/transaction_entry.h"
+
+namespace tarvo::tools::recupdate {
+
+namespace {
+
+using machine::DosError;
+using machine::DosFile;
+using machine::OpenMode;
+
+bool is_missing(DosError error) {
+    return error == DosError::file_not_found || error == DosError::path_not_found;
+}
+
+// Opens the record for reading, creating it empty when it does not exist, so
+// that the replacement finds a record to replace. False with the group's
+// problem set when the record cannot be had.
+bool open_record(RecordsUpdate& run, StudentGroup& group, const std::string& path,
+                 DosFile& record) {
+    DosError error = DosError::none;
+    record = DosFile::open(path, OpenMode::read, &error);
+    if (record) return true;
+    if (is_missing(error)) {
+        DosFile created = DosFile::open(path, OpenMode::write, &error);
+        if (created && created.close()) return true;
+        run.set_problem(group, record_path_error);
+    } else if (error == DosError::access_denied || error == DosError::too_many_open_files) {
+        run.set_problem(group, record_not_accessible);
+    } else {
+        run.set_problem(group, record_unknown_error);
+    }
+    group.failure = error;
+    return false;
+}
+
+void read_record(DosFile& file, StudentRecordLines& record) {
+    if (!file) return;
+    std::string line;
+    while (file.read_line(line)) record.add_read_line(std::move(line));
+}
+
+void update_student(RecordsUpdate& run, StudentGroup& group) {
+    const std::string& id = run.entries[group.first].id;
+    std::string record_path = records::student_record_path(id);
+    DosFile file;
+    if (!open_record(run, group, record_path, file)) {
+        // Each file of the student was tried on its own and failed alike.
+        for (std::size_t i = group.first + 1; i < group.end; ++i)
+            run.out << '\t' << run.entries[i].file_name << '\n';
+        return;
+    }
+    StudentRecordLines record;
+    read_record(file, record);
+    file.close();
+
+    for (std::size_t i = group.first; i < group.end; ++i) {
+        for (const TransactionLesson& lesson : run.entries[i].lessons)
+            record.merge(lesson.lesson_path, lesson.result);
+    }
+
+    std::string temporary = records::temporary_path(record_path);
+    DosError error = DosError::none;
+    DosFile output = DosFile::open(temporary, OpenMode::write, &error);
+    if (!output) {
+        print_system_error(run.err, "update_database - " + temporary + " file open error", error);
+        run.entries[group.end - 1].problems |= temporary_not_created;
+        group.failure = error;
+        return;
+    }
+    if (!output.write(record.dos_text()) || !output.close()) {
+        print_system_error(run.err, "update_database - " + temporary + " file write error",
+                           DosError::access_denied);
+        run.entries[group.end - 1].problems |= temporary_not_created;
+        group.failure = DosError::access_denied;
+        return;
+    }
+    group.temporary_written = true;
+}
+
+}  // namespace
+
+void update_database(RecordsUpdate& run) {
+    run.out << "Updating student records - \n";
+    for (StudentGroup& group : run.groups) {
+        run.out << '\t' << run.entries[group.first].file_name << '\n';
+        // Without an id that names one file of the records directory no
+        // record is touched; the files go to the errors directory.
+        if (!group.has_record_name) continue;
+        update_student(run, group);
+    }
+}
+
+}  // namespace tarvo::tools::recupdate

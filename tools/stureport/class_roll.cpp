@@ -1,0 +1,63 @@
+// get_classes and get_students: the classes file and the roll book.
+#include <unordered_map>
+
+#include "common/machine/dos_files.h"
+#include "common/records/classes_file.h"
+#include "common/records/record_paths.h"
+#include "common/records/roll_book.h"
+#include "tools/stureport/report_data.h"
+
+namespace tarvo::tools::stureport {
+
+bool get_classes(std::vector<ClassEntry>& classes, std::ostream& out, std::ostream& err) {
+    out << "Reading list of classes.\n";
+    machine::DosError error = machine::DosError::none;
+    machine::DosFile file =
+        machine::DosFile::open(records::classes_file_path, machine::OpenMode::read, &error);
+    if (!file) {
+        err << "get_classes - cannot open classes file: " << machine::dos_error_text(error) << '\n';
+        return false;
+    }
+    std::string line;
+    while (file.read_line(line)) {
+        auto read = records::read_class_line(line);
+        if (!read) continue;
+        classes.push_back(ClassEntry{
+            std::string(read->name), std::string(read->instructor), std::string(read->code), {}});
+    }
+    if (classes.empty()) {
+        err << "get_classes - no class in the classes file\n";
+        return false;
+    }
+    return true;
+}
+
+bool get_students(std::vector<ClassEntry>& classes, std::ostream& out, std::ostream& err) {
+    out << "Reading student roll.\n";
+    machine::DosError error = machine::DosError::none;
+    machine::DosFile file =
+        machine::DosFile::open(records::roll_book_path, machine::OpenMode::read, &error);
+    if (!file) {
+        err << "get_students - cannot open the roll file " << records::roll_book_path << ": "
+            << machine::dos_error_text(error) << '\n';
+        return false;
+    }
+    // The first class of a code is the one a student joins.
+    std::unordered_map<std::string, std::size_t> class_of_code;
+    for (std::size_t i = classes.size(); i-- > 0;) class_of_code[classes[i].code] = i;
+    std::string line;
+    while (file.read_line(line)) {
+        auto read = records::read_roll_book_line(line);
+        if (!read || !read->class_code) continue;
+        auto found = class_of_code.find(std::string(*read->class_code));
+        if (found == class_of_code.end()) {
+            err << "get_students - no class for " << read->name << '\n';
+            continue;
+        }
+        classes[found->second].students.push_back(
+            StudentEntry{std::string(read->id), std::string(read->name), {}});
+    }
+    return true;
+}
+
+}  // namespace tarvo::tools::stureport
