@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "common/machine/directory_names.h"
 #include "common/machine/dos_names.h"
 #include "common/machine/drives.h"
 #include "common/machine/host_beneath.h"
@@ -89,7 +90,9 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
         set(error, DosError::file_not_found);
         return {};
     }
+    DirectoryChange change(resolved.host.parent_path());
     HostDescriptor fd(open_resolved(resolved, how.flags | every_open, 0666));
+    if (fd.valid() && !resolved.exists) change.added(resolved.host.filename().string());
     if (!fd.valid()) {
         // A final symbolic link answers ELOOP: it is not a file that may be opened.
         set(error, errno == ELOOP ? DosError::access_denied : dos_error_from_errno(errno));
@@ -157,9 +160,11 @@ DosError remove_file(std::string_view dos_path) {
     if (DosError error = open_parent_directory(resolved, O_PATH, parent); error != DosError::none) {
         return error;
     }
+    DirectoryChange change(resolved.host.parent_path());
     if (::unlinkat(parent.directory.get(), parent.name.c_str(), 0) != 0) {
         return errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
     }
+    change.removed(parent.name);
     return DosError::none;
 }
 
@@ -191,6 +196,8 @@ DosError rename_file(std::string_view from, std::string_view to) {
         target_parent.name = to_upper_ascii(target_parent.name);
         if (target_parent.name == source_parent.name) return DosError::none;
     }
+    DirectoryChange source_change(source.host.parent_path());
+    DirectoryChange target_change(target.host.parent_path());
     int result =
         ::renameat2(source_parent.directory.get(), source_parent.name.c_str(),
                     target_parent.directory.get(), target_parent.name.c_str(), RENAME_NOREPLACE);
@@ -205,6 +212,8 @@ DosError rename_file(std::string_view from, std::string_view to) {
             return DosError::access_denied;
         return dos_error_from_errno(errno);
     }
+    source_change.removed(source_parent.name);
+    target_change.added(target_parent.name);
     return DosError::none;
 }
 
@@ -217,9 +226,11 @@ DosError make_directory(std::string_view dos_path) {
     if (DosError error = open_parent_directory(resolved, O_PATH, parent); error != DosError::none) {
         return error;
     }
+    DirectoryChange change(resolved.host.parent_path());
     if (::mkdirat(parent.directory.get(), parent.name.c_str(), 0777) != 0) {
         return errno == EEXIST ? DosError::access_denied : dos_error_from_errno(errno);
     }
+    change.added(parent.name);
     return DosError::none;
 }
 
@@ -237,10 +248,12 @@ DosError remove_directory(std::string_view dos_path) {
     if (DosError error = open_parent_directory(resolved, O_PATH, parent); error != DosError::none) {
         return error;
     }
+    DirectoryChange change(resolved.host.parent_path());
     if (::unlinkat(parent.directory.get(), parent.name.c_str(), AT_REMOVEDIR) != 0) {
         if (errno == ENOTDIR) return DosError::path_not_found;
         return errno == ENOENT ? DosError::path_not_found : DosError::access_denied;
     }
+    change.removed(parent.name);
     return DosError::none;
 }
 
@@ -294,10 +307,14 @@ DosError replace_file(std::string_view temporary, std::string_view target) {
         return error;
     }
     // One rename: at every moment the target name holds the old file or the new.
+    DirectoryChange source_change(source.host.parent_path());
+    DirectoryChange destination_change(destination.host.parent_path());
     if (::renameat(source_parent.directory.get(), source_parent.name.c_str(),
                    destination_parent.directory.get(), destination_parent.name.c_str()) != 0) {
         return errno == EXDEV ? DosError::not_same_device : dos_error_from_errno(errno);
     }
+    source_change.removed(source_parent.name);
+    if (!destination.exists) destination_change.added(destination_parent.name);
     bool flushed = ::fsync(destination_parent.directory.get()) == 0;
     if (source.host.parent_path() != destination.host.parent_path()) {
         flushed = ::fsync(source_parent.directory.get()) == 0 && flushed;

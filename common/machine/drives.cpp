@@ -1,6 +1,5 @@
 #include "common/machine/drives.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/machine/directory_names.h"
 #include "common/machine/dos_names.h"
 
 namespace tarvo::machine {
@@ -55,10 +55,6 @@ void append_names(std::vector<std::string>& names, std::string_view path) {
     }
 }
 
-struct DirCloser {
-    void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 struct HostEntry {
     std::string name;  // empty: none
     struct stat status {};
@@ -68,7 +64,7 @@ struct HostEntry {
 // when it exists, otherwise the first in byte order of the names equal to it
 // without regard to case. The upper-case spelling, which every name the
 // system makes has, is the first in byte order of all spellings, so it is
-// tried before the directory is read.
+// tried before the names of the directory are looked at.
 HostEntry find_host_entry(const fs::path& directory, const std::string& dos_name) {
     HostEntry found;
     if (::lstat((directory / dos_name).c_str(), &found.status) == 0) {
@@ -80,14 +76,7 @@ HostEntry find_host_entry(const fs::path& directory, const std::string& dos_name
         found.name = upper;
         return found;
     }
-    std::unique_ptr<DIR, DirCloser> listing(::opendir(directory.c_str()));
-    if (!listing) return {};
-    while (dirent* entry = ::readdir(listing.get())) {
-        std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        if (!equal_ignoring_case(name, dos_name)) continue;
-        if (found.name.empty() || name < found.name) found.name = name;
-    }
+    found.name = find_name_ignoring_case(directory, dos_name);
     if (!found.name.empty() && ::lstat((directory / found.name).c_str(), &found.status) != 0) {
         return {};  // gone meanwhile
     }

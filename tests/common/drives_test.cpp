@@ -1,11 +1,15 @@
 // The drive table: DOS paths resolved against mapped host directories.
 #include "common/machine/drives.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "common/machine/dos_files.h"
 #include "common/machine/host_machine.h"
 #include "tests/harness/lab_fixture.h"
 
@@ -190,3 +194,50 @@ TEST_F(DrivesTest, HostDrivesMapTheStartDirectoryAsOAndTheDriveOptions) {
 
 }  // namespace
 }  // namespace tarvo::machine
+
+namespace tarvo::testing {
+namespace {
+
+// Sets the modification time of a host directory, as another program's
+// change in a later tick of the file system's clock would.
+void touch_directory(const std::filesystem::path& directory, long seconds) {
+    timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, directory.c_str(), times, 0), 0);
+}
+
+class KeptListingTest : public LabFixture {};
+
+TEST_F(KeptListingTest, NamesOtherProgramsMakeOrRemoveAreSeenOnceTheDirectoryChanged) {
+    make_directory("TARVO/RECORDS");
+    using machine::drive_table;
+    // Looking up a missing name reads and keeps the listing.
+    EXPECT_FALSE(drive_table().resolve("\\TARVO\\RECORDS\\ALICE").exists);
+
+    write_file("TARVO/RECORDS/Alice", "x");
+    touch_directory(host_path("TARVO/RECORDS"), 1'000'000'000);
+    machine::ResolvedPath found = drive_table().resolve("\\TARVO\\RECORDS\\ALICE");
+    EXPECT_TRUE(found.exists);
+    EXPECT_EQ(found.host.filename(), "Alice");
+
+    std::filesystem::remove(host_path("TARVO/RECORDS/Alice"));
+    touch_directory(host_path("TARVO/RECORDS"), 1'000'000'100);
+    EXPECT_FALSE(drive_table().resolve("\\TARVO\\RECORDS\\alice").exists);
+}
+
+TEST_F(KeptListingTest, ChangesMadeThroughTheDriveLayerKeepTheListingRight) {
+    make_directory("TARVO/RECORDS");
+    write_file("TARVO/RECORDS/Bob", "x");
+    using namespace machine;
+    EXPECT_TRUE(drive_table().resolve("\\TARVO\\RECORDS\\BOB").exists);
+    ASSERT_TRUE(DosFile::open("\\TARVO\\RECORDS\\carol.$$$", OpenMode::write).close());
+    ASSERT_EQ(rename_file("\\TARVO\\RECORDS\\CAROL.$$$", "\\TARVO\\RECORDS\\carol"), DosError::none);
+    EXPECT_TRUE(drive_table().resolve("\\TARVO\\RECORDS\\Carol").exists);
+    EXPECT_FALSE(drive_table().resolve("\\TARVO\\RECORDS\\carol.$$$").exists);
+    ASSERT_EQ(remove_file("\\TARVO\\RECORDS\\bob"), DosError::none);
+    EXPECT_FALSE(drive_table().resolve("\\TARVO\\RECORDS\\bob").exists);
+    ASSERT_EQ(machine::make_directory("\\TARVO\\RECORDS\\errors"), DosError::none);
+    EXPECT_TRUE(drive_table().resolve("\\TARVO\\RECORDS\\Errors").is_directory);
+}
+
+}  // namespace
+}  // namespace tarvo::testing

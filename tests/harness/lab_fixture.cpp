@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/machine/directory_names.h"
 #include "common/machine/drives.h"
 #include "common/machine/us_keyboard.h"
 
@@ -29,6 +30,7 @@ machine::KeyWord key_for_character(unsigned char character) {
 void LabFixture::SetUp() {
     lab_ = make_temporary_directory();
     machine_ = machine::install_test_machine();
+    machine::forget_directory_listings();
     machine::drive_table().unmap_all();
     machine::drive_table().map('O', lab_);
     machine::drive_table().select_drive('O');
