@@ -95,32 +95,35 @@ std::string find_name_ignoring_case(const fs::path& directory, std::string_view 
 DirectoryChange::DirectoryChange(const fs::path& directory)
     : directory_(directory), listing_was_current_(current_listing(directory) != nullptr) {}
 
-void DirectoryChange::added(const std::string& name) {
-    auto found = listings().find(key_of(directory_));
-    if (found == listings().end()) return;
+namespace {
+
+// The kept listing after this process's change, with the directory's new
+// stamp; null (and the listing forgotten) when it was not current before.
+Listing* listing_after_change(const fs::path& directory, bool was_current) {
+    auto found = listings().find(key_of(directory));
+    if (found == listings().end()) return nullptr;
     DirectoryStamp stamp;
-    if (!listing_was_current_ || !stamp_of(directory_, stamp)) {
+    if (!was_current || !stamp_of(directory, stamp)) {
         listings().erase(found);
-        return;
+        return nullptr;
     }
-    found->second.names[to_upper_ascii(name)].insert(name);
     found->second.stamp = stamp;
+    return &found->second;
+}
+
+}  // namespace
+
+void DirectoryChange::added(const std::string& name) {
+    if (Listing* listing = listing_after_change(directory_, listing_was_current_)) listing->names[to_upper_ascii(name)].insert(name);
 }
 
 void DirectoryChange::removed(const std::string& name) {
-    auto found = listings().find(key_of(directory_));
-    if (found == listings().end()) return;
-    DirectoryStamp stamp;
-    if (!listing_was_current_ || !stamp_of(directory_, stamp)) {
-        listings().erase(found);
-        return;
-    }
-    auto spellings = found->second.names.find(to_upper_ascii(name));
-    if (spellings != found->second.names.end()) {
-        spellings->second.erase(name);
-        if (spellings->second.empty()) found->second.names.erase(spellings);
-    }
-    found->second.stamp = stamp;
+    Listing* listing = listing_after_change(directory_, listing_was_current_);
+    if (!listing) return;
+    auto spellings = listing->names.find(to_upper_ascii(name));
+    if (spellings == listing->names.end()) return;
+    spellings->second.erase(name);
+    if (spellings->second.empty()) listing->names.erase(spellings);
 }
 
 void forget_directory_listings() { listings().clear(); }
