@@ -1,5 +1,7 @@
 #include "common/machine/terminal_decoder.h"
 
+#include <random>
+
 #include <gtest/gtest.h>
 #include <vterm.h>
 
@@ -219,6 +221,37 @@ TEST(TerminalDecoderTest, KeysAsLibvtermSendsThemInApplicationKeypadMode) {
     };
     for (const Key& key : keys) {
         EXPECT_EQ(decode(key.bytes, true), Words{key.word}) << key.name;
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::machine
+
+namespace tarvo::machine {
+namespace {
+
+// Whatever a terminal (or a paste, or line noise) sends, the decoder takes
+// every byte in the end and never yields the bytes of a sequence as keys.
+TEST(TerminalDecoderTest, RandomBytesAreAllTakenAfterTheQuiet) {
+    std::mt19937 random(2026);
+    // Bytes a terminal sends, weighted towards the starts of sequences.
+    const std::string alphabet = "\x1b\x1b\x1b[[O;~0123456789ABCDHFPQRSkmpuM\r\n\x7f\x08 az\xc3\xa9\xd0\x90\xe2\x94\x80\xff\x80";
+    for (int round = 0; round < 3000; ++round) {
+        TerminalDecoder decoder(round % 2 ? CharacterSet::cyrillic : CharacterSet::cp437);
+        std::string bytes;
+        int length = static_cast<int>(random() % 40);
+        for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
+        std::vector<KeyWord> words;
+        // Fed in random pieces, as reads deliver them.
+        for (std::size_t at = 0; at < bytes.size();) {
+            std::size_t piece = 1 + random() % 7;
+            decoder.feed(std::string_view(bytes).substr(at, piece));
+            decoder.decode(words, false);
+            at += piece;
+        }
+        for (int quiet = 0; quiet < 40 && decoder.has_unfinished(); ++quiet) decoder.decode(words, true);
+        EXPECT_FALSE(decoder.has_unfinished()) << "round " << round;
+        EXPECT_LE(words.size(), bytes.size());
     }
 }
 
