@@ -176,7 +176,14 @@ void set_composition_table(CompositionTable composition) { table().composition =
 
 std::string find_string_file(const std::string& program_directory) {
     if (std::ifstream("userint.ini", std::ios::binary)) return "userint.ini";
-    return program_directory + "/userint.ini";
+    // Beside the program in a build tree; an installed player keeps it in
+    // its data directory.
+    std::string beside = program_directory + "/userint.ini";
+    std::string installed = program_directory + "/../share/tarvo/userint.ini";
+    if (!std::ifstream(beside, std::ios::binary) && std::ifstream(installed, std::ios::binary)) {
+        return installed;
+    }
+    return beside;
 }
 
 }  // namespace tarvo::player

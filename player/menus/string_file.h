@@ -49,7 +49,9 @@ const CompositionTable& composition_table();
 void set_composition_table(CompositionTable table);
 
 // Where the player looks for its string file: "userint.ini" in the current
-// directory when it can be opened, otherwise beside the program file.
+// directory when it can be opened, otherwise beside the program file (or,
+// for an installed player, in the data directory share/tarvo next to its
+// bin directory).
 std::string find_string_file(const std::string& program_directory);
 
 }  // namespace tarvo::player

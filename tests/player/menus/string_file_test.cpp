@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace tarvo::player {
@@ -139,6 +140,27 @@ TEST_F(StringFileTest, KeyTableWarnings) {
     load_strings_from_bytes(with_composition(sixty_one, std::string(61, '2'), sixty_one));
     EXPECT_EQ(captured_stdout(load_key_table), "Only 60 values are allowed in userint.key file\n");
     EXPECT_EQ(composition_table().positions, 60);
+}
+
+}  // namespace
+}  // namespace tarvo::player
+
+namespace tarvo::player {
+namespace {
+
+TEST(FindStringFileTest, BesideTheProgramOrInTheInstalledDataDirectory) {
+    if (std::filesystem::exists("userint.ini")) GTEST_SKIP() << "a userint.ini in the test's directory";
+    auto root = std::filesystem::temp_directory_path() / "tarvo-find-string-file";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::create_directories(root / "share/tarvo");
+    const std::string bin = (root / "bin").string();
+    EXPECT_EQ(find_string_file(bin), bin + "/userint.ini");  // neither: the name beside it
+    std::ofstream(root / "share/tarvo/userint.ini") << "1\r\nx";
+    EXPECT_EQ(find_string_file(bin), bin + "/../share/tarvo/userint.ini");
+    std::ofstream(root / "bin/userint.ini") << "1\r\nx";
+    EXPECT_EQ(find_string_file(bin), bin + "/userint.ini");
+    std::filesystem::remove_all(root);
 }
 
 }  // namespace
