@@ -214,9 +214,9 @@ DirectiveResult handle_top(WindowRecord*& current, std::string_view keyword) {
                                                  NamedWindow::existing_only);
     if (!target.usable) return DirectiveResult::NotHandled;
     WindowRecord* window = target.window;
+    if (!window) return DirectiveResult::Handled;  // a named window that does not exist
     CoordinateToken line_token = read_coordinate(target.next);
     if (line_token.form == Form::empty) return DirectiveResult::NotHandled;
-    if (!window) return DirectiveResult::Handled;
 
     int line = 0;
     switch (line_token.form) {

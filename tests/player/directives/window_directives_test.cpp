@@ -206,6 +206,7 @@ TEST_F(WindowDirectivesTest, TopScrollsToALineAndNeedsOne) {
     ASSERT_EQ(put_text(question, "<TOP +5><TOP -100>"), 1);
     EXPECT_EQ(question->first_shown, 0);
     ASSERT_EQ(put_text(question, "<TOP f5 3>"), 1);  // a window that does not exist: nothing
+    ASSERT_EQ(put_text(question, "<TOP f5>"), 1);    // ... whatever the line argument
     EXPECT_EQ(find_window(28), nullptr);
     ASSERT_EQ(put_text(question, "<TOP>"), 1);
     EXPECT_EQ(line_of(question, 50), "<TOP>");
