@@ -47,6 +47,8 @@ DirectiveResult handle_ce(WindowRecord*& current, std::string_view keyword) {
     std::size_t stretch_start = close == std::string_view::npos ? examined.size() : close + 1;
     std::size_t closing = examined.find("<CE", stretch_start);
     const bool has_closing = closing != std::string_view::npos;
+    // Centred between two marks, the cursor goes back afterwards to where it stood.
+    bool returns_cursor = false;
     if (has_closing && !opening_mark.empty()) {
         next_arg(examined.substr(closing + 1));
         std::string closing_mark = next_arg();
@@ -54,6 +56,7 @@ DirectiveResult handle_ce(WindowRecord*& current, std::string_view keyword) {
             MarkPosition mark = find_mark(current, closing_mark);
             if (mark.row != row) return DirectiveResult::NotHandled;
             right = mark.col;
+            returns_cursor = true;
         }
     }
     if (left >= right) return DirectiveResult::NotHandled;
@@ -69,8 +72,10 @@ DirectiveResult handle_ce(WindowRecord*& current, std::string_view keyword) {
     // leaves no stretch for the next CE to close.
     if (has_closing) {
         centring.open = true;
-        centring.saved_row = current->cursor_row;
-        centring.saved_col = current->cursor_col;
+        if (returns_cursor) {
+            centring.saved_row = current->cursor_row;
+            centring.saved_col = current->cursor_col;
+        }
     }
     int column = left + (right - left - text_width(current, stretch)) / 2;
     current->cursor_row = row;

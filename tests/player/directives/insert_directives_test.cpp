@@ -153,6 +153,15 @@ TEST_F(InsertDirectivesTest, CentringBetweenTwoMarksOfOneRow) {
     EXPECT_EQ(line_of(question, 0), std::string(18, ' ') + "abcd");  // 10 + (20 - 4) / 2
 }
 
+TEST_F(InsertDirectivesTest, OnlyACentringBetweenMarksReturnsTheCursorAfterwards) {
+    // On the cursor's line the text goes on after the centred stretch.
+    EXPECT_EQ(shown("Hi <CE>abc<CE>!"), "Hi " + std::string(34, ' ') + "abc!");
+    // Between two marks the cursor goes back to where it stood before.
+    ASSERT_EQ(put_text(question, "<CUR 3 11><M l><CUR 3 31><M r><CUR 5 5><CE l>abcd<CE r>!"), 1);
+    EXPECT_EQ(line_of(question, 2), std::string(18, ' ') + "abcd");
+    EXPECT_EQ(line_of(question, 4), "    !");
+}
+
 TEST_F(InsertDirectivesTest, CentringWithMarksOnDifferentRowsIsRejected) {
     ASSERT_EQ(put_text(question, "<CUR 1 3><M a><CUR 2 30><M b><CUR 3 1><CE a>Title<CE b>"), 1);
     EXPECT_EQ(line_of(question, 2), "<CE a>Title");
