@@ -54,6 +54,13 @@ int given_width(std::string& token, SettingName setting) {
     return fixed_field_width(setting);
 }
 
+// A width that is still not positive comes from the content, plus the
+// setting's value when that is relative (even after a width of 0 was given).
+int content_width(SettingName setting, int content) {
+    LessonSetting value = lesson_setting(setting);
+    return content + (value.relative ? value.value : 0);
+}
+
 }  // namespace
 
 TaskRecord* find_task_named(std::string_view name) {
@@ -103,7 +110,7 @@ AnswerField read_last_field(std::string_view keyword) {
     if (!answer) return field;
     field.present = true;
     field.answer = *answer;
-    if (width <= 0) width = field_width(SettingName::last, static_cast<int>(answer->size()));
+    if (width <= 0) width = content_width(SettingName::last, static_cast<int>(answer->size()));
     field.width = std::clamp(width, 0, widest_field);
     return field;
 }
@@ -122,7 +129,7 @@ AnswerField read_cor_field(std::string_view keyword, bool remember) {
     if (task) field.answer = first_right_answer(*task);
     if (remember) previous = field.answer;
 
-    if (width <= 0) width = field_width(SettingName::cor, static_cast<int>(field.answer.size()));
+    if (width <= 0) width = content_width(SettingName::cor, static_cast<int>(field.answer.size()));
     field.width = std::clamp(width, 0, widest_field);
     return field;
 }

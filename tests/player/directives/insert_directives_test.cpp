@@ -75,6 +75,7 @@ TEST_F(InsertDirectivesTest, LastWritesTheLastAnswerInItsField) {
     EXPECT_EQ(shown("<LAST 5>|"), "dog  |");
     EXPECT_EQ(shown("<LAST 2>|"), "do|");
     EXPECT_EQ(shown("<SET LAST +1><LAST>|"), "dog |");
+    EXPECT_EQ(shown("<SET LAST 5><LAST 0>|"), "dog|");  // a width of 0 given: the answer's
 }
 
 TEST_F(InsertDirectivesTest, AFieldReachingColumn77StartsOnTheNextLine) {
@@ -89,6 +90,7 @@ TEST_F(InsertDirectivesTest, CorWritesTheFirstRightAnswer) {
     EXPECT_EQ(shown("<COR>|"), "kitchen|");
     EXPECT_EQ(shown("<COR 3>|"), "kit|");
     EXPECT_EQ(shown("<SET COR +2><COR>|"), "kitchen  |");
+    EXPECT_EQ(shown("<SET COR 3><COR 0>|"), "kitchen|");
     EXPECT_EQ(shown("<COR #t2>|"), "abc|");
     EXPECT_EQ(shown("<COR #nosuch>|"), "abc|");  // the previous answer stays
 }
