@@ -55,12 +55,6 @@ int fixed_field_width(SettingName name) {
     return !setting.relative && setting.value > 0 ? setting.value : 0;
 }
 
-int field_width(SettingName name, int content_width) {
-    LessonSetting setting = lesson_setting(name);
-    if (!setting.relative) return setting.value > 0 ? setting.value : content_width;
-    return content_width + setting.value;
-}
-
 int typewriter_pause_hundredths() {
     return std::max<int>(0, lesson_setting(SettingName::typ).value);
 }

@@ -39,12 +39,8 @@ void set_lesson_setting(SettingName name, LessonSetting setting);
 // The setting a token names (it begins with the name), or none.
 std::optional<SettingName> find_setting_name(std::string_view token);
 
-// The field-width rule of ANS, LAST, FILL and COR: a positive absolute value
-// is the width; otherwise the width comes from the content, plus the value
-// when it is relative.
-int field_width(SettingName name, int content_width);
-// The part of the rule that needs no content: the width a positive absolute
-// value gives, else 0.
+// The part of the field-width rule of ANS, LAST, FILL and COR that needs no
+// content: the width a positive absolute value gives, else 0.
 int fixed_field_width(SettingName name);
 
 // The typewriter pause in hundredths of a second (never negative).
