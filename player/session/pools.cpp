@@ -6,6 +6,7 @@
 #include <new>
 
 #include "common/machine/report.h"
+#include "player/session/edition.h"
 
 namespace tarvo::player {
 
@@ -58,7 +59,8 @@ int take_free_entry() {
 int open_block(int pool) {
     int entry = take_free_entry();
     if (entry == 0) {
-        machine::report_failure("NO MEMORY BLOCK");
+        // The Russian edition fails silently here, like the general one on a full heap.
+        if (!is_russian_edition()) machine::report_failure("NO MEMORY BLOCK");
         return 0;
     }
     std::size_t size = pool_block_sizes[pool];

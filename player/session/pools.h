@@ -19,7 +19,8 @@ extern const std::array<std::uint16_t, pool_count> pool_block_sizes;
 
 // `size` zero-filled bytes from `pool`, or nullptr. Fails for a bad pool
 // number, a size not smaller than the pool's block size, a full block table
-// (reported as "NO MEMORY BLOCK") or no room on the heap.
+// (reported as "NO MEMORY BLOCK", silently in the Russian edition) or no room
+// on the heap.
 void* pool_alloc(int pool, std::size_t size);
 
 // As pool_alloc, but the piece starts at a multiple of `alignment` (a power

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/machine/report.h"
+#include "player/session/edition.h"
 
 namespace tarvo::player {
 namespace {
@@ -18,6 +19,7 @@ protected:
         machine::set_failure_reporter([this](std::string_view m) { reports.emplace_back(m); });
     }
     void TearDown() override {
+        set_current_edition(Edition::general);
         pool_release_all();
         machine::set_failure_reporter({});
     }
@@ -95,6 +97,13 @@ TEST_F(PoolsTest, The100thBlockFailsWithNoMemoryBlock) {
     // Releasing frees the entries for every pool.
     pool_release(37);
     EXPECT_NE(pool_alloc(2, 10), nullptr);
+}
+
+TEST_F(PoolsTest, TheRussianEditionFailsAFullBlockTableWithoutAMessage) {
+    set_current_edition(Edition::russian);
+    for (int i = 0; i < block_table_size; ++i) ASSERT_NE(pool_alloc(37, 500), nullptr) << i;
+    EXPECT_EQ(pool_alloc(37, 500), nullptr);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(PoolsTest, RecordsAfterOddPiecesAreAligned) {

@@ -151,6 +151,11 @@ TEST_P(PanicTest, TheMachineLayersFailuresShowOnThePanicScreen) {
     while (pool_blocks_in_use() < block_table_size) pool_alloc(9, 101);
     dismiss_panic_screen();
     EXPECT_EQ(pool_alloc(4, 10), nullptr);
+    if (GetParam() == Edition::russian) {
+        // The Russian edition fails a full block table without a message.
+        EXPECT_EQ(panics(), 1);
+        return;
+    }
     EXPECT_EQ(last_panic_message(), "NO MEMORY BLOCK");
     EXPECT_EQ(shown_message_row(), panic_row("NO MEMORY BLOCK").substr(3, 61));
     EXPECT_EQ(panics(), 2);
