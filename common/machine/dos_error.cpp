@@ -14,7 +14,7 @@ constexpr std::array<std::pair<DosError, const char*>, 11> error_texts = {{
     {DosError::path_not_found, "Path not found"},
     {DosError::too_many_open_files, "Too many open files"},
     {DosError::access_denied, "Access denied"},
-    {DosError::invalid_drive, "Invalid drive specification"},
+    {DosError::invalid_drive, "Invalid drive"},
     {DosError::current_directory, "Attempt to remove current directory"},
     {DosError::not_same_device, "Not same device"},
     {DosError::no_more_files, "No more files"},
