@@ -2,6 +2,7 @@
 
 #include "common/machine/bios_video.h"
 #include "common/machine/report.h"
+#include "common/machine/utf8.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/screen_counters.h"
 #include "player/screen/screen_services.h"
@@ -14,26 +15,13 @@ namespace tarvo::testing {
 
 namespace {
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 template <typename ReadCell>
 std::string region_of(int top, int left, int height, int width, ReadCell read) {
     std::string out;
     for (int row = top; row < top + height; ++row) {
         if (row > top) out += '\n';
         for (int col = left; col < left + width; ++col) {
-            append_utf8(out, machine::glyph_for_byte(machine::cell_character(read(row, col)),
+            machine::append_utf8(out, machine::glyph_for_byte(machine::cell_character(read(row, col)),
                                                      machine::the_machine().character_set));
         }
     }
