@@ -12,10 +12,7 @@ std::optional<RollBookLine> read_roll_book_line(std::string_view line) {
     if (!id || !name || !class_directory) return std::nullopt;
     RollBookLine entry{*id, *name, *class_directory, std::nullopt, std::nullopt, false};
 
-    FieldCursor after(line);
-    after.next();
-    after.next();
-    after.next();
+    FieldCursor after = fields;
     entry.after_class_directory = after.rest();
 
     entry.class_code = fields.next();
