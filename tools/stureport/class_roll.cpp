@@ -9,15 +9,25 @@
 
 namespace tarvo::tools::stureport {
 
+namespace {
+
+// The file open for reading, or none after `failure` and the system's reason
+// went to `err`.
+machine::DosFile open_or_report(std::string_view path, std::string_view failure,
+                                std::ostream& err) {
+    machine::DosError error = machine::DosError::none;
+    machine::DosFile file = machine::DosFile::open(path, machine::OpenMode::read, &error);
+    if (!file) err << failure << machine::dos_error_text(error) << '\n';
+    return file;
+}
+
+}  // namespace
+
 bool get_classes(std::vector<ClassEntry>& classes, std::ostream& out, std::ostream& err) {
     out << "Reading list of classes.\n";
-    machine::DosError error = machine::DosError::none;
-    machine::DosFile file =
-        machine::DosFile::open(records::classes_file_path, machine::OpenMode::read, &error);
-    if (!file) {
-        err << "get_classes - cannot open classes file: " << machine::dos_error_text(error) << '\n';
-        return false;
-    }
+    machine::DosFile file = open_or_report(records::classes_file_path,
+                                           "get_classes - cannot open classes file: ", err);
+    if (!file) return false;
     std::string line;
     while (file.read_line(line)) {
         auto read = records::read_class_line(line);
@@ -34,14 +44,11 @@ bool get_classes(std::vector<ClassEntry>& classes, std::ostream& out, std::ostre
 
 bool get_students(std::vector<ClassEntry>& classes, std::ostream& out, std::ostream& err) {
     out << "Reading student roll.\n";
-    machine::DosError error = machine::DosError::none;
-    machine::DosFile file =
-        machine::DosFile::open(records::roll_book_path, machine::OpenMode::read, &error);
-    if (!file) {
-        err << "get_students - cannot open the roll file " << records::roll_book_path << ": "
-            << machine::dos_error_text(error) << '\n';
-        return false;
-    }
+    machine::DosFile file = open_or_report(
+        records::roll_book_path,
+        "get_students - cannot open the roll file " + std::string(records::roll_book_path) + ": ",
+        err);
+    if (!file) return false;
     // The first class of a code is the one a student joins.
     std::unordered_map<std::string, std::size_t> class_of_code;
     for (std::size_t i = classes.size(); i-- > 0;) class_of_code[classes[i].code] = i;
