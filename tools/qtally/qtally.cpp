@@ -16,8 +16,11 @@ std::string read_answer(std::istream& in) {
     return line;
 }
 
-void couldnt_open(std::ostream& out, std::string_view name) {
-    out << "Couldn't open " << name << " file";
+// The file open in `mode`, or none after the tool said it could not open it.
+machine::DosFile open_or_say(const std::string& path, machine::OpenMode mode, std::ostream& out) {
+    machine::DosFile file = machine::DosFile::open(path, mode);
+    if (!file) out << "Couldn't open " << path << " file";
+    return file;
 }
 
 }  // namespace
@@ -30,24 +33,15 @@ int run_qtally(const std::vector<std::string>& arguments, std::istream& in, std:
     }
     out << "Tarvo file path and name:\n" << std::flush;
     std::string script_path = read_answer(in);
-    machine::DosFile script_file = machine::DosFile::open(script_path, machine::OpenMode::read);
-    if (!script_file) {
-        couldnt_open(out, script_path);
-        return 0;
-    }
+    machine::DosFile script_file = open_or_say(script_path, machine::OpenMode::read, out);
+    if (!script_file) return 0;
     std::string capture_path = qtally::lesson_capture_path_of(script_path);
-    machine::DosFile capture_file = machine::DosFile::open(capture_path, machine::OpenMode::read);
-    if (!capture_file) {
-        couldnt_open(out, capture_path);
-        return 0;
-    }
+    machine::DosFile capture_file = open_or_say(capture_path, machine::OpenMode::read, out);
+    if (!capture_file) return 0;
     out << "Capture report file name:\n" << std::flush;
     std::string report_name = read_answer(in);
-    machine::DosFile report_file = machine::DosFile::open(report_name, machine::OpenMode::write);
-    if (!report_file) {
-        couldnt_open(out, report_name);
-        return 0;
-    }
+    machine::DosFile report_file = open_or_say(report_name, machine::OpenMode::write, out);
+    if (!report_file) return 0;
     std::string script;
     std::string capture;
     records::read_dos_text(script_file, script);
