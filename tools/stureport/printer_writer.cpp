@@ -49,14 +49,11 @@ class PrinterWriter final : public ReportWriter {
 
   private:
     void page_heading() {
+        // The line printer's bold strings are empty: its heading is plain.
         buffer_ += '\r';
-        if (device_.device == Device::line_printer) {
-            buffer_ += title_ + std::to_string(page_);
-        } else {
-            buffer_ += device_.bold_on;
-            buffer_ += title_ + std::to_string(page_);
-            buffer_ += device_.bold_off;
-        }
+        buffer_ += device_.bold_on;
+        buffer_ += title_ + std::to_string(page_);
+        buffer_ += device_.bold_off;
         buffer_ += "\r\n\n";
     }
     WriteResult flush() {
