@@ -24,9 +24,13 @@ void replace_record(RecordsUpdate& run, const StudentGroup& group) {
     std::string temporary = records::temporary_path(record_path);
     // Only a temporary record this run wrote completely may replace the
     // record: one left behind by an earlier run is never taken for it.
-    DosError error = group.temporary_written ? writability(temporary) : group.failure;
-    if (group.temporary_written && error == DosError::none) error = writability(record_path);
-    if (!group.temporary_written && error == DosError::none) error = DosError::file_not_found;
+    DosError error = DosError::file_not_found;
+    if (group.temporary_written) {
+        error = writability(temporary);
+        if (error == DosError::none) error = writability(record_path);
+    } else if (group.failure != DosError::none) {
+        error = group.failure;
+    }
     if (error != DosError::none) {
         // Every file of the student stays, for the next run to merge.
         run.set_problem(group, record_not_writable);
