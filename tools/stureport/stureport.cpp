@@ -62,13 +62,9 @@ int run_stureport(const std::vector<std::string>& arguments, const StureportOpti
         if (!plain_screen) out << "\tPrinting reports ...\n";
         WriteResult printed =
             print_class_report(class_entry, device, machine::calendar_time(), *writer);
-        if (printed == WriteResult::quit) {
+        if (printed != WriteResult::go_on) {
             writer->finish();
-            return 0;
-        }
-        if (printed == WriteResult::failed) {
-            writer->finish();
-            return report_aborting(err);
+            return printed == WriteResult::quit ? 0 : report_aborting(err);
         }
         class_entry.students.clear();
     }
