@@ -10,12 +10,18 @@ std::string format_capture_heading(std::string_view task_heading) {
 
 std::string format_capture_record(bool correct, std::string_view student_id,
                                   std::string_view answer) {
-    std::string line(1, correct ? '+' : '-');
-    line += ':';
-    line += student_id;
-    line += ':';
-    line += answer;
+    std::string line;
+    append_capture_record(line, correct, student_id, answer);
     return line;
+}
+
+void append_capture_record(std::string& text, bool correct, std::string_view student_id,
+                           std::string_view answer) {
+    text += correct ? '+' : '-';
+    text += ':';
+    text += student_id;
+    text += ':';
+    text += answer;
 }
 
 bool is_capture_heading(std::string_view line) {

@@ -15,6 +15,9 @@ inline constexpr char capture_heading_mark = '#';
 std::string format_capture_heading(std::string_view task_heading);
 std::string format_capture_record(bool correct, std::string_view student_id,
                                   std::string_view answer);
+// The same line appended to `text`, for a writer that builds a whole file.
+void append_capture_record(std::string& text, bool correct, std::string_view student_id,
+                           std::string_view answer);
 
 bool is_capture_heading(std::string_view line);
 // The text after a heading's `#`.

@@ -15,11 +15,7 @@ void add_line(std::string& text, std::string_view line) {
 
 void add_response(std::string& text, const Response& response,
                   const std::vector<std::string>& ids) {
-    text += response.correct ? '+' : '-';
-    text += ':';
-    text += ids[response.id];
-    text += ':';
-    text += response.answer;
+    records::append_capture_record(text, response.correct, ids[response.id], response.answer);
     text += "\r\n";
 }
 
