@@ -17,6 +17,7 @@
 #include "common/records/student_record.h"
 #include "common/records/task_name.h"
 #include "common/records/transaction_file.h"
+#include "tests/tools/utc_zone.h"
 
 namespace tarvo::records {
 namespace {
@@ -247,17 +248,9 @@ TEST(TaskNameTest, TheLoadersName) {
 }
 
 TEST(ClockTextTest, TheTwentyFourCharacterForm) {
-    const char* saved = std::getenv("TZ");
-    std::string old = saved ? saved : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
+    testing::UtcZone utc;
     EXPECT_EQ(clock_text(0), "Thu Jan 01 00:00:00 1970");
     EXPECT_EQ(clock_text(1700000000), "Tue Nov 14 22:13:20 2023");
-    if (saved)
-        setenv("TZ", old.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 }  // namespace

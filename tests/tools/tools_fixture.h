@@ -2,12 +2,12 @@
 // A laboratory tree for the batch tools: the record directories under O:,
 // local time in UTC, and the tool's streams captured.
 
-#include <cstdlib>
-#include <ctime>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "tests/harness/lab_fixture.h"
+#include "tests/tools/utc_zone.h"
 
 namespace tarvo::testing {
 
@@ -21,23 +21,14 @@ class ToolsFixture : public LabFixture {
   protected:
     void SetUp() override {
         LabFixture::SetUp();
-        const char* zone = std::getenv("TZ");
-        saved_zone_ = zone ? zone : "";
-        had_zone_ = zone != nullptr;
-        setenv("TZ", "UTC", 1);
-        tzset();
+        utc_zone_.emplace();
         for (const char* directory :
              {"TARVO/TRANSACT/LOGFILES", "TARVO/RECORDS/ERRORS", "TARVO/CAPTURE"}) {
             make_directory(directory);
         }
     }
     void TearDown() override {
-        if (had_zone_) {
-            setenv("TZ", saved_zone_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
+        utc_zone_.reset();
         LabFixture::TearDown();
     }
 
@@ -65,8 +56,7 @@ class ToolsFixture : public LabFixture {
     }
 
   private:
-    std::string saved_zone_;
-    bool had_zone_ = false;
+    std::optional<UtcZone> utc_zone_;
 };
 
 }  // namespace tarvo::testing
