@@ -1,5 +1,7 @@
 #include "common/records/record_paths.h"
 
+#include "common/machine/dos_names.h"
+
 namespace tarvo::records {
 
 namespace {
@@ -8,16 +10,9 @@ constexpr std::string_view temporary_extension = ".$$$";
 constexpr std::string_view tarvo_prefix = "\\TARVO\\";
 constexpr std::size_t lesson_path_prefix_length = 6;  // `\TARVO`
 
-char upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (upper(text[i]) != upper(prefix[i])) return false;
-    }
-    return true;
+    return text.size() >= prefix.size() &&
+           machine::equal_ignoring_case(text.substr(0, prefix.size()), prefix);
 }
 
 bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {
