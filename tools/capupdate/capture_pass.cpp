@@ -2,19 +2,9 @@
 
 #include <algorithm>
 
+#include "common/machine/dos_names.h"
+
 namespace tarvo::tools::capupdate {
-
-namespace {
-
-std::string upper_case(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
-}  // namespace
 
 CaptureTask& CaptureLesson::task(std::string_view name) {
     auto [found, added] = task_of_name.try_emplace(std::string(name), tasks.size());
@@ -33,7 +23,7 @@ void CaptureLesson::sort_responses() {
 }
 
 std::size_t CapturePass::lesson(std::string_view lesson_path) {
-    auto [found, added] = lesson_of_key.try_emplace(upper_case(lesson_path), lessons.size());
+    auto [found, added] = lesson_of_key.try_emplace(machine::to_upper_ascii(lesson_path), lessons.size());
     if (added) lessons.push_back(CaptureLesson{std::string(lesson_path), {}, {}, false, false});
     return found->second;
 }
