@@ -72,7 +72,6 @@ TEST_F(CapupdateTest, OldAndNewResponsesAreInterleavedByAnswer) {
 
 TEST_F(CapupdateTest, TasksAreMatchedByTheLoadersNameAndHeadedAsTheScriptWritesThem) {
     write_dos_text("TARVO/C1/L2.LSN", "#12 <NOSC><MAX 3>\n?q\n+a\n  #  13  \n?q\n+a\n#14<ALL 2>\n");
-    make_directory("TARVO/CAPTURE/C1");
     capture("A.CAP",
             "AB\n1700000100:\\TARVO\\C1\\L2\n12:+:a\n13:-:b\nDRAWN:+:from a taskbase\n14:-:c\n");
     run();
