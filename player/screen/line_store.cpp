@@ -43,14 +43,14 @@ LineSlot* find_line_slot(WindowRecord& window, int line, ChainUse use) {
 LineSlot* make_line_slot(WindowRecord& window, int line) {
     if (line < 0) return nullptr;
     if (!window.lines) {
-        window.lines.reset(heap_allocation_allowed() ? new (std::nothrow) LinePage{} : nullptr);
+        window.lines = new_line_page();
         if (!window.lines) return nullptr;
     }
     LinePage* page = window.lines.get();
     for (int steps = line / lines_per_page; steps > 0; --steps) {
         check_link(*page, ChainUse::writing);
         if (!page->next) {
-            page->next.reset(heap_allocation_allowed() ? new (std::nothrow) LinePage{} : nullptr);
+            page->next = new_line_page();
             if (!page->next) return nullptr;
             page->next->previous = page;
         }
@@ -84,6 +84,11 @@ void empty_lines(WindowRecord& window, int first, int end) {
         empty_line(page->slots[line % lines_per_page]);
         if (line % lines_per_page == lines_per_page - 1) page = page->next.get();
     }
+}
+
+std::unique_ptr<LinePage> new_line_page() {
+    return std::unique_ptr<LinePage>(heap_allocation_allowed() ? new (std::nothrow) LinePage{}
+                                                               : nullptr);
 }
 
 void forget_all_lines(WindowRecord& window) {

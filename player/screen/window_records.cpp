@@ -109,7 +109,7 @@ WindowRecord* create_window(int kind, int frame_type, const char* title, int top
     window->serial = serial;
     window->attribute = colour(machine::Attribute::normal_text);
     window->kind = kind;
-    window->lines.reset(heap_allocation_allowed() ? new (std::nothrow) LinePage{} : nullptr);
+    window->lines = new_line_page();
     if (!window->lines) {
         panic(out_of_memory_message("WN3"));
         return nullptr;

@@ -93,6 +93,8 @@ void empty_line(LineSlot& slot);
 void empty_lines(WindowRecord& window, int first, int end);
 // Forgets every line's cells (their pool is being released).
 void forget_all_lines(WindowRecord& window);
+// A zero-filled page from the heap, or none when the heap has none to give.
+std::unique_ptr<LinePage> new_line_page();
 
 // --- heap allocations of the window manager (window_records.cpp). Tests make
 // them fail to reach the out-of-memory paths.
