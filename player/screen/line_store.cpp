@@ -22,29 +22,35 @@ int capacity_of(const LineSlot& slot) {
     return is_russian_edition() ? slot.size : max_stored_cells;
 }
 
-}  // namespace
-
-LineSlot* find_line_slot(WindowRecord& window, int line, ChainUse use) {
-    if (line < 0) return nullptr;
+// The page that holds `line`, or none when it was never made.
+LinePage* find_page(WindowRecord& window, int line, ChainUse use) {
     LinePage* page = window.lines.get();
     for (int steps = line / lines_per_page; page && steps > 0; --steps) {
         check_link(*page, use);
         page = page->next.get();
     }
+    return page;
+}
+
+}  // namespace
+
+LineSlot* find_line_slot(WindowRecord& window, int line, ChainUse use) {
+    if (line < 0) return nullptr;
+    LinePage* page = find_page(window, line, use);
     return page ? &page->slots[line % lines_per_page] : nullptr;
 }
 
 LineSlot* make_line_slot(WindowRecord& window, int line) {
     if (line < 0) return nullptr;
     if (!window.lines) {
-        window.lines.reset(heap_allocation_allowed() ? new (std::nothrow) LinePage{} : nullptr);
+        window.lines = new_line_page();
         if (!window.lines) return nullptr;
     }
     LinePage* page = window.lines.get();
     for (int steps = line / lines_per_page; steps > 0; --steps) {
         check_link(*page, ChainUse::writing);
         if (!page->next) {
-            page->next.reset(heap_allocation_allowed() ? new (std::nothrow) LinePage{} : nullptr);
+            page->next = new_line_page();
             if (!page->next) return nullptr;
             page->next->previous = page;
         }
@@ -73,14 +79,16 @@ void empty_line(LineSlot& slot) {
 
 void empty_lines(WindowRecord& window, int first, int end) {
     if (first < 0) first = 0;
-    LineSlot* slot = find_line_slot(window, first, ChainUse::writing);
-    if (!slot) return;
-    LinePage* page = window.lines.get();
-    for (int steps = first / lines_per_page; steps > 0; --steps) page = page->next.get();
+    LinePage* page = find_page(window, first, ChainUse::writing);
     for (int line = first; page && line < end; ++line) {
         empty_line(page->slots[line % lines_per_page]);
         if (line % lines_per_page == lines_per_page - 1) page = page->next.get();
     }
+}
+
+std::unique_ptr<LinePage> new_line_page() {
+    return std::unique_ptr<LinePage>(heap_allocation_allowed() ? new (std::nothrow) LinePage{}
+                                                               : nullptr);
 }
 
 void forget_all_lines(WindowRecord& window) {

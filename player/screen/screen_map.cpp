@@ -26,13 +26,18 @@ bool outer_contains(const WindowRecord& window, int row, int col) {
            col < window.left + window.width;
 }
 
+ScreenSpan on_screen_span(const WindowRecord& window) {
+    return {std::max(window.top, 0), std::min(window.top + window.height, machine::screen_rows),
+            std::max(window.left, 0),
+            std::min(window.left + window.width, machine::screen_columns)};
+}
+
 void claim_rectangle(const WindowRecord& window) {
-    int first_row = std::max(window.top, 0);
-    int last_row = std::min(window.top + window.height, machine::screen_rows);
-    int first_col = std::max(window.left, 0);
-    int last_col = std::min(window.left + window.width, machine::screen_columns);
-    for (int row = first_row; row < last_row; ++row) {
-        for (int col = first_col; col < last_col; ++col) map_cell(row, col) = mark_of(window);
+    ScreenSpan span = on_screen_span(window);
+    for (int row = span.first_row; row < span.last_row; ++row) {
+        for (int col = span.first_col; col < span.last_col; ++col) {
+            map_cell(row, col) = mark_of(window);
+        }
     }
 }
 

@@ -20,23 +20,21 @@ ScreenServices& installed() {
     return services;
 }
 
+// A service given replaces the one installed; an empty one keeps it.
+template <typename Service>
+void take_if_given(Service& installed_service, Service& given) {
+    if (given) installed_service = std::move(given);
+}
+
 }  // namespace
 
 void install_screen_services(ScreenServices services) {
-    ScreenServices merged = default_services();
-    if (services.has_deferred_text)
-        merged.has_deferred_text = std::move(services.has_deferred_text);
-    if (services.replay_deferred_text) {
-        merged.replay_deferred_text = std::move(services.replay_deferred_text);
-    }
-    if (services.take_d_window_fixed_row) {
-        merged.take_d_window_fixed_row = std::move(services.take_d_window_fixed_row);
-    }
-    if (services.help_window_scrolls) {
-        merged.help_window_scrolls = std::move(services.help_window_scrolls);
-    }
-    if (services.screen_string) merged.screen_string = std::move(services.screen_string);
-    installed() = std::move(merged);
+    ScreenServices& current = installed();
+    take_if_given(current.has_deferred_text, services.has_deferred_text);
+    take_if_given(current.replay_deferred_text, services.replay_deferred_text);
+    take_if_given(current.take_d_window_fixed_row, services.take_d_window_fixed_row);
+    take_if_given(current.help_window_scrolls, services.help_window_scrolls);
+    take_if_given(current.screen_string, services.screen_string);
 }
 
 void reset_screen_services() {

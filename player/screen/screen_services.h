@@ -25,7 +25,8 @@ struct ScreenServices {
     std::function<std::string(int number)> screen_string;
 };
 
-// Installs the services; members left empty keep their defaults.
+// Installs the services given; members left empty keep what is installed
+// (the defaults, until some module installs its own).
 void install_screen_services(ScreenServices services);
 // Back to the defaults.
 void reset_screen_services();

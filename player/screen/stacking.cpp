@@ -68,16 +68,14 @@ void hide_window(WindowRecord* window) {
     if (!window || !window->shown) return;
     window->shown = false;
     take_off_stacking_list(window);
-    int first_row = std::max(window->top, 0);
-    int last_row = std::min(window->top + window->height, machine::screen_rows);
-    int first_col = std::max(window->left, 0);
-    int last_col = std::min(window->left + window->width, machine::screen_columns);
+    ScreenSpan span = on_screen_span(*window);
     Cell blank = blank_cell();
-    for (int row = first_row; row < last_row; ++row) {
-        for (int col = first_col; col < last_col; ++col) store_video_cell(row, col, blank);
+    for (int row = span.first_row; row < span.last_row; ++row) {
+        for (int col = span.first_col; col < span.last_col; ++col)
+            store_video_cell(row, col, blank);
     }
-    for (int row = first_row; row < last_row; ++row) {
-        for (int col = first_col; col < last_col; ++col) {
+    for (int row = span.first_row; row < span.last_row; ++row) {
+        for (int col = span.first_col; col < span.last_col; ++col) {
             if (owns_cell(*window, row, col)) give_to_topmost(row, col);
         }
     }

@@ -42,12 +42,16 @@ bool valid_frame_type(int frame_type) {
     return frame_type >= 1 && frame_type <= 4;
 }
 
+bool framed(int frame_type) {
+    return frame_type == frame_with_title || frame_type == frame_plain;
+}
+
 void set_geometry(WindowRecord& window, int top, int left, int height, int width) {
     window.top = top;
     window.left = left;
     window.height = height;
     window.width = width;
-    int frame = window.frame_type == frame_with_title || window.frame_type == frame_plain ? 1 : 0;
+    int frame = framed(window.frame_type) ? 1 : 0;
     window.inner_top = top + frame;
     window.inner_left = left + frame;
     window.inner_height = height - 2 * frame;
@@ -90,9 +94,7 @@ WindowRecord* create_window(int kind, int frame_type, const char* title, int top
     window->frame_type = frame_type;
     window->follow_cursor = follow_cursor;
     set_geometry(*window, top, left, height, width);
-    if (frame_type == frame_with_title || frame_type == frame_plain) {
-        window->border_state = border_active;
-    }
+    if (framed(frame_type)) window->border_state = border_active;
     if (frame_type == frame_with_title) {
         window->scroll_bar = true;
         if (title) {
@@ -107,7 +109,7 @@ WindowRecord* create_window(int kind, int frame_type, const char* title, int top
     window->serial = serial;
     window->attribute = colour(machine::Attribute::normal_text);
     window->kind = kind;
-    window->lines.reset(heap_allocation_allowed() ? new (std::nothrow) LinePage{} : nullptr);
+    window->lines = new_line_page();
     if (!window->lines) {
         panic(out_of_memory_message("WN3"));
         return nullptr;

@@ -44,6 +44,12 @@ inline bool on_screen(int row, int col) {
 }
 
 // --- screen map (screen_map.cpp)
+// The part of a window's outer rectangle that lies on the screen: rows
+// first_row .. last_row - 1, columns first_col .. last_col - 1.
+struct ScreenSpan {
+    int first_row, last_row, first_col, last_col;
+};
+ScreenSpan on_screen_span(const WindowRecord& window);
 bool owns_cell(const WindowRecord& window, int row, int col);
 bool outer_contains(const WindowRecord& window, int row, int col);
 // Marks every on-screen cell of the window's outer rectangle as its own.
@@ -87,6 +93,8 @@ void empty_line(LineSlot& slot);
 void empty_lines(WindowRecord& window, int first, int end);
 // Forgets every line's cells (their pool is being released).
 void forget_all_lines(WindowRecord& window);
+// A zero-filled page from the heap, or none when the heap has none to give.
+std::unique_ptr<LinePage> new_line_page();
 
 // --- heap allocations of the window manager (window_records.cpp). Tests make
 // them fail to reach the out-of-memory paths.

@@ -41,7 +41,7 @@ void make_exit_question_box() {
 void install_services() {
     install_directive_screen_services();
     if (is_russian_edition()) return;
-    ScreenServices services = screen_services();
+    ScreenServices services;
     services.screen_string = [](int number) { return ui_string(number); };
     install_screen_services(std::move(services));
 }

@@ -50,10 +50,7 @@ void LessonFixture::SetUp() {
 }
 
 void LessonFixture::TearDown() {
-    if (opened_) close();
-    player::clear_task_lists();
-    player::release_tasks();
-    player::end_lesson_directives();
+    close();
     player::init_window_system();
     player::pool_release_all();
     player::reset_screen_services();
@@ -73,7 +70,6 @@ player::TaskRecord* LessonFixture::open(std::string_view script) {
     write_dos_text("LESSON.LSN", script);
     player::session_state().current_lesson = "LESSON.LSN";
     if (!player::open_lesson("LESSON.LSN")) return nullptr;
-    opened_ = true;
     return player::next_task();
 }
 
@@ -83,7 +79,6 @@ player::TaskRecord* LessonFixture::finish_and_next(player::TaskRecord* task) {
 }
 
 void LessonFixture::close() {
-    opened_ = false;
     player::end_lesson_directives();
     player::clear_task_lists();
     player::release_tasks();

@@ -39,7 +39,7 @@ protected:
     player::TaskRecord* open(std::string_view script);
     // The next task after the current one was finished.
     player::TaskRecord* finish_and_next(player::TaskRecord* task);
-    // Ends a lesson opened with open().
+    // Ends a lesson opened with open(); the fixture also ends every test with it.
     void close();
 
     // The last screen shown that contains `text` (empty when none did).
@@ -53,7 +53,6 @@ protected:
     void answer(std::string_view text);
 
     RecordingDisplay* display_ = nullptr;
-    bool opened_ = false;
 };
 
 // One row of a screen dump.

@@ -100,6 +100,15 @@ bool ScreenFixture::line_has_cells(player::WindowRecord* window, int line) {
     return page && page->slots[line % player::lines_per_page].cells != nullptr;
 }
 
+std::string ScreenFixture::numbered_lines(int count, const std::string& prefix) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0) text += '\n';
+        text += prefix + std::to_string(i);
+    }
+    return text;
+}
+
 std::string ScreenFixture::region(int top, int left, int height, int width) {
     return region_of(top, left, height, width,
                      [](int r, int c) { return machine::read_cell(r, c); });

@@ -45,6 +45,10 @@ class ScreenFixture : public LabFixture {
     // Whether the line has cells of its own.
     static bool line_has_cells(player::WindowRecord* window, int line);
 
+    // The lines "<prefix>0" .. "<prefix>(count-1)", joined by line feeds
+    // with none after the last.
+    static std::string numbered_lines(int count, const std::string& prefix);
+
     // A rectangle of video memory as UTF-8 rows joined by "\n", blanks kept.
     static std::string region(int top, int left, int height, int width);
     // The same rectangle of what the screen last showed before the program

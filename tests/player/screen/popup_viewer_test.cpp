@@ -37,13 +37,7 @@ class ViewerTest : public testing::ScreenFixture {
     }
     static void write_lines(WindowRecord* window, int count, const std::string& prefix,
                             bool final_line_feed = false) {
-        std::string text;
-        for (int i = 0; i < count; ++i) {
-            if (i > 0) text += '\n';
-            text += prefix + std::to_string(i);
-        }
-        if (final_line_feed) text += '\n';
-        write_text(window, text);
+        write_text(window, numbered_lines(count, prefix) + (final_line_feed ? "\n" : ""));
     }
     static std::string padded(std::string text, std::size_t width) {
         text.resize(width, ' ');

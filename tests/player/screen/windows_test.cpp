@@ -22,14 +22,8 @@ using machine::Attribute;
 
 class WindowsTest : public testing::ScreenFixture {
   protected:
-    // Lines "<prefix>0" .. "<prefix>(count-1)", the last without a line feed.
     static void write_numbered_lines(WindowRecord* window, int count, const std::string& prefix) {
-        std::string text;
-        for (int i = 0; i < count; ++i) {
-            if (i > 0) text += '\n';
-            text += prefix + std::to_string(i);
-        }
-        ASSERT_EQ(write_text(window, text), 1);
+        ASSERT_EQ(write_text(window, numbered_lines(count, prefix)), 1);
     }
     static void fill_rows(WindowRecord* window, char letter) {
         std::string text;
