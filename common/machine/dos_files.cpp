@@ -179,11 +179,6 @@ bool DosFile::close() {
     return written;
 }
 
-bool DosFile::sync() {
-    if (!stream_) return false;
-    return std::fflush(stream_) == 0 && ::fsync(::fileno(stream_)) == 0;
-}
-
 bool DosFile::read_line(std::string& line) {
     line.clear();
     if (!stream_ || text_ended_) return false;
