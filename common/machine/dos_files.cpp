@@ -273,9 +273,8 @@ DosError make_directory(std::string_view dos_path) {
 }
 
 DosError remove_directory(std::string_view dos_path) {
-    ResolvedPath resolved = resolve_path(dos_path);
+    ResolvedPath resolved = drive_table().resolve_directory(dos_path);
     if (resolved.error != DosError::none) return resolved.error;
-    if (!resolved.exists || !resolved.is_directory) return DosError::path_not_found;
     if (resolved.dos_path == "\\") return DosError::access_denied;
     std::string current;
     drive_table().current_directory(resolved.drive, current);
