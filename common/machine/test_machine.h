@@ -96,7 +96,7 @@ struct TestMachine {
 TestMachine install_test_machine(int display_type = 5);
 
 // Dumps of video memory (what the program stored, not only what was presented):
-// one line per row, characters as UTF-8 with trailing blanks removed...
+// one line per row, characters as UTF-8 with trailing blanks removed.
 std::string dump_screen_text(CharacterSet set = CharacterSet::cp437);
 // One row's characters as raw screen bytes, all 80 of them.
 std::string screen_row_bytes(int row);
