@@ -55,6 +55,68 @@ DosError set(DosError* out, DosError error) {
     return error;
 }
 
+// A failed open: a final symbolic link answers ELOOP, and it is not a file
+// that may be opened.
+DosError open_failure(int error_number) {
+    return error_number == ELOOP ? DosError::access_denied : dos_error_from_errno(error_number);
+}
+
+// Resolves a name to make, or a directory: an invalid last name there means
+// the path cannot be made, not that a file is missing.
+ResolvedPath resolve_path(std::string_view dos_path) {
+    ResolvedPath resolved = drive_table().resolve(dos_path);
+    if (resolved.error == DosError::file_not_found) resolved.error = DosError::path_not_found;
+    return resolved;
+}
+
+// The two ends of a move within one drive: an existing source, and a target
+// whose directory exists.
+DosError resolve_move(std::string_view from, std::string_view to, ResolvedPath& source,
+                      ResolvedPath& target) {
+    source = drive_table().resolve(from);
+    if (source.error != DosError::none) return source.error;
+    if (!source.exists) return DosError::file_not_found;
+    target = resolve_path(to);
+    if (target.error != DosError::none) return target.error;
+    if (source.drive != target.drive) return DosError::not_same_device;
+    return DosError::none;
+}
+
+// The directories that hold both ends of a move, for one renameat.
+DosError open_parent_directories(const ResolvedPath& source, const ResolvedPath& target,
+                                 int flags, ParentDirectory& source_parent,
+                                 ParentDirectory& target_parent) {
+    if (DosError error = open_parent_directory(source, flags, source_parent);
+        error != DosError::none) {
+        return error;
+    }
+    return open_parent_directory(target, flags, target_parent);
+}
+
+enum class EntryChange { adds, removes };
+
+// Makes or removes the one directory entry `path` names: `host_call` (an *at
+// call on the parent directory and the name) answers the DOS error, and the
+// kept listing of the directory follows the change.
+template <typename HostCall>
+DosError change_entry(const ResolvedPath& path, EntryChange kind, HostCall host_call) {
+    ParentDirectory parent;
+    if (DosError error = open_parent_directory(path, O_PATH, parent); error != DosError::none) {
+        return error;
+    }
+    DirectoryChange change(path.host.parent_path());
+    if (DosError error = host_call(parent.directory.get(), parent.name.c_str());
+        error != DosError::none) {
+        return error;
+    }
+    if (kind == EntryChange::adds) {
+        change.added(parent.name);
+    } else {
+        change.removed(parent.name);
+    }
+    return DosError::none;
+}
+
 }  // namespace
 
 DosFile::DosFile(DosFile&& other) noexcept
@@ -94,8 +156,7 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
     HostDescriptor fd(open_resolved(resolved, how.flags | every_open, 0666));
     if (fd.valid() && !resolved.exists) change.added(resolved.host.filename().string());
     if (!fd.valid()) {
-        // A final symbolic link answers ELOOP: it is not a file that may be opened.
-        set(error, errno == ELOOP ? DosError::access_denied : dos_error_from_errno(errno));
+        set(error, open_failure(errno));
         return {};
     }
     if (set(error, keep_regular_file(fd.get())) != DosError::none) return {};
@@ -116,11 +177,6 @@ bool DosFile::close() {
     stream_ = nullptr;
     text_ended_ = false;
     return written;
-}
-
-bool DosFile::sync() {
-    if (!stream_) return false;
-    return std::fflush(stream_) == 0 && ::fsync(::fileno(stream_)) == 0;
 }
 
 bool DosFile::read_line(std::string& line) {
@@ -156,37 +212,26 @@ DosError remove_file(std::string_view dos_path) {
     if (resolved.error != DosError::none) return resolved.error;
     if (!resolved.exists) return DosError::file_not_found;
     if (resolved.is_directory) return DosError::access_denied;
-    ParentDirectory parent;
-    if (DosError error = open_parent_directory(resolved, O_PATH, parent); error != DosError::none) {
-        return error;
-    }
-    DirectoryChange change(resolved.host.parent_path());
-    if (::unlinkat(parent.directory.get(), parent.name.c_str(), 0) != 0) {
+    return change_entry(resolved, EntryChange::removes, [](int directory, const char* name) {
+        if (::unlinkat(directory, name, 0) == 0) return DosError::none;
         return errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
-    }
-    change.removed(parent.name);
-    return DosError::none;
+    });
 }
 
 DosError rename_file(std::string_view from, std::string_view to) {
-    ResolvedPath source = drive_table().resolve(from);
-    if (source.error != DosError::none) return source.error;
-    if (!source.exists) return DosError::file_not_found;
-    ResolvedPath target = drive_table().resolve(to);
-    if (target.error == DosError::file_not_found) return DosError::path_not_found;
-    if (target.error != DosError::none) return target.error;
-    if (source.drive != target.drive) return DosError::not_same_device;
+    ResolvedPath source;
+    ResolvedPath target;
+    if (DosError error = resolve_move(from, to, source, target); error != DosError::none) {
+        return error;
+    }
     bool same_entry = target.exists && target.host == source.host;
     if (target.exists && !same_entry)
         return DosError::access_denied;  // DOS never renames over a name
 
     ParentDirectory source_parent;
     ParentDirectory target_parent;
-    if (DosError error = open_parent_directory(source, O_PATH, source_parent);
-        error != DosError::none) {
-        return error;
-    }
-    if (DosError error = open_parent_directory(target, O_PATH, target_parent);
+    if (DosError error =
+            open_parent_directories(source, target, O_PATH, source_parent, target_parent);
         error != DosError::none) {
         return error;
     }
@@ -218,43 +263,28 @@ DosError rename_file(std::string_view from, std::string_view to) {
 }
 
 DosError make_directory(std::string_view dos_path) {
-    ResolvedPath resolved = drive_table().resolve(dos_path);
-    if (resolved.error == DosError::file_not_found) return DosError::path_not_found;
+    ResolvedPath resolved = resolve_path(dos_path);
     if (resolved.error != DosError::none) return resolved.error;
     if (resolved.exists) return DosError::access_denied;
-    ParentDirectory parent;
-    if (DosError error = open_parent_directory(resolved, O_PATH, parent); error != DosError::none) {
-        return error;
-    }
-    DirectoryChange change(resolved.host.parent_path());
-    if (::mkdirat(parent.directory.get(), parent.name.c_str(), 0777) != 0) {
+    return change_entry(resolved, EntryChange::adds, [](int directory, const char* name) {
+        if (::mkdirat(directory, name, 0777) == 0) return DosError::none;
         return errno == EEXIST ? DosError::access_denied : dos_error_from_errno(errno);
-    }
-    change.added(parent.name);
-    return DosError::none;
+    });
 }
 
 DosError remove_directory(std::string_view dos_path) {
-    ResolvedPath resolved = drive_table().resolve(dos_path);
-    if (resolved.error == DosError::file_not_found) return DosError::path_not_found;
+    ResolvedPath resolved = drive_table().resolve_directory(dos_path);
     if (resolved.error != DosError::none) return resolved.error;
-    if (!resolved.exists || !resolved.is_directory) return DosError::path_not_found;
     if (resolved.dos_path == "\\") return DosError::access_denied;
     std::string current;
     drive_table().current_directory(resolved.drive, current);
     std::string current_path = "\\" + current + "\\";
     if (current_path.starts_with(resolved.dos_path + "\\")) return DosError::current_directory;
-    ParentDirectory parent;
-    if (DosError error = open_parent_directory(resolved, O_PATH, parent); error != DosError::none) {
-        return error;
-    }
-    DirectoryChange change(resolved.host.parent_path());
-    if (::unlinkat(parent.directory.get(), parent.name.c_str(), AT_REMOVEDIR) != 0) {
-        if (errno == ENOTDIR) return DosError::path_not_found;
-        return errno == ENOENT ? DosError::path_not_found : DosError::access_denied;
-    }
-    change.removed(parent.name);
-    return DosError::none;
+    return change_entry(resolved, EntryChange::removes, [](int directory, const char* name) {
+        if (::unlinkat(directory, name, AT_REMOVEDIR) == 0) return DosError::none;
+        return errno == ENOTDIR || errno == ENOENT ? DosError::path_not_found
+                                                   : DosError::access_denied;
+    });
 }
 
 bool file_exists(std::string_view dos_path) {
@@ -280,29 +310,24 @@ bool read_whole_file(std::string_view dos_path, std::string& out) {
 }
 
 DosError replace_file(std::string_view temporary, std::string_view target) {
-    ResolvedPath source = drive_table().resolve(temporary);
-    if (source.error != DosError::none) return source.error;
-    if (!source.exists) return DosError::file_not_found;
-    ResolvedPath destination = drive_table().resolve(target);
-    if (destination.error == DosError::file_not_found) return DosError::path_not_found;
-    if (destination.error != DosError::none) return destination.error;
-    if (source.drive != destination.drive) return DosError::not_same_device;
+    ResolvedPath source;
+    ResolvedPath destination;
+    if (DosError error = resolve_move(temporary, target, source, destination);
+        error != DosError::none) {
+        return error;
+    }
     if (source.is_directory || destination.is_directory) return DosError::access_denied;
 
     {
         HostDescriptor data(open_resolved(source, O_RDONLY | every_open));
-        if (!data.valid())
-            return errno == ELOOP ? DosError::access_denied : dos_error_from_errno(errno);
+        if (!data.valid()) return open_failure(errno);
         if (DosError error = keep_regular_file(data.get()); error != DosError::none) return error;
         if (::fsync(data.get()) != 0) return DosError::access_denied;
     }
     ParentDirectory source_parent;
     ParentDirectory destination_parent;
-    if (DosError error = open_parent_directory(source, O_RDONLY, source_parent);
-        error != DosError::none) {
-        return error;
-    }
-    if (DosError error = open_parent_directory(destination, O_RDONLY, destination_parent);
+    if (DosError error = open_parent_directories(source, destination, O_RDONLY, source_parent,
+                                                 destination_parent);
         error != DosError::none) {
         return error;
     }

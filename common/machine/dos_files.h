@@ -37,8 +37,6 @@ class DosFile {
     std::FILE* stream() const { return stream_; }
     // Flushes and closes; false when data could not be written.
     bool close();
-    // Flushes the data to the disk (fsync).
-    bool sync();
 
     // DOS text reading: one line of any length without its CR LF or LF;
     // false at end of file. A Ctrl-Z (0x1A) ends the text, as in DOS text mode.

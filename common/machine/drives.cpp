@@ -164,12 +164,19 @@ DosError DriveTable::current_directory(char letter, std::string& out) const {
 }
 
 DosError DriveTable::change_directory(std::string_view dos_path) {
-    ResolvedPath resolved = resolve(dos_path);
-    if (resolved.error == DosError::file_not_found) return DosError::path_not_found;
+    ResolvedPath resolved = resolve_directory(dos_path);
     if (resolved.error != DosError::none) return resolved.error;
-    if (!resolved.is_directory) return DosError::path_not_found;
     drives_[resolved.drive - 'A'].current = resolved.dos_path.substr(1);
     return DosError::none;
+}
+
+ResolvedPath DriveTable::resolve_directory(std::string_view dos_path) const {
+    ResolvedPath resolved = resolve(dos_path);
+    if (resolved.error == DosError::file_not_found ||
+        (resolved.error == DosError::none && !resolved.is_directory)) {
+        resolved.error = DosError::path_not_found;
+    }
+    return resolved;
 }
 
 ResolvedPath DriveTable::resolve(std::string_view dos_path) const {

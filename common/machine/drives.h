@@ -53,6 +53,9 @@ class DriveTable {
     // (`exists` tells); a missing directory on the way is path_not_found; an
     // unmapped letter is drive_not_ready.
     ResolvedPath resolve(std::string_view dos_path) const;
+    // Resolves a path that must name an existing directory (or a root):
+    // anything else is path_not_found.
+    ResolvedPath resolve_directory(std::string_view dos_path) const;
 
   private:
     struct Drive {

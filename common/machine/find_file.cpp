@@ -96,10 +96,8 @@ DosError DirectorySearch::first(std::string_view pattern, std::uint8_t search_at
     entries_.clear();
     position_ = 0;
     SearchPattern parts = split_pattern(pattern);
-    ResolvedPath directory = drive_table().resolve(parts.directory);
-    if (directory.error == DosError::file_not_found) return DosError::path_not_found;
+    ResolvedPath directory = drive_table().resolve_directory(parts.directory);
     if (directory.error != DosError::none) return directory.error;
-    if (!directory.exists || !directory.is_directory) return DosError::path_not_found;
 
     int fd = open_resolved(directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
     if (fd < 0) return errno == EACCES ? DosError::access_denied : DosError::path_not_found;

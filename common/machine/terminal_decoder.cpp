@@ -15,6 +15,10 @@ DecodeStep accept(KeyWord key) { return {DecodeStatus::accepted, key, PasteMark:
 DecodeStep accept_paste(PasteMark mark) { return {DecodeStatus::accepted, std::nullopt, mark}; }
 DecodeStep reject() { return {DecodeStatus::rejected, std::nullopt, PasteMark::none}; }
 DecodeStep incomplete() { return {DecodeStatus::incomplete, std::nullopt, PasteMark::none}; }
+// The bytes ran out inside a sequence: wait for the rest while more may come.
+DecodeStep unfinished(const DecodeContext& context) {
+    return context.more_may_come ? incomplete() : reject();
+}
 
 // ---------------------------------------------------------------------------
 // The keys that terminals send as sequences, with their words alone and with
@@ -60,9 +64,13 @@ constexpr int shift_bit = 1;
 constexpr int alt_bit = 2;
 constexpr int ctrl_bit = 4;
 
+int modifier_bits(int modifier_parameter) {
+    return modifier_parameter > 1 ? modifier_parameter - 1 : 0;
+}
+
 KeyWord special_key(Special key, int modifier_parameter) {
     const SpecialWords& words = special_words[static_cast<int>(key)];
-    int bits = modifier_parameter > 1 ? modifier_parameter - 1 : 0;
+    int bits = modifier_bits(modifier_parameter);
     if (bits & ctrl_bit) return words.ctrl;
     if (bits & alt_bit) return words.alt;
     if (bits & shift_bit) return words.shift;
@@ -80,6 +88,13 @@ constexpr LetterKey letter_keys[] = {
     {'H', Special::home}, {'P', Special::f1},           {'Q', Special::f2},
     {'R', Special::f3},   {'S', Special::f4},
 };
+
+DecodeStep letter_key(std::uint8_t final, int modifier_parameter) {
+    for (LetterKey key : letter_keys) {
+        if (key.final == final) return accept(special_key(key.key, modifier_parameter));
+    }
+    return reject();
+}
 
 // CSI number ~ (VT220 and xterm; 7, 8 and 11..14 are rxvt's and old xterm's).
 struct TildeKey {
@@ -182,7 +197,7 @@ void add_parameter_byte(ControlSequence& sequence, std::uint8_t byte) {
 // The key of a character code of the kitty protocol (and of xterm's
 // modifyOtherKeys, which carries the same numbers).
 DecodeStep kitty_key(int code, int modifier_parameter, const DecodeContext& context) {
-    int bits = modifier_parameter > 1 ? modifier_parameter - 1 : 0;
+    int bits = modifier_bits(modifier_parameter);
     bool shift = bits & shift_bit, alt = bits & alt_bit, ctrl = bits & ctrl_bit;
     if (code >= kitty_keypad_first &&
         code < kitty_keypad_first + static_cast<int>(kitty_keypad_words.size())) {
@@ -242,15 +257,12 @@ DecodeStep interpret_control_sequence(const ControlSequence& sequence,
         case 'd': return accept(keys::left);
         default: break;
     }
-    for (LetterKey key : letter_keys) {
-        if (key.final == sequence.final) return accept(special_key(key.key, modifiers));
-    }
-    return reject();
+    return letter_key(sequence.final, modifiers);
 }
 
 // Precondition: ESC [ [ has been read (the Linux console's F1..F5 follow).
 DecodeStep after_linux_console_prefix(ByteInput& input, const DecodeContext& context) {
-    if (input.at_end()) return context.more_may_come ? incomplete() : reject();
+    if (input.at_end()) return unfinished(context);
     std::uint8_t final = input.next();
     if (final >= 'A' && final <= 'E') {
         return accept(special_key(static_cast<Special>(final - 'A'), 1));
@@ -283,7 +295,7 @@ DecodeStep after_control_sequence_introducer(ByteInput& input, const DecodeConte
         }
         if (++parameter_bytes > max_parameter_bytes) return reject();
     }
-    return context.more_may_come ? incomplete() : reject();
+    return unfinished(context);
 }
 
 // Precondition: ESC O has been read, and at least one byte follows.
@@ -294,17 +306,14 @@ DecodeStep after_single_shift_three(ByteInput& input, const DecodeContext& conte
         modifiers = std::min(modifiers * 10 + (input.next() - '0'), max_parameter_value);
         if (input.position() > 6) return reject();
     }
-    if (input.at_end()) return context.more_may_come ? incomplete() : reject();
+    if (input.at_end()) return unfinished(context);
     std::uint8_t final = input.peek();
     if (final < 0x40 || final > 0x7E) return reject();
     input.next();
     for (KeypadKey key : ss3_keypad_keys) {
         if (key.final == final) return accept(key.word);
     }
-    for (LetterKey key : letter_keys) {
-        if (key.final == final) return accept(special_key(key.key, modifiers));
-    }
-    return reject();
+    return letter_key(final, modifiers);
 }
 
 // ---------------------------------------------------------------------------
@@ -325,7 +334,7 @@ DecodeStep after_utf8_lead(ByteInput& input, std::uint8_t lead, const DecodeCont
         return reject();  // a stray continuation byte or no UTF-8 at all
     }
     for (int i = 1; i < length; ++i) {
-        if (input.at_end()) return context.more_may_come ? incomplete() : reject();
+        if (input.at_end()) return unfinished(context);
         std::uint8_t byte = input.peek();
         if ((byte & 0xC0) != 0x80) return reject();
         input.next();

@@ -26,9 +26,7 @@ void TerminalDisplay::resume() {
     if (!suspended_) return;
     resume_terminal_modes();
     suspended_ = false;
-    TerminalSize size = terminal_size(output_fd_);
-    renderer_.resize(size.rows, size.columns);
-    present(the_machine().video);
+    refresh_after_resize();  // the terminal may have changed size meanwhile
 }
 
 void TerminalDisplay::refresh_after_resize() {

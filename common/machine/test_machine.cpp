@@ -72,19 +72,6 @@ std::string dump_screen_text(CharacterSet set) {
     return out;
 }
 
-std::string dump_screen_attributes() {
-    std::string out;
-    char hex[3];
-    for (int row = 0; row < screen_rows; ++row) {
-        for (int col = 0; col < screen_columns; ++col) {
-            std::snprintf(hex, sizeof hex, "%02X", cell_attribute(read_cell(row, col)));
-            out += hex;
-        }
-        out += '\n';
-    }
-    return out;
-}
-
 std::string screen_row_bytes(int row) {
     std::string out;
     for (int col = 0; col < screen_columns; ++col) {

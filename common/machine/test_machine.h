@@ -96,10 +96,8 @@ struct TestMachine {
 TestMachine install_test_machine(int display_type = 5);
 
 // Dumps of video memory (what the program stored, not only what was presented):
-// one line per row, characters as UTF-8 with trailing blanks removed...
+// one line per row, characters as UTF-8 with trailing blanks removed.
 std::string dump_screen_text(CharacterSet set = CharacterSet::cp437);
-// ... and the attribute of every cell as two hexadecimal digits.
-std::string dump_screen_attributes();
 // One row's characters as raw screen bytes, all 80 of them.
 std::string screen_row_bytes(int row);
 
