@@ -59,6 +59,14 @@ std::string to_upper_ascii(std::string_view text) {
     return upper;
 }
 
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (to_upper_ascii(a[i]) != to_upper_ascii(b[i])) return false;
+    }
+    return true;
+}
+
 bool is_valid_dos_name(std::string_view name) {
     if (name.empty()) return false;
     for (char c : name) {

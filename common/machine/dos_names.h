@@ -12,6 +12,7 @@ namespace tarvo::machine {
 // are kept as they are.
 char to_upper_ascii(char c);
 std::string to_upper_ascii(std::string_view text);
+bool equal_ignoring_case(std::string_view a, std::string_view b);
 
 // False for a name with a control character or one of  " * : < > ? |  in it.
 bool is_valid_dos_name(std::string_view name);
