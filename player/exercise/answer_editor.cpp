@@ -198,19 +198,12 @@ class Editor {
 public:
     Editor(WindowRecord* window, TaskOptions options, int limit)
         : window_(window),
-          field_(start_anchor(window, options), (options & TaskOption::LTOR) != 0, limit),
+          field_(answer_anchor_col(window, options), (options & TaskOption::LTOR) != 0, limit),
           row_(window ? window->cursor_row : 0) {}
 
     int run(std::string& answer);
 
 private:
-    static int start_anchor(WindowRecord* window, TaskOptions options) {
-        if (!window) return 0;
-        bool left_to_right = (options & TaskOption::LTOR) != 0;
-        if (!left_to_right && !directive_state().windows.cursor_placed) return right_to_left_anchor;
-        return window->cursor_col;
-    }
-
     void place_cursor_at_index() {
         set_cursor(window_, row_, field_.cursor_col());
         place_cursor(window_);
@@ -381,6 +374,12 @@ int Editor::run(std::string& answer) {
 int edit_answer(WindowRecord* window, std::string& answer, TaskOptions options, int field_limit) {
     Editor editor(window, options, field_limit);
     return editor.run(answer);
+}
+
+int answer_anchor_col(const WindowRecord* window, TaskOptions options) {
+    bool left_to_right = (options & TaskOption::LTOR) != 0;
+    if (!left_to_right && !directive_state().windows.cursor_placed) return right_to_left_anchor;
+    return window ? window->cursor_col : 0;
 }
 
 bool insert_mode() { return modes().insert; }

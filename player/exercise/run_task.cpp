@@ -96,14 +96,9 @@ private:
 
     bool praise_on() const { return has(options_, TaskOption::SCO) && has(options_, TaskOption::PRA); }
 
+    // The limit counts from where the editor anchors the answer.
     int field_limit() const {
-        WindowRecord* question = question_window();
-        int col = question ? question->cursor_col : 0;
-        // The editor moves a right-to-left answer's anchor to column 77
-        // unless CUR placed the cursor; the limit counts from that anchor.
-        if (!has(options_, TaskOption::LTOR) && !directive_state().windows.cursor_placed) {
-            col = rightmost_answer_column;
-        }
+        int col = answer_anchor_col(question_window(), options_);
         LessonSetting ans = lesson_setting(SettingName::ans);
         return answer_field_limit(task_, col, {ans.value, ans.relative});
     }
