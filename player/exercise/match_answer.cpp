@@ -19,7 +19,6 @@ namespace {
 using Position = PatternText::Position;
 
 constexpr int alternatives_pool = 9;
-constexpr unsigned char bold_mark = 2;  // marks bold text; ignored at the end of a pattern
 
 // One level of a pattern split into alternatives, each already joined to the
 // rest after the level.
@@ -239,7 +238,7 @@ private:
     bool end_fits(Position p, int a) {
         while (p != PatternText::end) {
             unsigned char c = text_.at(p);
-            bool skipped = classes_.is_blank(c) || c == '*' || c == '&' || c == bold_mark ||
+            bool skipped = classes_.is_blank(c) || c == '*' || c == '&' || c == pattern_bold_mark ||
                            (!options_.pun && classes_.is_punctuation(c));
             if (!skipped) break;
             p = text_.next(p);
