@@ -56,11 +56,13 @@ AnswerEntry* find_special(AnswerEntry* answers, std::initializer_list<SpecialAns
 // The special answer a pass key answers with, forward (+) or back (-).
 AnswerEntry* find_pass_answer(AnswerEntry* answers, bool forward) {
     if (forward) return find_special(answers, {SpecialAnswer::pass, SpecialAnswer::plus_key});
-    return find_special(answers, {SpecialAnswer::pass, SpecialAnswer::pass_back, SpecialAnswer::minus_key});
+    return find_special(answers,
+                        {SpecialAnswer::pass, SpecialAnswer::pass_back, SpecialAnswer::minus_key});
 }
 
 // The first entry of `answers` whose pattern `answer` fits.
-AnswerEntry* find_matching(AnswerEntry* answers, std::string_view answer, const JudgingOptions& judging) {
+AnswerEntry* find_matching(AnswerEntry* answers, std::string_view answer,
+                           const JudgingOptions& judging) {
     for (AnswerEntry* entry = answers; entry; entry = entry->next) {
         if (match_answer(text_of(entry->pattern), answer, judging)) return entry;
     }
