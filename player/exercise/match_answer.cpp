@@ -47,8 +47,7 @@ public:
     void reset(std::size_t answer_length) {
         row_length_ = answer_length + 1;
         for (std::vector<std::uint8_t*>& rows : rows_) rows.clear();
-        chunk_ = 0;
-        rows_used_in_chunk_ = 0;
+        rows_made_ = 0;
     }
 
     // Room for a row at every position of a text of `positions` nodes.
@@ -68,14 +67,12 @@ private:
     static constexpr std::size_t rows_per_chunk = 64;
 
     std::uint8_t* new_row() {
-        if (rows_used_in_chunk_ == rows_per_chunk) {
-            ++chunk_;
-            rows_used_in_chunk_ = 0;
-        }
-        if (chunk_ == chunks_.size()) {
+        std::size_t chunk = rows_made_ / rows_per_chunk;
+        if (chunk == chunks_.size()) {
             chunks_.push_back(std::make_unique<std::uint8_t[]>(rows_per_chunk * row_capacity));
         }
-        std::uint8_t* row = chunks_[chunk_].get() + row_capacity * rows_used_in_chunk_++;
+        std::uint8_t* row = chunks_[chunk].get() + row_capacity * (rows_made_ % rows_per_chunk);
+        ++rows_made_;
         std::fill(row, row + row_length_, unknown);
         return row;
     }
@@ -83,8 +80,7 @@ private:
     std::size_t row_length_ = 1;
     std::array<std::vector<std::uint8_t*>, kind_count> rows_;
     std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
-    std::size_t chunk_ = 0;
-    std::size_t rows_used_in_chunk_ = 0;
+    std::size_t rows_made_ = 0;  // since the last reset; the chunks before it are full
 };
 
 // The matcher's storage, kept from one call to the next (as the work copies
