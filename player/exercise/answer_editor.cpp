@@ -59,8 +59,6 @@ constexpr std::uint8_t scan_ctrl_left = machine::key_scan(keys::ctrl_left);
 constexpr std::uint8_t scan_ctrl_right = machine::key_scan(keys::ctrl_right);
 constexpr std::uint8_t scan_keypad_minus = machine::key_scan(keys::keypad_minus);
 constexpr std::uint8_t scan_keypad_plus = machine::key_scan(keys::keypad_plus);
-// Anchors of right-to-left answers start here unless CUR placed the cursor.
-constexpr int right_to_left_anchor = 77;
 
 // The Russian edition's Cyrillic layer: each Latin character of the source
 // table becomes the screen-font byte at the same place of the target table.
@@ -379,7 +377,7 @@ int edit_answer(WindowRecord* window, std::string& answer, TaskOptions options, 
 
 int answer_anchor_col(const WindowRecord* window, TaskOptions options) {
     bool left_to_right = (options & TaskOption::LTOR) != 0;
-    if (!left_to_right && !directive_state().windows.cursor_placed) return right_to_left_anchor;
+    if (!left_to_right && !directive_state().windows.cursor_placed) return rightmost_answer_column;
     return window ? window->cursor_col : 0;
 }
 

@@ -27,7 +27,6 @@ namespace tarvo::player {
 
 namespace {
 
-constexpr int rightmost_answer_column = 77;
 constexpr int no_left_limit = -1;
 
 struct SpecialAnswerText {
