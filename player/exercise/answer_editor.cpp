@@ -38,28 +38,27 @@ EditorModes& modes() {
 constexpr int cursor_style_insert = cursor_block;
 constexpr int cursor_style_overwrite = cursor_underline;
 
-// Scan codes.
-constexpr std::uint8_t scan_f2 = 0x3C;
-constexpr std::uint8_t scan_f6 = 0x40;
-constexpr std::uint8_t scan_f9 = 0x43;
-constexpr std::uint8_t scan_f10 = 0x44;
-constexpr std::uint8_t scan_alt_f1 = 0x68;
-constexpr std::uint8_t scan_alt_f10 = 0x71;
-constexpr std::uint8_t scan_home = 0x47;
-constexpr std::uint8_t scan_up = 0x48;
-constexpr std::uint8_t scan_left = 0x4B;
-constexpr std::uint8_t scan_right = 0x4D;
-constexpr std::uint8_t scan_end = 0x4F;
-constexpr std::uint8_t scan_down = 0x50;
-constexpr std::uint8_t scan_insert = 0x52;
-constexpr std::uint8_t scan_delete = 0x53;
-constexpr std::uint8_t scan_ctrl_left = 0x73;
-constexpr std::uint8_t scan_ctrl_right = 0x74;
-constexpr std::uint8_t scan_keypad_minus = 0x4A;
-constexpr std::uint8_t scan_keypad_plus = 0x4E;
-constexpr std::uint8_t scan_f1 = 0x3B;
-// Anchors of right-to-left answers start here unless CUR placed the cursor.
-constexpr int right_to_left_anchor = 77;
+// Scan codes of the keys the editor acts on.
+namespace keys = machine::keys;
+constexpr std::uint8_t scan_f1 = machine::key_scan(keys::f1);
+constexpr std::uint8_t scan_f2 = machine::key_scan(keys::function_key(2));
+constexpr std::uint8_t scan_f6 = machine::key_scan(keys::function_key(6));
+constexpr std::uint8_t scan_f9 = machine::key_scan(keys::function_key(9));
+constexpr std::uint8_t scan_f10 = machine::key_scan(keys::f10);
+constexpr std::uint8_t scan_alt_f1 = machine::key_scan(keys::alt_f1);
+constexpr std::uint8_t scan_alt_f10 = machine::key_scan(keys::alt_function_key(10));
+constexpr std::uint8_t scan_home = machine::key_scan(keys::home);
+constexpr std::uint8_t scan_up = machine::key_scan(keys::up);
+constexpr std::uint8_t scan_left = machine::key_scan(keys::left);
+constexpr std::uint8_t scan_right = machine::key_scan(keys::right);
+constexpr std::uint8_t scan_end = machine::key_scan(keys::end);
+constexpr std::uint8_t scan_down = machine::key_scan(keys::down);
+constexpr std::uint8_t scan_insert = machine::key_scan(keys::insert);
+constexpr std::uint8_t scan_delete = machine::key_scan(keys::del);
+constexpr std::uint8_t scan_ctrl_left = machine::key_scan(keys::ctrl_left);
+constexpr std::uint8_t scan_ctrl_right = machine::key_scan(keys::ctrl_right);
+constexpr std::uint8_t scan_keypad_minus = machine::key_scan(keys::keypad_minus);
+constexpr std::uint8_t scan_keypad_plus = machine::key_scan(keys::keypad_plus);
 
 // The Russian edition's Cyrillic layer: each Latin character of the source
 // table becomes the screen-font byte at the same place of the target table.
@@ -198,19 +197,12 @@ class Editor {
 public:
     Editor(WindowRecord* window, TaskOptions options, int limit)
         : window_(window),
-          field_(start_anchor(window, options), (options & TaskOption::LTOR) != 0, limit),
+          field_(answer_anchor_col(window, options), (options & TaskOption::LTOR) != 0, limit),
           row_(window ? window->cursor_row : 0) {}
 
     int run(std::string& answer);
 
 private:
-    static int start_anchor(WindowRecord* window, TaskOptions options) {
-        if (!window) return 0;
-        bool left_to_right = (options & TaskOption::LTOR) != 0;
-        if (!left_to_right && !directive_state().windows.cursor_placed) return right_to_left_anchor;
-        return window->cursor_col;
-    }
-
     void place_cursor_at_index() {
         set_cursor(window_, row_, field_.cursor_col());
         place_cursor(window_);
@@ -381,6 +373,12 @@ int Editor::run(std::string& answer) {
 int edit_answer(WindowRecord* window, std::string& answer, TaskOptions options, int field_limit) {
     Editor editor(window, options, field_limit);
     return editor.run(answer);
+}
+
+int answer_anchor_col(const WindowRecord* window, TaskOptions options) {
+    bool left_to_right = (options & TaskOption::LTOR) != 0;
+    if (!left_to_right && !directive_state().windows.cursor_placed) return rightmost_answer_column;
+    return window ? window->cursor_col : 0;
 }
 
 bool insert_mode() { return modes().insert; }

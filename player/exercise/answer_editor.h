@@ -26,6 +26,15 @@ inline constexpr int answer_time_expired = -9;
 // column run_task computed. The answer is left as typed, not trimmed.
 int edit_answer(WindowRecord* window, std::string& answer, TaskOptions options, int field_limit);
 
+// The rightmost column an answer reaches: where a right-to-left answer ends
+// unless CUR placed the cursor, and the farthest a field limit goes.
+inline constexpr int rightmost_answer_column = 77;
+
+// The column where the answer in `window` starts (left to right) or ends
+// (right to left): the window's cursor, but column 77 for a right-to-left
+// answer unless CUR placed the cursor.
+int answer_anchor_col(const WindowRecord* window, TaskOptions options);
+
 // Insert mode lasts for the whole run (initially on); the Russian edition's
 // Cyrillic layer too (initially off).
 bool insert_mode();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "player/content/script_lines.h"
 #include "player/exercise/character_classes.h"
 
 namespace tarvo::player {
@@ -88,12 +89,6 @@ bool has_non_blank(std::string_view answer) {
     return false;
 }
 
-std::string trim_blanks(std::string_view text) {
-    std::size_t first = 0;
-    std::size_t end = text.size();
-    while (first < end && is_blank_character(static_cast<unsigned char>(text[first]))) ++first;
-    while (end > first && is_blank_character(static_cast<unsigned char>(text[end - 1]))) --end;
-    return std::string(text.substr(first, end - first));
-}
+std::string trim_blanks(std::string_view text) { return std::string(trim(text)); }
 
 }  // namespace tarvo::player

@@ -7,13 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "player/exercise/match_answer.h"
 #include "player/menus/string_file.h"
 
 namespace tarvo::player {
 
-// The caller's answer buffer is 128 bytes: at most 127 characters and the NUL.
-inline constexpr std::size_t answer_buffer_size = 128;
-inline constexpr std::size_t answer_capacity = answer_buffer_size - 1;
+// The caller's answer buffer is 128 bytes: at most 127 characters (the
+// longest answer the judge takes) and the NUL.
+inline constexpr std::size_t answer_capacity = max_answer_length;
+inline constexpr std::size_t answer_buffer_size = answer_capacity + 1;
 
 class EditedAnswer {
 public:

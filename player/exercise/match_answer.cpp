@@ -19,7 +19,6 @@ namespace {
 using Position = PatternText::Position;
 
 constexpr int alternatives_pool = 9;
-constexpr unsigned char bold_mark = 2;  // marks bold text; ignored at the end of a pattern
 
 // One level of a pattern split into alternatives, each already joined to the
 // rest after the level.
@@ -48,8 +47,7 @@ public:
     void reset(std::size_t answer_length) {
         row_length_ = answer_length + 1;
         for (std::vector<std::uint8_t*>& rows : rows_) rows.clear();
-        chunk_ = 0;
-        rows_used_in_chunk_ = 0;
+        rows_made_ = 0;
     }
 
     // Room for a row at every position of a text of `positions` nodes.
@@ -69,14 +67,12 @@ private:
     static constexpr std::size_t rows_per_chunk = 64;
 
     std::uint8_t* new_row() {
-        if (rows_used_in_chunk_ == rows_per_chunk) {
-            ++chunk_;
-            rows_used_in_chunk_ = 0;
-        }
-        if (chunk_ == chunks_.size()) {
+        std::size_t chunk = rows_made_ / rows_per_chunk;
+        if (chunk == chunks_.size()) {
             chunks_.push_back(std::make_unique<std::uint8_t[]>(rows_per_chunk * row_capacity));
         }
-        std::uint8_t* row = chunks_[chunk_].get() + row_capacity * rows_used_in_chunk_++;
+        std::uint8_t* row = chunks_[chunk].get() + row_capacity * (rows_made_ % rows_per_chunk);
+        ++rows_made_;
         std::fill(row, row + row_length_, unknown);
         return row;
     }
@@ -84,8 +80,7 @@ private:
     std::size_t row_length_ = 1;
     std::array<std::vector<std::uint8_t*>, kind_count> rows_;
     std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
-    std::size_t chunk_ = 0;
-    std::size_t rows_used_in_chunk_ = 0;
+    std::size_t rows_made_ = 0;  // since the last reset; the chunks before it are full
 };
 
 // The matcher's storage, kept from one call to the next (as the work copies
@@ -239,7 +234,7 @@ private:
     bool end_fits(Position p, int a) {
         while (p != PatternText::end) {
             unsigned char c = text_.at(p);
-            bool skipped = classes_.is_blank(c) || c == '*' || c == '&' || c == bold_mark ||
+            bool skipped = classes_.is_blank(c) || c == '*' || c == '&' || c == pattern_bold_mark ||
                            (!options_.pun && classes_.is_punctuation(c));
             if (!skipped) break;
             p = text_.next(p);

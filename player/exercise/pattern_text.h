@@ -14,6 +14,8 @@ namespace tarvo::player {
 
 // The longest pattern the judge takes: one lesson-script line.
 inline constexpr std::size_t max_pattern_length = 255;
+// Marks bold text: no column of the field, and ignored at the end of a pattern.
+inline constexpr unsigned char pattern_bold_mark = 2;
 
 class PatternText {
 public:

@@ -14,8 +14,6 @@ namespace {
 
 using Position = PatternText::Position;
 
-constexpr unsigned char bold_mark = 2;
-
 // The width of a text depends only on the text from its position, so each
 // suffix is counted once however many alternatives lead to it.
 class WidthMeasure {
@@ -68,7 +66,7 @@ private:
         while (p != PatternText::end) {
             unsigned char c = text_.at(p);
             if (c == '{') return columns + widest(text_.next(p));
-            if (c == bold_mark || c == '&' || c == '*') {
+            if (c == pattern_bold_mark || c == '&' || c == '*') {
                 p = text_.next(p);
             } else if (c == '[') {
                 Position last = scan_set(text_, p, 0).last;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/machine/dos_files.h"
+#include "player/exercise/character_classes.h"
 
 namespace tarvo::player {
 
@@ -18,9 +19,10 @@ Phrases& phrases() {
     return state;
 }
 
-bool is_blank(char c) { return c == ' ' || (c >= 9 && c <= 13); }
-
-bool all_blank(std::string_view text) { return std::all_of(text.begin(), text.end(), is_blank); }
+bool all_blank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return is_blank_character(static_cast<unsigned char>(c)); });
+}
 
 // The file's text as DOS text mode reads it: CR LF becomes LF and a Ctrl-Z
 // ends the text.

@@ -1,7 +1,6 @@
 #include "player/exercise/run_task.h"
 
 #include <algorithm>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,6 @@ namespace tarvo::player {
 
 namespace {
 
-constexpr int rightmost_answer_column = 77;
 constexpr int no_left_limit = -1;
 
 struct SpecialAnswerText {
@@ -50,6 +48,22 @@ AnswerEntry* find_special(AnswerEntry* answers, std::initializer_list<SpecialAns
     for (AnswerEntry* answer = answers; answer; answer = answer->next) {
         SpecialAnswer kind = special_answer(text_of(answer->pattern));
         if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) return answer;
+    }
+    return nullptr;
+}
+
+// The special answer a pass key answers with, forward (+) or back (-).
+AnswerEntry* find_pass_answer(AnswerEntry* answers, bool forward) {
+    if (forward) return find_special(answers, {SpecialAnswer::pass, SpecialAnswer::plus_key});
+    return find_special(answers,
+                        {SpecialAnswer::pass, SpecialAnswer::pass_back, SpecialAnswer::minus_key});
+}
+
+// The first entry of `answers` whose pattern `answer` fits.
+AnswerEntry* find_matching(AnswerEntry* answers, std::string_view answer,
+                           const JudgingOptions& judging) {
+    for (AnswerEntry* entry = answers; entry; entry = entry->next) {
+        if (match_answer(text_of(entry->pattern), answer, judging)) return entry;
     }
     return nullptr;
 }
@@ -83,14 +97,9 @@ private:
 
     bool praise_on() const { return has(options_, TaskOption::SCO) && has(options_, TaskOption::PRA); }
 
+    // The limit counts from where the editor anchors the answer.
     int field_limit() const {
-        WindowRecord* question = question_window();
-        int col = question ? question->cursor_col : 0;
-        // The editor moves a right-to-left answer's anchor to column 77
-        // unless CUR placed the cursor; the limit counts from that anchor.
-        if (!has(options_, TaskOption::LTOR) && !directive_state().windows.cursor_placed) {
-            col = rightmost_answer_column;
-        }
+        int col = answer_anchor_col(question_window(), options_);
         LessonSetting ans = lesson_setting(SettingName::ans);
         return answer_field_limit(task_, col, {ans.value, ans.relative});
     }
@@ -157,21 +166,13 @@ int TaskRun::pass(bool forward) {
         return 0;
     }
     const char* marker = forward ? "<PASSON>" : "<PASSBACK>";
-    AnswerEntry* right =
-        forward ? find_special(task_.right_answers, {SpecialAnswer::pass, SpecialAnswer::plus_key})
-                : find_special(task_.right_answers, {SpecialAnswer::pass, SpecialAnswer::pass_back,
-                                                     SpecialAnswer::minus_key});
-    if (right) {
+    if (AnswerEntry* right = find_pass_answer(task_.right_answers, forward)) {
         show_feedback(options_, *right);
         capture(marker, 1);
         return attempt_;
     }
     int outcome = forward ? outcome_pass_on : outcome_pass_back;
-    AnswerEntry* wrong =
-        forward ? find_special(task_.wrong_answers, {SpecialAnswer::pass, SpecialAnswer::plus_key})
-                : find_special(task_.wrong_answers, {SpecialAnswer::pass, SpecialAnswer::pass_back,
-                                                     SpecialAnswer::minus_key});
-    if (wrong) {
+    if (AnswerEntry* wrong = find_pass_answer(task_.wrong_answers, forward)) {
         SpecialAnswer kind = special_answer(text_of(wrong->pattern));
         if (kind == SpecialAnswer::plus_key) outcome = outcome_key_on;
         if (kind == SpecialAnswer::minus_key) outcome = outcome_key_back;
@@ -264,12 +265,7 @@ int TaskRun::run() {
 
         if (wrong_entry_) {
             wrong_answer_feedback(*wrong_entry_);
-        } else if (AnswerEntry* right = [&]() -> AnswerEntry* {
-                       for (AnswerEntry* a = task_.right_answers; a; a = a->next) {
-                           if (match_answer(text_of(a->pattern), answer_, judging)) return a;
-                       }
-                       return nullptr;
-                   }()) {
+        } else if (AnswerEntry* right = find_matching(task_.right_answers, answer_, judging)) {
             if (right->given == 1) {
                 task_message(MsgAlreadyGiven);
             } else {
@@ -285,11 +281,8 @@ int TaskRun::run() {
         } else {
             if (praise_on()) task_message(MsgCensure);
             capture(answer_, 0);
-            for (AnswerEntry* wrong = task_.wrong_answers; wrong; wrong = wrong->next) {
-                if (match_answer(text_of(wrong->pattern), answer_, judging)) {
-                    wrong_answer_feedback(*wrong);
-                    break;
-                }
+            if (AnswerEntry* wrong = find_matching(task_.wrong_answers, answer_, judging)) {
+                wrong_answer_feedback(*wrong);
             }
         }
         if (task_list_changed_) return outcome_task_list_changed;

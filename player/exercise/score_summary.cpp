@@ -37,7 +37,8 @@ std::string border(const char* margin, char left, char right, int interior) {
 
 // The general edition's box, line by line (the interior is 43 cells wide).
 void write_general_box(WindowRecord* box, const ScoreCounters& score, int items,
-                       const std::string& name, double weighted, bool passed) {
+                       const std::string& name, bool passed) {
+    const double weighted = weighted_score(score);
     auto text = [](int n) { return ui_string(n).c_str(); };
     write_text(box, border("  ", '\xDA', '\xBF', 43));
     write_text(box, format("  \xB3%s: %-8s        \xB3\n", text(36), name.c_str()));
@@ -74,12 +75,12 @@ void write_russian_box(WindowRecord* box, const ScoreCounters& score, int items,
     write_text(box, format("    \xB3      Cumulative Summary: %-8s      \xB3\n", name.c_str()));
     write_text(box, border("    ", '\xC3', '\xB4', 40));
     write_text(box, empty);
-    write_text(box, format("    \xB3 1st try (%3d)     %-20s \xB3\n", score.first,
-                           bar(score.first, items).c_str()) + empty);
-    write_text(box, format("    \xB3 2nd try (%3d)     %-20s \xB3\n", score.second,
-                           bar(score.second, items).c_str()) + empty);
-    write_text(box, format("    \xB3 3rd try (%3d)     %-20s \xB3\n", score.third,
-                           bar(score.third, items).c_str()) + empty);
+    const int counts[] = {score.first, score.second, score.third};
+    const char* tries[] = {"1st", "2nd", "3rd"};
+    for (int i = 0; i < 3; ++i) {
+        write_text(box, format("    \xB3 %s try (%3d)     %-20s \xB3\n", tries[i], counts[i],
+                               bar(counts[i], items).c_str()) + empty);
+    }
     write_text(box, format("    \xB3 Total right (%3d) %-20s \xB3\n", score.right_in_all,
                            bar(score.right_in_all, items).c_str()));
     write_text(box, format("    \xB3                   0       %3d      %3d \xB3\n", items / 2,
@@ -151,7 +152,7 @@ int show_summary(int items, std::string_view current_lesson, int pass_mark) {
         write_russian_box(box, score, items, name, passed);
         write_prompt(box, "         Press the ESC key to continue             ");
     } else {
-        write_general_box(box, score, items, name, weighted_score(score), passed);
+        write_general_box(box, score, items, name, passed);
         write_prompt(box, ui_string(42));
     }
     make_passive(find_window(kinds::t_window));

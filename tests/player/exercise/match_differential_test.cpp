@@ -226,7 +226,15 @@ protected:
     void SetUp() override { pool_release_all(); }
     void TearDown() override { pool_release_all(); }
 
-    void expect_good_mix(const Tally& tally, int least_cases) {
+    // Batches of `cases` patterns for each seed from `first_seed` to
+    // `last_seed`; then the mix must have been a fair test.
+    void compare_seeds(std::uint32_t first_seed, std::uint32_t last_seed, int cases,
+                       const Shape& shape, int least_cases) {
+        Tally tally;
+        for (std::uint32_t seed = first_seed; seed <= last_seed; ++seed) {
+            compare_batch(seed, cases, shape, tally);
+            ASSERT_FALSE(HasFatalFailure());
+        }
         EXPECT_GE(tally.cases, least_cases);
         EXPECT_GT(tally.fits, tally.cases / 5) << "too few answers fit";
         EXPECT_LT(tally.fits, tally.cases * 4 / 5) << "too few answers fail";
@@ -235,31 +243,14 @@ protected:
     }
 };
 
-TEST_F(MatchDifferentialTest, ShortPatterns) {
-    Tally tally;
-    for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-        compare_batch(seed, 1000, Shape{4, 2, 3}, tally);
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    expect_good_mix(tally, 50000);
-}
+TEST_F(MatchDifferentialTest, ShortPatterns) { compare_seeds(1, 20, 1000, Shape{4, 2, 3}, 50000); }
 
 TEST_F(MatchDifferentialTest, LongerPatternsAndDeeperGroups) {
-    Tally tally;
-    for (std::uint32_t seed = 101; seed <= 110; ++seed) {
-        compare_batch(seed, 1000, Shape{7, 3, 4}, tally);
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    expect_good_mix(tally, 25000);
+    compare_seeds(101, 110, 1000, Shape{7, 3, 4}, 25000);
 }
 
 TEST_F(MatchDifferentialTest, PatternsAndAnswersNearTheirLimits) {
-    Tally tally;
-    for (std::uint32_t seed = 201; seed <= 204; ++seed) {
-        compare_batch(seed, 500, Shape{14, 2, 3}, tally);
-        ASSERT_FALSE(HasFatalFailure());
-    }
-    expect_good_mix(tally, 5000);
+    compare_seeds(201, 204, 500, Shape{14, 2, 3}, 5000);
 }
 
 }  // namespace
