@@ -57,7 +57,7 @@ void BM_ResolveExactName(benchmark::State& state) {
 BENCHMARK(BM_ResolveExactName)->Arg(100)->Arg(5000);
 
 // Another spelling, or a name not there yet (a file about to be made): the
-// directory is read.
+// kept listing of the directory answers.
 void BM_ResolveOtherSpelling(benchmark::State& state) {
     resolve_repeatedly(state, "\\TARVO\\RECORDS\\ST100007");
 }

@@ -36,8 +36,8 @@ void end_lesson_directives() {
 }
 
 void install_directive_screen_services() {
-    // Start from what is installed, so other modules' services stay.
-    ScreenServices services = screen_services();
+    // Members left empty keep what other modules installed.
+    ScreenServices services;
     services.has_deferred_text = [](const WindowRecord& window) {
         return has_deferred_text(window);
     };
