@@ -65,7 +65,16 @@ bool run(const std::vector<std::string>& arguments, std::string* output, std::st
     }
     if (output) *output = std::move(text);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = arguments.size() > 3 ? "tmux " + arguments[3] + " failed" : "tmux failed";
+        // Name the tmux command: the first word after the server options.
+        std::string command = "tmux";
+        for (std::size_t i = 1; i < arguments.size(); ++i) {
+            bool option_value = arguments[i - 1] == "-L" || arguments[i - 1] == "-f";
+            if (!option_value && arguments[i][0] != '-') {
+                command += " " + arguments[i];
+                break;
+            }
+        }
+        error = command + " failed";
         return false;
     }
     return true;
