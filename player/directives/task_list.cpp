@@ -276,6 +276,18 @@ void walk_range(NameOperation operation, const std::optional<std::string>& neigh
     }
 }
 
+// Schedules what a search found: its name, or none when nothing was found
+// or a panic screen came up.
+std::optional<std::string> schedule_found(const FoundTask& found,
+                                          bool (*schedule_task)(TaskRecord&),
+                                          bool (*schedule_entry)(TaskbaseEntry&)) {
+    if (!found.task && !found.entry) return std::nullopt;
+    std::string name = found.name();
+    bool scheduled = found.task ? schedule_task(*found.task) : schedule_entry(*found.entry);
+    if (!scheduled) return std::nullopt;
+    return name;
+}
+
 }  // namespace
 
 // ---- Scheduling found tasks ----
@@ -417,14 +429,7 @@ std::optional<std::string> insert_task(std::optional<std::string_view> name) {
     }
     FoundTask found = find_task(*wanted, insert_search);
     lists.insert_neighbour = found.neighbour;
-    if (found.task)
-        return insert_found_task(*found.task) ? found.name() : std::optional<std::string>();
-    if (found.entry) {
-        std::string entry_name = found.name();
-        if (!insert_found_entry(*found.entry)) return std::nullopt;
-        return entry_name;
-    }
-    return std::nullopt;
+    return schedule_found(found, insert_found_task, insert_found_entry);
 }
 
 std::optional<std::string> append_task(std::optional<std::string_view> name) {
@@ -433,14 +438,7 @@ std::optional<std::string> append_task(std::optional<std::string_view> name) {
     if (!wanted) return std::nullopt;
     FoundTask found = find_task(*wanted, append_search);
     lists.append_neighbour = found.neighbour;
-    if (found.task)
-        return append_found_task(*found.task) ? found.name() : std::optional<std::string>();
-    if (found.entry) {
-        std::string entry_name = found.name();
-        if (!append_found_entry(*found.entry)) return std::nullopt;
-        return entry_name;
-    }
-    return std::nullopt;
+    return schedule_found(found, append_found_task, append_found_entry);
 }
 
 std::optional<std::string> delete_task(std::optional<std::string_view> name) {
