@@ -1,6 +1,5 @@
 #include "player/directives/attribute_toggles.h"
 
-#include <algorithm>
 #include <array>
 
 #include "common/machine/services.h"
@@ -35,16 +34,11 @@ constexpr std::array<ToggleRow, 4> toggle_rows = {{
 
 }  // namespace
 
-bool is_attribute_code(unsigned char c) {
-    return std::any_of(toggle_rows.begin(), toggle_rows.end(),
-                       [c](const ToggleRow& row) { return row.code == c; });
-}
-
-AttributeToggle toggle_for_code(unsigned char c) {
+std::optional<AttributeToggle> toggle_for_code(unsigned char c) {
     for (std::size_t index = 0; index < toggle_rows.size(); ++index) {
         if (toggle_rows[index].code == c) return static_cast<AttributeToggle>(index);
     }
-    return AttributeToggle::blink;
+    return std::nullopt;
 }
 
 void flip_attribute(WindowRecord* window, AttributeToggle toggle) {

@@ -107,9 +107,9 @@ int Scanner::run() {
     }
     while (at_ < text_.size()) {
         char c = text_[at_];
-        if (is_attribute_code(static_cast<unsigned char>(c))) {
+        if (auto toggle = toggle_for_code(static_cast<unsigned char>(c))) {
             if (!flush()) return 0;
-            flip_attribute(current, toggle_for_code(static_cast<unsigned char>(c)));
+            flip_attribute(current, *toggle);
             ++at_;
         } else if (c == '\\') {
             if (at_ + 1 < text_.size()) collect(text_[at_ + 1]);
