@@ -69,19 +69,21 @@ TaskListState& task_lists() {
 
 namespace {
 
-ListNode* new_node(TaskRecord& task) {
+// A node for `task`; none after the out-of-memory panic screen with `code`.
+ListNode* new_node(TaskRecord& task, std::string_view code) {
     ListNode* node = pool_new<ListNode>(task_list_pool);
-    if (node) node->task = &task;
+    if (!node) {
+        panic(out_of_memory_message(code));
+        return nullptr;
+    }
+    node->task = &task;
     return node;
 }
 
 // A node for `task` at the back of `list`; false after a panic screen.
 bool push_new_node(NodeList& list, TaskRecord& task, std::string_view code) {
-    ListNode* node = new_node(task);
-    if (!node) {
-        panic(out_of_memory_message(code));
-        return false;
-    }
+    ListNode* node = new_node(task, code);
+    if (!node) return false;
     list.push_back(*node);
     return true;
 }
@@ -158,11 +160,8 @@ void unschedule_from_reserve(TaskRecord& task) {
 }
 
 bool place_before_current(TaskRecord& task, std::string_view code) {
-    ListNode* node = new_node(task);
-    if (!node) {
-        panic(out_of_memory_message(code));
-        return false;
-    }
+    ListNode* node = new_node(task, code);
+    if (!node) return false;
     task_lists().run.push_front(*node);
     number_inserted_task(*node);
     return true;
@@ -322,16 +321,10 @@ int build_task_list(TaskRecord* first) {
     set_end_task(nullptr);
     if (!first) return 1;  // a script without tasks: nothing to run
     TaskListState& lists = task_lists();
-    ListNode* run_node = new_node(*first);
-    if (!run_node) {
-        panic(out_of_memory_message("TL1"));
-        return -1;
-    }
-    ListNode* reserve_node = new_node(*first);
-    if (!reserve_node) {
-        panic(out_of_memory_message("TL2"));
-        return -1;
-    }
+    ListNode* run_node = new_node(*first, "TL1");
+    if (!run_node) return -1;
+    ListNode* reserve_node = new_node(*first, "TL2");
+    if (!reserve_node) return -1;
 
     TaskRecord* start = first;
     for (TaskRecord* task = first; task; task = task->next) {
