@@ -1,8 +1,8 @@
 #include "player/directives/deferral.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "player/content/task_lines.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/directive_table.h"
@@ -116,13 +116,11 @@ int store_deferred_text(WindowRecord* window, std::string_view text) {
         panic(out_of_memory_message("IO1"));
         return 0;
     }
-    auto* copy = static_cast<char*>(pool_alloc(pool, text.size() + 1));
-    if (!copy) {
+    node->text = copy_text(pool, text);
+    if (!node->text) {
         panic(out_of_memory_message("IO2"));
         return 0;
     }
-    std::memcpy(copy, text.data(), text.size());
-    node->text = copy;
     node->length = text.size();
 
     DeferredList& list = list_of(window->kind);
