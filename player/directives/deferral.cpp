@@ -52,8 +52,7 @@ bool has_visible_content(std::string_view text) {
         char c = text[at];
         if (shows_nothing(c)) continue;
         if (c != '<') return true;
-        std::size_t keyword = at + 1;
-        while (keyword < text.size() && is_blank(text[keyword])) ++keyword;
+        std::size_t keyword = keyword_start(text, at);
         std::string_view rest = text.substr(keyword);
         if (starts_content_directive(rest) || find_directive_slot(rest) < 0) return true;
         std::size_t close = text.find('>', keyword);

@@ -129,8 +129,7 @@ int Scanner::run() {
 
 bool Scanner::dispatch(bool& finished) {
     WindowRecord*& current = output().current_window;
-    std::size_t keyword = at_ + 1;
-    while (keyword < text_.size() && is_blank(text_[keyword])) ++keyword;
+    std::size_t keyword = keyword_start(text_, at_);
 
     const std::string_view rest = std::string_view(text_).substr(keyword);
     const int found = find_directive_slot(rest);
