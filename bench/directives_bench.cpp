@@ -15,6 +15,7 @@
 #include "player/screen/window_record.h"
 #include "player/screen/windows.h"
 #include "player/session/pools.h"
+#include "tests/player/directives/lesson_windows.h"
 
 namespace {
 
@@ -38,23 +39,13 @@ struct Lesson {
     Lesson() {
         machine::install_test_machine();
         machine::set_failure_reporter([](std::string_view) {});
-        player::pool_release_all();
-        player::start_screen();
-        player::reset_directive_state();
-        player::install_directive_screen_services();
-        player::start_lesson_directives();
-        question = player::create_window(36, player::frame_with_title, "BENCH", 0, 0, 24, 80,
-                                         player::cursor_underline, true);
-        player::show_window(question);
-        directions = player::create_window(23, player::frame_with_title, "Directions", 1, 1, 22, 78,
-                                           player::cursor_not_placed, true);
+        directions = testing::open_lesson_windows().directions;
     }
     ~Lesson() {
         player::end_lesson_directives();
         player::init_window_system();
         player::pool_release_all();
     }
-    player::WindowRecord* question = nullptr;
     player::WindowRecord* directions = nullptr;
 };
 

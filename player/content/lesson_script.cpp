@@ -45,38 +45,43 @@ std::string_view options_part(std::string_view text) {
     return start == std::string_view::npos ? std::string_view{} : text.substr(start);
 }
 
-// `@` line: changes the defaults for the tasks that follow.
-void apply_option_line(std::string_view text) {
-    LoaderState& state = loader();
-    for (const OptionToken& token : read_option_tokens(options_part(text))) {
+// The counts an option token gives when it carries no number of its own.
+struct MissingCounts {
+    std::int16_t give_count;
+    std::int16_t all_count;
+    std::int16_t max_attempts;
+};
+
+// Applies option tokens to the loader's defaults or to a task.
+template <typename Target>
+void apply_options(Target& target, std::string_view options, MissingCounts missing) {
+    for (const OptionToken& token : read_option_tokens(options)) {
         const OptionKeyword& row = *token.row;
-        if (is_give_count_row(row)) state.give_count = token.number.value_or(1);
+        auto count_or = [&token](std::int16_t fallback) {
+            return token.number ? zero_means_unlimited(*token.number) : fallback;
+        };
+        if (is_give_count_row(row)) target.give_count = token.number.value_or(missing.give_count);
         if (is_max_attempts_row(row)) {
-            state.max_attempts = zero_means_unlimited(token.number.value_or(-1));
+            target.max_attempts = count_or(missing.max_attempts);
             continue;  // the MAX row's masks are never applied
         }
-        if (is_all_count_row(row)) {
-            state.all_count = zero_means_unlimited(token.number.value_or(-1));
-        }
-        state.options = apply_option_row(row, state.options);
+        if (is_all_count_row(row)) target.all_count = count_or(missing.all_count);
+        target.options = apply_option_row(row, target.options);
     }
 }
 
+// `@` line: changes the defaults for the tasks that follow; a token without
+// a number sets the count every script starts with.
+void apply_option_line(std::string_view text) {
+    const LoaderState start;
+    apply_options(loader(), options_part(text),
+                  {start.give_count, start.all_count, start.max_attempts});
+}
+
+// A task line's options: a token without a number takes the loader's default.
 void apply_task_options(TaskRecord& task, std::string_view options) {
     const LoaderState& state = loader();
-    for (const OptionToken& token : read_option_tokens(options)) {
-        const OptionKeyword& row = *token.row;
-        if (is_give_count_row(row)) task.give_count = token.number.value_or(state.give_count);
-        if (is_max_attempts_row(row)) {
-            task.max_attempts =
-                token.number ? zero_means_unlimited(*token.number) : state.max_attempts;
-            continue;
-        }
-        if (is_all_count_row(row)) {
-            task.all_count = token.number ? zero_means_unlimited(*token.number) : state.all_count;
-        }
-        task.options = apply_option_row(row, task.options);
-    }
+    apply_options(task, options, {state.give_count, state.all_count, state.max_attempts});
 }
 
 // `#` line: 1, or 0 after a panic screen.

@@ -1,7 +1,8 @@
 #include "player/content/script_lines.h"
 
-#include <algorithm>
 #include <cstring>
+
+#include "common/machine/dos_names.h"
 
 namespace tarvo::player {
 
@@ -65,18 +66,8 @@ std::string_view trim(std::string_view text) {
     return trim_right(text);
 }
 
-namespace {
-
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
-
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return ascii_lower(x) == ascii_lower(y);
-           });
+    return machine::equal_ignoring_case(a, b);
 }
 
 }  // namespace tarvo::player

@@ -13,17 +13,6 @@ namespace tarvo::player {
 
 namespace {
 
-struct JoinedIndex {
-    TaskbaseEntry* first = nullptr;
-    TaskbaseEntry* last = nullptr;
-    int unloaded = 0;
-};
-
-JoinedIndex& joined() {
-    static JoinedIndex state;
-    return state;
-}
-
 std::uint16_t read_u16(const unsigned char* bytes) {
     return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
 }
@@ -38,7 +27,9 @@ void report_not_a_taskbase(std::string_view path) {
     panic("DB2: " + std::string(path) + " is not a valid TARVO taskbase");
 }
 
-// The entries of one file, joined to the index only when they were read.
+// A run of index entries and how many of them are not loaded yet: the
+// entries of one file, joined to the index only when they were read, and
+// the joined index itself.
 struct EntryRun {
     TaskbaseEntry* first = nullptr;
     TaskbaseEntry* last = nullptr;
@@ -51,9 +42,14 @@ struct EntryRun {
     }
 };
 
+EntryRun& joined() {
+    static EntryRun index;
+    return index;
+}
+
 void join(const EntryRun& run) {
     if (!run.first) return;
-    JoinedIndex& index = joined();
+    EntryRun& index = joined();
     (index.last ? index.last->next : index.first) = run.first;
     index.last = run.last;
     index.unloaded += run.unloaded;
@@ -179,7 +175,7 @@ TaskRecord* load_task(TaskbaseEntry& entry) {
 
 void detach_taskbases() {
     pool_release(taskbase_pool);
-    joined() = JoinedIndex{};
+    joined() = EntryRun{};
 }
 
 TaskbaseEntry* taskbase_index() {

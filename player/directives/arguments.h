@@ -25,6 +25,14 @@ inline bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Where the keyword of the directive whose `<` stands at `open` begins:
+// blanks after the `<` are skipped.
+inline std::size_t keyword_start(std::string_view text, std::size_t open) {
+    std::size_t at = open + 1;
+    while (at < text.size() && is_blank(text[at])) ++at;
+    return at;
+}
+
 // The next argument token (possibly empty). With a position the scan
 // restarts there; the first call on a directive's keyword returns the
 // keyword itself. Blanks before a token are skipped, never past `>`; exactly

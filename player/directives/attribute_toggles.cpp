@@ -11,46 +11,34 @@ namespace tarvo::player {
 
 namespace {
 
-constexpr unsigned char bold_code = 2;
-constexpr unsigned char underline_code = 23;
-constexpr unsigned char reverse_code = 30;
-constexpr unsigned char blink_code = 28;
 constexpr std::uint8_t blink_bit = 0x80;
 
 std::uint8_t colour(machine::Attribute which) {
     return machine::video_settings().attribute(which);
 }
 
-// Each toggle's flag and the colour it switches on (blinking sets a bit instead).
+// Each toggle's attribute code, its flag and the colour it switches on
+// (blinking sets a bit instead), in the order of AttributeToggle.
 struct ToggleRow {
+    unsigned char code;
     bool OutputState::*flag;
     machine::Attribute on;
 };
 
 constexpr std::array<ToggleRow, 4> toggle_rows = {{
-    {&OutputState::bold, machine::Attribute::bold_text},
-    {&OutputState::underline, machine::Attribute::underline_text},
-    {&OutputState::reverse, machine::Attribute::reverse_text},
-    {&OutputState::blink, machine::Attribute::normal_text},
+    {2, &OutputState::bold, machine::Attribute::bold_text},
+    {23, &OutputState::underline, machine::Attribute::underline_text},
+    {30, &OutputState::reverse, machine::Attribute::reverse_text},
+    {28, &OutputState::blink, machine::Attribute::normal_text},
 }};
 
 }  // namespace
 
-bool is_attribute_code(unsigned char c) {
-    return c == bold_code || c == underline_code || c == reverse_code || c == blink_code;
-}
-
-AttributeToggle toggle_for_code(unsigned char c) {
-    switch (c) {
-        case bold_code:
-            return AttributeToggle::bold;
-        case underline_code:
-            return AttributeToggle::underline;
-        case reverse_code:
-            return AttributeToggle::reverse;
-        default:
-            return AttributeToggle::blink;
+std::optional<AttributeToggle> toggle_for_code(unsigned char c) {
+    for (std::size_t index = 0; index < toggle_rows.size(); ++index) {
+        if (toggle_rows[index].code == c) return static_cast<AttributeToggle>(index);
     }
+    return std::nullopt;
 }
 
 void flip_attribute(WindowRecord* window, AttributeToggle toggle) {

@@ -4,6 +4,8 @@
 // and 28. Switching one off restores the normal attribute, not the one
 // before it.
 
+#include <optional>
+
 namespace tarvo::player {
 
 struct WindowRecord;
@@ -11,8 +13,7 @@ struct WindowRecord;
 enum class AttributeToggle { bold, underline, reverse, blink };
 
 // The toggle an attribute code stands for, or none.
-bool is_attribute_code(unsigned char c);
-AttributeToggle toggle_for_code(unsigned char c);
+std::optional<AttributeToggle> toggle_for_code(unsigned char c);
 
 void flip_attribute(WindowRecord* window, AttributeToggle toggle);
 

@@ -1,8 +1,8 @@
 #include "player/directives/deferral.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "player/content/task_lines.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/directive_table.h"
@@ -52,8 +52,7 @@ bool has_visible_content(std::string_view text) {
         char c = text[at];
         if (shows_nothing(c)) continue;
         if (c != '<') return true;
-        std::size_t keyword = at + 1;
-        while (keyword < text.size() && is_blank(text[keyword])) ++keyword;
+        std::size_t keyword = keyword_start(text, at);
         std::string_view rest = text.substr(keyword);
         if (starts_content_directive(rest) || find_directive_slot(rest) < 0) return true;
         std::size_t close = text.find('>', keyword);
@@ -116,13 +115,11 @@ int store_deferred_text(WindowRecord* window, std::string_view text) {
         panic(out_of_memory_message("IO1"));
         return 0;
     }
-    auto* copy = static_cast<char*>(pool_alloc(pool, text.size() + 1));
-    if (!copy) {
+    node->text = copy_text(pool, text);
+    if (!node->text) {
         panic(out_of_memory_message("IO2"));
         return 0;
     }
-    std::memcpy(copy, text.data(), text.size());
-    node->text = copy;
     node->length = text.size();
 
     DeferredList& list = list_of(window->kind);

@@ -44,14 +44,21 @@ int count_digits(int number) {
     return digits;
 }
 
-// A width given in the directive, or what the setting fixes.
-int given_width(std::string& token, SettingName setting) {
+struct LeadingWidth {
+    std::string token;  // the first argument after the width
+    int width;
+};
+
+// Starts reading the directive's arguments: a width given first, or what
+// the setting fixes.
+LeadingWidth read_leading_width(std::string_view keyword, SettingName setting) {
+    next_arg(keyword);
+    std::string token = next_arg();
     if (!token.empty() && is_digit(token[0])) {
         int width = leading_number(token);
-        token = next_arg();
-        return width;
+        return {next_arg(), width};
     }
-    return fixed_field_width(setting);
+    return {token, fixed_field_width(setting)};
 }
 
 // A width that is still not positive comes from the content, plus the
@@ -72,18 +79,13 @@ TaskRecord* find_task_named(std::string_view name) {
 
 FillField read_fill_field(std::string_view keyword) {
     FillField field;
-    next_arg(keyword);
-    std::string token = next_arg();
-    int width = given_width(token, SettingName::fill);
+    auto [token, width] = read_leading_width(keyword, SettingName::fill);
     const TaskRecord* measured = current_task();
     if (is_task_reference(token)) {
         measured = find_task_named(std::string_view(token).substr(1));
         token = next_arg();
     }
-    if (width <= 0) {
-        LessonSetting setting = lesson_setting(SettingName::fill);
-        width = widest_right_answer(measured) + (setting.relative ? setting.value : 0);
-    }
+    if (width <= 0) width = content_width(SettingName::fill, widest_right_answer(measured));
     field.width = std::clamp(width, 0, widest_fill);
 
     if (token == "BLANK") {
@@ -103,9 +105,7 @@ FillField read_fill_field(std::string_view keyword) {
 
 AnswerField read_last_field(std::string_view keyword) {
     AnswerField field;
-    next_arg(keyword);
-    std::string token = next_arg();
-    int width = given_width(token, SettingName::last);
+    auto [token, width] = read_leading_width(keyword, SettingName::last);
     const std::optional<std::string>& answer = last_answer();
     if (!answer) return field;
     field.present = true;
@@ -118,9 +118,7 @@ AnswerField read_last_field(std::string_view keyword) {
 AnswerField read_cor_field(std::string_view keyword, bool remember) {
     AnswerField field;
     field.present = true;
-    next_arg(keyword);
-    std::string token = next_arg();
-    int width = given_width(token, SettingName::cor);
+    auto [token, width] = read_leading_width(keyword, SettingName::cor);
 
     std::string& previous = directive_state().context.previous_correct_answer;
     field.answer = previous;

@@ -1,8 +1,8 @@
 #include "player/directives/position_marks.h"
 
-#include <cstring>
 #include <string>
 
+#include "player/content/task_lines.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_handlers.h"
 #include "player/directives/directive_state.h"
@@ -47,13 +47,11 @@ int record_mark(const WindowRecord* window, std::string_view name) {
         panic(out_of_memory_message("MA1"));
         return 0;
     }
-    std::string lowered = to_lower(name);
-    auto* copy = static_cast<char*>(pool_alloc(position_mark_pool, lowered.size() + 1));
+    const char* copy = copy_text(position_mark_pool, to_lower(name));
     if (!copy) {
         panic(out_of_memory_message("MA2"));
         return 0;
     }
-    std::memcpy(copy, lowered.data(), lowered.size());
     *mark = {static_cast<std::int16_t>(window->kind), copy, row, col, nullptr};
     if (marks().last_mark) {
         marks().last_mark->next = mark;

@@ -107,9 +107,9 @@ int Scanner::run() {
     }
     while (at_ < text_.size()) {
         char c = text_[at_];
-        if (is_attribute_code(static_cast<unsigned char>(c))) {
+        if (auto toggle = toggle_for_code(static_cast<unsigned char>(c))) {
             if (!flush()) return 0;
-            flip_attribute(current, toggle_for_code(static_cast<unsigned char>(c)));
+            flip_attribute(current, *toggle);
             ++at_;
         } else if (c == '\\') {
             if (at_ + 1 < text_.size()) collect(text_[at_ + 1]);
@@ -129,8 +129,7 @@ int Scanner::run() {
 
 bool Scanner::dispatch(bool& finished) {
     WindowRecord*& current = output().current_window;
-    std::size_t keyword = at_ + 1;
-    while (keyword < text_.size() && is_blank(text_[keyword])) ++keyword;
+    std::size_t keyword = keyword_start(text_, at_);
 
     const std::string_view rest = std::string_view(text_).substr(keyword);
     const int found = find_directive_slot(rest);

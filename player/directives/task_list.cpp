@@ -69,19 +69,21 @@ TaskListState& task_lists() {
 
 namespace {
 
-ListNode* new_node(TaskRecord& task) {
+// A node for `task`; none after the out-of-memory panic screen with `code`.
+ListNode* new_node(TaskRecord& task, std::string_view code) {
     ListNode* node = pool_new<ListNode>(task_list_pool);
-    if (node) node->task = &task;
+    if (!node) {
+        panic(out_of_memory_message(code));
+        return nullptr;
+    }
+    node->task = &task;
     return node;
 }
 
 // A node for `task` at the back of `list`; false after a panic screen.
 bool push_new_node(NodeList& list, TaskRecord& task, std::string_view code) {
-    ListNode* node = new_node(task);
-    if (!node) {
-        panic(out_of_memory_message(code));
-        return false;
-    }
+    ListNode* node = new_node(task, code);
+    if (!node) return false;
     list.push_back(*node);
     return true;
 }
@@ -158,11 +160,8 @@ void unschedule_from_reserve(TaskRecord& task) {
 }
 
 bool place_before_current(TaskRecord& task, std::string_view code) {
-    ListNode* node = new_node(task);
-    if (!node) {
-        panic(out_of_memory_message(code));
-        return false;
-    }
+    ListNode* node = new_node(task, code);
+    if (!node) return false;
     task_lists().run.push_front(*node);
     number_inserted_task(*node);
     return true;
@@ -276,6 +275,18 @@ void walk_range(NameOperation operation, const std::optional<std::string>& neigh
     }
 }
 
+// Schedules what a search found: its name, or none when nothing was found
+// or a panic screen came up.
+std::optional<std::string> schedule_found(const FoundTask& found,
+                                          bool (*schedule_task)(TaskRecord&),
+                                          bool (*schedule_entry)(TaskbaseEntry&)) {
+    if (!found.task && !found.entry) return std::nullopt;
+    std::string name = found.name();
+    bool scheduled = found.task ? schedule_task(*found.task) : schedule_entry(*found.entry);
+    if (!scheduled) return std::nullopt;
+    return name;
+}
+
 }  // namespace
 
 // ---- Scheduling found tasks ----
@@ -310,16 +321,10 @@ int build_task_list(TaskRecord* first) {
     set_end_task(nullptr);
     if (!first) return 1;  // a script without tasks: nothing to run
     TaskListState& lists = task_lists();
-    ListNode* run_node = new_node(*first);
-    if (!run_node) {
-        panic(out_of_memory_message("TL1"));
-        return -1;
-    }
-    ListNode* reserve_node = new_node(*first);
-    if (!reserve_node) {
-        panic(out_of_memory_message("TL2"));
-        return -1;
-    }
+    ListNode* run_node = new_node(*first, "TL1");
+    if (!run_node) return -1;
+    ListNode* reserve_node = new_node(*first, "TL2");
+    if (!reserve_node) return -1;
 
     TaskRecord* start = first;
     for (TaskRecord* task = first; task; task = task->next) {
@@ -417,14 +422,7 @@ std::optional<std::string> insert_task(std::optional<std::string_view> name) {
     }
     FoundTask found = find_task(*wanted, insert_search);
     lists.insert_neighbour = found.neighbour;
-    if (found.task)
-        return insert_found_task(*found.task) ? found.name() : std::optional<std::string>();
-    if (found.entry) {
-        std::string entry_name = found.name();
-        if (!insert_found_entry(*found.entry)) return std::nullopt;
-        return entry_name;
-    }
-    return std::nullopt;
+    return schedule_found(found, insert_found_task, insert_found_entry);
 }
 
 std::optional<std::string> append_task(std::optional<std::string_view> name) {
@@ -433,14 +431,7 @@ std::optional<std::string> append_task(std::optional<std::string_view> name) {
     if (!wanted) return std::nullopt;
     FoundTask found = find_task(*wanted, append_search);
     lists.append_neighbour = found.neighbour;
-    if (found.task)
-        return append_found_task(*found.task) ? found.name() : std::optional<std::string>();
-    if (found.entry) {
-        std::string entry_name = found.name();
-        if (!append_found_entry(*found.entry)) return std::nullopt;
-        return entry_name;
-    }
-    return std::nullopt;
+    return schedule_found(found, append_found_task, append_found_entry);
 }
 
 std::optional<std::string> delete_task(std::optional<std::string_view> name) {

@@ -31,6 +31,18 @@ int read_count(std::string_view token) {
     return count;
 }
 
+using OneTask = std::optional<std::string> (*)(std::optional<std::string_view> name);
+using TaskSpan = void (*)(std::string_view from, std::string_view to);
+
+// A name is one task, or a range `from--to`.
+void act_on(std::string_view name, OneTask one, TaskSpan range) {
+    if (auto found = parse_task_range(name)) {
+        range(found->from, found->to);
+    } else {
+        one(name);
+    }
+}
+
 }  // namespace
 
 std::optional<TaskRange> parse_task_range(std::string_view token) {
@@ -45,34 +57,18 @@ int insert_tasks(const std::vector<std::string>& tokens) {
     // written ends up first.
     std::vector<std::string_view> names = names_of(tokens);
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
-        if (auto range = parse_task_range(*name)) {
-            insert_range(range->from, range->to);
-        } else {
-            insert_task(*name);
-        }
+        act_on(*name, insert_task, insert_range);
     }
     return 1;
 }
 
 int append_tasks(const std::vector<std::string>& tokens) {
-    for (std::string_view name : names_of(tokens)) {
-        if (auto range = parse_task_range(name)) {
-            append_range(range->from, range->to);
-        } else {
-            append_task(name);
-        }
-    }
+    for (std::string_view name : names_of(tokens)) act_on(name, append_task, append_range);
     return 1;
 }
 
 int delete_tasks(const std::vector<std::string>& tokens) {
-    for (std::string_view name : names_of(tokens)) {
-        if (auto range = parse_task_range(name)) {
-            delete_range(range->from, range->to);
-        } else {
-            delete_task(name);
-        }
-    }
+    for (std::string_view name : names_of(tokens)) act_on(name, delete_task, delete_range);
     return 1;
 }
 

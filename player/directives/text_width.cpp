@@ -69,8 +69,7 @@ int text_width(const WindowRecord* window, std::string_view text) {
             ++at;
             continue;
         }
-        std::size_t keyword = at + 1;
-        while (keyword < text.size() && is_blank(text[keyword])) ++keyword;
+        std::size_t keyword = keyword_start(text, at);
         std::string_view rest = text.substr(keyword);
         int found = find_directive_slot(rest);
         if (!directive_allowed(found, window) || found == slot::bla || found == slot::ce) {

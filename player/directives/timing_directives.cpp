@@ -20,7 +20,7 @@ OutputState& output() {
     return directive_state().output;
 }
 
-// Marks the hidden current window's text as deferred from here on.
+// Marks a hidden author window's text as deferred from here on.
 bool defer_in_hidden_window(const WindowRecord* current) {
     if (!is_hidden_author_window(current)) return false;
     output().deferred_mask |= window_bit(current);
@@ -61,10 +61,7 @@ DirectiveResult handle_typ(WindowRecord*& current, std::string_view keyword) {
         return DirectiveResult::Handled;
     }
     output().typewriter_mask |= bit;
-    if (is_hidden_author_window(window)) {
-        output().deferred_mask |= bit;
-        if (window == current) return DirectiveResult::Defer;
-    }
+    if (defer_in_hidden_window(window) && window == current) return DirectiveResult::Defer;
     return DirectiveResult::Handled;
 }
 

@@ -21,33 +21,28 @@ WindowArgument read_window_argument(WindowRecord* current, std::string_view keyw
     WindowArgument argument;
     next_arg(keyword);
     std::string token = next_arg();
-    const bool importing = directive_state().output.import_active;
 
     int index = parse_window_name(token);
-    if (index >= 0) {
-        argument.named = true;
-        if (importing) {
-            argument.usable = false;
-            return argument;
-        }
-        argument.window =
-            named == NamedWindow::create ? author_window_or_create(index) : author_window(index);
-        if (named == NamedWindow::create && !argument.window) argument.usable = false;
-        argument.next = next_arg();
+    const bool names_the_question = index < 0 && names_question(token, question);
+    if (index < 0 && !names_the_question) {
+        argument.window = current;
+        argument.next = std::move(token);
         return argument;
     }
-    if (names_question(token, question)) {
-        argument.named = true;
-        if (importing) {
-            argument.usable = false;
-            return argument;
-        }
+    argument.named = true;
+    if (directive_state().output.import_active) {
+        argument.usable = false;
+        return argument;
+    }
+    if (names_the_question) {
         argument.window = question_window();
-        argument.next = next_arg();
-        return argument;
+    } else if (named == NamedWindow::create) {
+        argument.window = author_window_or_create(index);
+        argument.usable = argument.window != nullptr;
+    } else {
+        argument.window = author_window(index);
     }
-    argument.window = current;
-    argument.next = std::move(token);
+    argument.next = next_arg();
     return argument;
 }
 

@@ -24,17 +24,38 @@ constexpr int highest_position = 32767;
 constexpr int lowest_top_row = 23;
 constexpr int rightmost_left_column = 78;
 
-// `start - amount`, or 0 once the amount reaches past the start (the
-// directives differ in whether an amount equal to the start still subtracts).
-int minus(int start, int amount, bool allow_equal) {
-    bool fits = allow_equal ? amount <= start : amount < start;
-    return fits ? start - amount : 0;
+// How a `-n` coordinate subtracts: the directives differ in whether an
+// amount equal to the start still subtracts (else the result is 0), and a
+// bottom-right corner that goes below 2 gives 1.
+enum class Minus { amount_below_start, amount_up_to_start, corner };
+
+int subtract(int start, int amount, Minus rule) {
+    switch (rule) {
+        case Minus::amount_below_start:
+            return amount < start ? start - amount : 0;
+        case Minus::amount_up_to_start:
+            return amount <= start ? start - amount : 0;
+        case Minus::corner:
+            return start - amount < 2 ? 1 : start - amount;
+    }
+    return start;
 }
 
-// Rows and columns of a bottom-right corner: a minus that goes below 2 gives 1.
-int corner_minus(int start, int amount) {
-    int value = start - amount;
-    return value < 2 ? 1 : value;
+// `value` moved by a `+n` or `-n` token, or set by a number (counted from 1);
+// an empty token keeps it, and a word (a mark name) is the caller's to handle.
+int moved(int value, const CoordinateToken& token, Minus rule) {
+    switch (token.form) {
+        case Form::plus:
+            return value + token.amount;
+        case Form::minus:
+            return subtract(value, token.amount, rule);
+        case Form::number:
+            return token.amount - 1;
+        case Form::word:
+        case Form::empty:
+            break;
+    }
+    return value;
 }
 
 }  // namespace
@@ -111,38 +132,12 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
             top = mark.row;
             left = mark.col;
         } else {
-            switch (top_token.form) {
-                case Form::plus:
-                    top += top_token.amount;
-                    break;
-                case Form::minus:
-                    top = minus(top, top_token.amount, false);
-                    break;
-                case Form::number:
-                    top = top_token.amount - 1;
-                    break;
-                default:
-                    break;
-            }
-            top = std::clamp(top, 0, lowest_top_row);
+            top = std::clamp(moved(top, top_token, Minus::amount_below_start), 0, lowest_top_row);
 
             CoordinateToken left_token = read_coordinate(next_arg());
-            switch (left_token.form) {
-                case Form::plus:
-                    left += left_token.amount;
-                    break;
-                case Form::minus:
-                    left = minus(left, left_token.amount, false);
-                    break;
-                case Form::number:
-                    left = left_token.amount - 1;
-                    break;
-                case Form::word:
-                    return finish(DirectiveResult::NotHandled);
-                case Form::empty:
-                    break;
-            }
-            left = std::clamp(left, 0, rightmost_left_column);
+            if (left_token.form == Form::word) return finish(DirectiveResult::NotHandled);
+            left = std::clamp(moved(left, left_token, Minus::amount_below_start), 0,
+                              rightmost_left_column);
         }
 
         std::string bottom_text = next_arg();
@@ -152,33 +147,10 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
             bottom = mark.row;
             right = mark.col;
         } else if (bottom_token.form != Form::empty) {
-            switch (bottom_token.form) {
-                case Form::plus:
-                    bottom += bottom_token.amount;
-                    break;
-                case Form::minus:
-                    bottom = corner_minus(bottom, bottom_token.amount);
-                    break;
-                default:
-                    bottom = bottom_token.amount - 1;
-                    break;
-            }
+            bottom = moved(bottom, bottom_token, Minus::corner);
             CoordinateToken right_token = read_coordinate(next_arg());
-            switch (right_token.form) {
-                case Form::plus:
-                    right += right_token.amount;
-                    break;
-                case Form::minus:
-                    right = corner_minus(right, right_token.amount);
-                    break;
-                case Form::number:
-                    right = right_token.amount - 1;
-                    break;
-                case Form::word:
-                    return finish(DirectiveResult::NotHandled);
-                case Form::empty:
-                    break;
-            }
+            if (right_token.form == Form::word) return finish(DirectiveResult::NotHandled);
+            right = moved(right, right_token, Minus::corner);
         }
         bottom = std::clamp(bottom, 1, 24);
         right = std::clamp(right, 1, 79);
@@ -218,23 +190,9 @@ DirectiveResult handle_top(WindowRecord*& current, std::string_view keyword) {
     CoordinateToken line_token = read_coordinate(target.next);
     if (line_token.form == Form::empty) return DirectiveResult::NotHandled;
 
-    int line = 0;
-    switch (line_token.form) {
-        case Form::plus:
-            line = std::min(window->first_shown + line_token.amount, window->line_count - 1);
-            break;
-        case Form::minus:
-            line = minus(window->first_shown, line_token.amount, false);
-            break;
-        case Form::number:
-            line = line_token.amount - 1;
-            break;
-        case Form::word:
-            line = find_mark(window, target.next).row;
-            break;
-        case Form::empty:
-            break;
-    }
+    int line = moved(window->first_shown, line_token, Minus::amount_below_start);
+    if (line_token.form == Form::plus) line = std::min(line, window->line_count - 1);
+    if (line_token.form == Form::word) line = find_mark(window, target.next).row;
     set_first_shown(window, std::max(0, line));
     return DirectiveResult::Handled;
 }
@@ -253,35 +211,10 @@ DirectiveResult handle_cur(WindowRecord*& current, std::string_view keyword) {
         row = mark.row;
         col = mark.col;
     } else {
-        switch (row_token.form) {
-            case Form::plus:
-                row += row_token.amount;
-                break;
-            case Form::minus:
-                row = minus(row, row_token.amount, true);
-                break;
-            case Form::number:
-                row = row_token.amount - 1;
-                break;
-            default:
-                break;
-        }
+        row = moved(row, row_token, Minus::amount_up_to_start);
         CoordinateToken col_token = read_coordinate(next_arg());
-        switch (col_token.form) {
-            case Form::plus:
-                col += col_token.amount;
-                break;
-            case Form::minus:
-                col = minus(col, col_token.amount, true);
-                break;
-            case Form::number:
-                col = col_token.amount - 1;
-                break;
-            case Form::word:
-                return DirectiveResult::NotHandled;
-            case Form::empty:
-                break;
-        }
+        if (col_token.form == Form::word) return DirectiveResult::NotHandled;
+        col = moved(col, col_token, Minus::amount_up_to_start);
     }
     row = std::clamp(row, 0, highest_position);
     col = std::clamp(col, 0, highest_position);

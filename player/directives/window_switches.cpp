@@ -32,6 +32,14 @@ void place_t_window(WindowRecord* current) {
     if (is_t_window(current)) layout_t_window();
 }
 
+// Output goes on in `target`; a window that could not be had leaves the
+// directive unhandled.
+DirectiveResult switch_to(WindowRecord*& current, WindowRecord* target) {
+    if (!target) return DirectiveResult::NotHandled;
+    current = target;
+    return DirectiveResult::Switched;
+}
+
 }  // namespace
 
 DirectiveResult handle_window_name(WindowRecord*& current, std::string_view keyword) {
@@ -41,10 +49,7 @@ DirectiveResult handle_window_name(WindowRecord*& current, std::string_view keyw
     if (index < 0 || index > highest_help_index) return DirectiveResult::NotHandled;
     pop_up_d_window(current);
     place_t_window(current);
-    WindowRecord* target = author_window_or_create(index);
-    if (!target) return DirectiveResult::NotHandled;
-    current = target;
-    return DirectiveResult::Switched;
+    return switch_to(current, author_window_or_create(index));
 }
 
 DirectiveResult handle_d(WindowRecord*& current, std::string_view keyword) {
@@ -69,20 +74,14 @@ DirectiveResult handle_d(WindowRecord*& current, std::string_view keyword) {
 DirectiveResult handle_t(WindowRecord*& current, std::string_view) {
     if (importing()) return DirectiveResult::NotHandled;
     pop_up_d_window(current);
-    WindowRecord* target = author_window_or_create(t_window_index);
-    if (!target) return DirectiveResult::NotHandled;
-    current = target;
-    return DirectiveResult::Switched;
+    return switch_to(current, author_window_or_create(t_window_index));
 }
 
 DirectiveResult handle_q(WindowRecord*& current, std::string_view) {
     if (importing()) return DirectiveResult::NotHandled;
     pop_up_d_window(current);
     place_t_window(current);
-    WindowRecord* target = question_window();
-    if (!target) return DirectiveResult::NotHandled;
-    current = target;
-    return DirectiveResult::Switched;
+    return switch_to(current, question_window());
 }
 
 }  // namespace tarvo::player

@@ -21,6 +21,7 @@
 #include "player/screen/windows.h"
 #include "player/session/pools.h"
 #include "tests/harness/lab_fixture.h"
+#include "tests/player/directives/lesson_windows.h"
 
 namespace tarvo::testing {
 
@@ -28,17 +29,9 @@ class DirectiveFixture : public LabFixture {
   protected:
     void SetUp() override {
         LabFixture::SetUp();
-        player::pool_release_all();
-        player::start_screen();
-        player::reset_directive_state();
-        player::reset_screen_services();
-        player::install_directive_screen_services();
-        player::start_lesson_directives();
-        question = player::create_window(36, player::frame_with_title, "LESSON", 0, 0, 24, 80,
-                                         player::cursor_underline, true);
-        player::show_window(question);
-        directions = player::create_window(23, player::frame_with_title, "Directions", 1, 1, 22, 78,
-                                           player::cursor_not_placed, true);
+        LessonWindows windows = open_lesson_windows();
+        question = windows.question;
+        directions = windows.directions;
     }
 
     void TearDown() override {
