@@ -55,7 +55,8 @@ TEST_F(LabreportTest, ItemAnalysisCountsEachTaskByHand) {
     Lab lab = read_lab();
     const Lesson& lesson = lesson_one(lab);
     ASSERT_TRUE(lesson.script.found);
-    LessonAnalysis analysis = analyse_lesson(lesson, lab.students, {});
+    ScriptJudge judge(lesson.script, player::Edition::general);
+    LessonAnalysis analysis = analyse_lesson(lesson, lab.students, {}, judge);
     EXPECT_EQ(analysis.pass_mark, 60);
     ASSERT_EQ(analysis.tasks.size(), 2u);
 
@@ -92,14 +93,16 @@ TEST_F(LabreportTest, RejudgingShowsWhatAnEditedPatternChanges) {
     Lab lab = read_lab();
     std::vector<std::string> warnings;
     // As captured, every answer keeps its judgement.
-    EXPECT_TRUE(rejudge(lesson_one(lab), lesson_one(lab).script, nullptr, {}).empty());
+    ScriptJudge as_captured(lesson_one(lab).script, player::Edition::general);
+    EXPECT_TRUE(rejudge(lesson_one(lab), as_captured, nullptr).empty());
 
     write_dos_text("TARVO/C1/L1.LSN",
                    "C Lesson one\n#T1\n?Say yes\n+yes|maybe;Good\n-no;Not no\n"
                    "#T2\n?Colour\n+red|blue\n-green;Try again\n");
     LessonScript edited = read_lesson_script("\\TARVO\\C1\\L1.LSN", warnings);
     ASSERT_TRUE(edited.found);
-    auto changes = rejudge(lesson_one(lab), edited, nullptr, {});
+    ScriptJudge now(edited, player::Edition::general);
+    auto changes = rejudge(lesson_one(lab), now, nullptr);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].task, "T1");
     EXPECT_EQ(changes[0].answer, "maybe");
@@ -108,7 +111,7 @@ TEST_F(LabreportTest, RejudgingShowsWhatAnEditedPatternChanges) {
     EXPECT_EQ(changes[0].after, "right by yes|maybe => Good");
 
     // Against the old script a changed feedback line shows too.
-    changes = rejudge(lesson_one(lab), edited, &lesson_one(lab).script, {});
+    changes = rejudge(lesson_one(lab), now, &as_captured);
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].answer, "maybe");
     EXPECT_EQ(changes[0].before, "wrong (no pattern fits)");
@@ -133,7 +136,8 @@ TEST_F(LabreportTest, ClassViewShowsBestScoresAndWhoHasNotDoneALesson) {
 TEST_F(LabreportTest, CsvTablesAreTheFiguresAsUtf8) {
     Report report;
     Lab lab = read_lab();
-    report.lessons.push_back(analyse_lesson(lesson_one(lab), lab.students, {}));
+    ScriptJudge judge(lesson_one(lab).script, player::Edition::general);
+    report.lessons.push_back(analyse_lesson(lesson_one(lab), lab.students, {}, judge));
     auto tables = csv_tables(report, machine::CharacterSet::cp437);
     EXPECT_EQ(tables["items.csv"],
               "lesson,task,responses,students,right_percent,first_try_percent\r\n"

@@ -31,23 +31,6 @@ std::vector<AnswerCount> by_count(const std::map<std::string, int>& counts, std:
     return sorted;
 }
 
-// Judges each distinct answer once: the sections hold equal answers side by
-// side, and a class gives the same wrong answer many times.
-class VerdictCache {
-  public:
-    VerdictCache(const ScriptTask& task, player::Edition edition) : task_(task), edition_(edition) {}
-    const Verdict& of(const std::string& answer) {
-        auto found = cache_.find(answer);
-        if (found == cache_.end()) found = cache_.emplace(answer, judge(task_, answer, edition_)).first;
-        return found->second;
-    }
-
-  private:
-    const ScriptTask& task_;
-    player::Edition edition_;
-    std::unordered_map<std::string, Verdict> cache_;
-};
-
 std::string describe(const Verdict& verdict) {
     std::string text;
     switch (verdict.judgement) {
@@ -80,6 +63,17 @@ Verdict judge(const ScriptTask& task, std::string_view answer, player::Edition e
     return {};
 }
 
+const Verdict* ScriptJudge::of(const std::string& task_name, const std::string& answer) {
+    auto [entry, added] = tasks_.try_emplace(task_name);
+    if (added) entry->second.task = find_task(script_, task_name);
+    TaskVerdicts& task = entry->second;
+    if (!task.task) return nullptr;
+    auto found = task.verdicts.find(answer);
+    if (found == task.verdicts.end())
+        found = task.verdicts.emplace(answer, judge(*task.task, answer, edition_)).first;
+    return &found->second;
+}
+
 int percent_of(const BestResult& result) {
     if (result.tasks <= 0) return 0;
     return std::clamp(result.score * 100 / result.tasks, 0, 100);
@@ -90,7 +84,7 @@ bool passed(const BestResult& result, int pass_mark) {
 }
 
 LessonAnalysis analyse_lesson(const Lesson& lesson, const std::vector<Student>& students,
-                              const AnalysisOptions& options) {
+                              const AnalysisOptions& options, ScriptJudge& judge) {
     LessonAnalysis analysis;
     analysis.path = lesson.path;
     analysis.script_found = lesson.script.found;
@@ -101,27 +95,36 @@ LessonAnalysis analyse_lesson(const Lesson& lesson, const std::vector<Student>& 
         TaskAnalysis task;
         task.name = captured.name;
         task.heading = captured.heading;
-        const ScriptTask* script_task = find_task(lesson.script, captured.name);
-        task.in_script = script_task != nullptr;
-        std::optional<VerdictCache> verdicts;
-        if (script_task) verdicts.emplace(*script_task, options.edition);
+        task.in_script = find_task(lesson.script, captured.name) != nullptr;
 
         std::unordered_map<std::string_view, bool> wrong_by_student;
         std::map<std::string, int> wrong_answers;
         std::map<std::string, int> unmatched;
-        for (const Response& response : captured.responses) {
-            ++task.responses;
-            auto [seen, first] = wrong_by_student.try_emplace(response.student_id, false);
-            if (response.right) {
-                ++task.right_responses;
-            } else {
-                seen->second = true;
-                ++wrong_answers[response.answer];
+        // capupdate keeps equal answers side by side, so each run of them
+        // is counted and judged once.
+        const std::vector<Response>& responses = captured.responses;
+        for (std::size_t run = 0; run < responses.size();) {
+            const std::string& answer = responses[run].answer;
+            std::size_t end = run;
+            int wrong_in_run = 0;
+            for (; end < responses.size() && responses[end].answer == answer; ++end) {
+                const Response& response = responses[end];
+                auto [seen, first] = wrong_by_student.try_emplace(response.student_id, false);
+                if (response.right) {
+                    ++task.right_responses;
+                } else {
+                    seen->second = true;
+                    ++wrong_in_run;
+                }
             }
-            if (verdicts && !is_marker(response.answer) &&
-                verdicts->of(response.answer).judgement == Judgement::unmatched) {
-                ++unmatched[response.answer];
+            int in_run = static_cast<int>(end - run);
+            task.responses += in_run;
+            if (wrong_in_run > 0) wrong_answers[answer] += wrong_in_run;
+            if (task.in_script && !is_marker(answer)) {
+                const Verdict* verdict = judge.of(captured.name, answer);
+                if (verdict && verdict->judgement == Judgement::unmatched) unmatched[answer] += in_run;
             }
+            run = end;
         }
         task.students = static_cast<int>(wrong_by_student.size());
         for (const auto& [id, wrong] : wrong_by_student) task.students_never_wrong += !wrong;
@@ -141,26 +144,20 @@ LessonAnalysis analyse_lesson(const Lesson& lesson, const std::vector<Student>& 
     return analysis;
 }
 
-std::vector<RejudgeChange> rejudge(const Lesson& lesson, const LessonScript& now,
-                                   const LessonScript* before, const AnalysisOptions& options) {
+std::vector<RejudgeChange> rejudge(const Lesson& lesson, ScriptJudge& now, ScriptJudge* before) {
     std::vector<RejudgeChange> changes;
     for (const CapturedTask& captured : lesson.captured) {
-        const ScriptTask* now_task = find_task(now, captured.name);
-        if (!now_task) continue;
-        const ScriptTask* before_task = before ? find_task(*before, captured.name) : nullptr;
-        if (before && !before_task) continue;
-        VerdictCache now_verdicts(*now_task, options.edition);
-        std::optional<VerdictCache> before_verdicts;
-        if (before_task) before_verdicts.emplace(*before_task, options.edition);
+        if (!find_task(now.script(), captured.name)) continue;
+        if (before && !find_task(before->script(), captured.name)) continue;
 
         // One row per answer and captured sign, counting its responses.
         std::map<std::pair<std::string, bool>, RejudgeChange> rows;
         for (const Response& response : captured.responses) {
             if (is_marker(response.answer)) continue;
-            const Verdict& after = now_verdicts.of(response.answer);
+            const Verdict& after = *now.of(captured.name, response.answer);
             std::string was;
-            if (before_verdicts) {
-                const Verdict& old = before_verdicts->of(response.answer);
+            if (before) {
+                const Verdict& old = *before->of(captured.name, response.answer);
                 // Another pattern giving the same judgement and feedback
                 // changes nothing the student sees.
                 if (old.judgement == after.judgement && old.feedback == after.feedback) continue;

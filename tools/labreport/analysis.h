@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "player/session/edition.h"
@@ -24,6 +25,27 @@ struct Verdict {
     std::string feedback;  // its first feedback line
 };
 Verdict judge(const ScriptTask& task, std::string_view answer, player::Edition edition);
+
+// The verdicts of one script's tasks, each distinct answer judged once and
+// shared by the item analysis and the re-judging: a class gives the same
+// answers many times.
+class ScriptJudge {
+  public:
+    ScriptJudge(const LessonScript& script, player::Edition edition)
+        : script_(script), edition_(edition) {}
+    const LessonScript& script() const { return script_; }
+    // None when the script has no task of that name.
+    const Verdict* of(const std::string& task_name, const std::string& answer);
+
+  private:
+    struct TaskVerdicts {
+        const ScriptTask* task = nullptr;
+        std::unordered_map<std::string, Verdict> verdicts;
+    };
+    const LessonScript& script_;
+    player::Edition edition_;
+    std::unordered_map<std::string, TaskVerdicts> tasks_;
+};
 
 // The markers the player captures for responses that are not typed text.
 bool is_marker(std::string_view answer);
@@ -92,15 +114,15 @@ int percent_of(const BestResult& result);
 // The score summary's pass rule: score x 100 >= tasks x pass mark.
 bool passed(const BestResult& result, int pass_mark);
 
+// `judge` judges under the lesson's script as it is now.
 LessonAnalysis analyse_lesson(const Lesson& lesson, const std::vector<Student>& students,
-                              const AnalysisOptions& options);
+                              const AnalysisOptions& options, ScriptJudge& judge);
 
 // Every captured answer whose judgement under `now` differs from the one it
 // had: from its captured sign when `before` is none (right -> wrong, wrong ->
 // right), otherwise from judging it under the `before` script too (a change
-// of judgement or of feedback line).
-std::vector<RejudgeChange> rejudge(const Lesson& lesson, const LessonScript& now,
-                                   const LessonScript* before, const AnalysisOptions& options);
+// of judgement or of feedback line). Markers are not re-judged.
+std::vector<RejudgeChange> rejudge(const Lesson& lesson, ScriptJudge& now, ScriptJudge* before);
 
 std::vector<ClassView> class_views(const Lab& lab);
 

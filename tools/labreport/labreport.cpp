@@ -201,9 +201,12 @@ int run_labreport(const std::vector<std::string>& arguments, std::ostream& out, 
         if (!options->lessons.empty() &&
             std::find(options->lessons.begin(), options->lessons.end(), lesson.path) == options->lessons.end())
             continue;
-        report.lessons.push_back(analyse_lesson(lesson, lab.students, analysis_options));
+        ScriptJudge judge(lesson.script, analysis_options.edition);
+        report.lessons.push_back(analyse_lesson(lesson, lab.students, analysis_options, judge));
         if (lesson.script.found) {
-            auto changes = rejudge(lesson, lesson.script, old_script ? &*old_script : nullptr, analysis_options);
+            std::optional<ScriptJudge> old_judge;
+            if (old_script) old_judge.emplace(*old_script, analysis_options.edition);
+            auto changes = rejudge(lesson, judge, old_judge ? &*old_judge : nullptr);
             report.changes.insert(report.changes.end(), changes.begin(), changes.end());
         }
     }
