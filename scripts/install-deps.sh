@@ -18,6 +18,8 @@ need libgtest-dev     test -e /usr/include/gtest/gtest.h
 need libgmock-dev     test -e /usr/include/gmock/gmock.h
 need libbenchmark-dev test -e /usr/include/benchmark/benchmark.h
 need libvterm-dev     pkg-config --exists vterm
+# labreport's page is tried in a real headless browser.
+need chromium         command -v chromium
 
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
