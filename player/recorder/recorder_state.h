@@ -17,6 +17,10 @@ inline constexpr int completed_lessons_pool = 3;
 // not kept (the lesson then simply shows as not completed).
 inline constexpr int completed_lessons_limit = 512;
 
+// Every counter value of a prefix: after this many names are found taken,
+// the unique name probe gives up.
+inline constexpr std::uint32_t record_name_count = 0x10000;
+
 // One captured response, in pool 6 with its two texts.
 struct CapturedAnswer {
     const char* task_name = nullptr;
@@ -26,6 +30,9 @@ struct CapturedAnswer {
 };
 
 struct RecorderState {
+    // How many names the unique name probe tries: every counter value of a
+    // prefix (tests make it smaller to reach the end of the probe quickly).
+    std::uint32_t record_name_attempts = record_name_count;
     // 8.3 names in the transaction directory; empty until created.
     std::string transaction_file;
     std::string capture_file;

@@ -5,6 +5,7 @@
 
 #include "common/machine/clock.h"
 #include "common/records/record_paths.h"
+#include "player/recorder/recorder_state.h"
 #include "player/session/session_state.h"
 
 namespace tarvo::player {
@@ -51,7 +52,8 @@ std::optional<CreatedRecordFile> unique_record_name(std::string_view directory,
     std::string_view id = session_state().student_id;
     std::string_view prefix = id.substr(0, std::min(id.size(), prefix_length));
     auto now = static_cast<std::uint32_t>(machine::calendar_time());
-    return create_record_file(directory, prefix, now, extension);
+    return create_record_file(directory, prefix, now, extension,
+                              recorder_state().record_name_attempts);
 }
 
 }  // namespace tarvo::player

@@ -11,12 +11,9 @@
 #include <string_view>
 
 #include "common/machine/dos_files.h"
+#include "player/recorder/recorder_state.h"
 
 namespace tarvo::player {
-
-// Every counter value of a prefix: after this many names are found taken,
-// the probe gives up.
-inline constexpr std::uint32_t record_name_count = 0x10000;
 
 struct CreatedRecordFile {
     std::string name;        // the 8.3 name in the directory
@@ -36,7 +33,8 @@ std::optional<CreatedRecordFile> create_record_file(std::string_view directory,
                                                     std::string_view extension,
                                                     std::uint32_t attempts = record_name_count);
 
-// The probe for the session's student at the current time.
+// The probe for the session's student at the current time, over every
+// counter value (RecorderState::record_name_attempts).
 std::optional<CreatedRecordFile> unique_record_name(std::string_view directory,
                                                     std::string_view extension);
 
