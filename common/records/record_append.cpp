@@ -30,8 +30,8 @@ bool write_all(int fd, const std::string& bytes) {
 bool write_record_text(machine::DosFile& file, std::string_view text) {
     if (!file) return false;
     int fd = ::fileno(file.stream());
-    bool written = std::fflush(file.stream()) == 0 && write_all(fd, to_dos_text(text)) &&
-                   ::fsync(fd) == 0;
+    bool written =
+        std::fflush(file.stream()) == 0 && write_all(fd, to_dos_text(text)) && ::fsync(fd) == 0;
     return file.close() && written;
 }
 

@@ -18,14 +18,14 @@ enum class LineRead {
 };
 
 class RecordLineReader {
-  public:
+public:
     RecordLineReader(machine::DosFile& file, std::size_t room) : file_(file), room_(room) {}
 
     // The next line without its CR LF or LF. `line_ended` tells whether the
     // line had a line end (the last line of a file may have none).
     LineRead next(std::string& line, bool& line_ended);
 
-  private:
+private:
     machine::DosFile& file_;
     std::size_t room_;
     bool ended_ = false;

@@ -35,7 +35,9 @@ void capture_answer(std::string_view task_name, std::string_view text, bool righ
     state.last_capture = answer;
 }
 
-const CapturedAnswer* first_captured_answer() { return recorder_state().first_capture; }
+const CapturedAnswer* first_captured_answer() {
+    return recorder_state().first_capture;
+}
 
 void clear_capture_list() {
     RecorderState& state = recorder_state();

@@ -21,9 +21,8 @@ void close_session_record() {
         return;
     }
     if (state.transaction_file.empty() ||
-        !records::append_record_text(
-            transaction_file_path(),
-            records::format_time_line(machine::calendar_time()) + "\n")) {
+        !records::append_record_text(transaction_file_path(),
+                                     records::format_time_line(machine::calendar_time()) + "\n")) {
         report(RecorderText::rc6_session_at_exit);
         return;
     }

@@ -25,7 +25,8 @@ std::optional<RollBookEntry> find_in_roll_book(std::string_view id) {
         report(RecorderText::rc11_roll_book_not_found);
         return std::nullopt;
     }
-    machine::DosFile roll = machine::DosFile::open(records::roll_book_path, machine::OpenMode::read);
+    machine::DosFile roll =
+        machine::DosFile::open(records::roll_book_path, machine::OpenMode::read);
     if (!roll) {
         report(RecorderText::rc12_roll_book_not_opened);
         return std::nullopt;

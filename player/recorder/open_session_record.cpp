@@ -22,8 +22,8 @@ namespace {
 // The id and login lines. A file that could not get them is removed: a
 // transaction file without its first lines cannot be merged.
 bool start_transaction_file() {
-    auto created = unique_record_name(records::transaction_directory,
-                                      records::transaction_extension);
+    auto created =
+        unique_record_name(records::transaction_directory, records::transaction_extension);
     if (!created) return false;
     std::string lines = session_state().student_id + "\n" +
                         records::format_time_line(machine::calendar_time()) + "\n";

@@ -38,6 +38,8 @@ std::string recorder_message(RecorderText text) {
     return std::string(row.russian);
 }
 
-void report(RecorderText text) { panic(recorder_message(text)); }
+void report(RecorderText text) {
+    panic(recorder_message(text));
+}
 
 }  // namespace tarvo::player

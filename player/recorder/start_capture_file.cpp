@@ -14,7 +14,9 @@ namespace tarvo::player {
 
 namespace {
 
-std::string id_line() { return session_state().student_id + "\n"; }
+std::string id_line() {
+    return session_state().student_id + "\n";
+}
 
 // A file that was created but never got its id line (a write failed) is
 // still empty.
@@ -29,8 +31,8 @@ bool start_capture_file() {
     RecorderState& state = recorder_state();
     if (state.capture_file_started) return true;
     if (state.capture_file.empty()) {
-        auto created = unique_record_name(records::transaction_directory,
-                                          records::capture_extension);
+        auto created =
+            unique_record_name(records::transaction_directory, records::capture_extension);
         if (!created) return false;
         state.capture_file = created->name;
         state.capture_file_started = records::write_record_text(created->file, id_line());

@@ -16,8 +16,8 @@
 namespace tarvo::player {
 
 struct CreatedRecordFile {
-    std::string name;        // the 8.3 name in the directory
-    machine::DosFile file;   // open for writing, empty
+    std::string name;       // the 8.3 name in the directory
+    machine::DosFile file;  // open for writing, empty
 };
 
 // `<prefix><counter in %x>.<extension>`.

@@ -1,9 +1,8 @@
 // Many players signing in within the same second, with ids that share their
 // first four characters: each gets a transaction file of its own.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>

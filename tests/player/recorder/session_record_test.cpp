@@ -3,10 +3,9 @@
 // every failure with what survives it.
 #include "player/recorder/session_record.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -52,8 +51,6 @@ protected:
         return {state.completed.begin(), state.completed.begin() + state.completed_count};
     }
 };
-
-
 
 TEST_F(SessionRecordTest, TransactionFileNamesFollowTheIdAndTheClock) {
     struct Case {
@@ -180,7 +177,8 @@ TEST_F(SessionRecordTest, ARollBookThatCannotBeReadIsRefusedWithItsMessage) {
         {"missing", [] {}, {"RC12: TARVO cannot open the roll book"}},
         {"a FIFO", [this] { roll_as_fifo(); }, {"RC12: TARVO cannot open the roll book"}},
         {"a directory", [this] { roll_as_directory(); }, {"RC12: TARVO cannot open the roll book"}},
-        {"no transaction directory", [this] { no_transaction_directory(); },
+        {"no transaction directory",
+         [this] { no_transaction_directory(); },
          {"TARVO cannot access the server", "RC11: TARVO cannot find the roll book"}},
     };
     for (const Case& c : cases) {
@@ -313,17 +311,36 @@ TEST_F(SessionRecordTest, SessionStartFailuresAndWhatSurvivesThem) {
         std::vector<std::string> files;
     };
     const Case cases[] = {
-        {"no transaction directory", "AB", [this] { no_transaction_directory(); }, false,
-         {"TARVO cannot access the server", "RC1: TARVO cannot find its records"}, {}},
-        {"an id that cannot name a file", "A/BC", [] {}, false,
-         {"RC3: TARVO cannot open record file"}, {}},
-        {"the log is a directory", "LG", [this] { make_directory("tarvo/transact/logfiles/LG.LOG"); },
-         true, {"RC14: TARVO cannot open your log file"}, {"LG5678.CAP", "LG5678.REC"}},
-        {"the log is a FIFO", "LG", [this] { make_fifo("tarvo/transact/logfiles/LG.LOG"); }, true,
-         {"RC14: TARVO cannot open your log file"}, {"LG5678.CAP", "LG5678.REC"}},
-        {"no log directory", "LG", [this] {
-             std::filesystem::remove_all(host_path("tarvo/transact/logfiles"));
-         }, true, {"RC14: TARVO cannot open your log file"}, {"LG5678.CAP", "LG5678.REC"}},
+        {"no transaction directory",
+         "AB",
+         [this] { no_transaction_directory(); },
+         false,
+         {"TARVO cannot access the server", "RC1: TARVO cannot find its records"},
+         {}},
+        {"an id that cannot name a file",
+         "A/BC",
+         [] {},
+         false,
+         {"RC3: TARVO cannot open record file"},
+         {}},
+        {"the log is a directory",
+         "LG",
+         [this] { make_directory("tarvo/transact/logfiles/LG.LOG"); },
+         true,
+         {"RC14: TARVO cannot open your log file"},
+         {"LG5678.CAP", "LG5678.REC"}},
+        {"the log is a FIFO",
+         "LG",
+         [this] { make_fifo("tarvo/transact/logfiles/LG.LOG"); },
+         true,
+         {"RC14: TARVO cannot open your log file"},
+         {"LG5678.CAP", "LG5678.REC"}},
+        {"no log directory",
+         "LG",
+         [this] { std::filesystem::remove_all(host_path("tarvo/transact/logfiles")); },
+         true,
+         {"RC14: TARVO cannot open your log file"},
+         {"LG5678.CAP", "LG5678.REC"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -368,9 +385,12 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
         bool log_line;
     };
     std::string saved_rec;
-    auto remove = [this](const char* relative) { std::filesystem::remove_all(host_path(relative)); };
+    auto remove = [this](const char* relative) {
+        std::filesystem::remove_all(host_path(relative));
+    };
     const Case cases[] = {
-        {"RC7", [&] {
+        {"RC7",
+         [&] {
              saved_rec = transact("AB5678.REC");
              remove("tarvo/transact");
          },
@@ -379,20 +399,29 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
              write_file("tarvo/transact/AB5678.REC", saved_rec);
              write_file("tarvo/transact/AB5678.CAP", "AB\r\n");
          },
-         {"TARVO cannot access the server", "RC7: TARVO cannot find its records"}, false, false},
-        {"RC8", [&] {
+         {"TARVO cannot access the server", "RC7: TARVO cannot find its records"},
+         false,
+         false},
+        {"RC8",
+         [&] {
              saved_rec = transact("AB5678.REC");
              remove("tarvo/transact/AB5678.REC");
          },
          [&] { write_file("tarvo/transact/AB5678.REC", saved_rec); },
-         {"RC8: TARVO may not have recorded your session"}, false, false},
-        {"RC9", [&] {
+         {"RC8: TARVO may not have recorded your session"},
+         false,
+         false},
+        {"RC9",
+         [&] {
              remove("tarvo/transact/logfiles/AB.LOG");
              make_directory("tarvo/transact/logfiles/AB.LOG");
          },
          [&] { remove("tarvo/transact/logfiles/AB.LOG"); },
-         {"RC9: Your completed lesson may not be recorded"}, true, false},
-        {"RC10", [&] {
+         {"RC9: Your completed lesson may not be recorded"},
+         true,
+         false},
+        {"RC10",
+         [&] {
              remove("tarvo/transact/AB5678.CAP");
              make_directory("tarvo/transact/AB5678.CAP");
          },
@@ -400,7 +429,9 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
              remove("tarvo/transact/AB5678.CAP");
              write_file("tarvo/transact/AB5678.CAP", "AB\r\n");
          },
-         {"RC10: TARVO may not have recorded your answers"}, true, true},
+         {"RC10: TARVO may not have recorded your answers"},
+         true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -430,8 +461,9 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
                   "AB\r\n"
                   "305420016:\\TARVO\\C1\\NOUNS\r\n"
                   "2:+:kept\r\n");
-        std::string lessons = std::string(c.lesson_line ? "305419956:\\TARVO\\C1\\VERBS:7/10\r\n" : "") +
-                              "305420016:\\TARVO\\C1\\NOUNS:5/5\r\n";
+        std::string lessons =
+            std::string(c.lesson_line ? "305419956:\\TARVO\\C1\\VERBS:7/10\r\n" : "") +
+            "305420016:\\TARVO\\C1\\NOUNS:5/5\r\n";
         EXPECT_EQ(transact("AB5678.REC"), "AB\r\n305419896\r\n" + lessons);
         EXPECT_EQ(read_file("tarvo/transact/logfiles/AB.LOG"),
                   c.log_line ? "\\TARVO\\C1\\VERBS\r\n" : "");
