@@ -60,7 +60,8 @@ void record_steps(const std::string& lesson_path, int score, int tasks, bool com
         return;
     }
     std::int64_t now = machine::calendar_time();
-    if (recorder_state().transaction_file.empty() ||
+    if (!records::is_recordable_lesson_path(lesson_path) ||
+        recorder_state().transaction_file.empty() ||
         !records::append_record_text(
             transaction_file_path(),
             records::format_lesson_line(now, lesson_path, score, tasks) + "\n")) {

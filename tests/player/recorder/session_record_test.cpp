@@ -470,6 +470,20 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
     }
 }
 
+// A directory name with a line end or a colon would make a record line of
+// its own, or shift the fields of this one.
+TEST_F(SessionRecordTest, ALessonPathThatNoRecordLineCanCarryIsNotRecorded) {
+    ASSERT_NO_FATAL_FAILURE(start_recording());
+    for (const LessonPath& lesson : {LessonPath{"\\TARVO\\C1\n305419999:\\TARVO\\X", "A"},
+                                     LessonPath{"\\TARVO\\A:B", "C"}}) {
+        messages.clear();
+        record_lesson(lesson, 9, 9, true);
+        EXPECT_EQ(messages, Messages{"RC8: TARVO may not have recorded your session"});
+    }
+    EXPECT_EQ(transact("AB5678.REC"), "AB\r\n305419896\r\n");
+    EXPECT_EQ(read_file("tarvo/transact/logfiles/AB.LOG"), "");
+}
+
 TEST_F(SessionRecordTest, NothingIsRecordedWhileRecordingIsOff) {
     sign_in("AB", true);
     capture_answer("1", "yes", true);
