@@ -53,6 +53,7 @@ void LessonFixture::TearDown() {
     close();
     player::init_window_system();
     player::pool_release_all();
+    player::reset_recorder();
     player::reset_screen_services();
     player::set_marked_text_writer({});
     player::reset_directive_state();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "player/session/session.h"
 #include "player/session/session_state.h"
 #include "tests/harness/lesson_fixture.h"
+#include "tools/capupdate/capupdate.h"
+#include "tools/recupdate/recupdate.h"
 
 namespace tarvo::testing {
 namespace {
@@ -34,7 +37,7 @@ protected:
         auto keep = [this](std::string_view message) { messages.emplace_back(message); };
         set_panic_observer(keep);
         machine::set_failure_reporter(keep);
-        make_directory("tarvo/transact/logfiles");
+        make_directory("TARVO/TRANSACT/LOGFILES");
         machine_.clock->set_calendar(0);
         machine_.clock->set_calendar(0x12345678 - machine::calendar_time());
     }
@@ -64,7 +67,7 @@ protected:
     }
     static std::string now() { return std::to_string(machine::calendar_time()); }
     std::string transact(std::string_view name) const {
-        return read_file("tarvo/transact/" + std::string(name));
+        return read_file("TARVO/TRANSACT/" + std::string(name));
     }
 
     Messages messages;
@@ -78,8 +81,8 @@ TEST_F(LessonRecordsTest, ALessonWhoseScriptLogsAnswersIsRecordedWhole) {
     for (Case c : {Case{Edition::general, ":\\TARVO\\C1\\VERBS:1/2\r\n"},
                    Case{Edition::russian, ":\\TARVO\\C1\\VERBS:2/2\r\n"}}) {
         SCOPED_TRACE(c.edition == Edition::russian ? "Russian" : "general");
-        std::filesystem::remove_all(host_path("tarvo/transact"));
-        make_directory("tarvo/transact/logfiles");
+        std::filesystem::remove_all(host_path("TARVO/TRANSACT"));
+        make_directory("TARVO/TRANSACT/LOGFILES");
         reset_recorder();
         set_current_edition(c.edition);
         ASSERT_NO_FATAL_FAILURE(sign_in(false));
@@ -93,7 +96,7 @@ TEST_F(LessonRecordsTest, ALessonWhoseScriptLogsAnswersIsRecordedWhole) {
         std::string at = now();
 
         EXPECT_EQ(transact("AB5678.REC"), "AB\r\n305419896\r\n" + at + c.lesson_line);
-        EXPECT_EQ(read_file("tarvo/transact/logfiles/AB.LOG"), "\\TARVO\\C1\\VERBS\r\n");
+        EXPECT_EQ(read_file("TARVO/TRANSACT/LOGFILES/AB.LOG"), "\\TARVO\\C1\\VERBS\r\n");
         EXPECT_EQ(transact("AB5678.CAP"), "AB\r\n" + at +
                                               ":\\TARVO\\C1\\VERBS\r\n"
                                               "1:-:x\r\n"
@@ -105,6 +108,33 @@ TEST_F(LessonRecordsTest, ALessonWhoseScriptLogsAnswersIsRecordedWhole) {
     }
 }
 
+// The batch tools read what the recorder wrote.
+TEST_F(LessonRecordsTest, TheRecordsUpdateAndCaptureUpdateMergeTheDay) {
+    ASSERT_NO_FATAL_FAILURE(sign_in(true));
+    answer("x");
+    answer("yes");
+    answer("no");
+    type_keys({keys::space, keys::escape});
+    EXPECT_EQ(run("VERBS", two_tasks), 1);
+    std::string at = now();
+    answer("no");
+    type_keys({keys::escape, key_for_character('y')});
+    EXPECT_EQ(run("NOUNS", two_tasks), 0);  // left early: score 0, never merged
+    close_session_record();
+    ASSERT_EQ(messages, Messages{});
+
+    write_dos_text("TARVO/TRANSACT/ROLL", "AB:Ann Berg:C1:K1\n");
+    make_directory("TARVO/RECORDS/ERRORS");
+    make_directory("TARVO/CAPTURE/C1");
+    std::ostringstream out, err;
+    EXPECT_EQ(tools::run_recupdate({}, out, err), 0) << err.str();
+    EXPECT_EQ(tools::run_capupdate({}, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(read_file("TARVO/RECORDS/AB"), "\\TARVO\\C1\\VERBS:" + at + ",1/2\r\n");
+    EXPECT_EQ(read_file("TARVO/CAPTURE/C1/VERBS"), "#1\r\n-:AB:x\r\n+:AB:yes\r\n#2\r\n+:AB:no\r\n");
+    EXPECT_EQ(read_file("TARVO/CAPTURE/C1/NOUNS"), "#1\r\n-:AB:no\r\n");
+}
+
 TEST_F(LessonRecordsTest, ALessonLeftEarlyIsRecordedWithScoreZeroAndItsResponses) {
     ASSERT_NO_FATAL_FAILURE(sign_in(true));  // LOG on the roll book line
     answer("x");
@@ -114,7 +144,7 @@ TEST_F(LessonRecordsTest, ALessonLeftEarlyIsRecordedWithScoreZeroAndItsResponses
     std::string at = now();
 
     EXPECT_EQ(transact("AB5678.REC"), "AB\r\n305419896\r\n" + at + ":\\TARVO\\C1\\NOUNS:0/1\r\n");
-    EXPECT_EQ(read_file("tarvo/transact/logfiles/AB.LOG"), "");
+    EXPECT_EQ(read_file("TARVO/TRANSACT/LOGFILES/AB.LOG"), "");
     EXPECT_EQ(transact("AB5678.CAP"), "AB\r\n" + at +
                                           ":\\TARVO\\C1\\NOUNS\r\n"
                                           "1:-:x\r\n"
@@ -134,8 +164,8 @@ TEST_F(LessonRecordsTest, ALessonFinishedWithoutSuccessIsNotLogged) {
     std::string at = now();
 
     EXPECT_EQ(transact("AB5678.REC"), "AB\r\n305419896\r\n" + at + ":\\TARVO\\C1\\VERBS:1/2\r\n");
-    EXPECT_EQ(read_file("tarvo/transact/logfiles/AB.LOG"), "");
-    EXPECT_FALSE(std::filesystem::exists(host_path("tarvo/transact/AB5678.CAP")));
+    EXPECT_EQ(read_file("TARVO/TRANSACT/LOGFILES/AB.LOG"), "");
+    EXPECT_FALSE(std::filesystem::exists(host_path("TARVO/TRANSACT/AB5678.CAP")));
     EXPECT_FALSE(lesson_completed({"\\TARVO\\C1", "VERBS"}));
 }
 
@@ -146,10 +176,10 @@ TEST_F(LessonRecordsTest, SingleLessonModeRecordsNothing) {
     type_keys({keys::space, keys::escape});
     EXPECT_EQ(play(two_tasks), 1);
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(host_path("tarvo"))) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(host_path("TARVO"))) {
         names.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"transact", "logfiles"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"TRANSACT", "LOGFILES"}));
     EXPECT_EQ(first_captured_answer(), nullptr);
 }
 
