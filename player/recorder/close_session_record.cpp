@@ -17,13 +17,13 @@ void close_session_record() {
     RecorderState& state = recorder_state();
     if (state.session_closed) return;
     if (!machine::server_check(std::string(records::transaction_directory))) {
-        report(RecorderText::rc5_records_at_exit);
+        show_recorder_message(RecorderText::rc5_records_at_exit);
         return;
     }
     if (state.transaction_file.empty() ||
         !records::append_record_text(transaction_file_path(),
                                      records::format_time_line(machine::calendar_time()) + "\n")) {
-        report(RecorderText::rc6_session_at_exit);
+        show_recorder_message(RecorderText::rc6_session_at_exit);
         return;
     }
     state.session_closed = true;

@@ -32,7 +32,7 @@ CompletedAdd add_completed_path(std::string_view lesson_path) {
 void add_completed_lesson(const LessonPath& lesson) {
     if (lesson.empty()) return;
     if (add_completed_path(lesson.text()) == CompletedAdd::no_memory) {
-        report(RecorderText::lb1_completed_list);
+        show_recorder_message(RecorderText::lb1_completed_list);
     }
 }
 

@@ -24,7 +24,7 @@ void read_log_lines(machine::DosFile& log) {
         CompletedAdd added = add_completed_path(*lesson_path);
         if (added == CompletedAdd::list_full) return;
         if (added == CompletedAdd::no_memory) {
-            report(RecorderText::lb1_completed_list);
+            show_recorder_message(RecorderText::lb1_completed_list);
             return;
         }
     }

@@ -22,13 +22,13 @@ constexpr std::size_t roll_book_line_room = 79;
 
 std::optional<RollBookEntry> find_in_roll_book(std::string_view id) {
     if (!machine::server_check(std::string(records::transaction_directory))) {
-        report(RecorderText::rc11_roll_book_not_found);
+        show_recorder_message(RecorderText::rc11_roll_book_not_found);
         return std::nullopt;
     }
     machine::DosFile roll =
         machine::DosFile::open(records::roll_book_path, machine::OpenMode::read);
     if (!roll) {
-        report(RecorderText::rc12_roll_book_not_opened);
+        show_recorder_message(RecorderText::rc12_roll_book_not_opened);
         return std::nullopt;
     }
     records::RecordLineReader lines(roll, roll_book_line_room);

@@ -40,16 +40,16 @@ bool start_transaction_file() {
 
 bool open_session_record() {
     if (!machine::server_check(std::string(records::transaction_directory))) {
-        report(RecorderText::rc1_records_not_found);
+        show_recorder_message(RecorderText::rc1_records_not_found);
         return false;
     }
     if (!start_transaction_file()) {
-        report(RecorderText::rc3_record_file);
+        show_recorder_message(RecorderText::rc3_record_file);
         return false;
     }
-    if (!read_completed_log()) report(RecorderText::rc14_log_file);
+    if (!read_completed_log()) show_recorder_message(RecorderText::rc14_log_file);
     if (session_state().log_answers && !start_capture_file()) {
-        report(RecorderText::rc4_answers_at_start);
+        show_recorder_message(RecorderText::rc4_answers_at_start);
     }
     return true;
 }

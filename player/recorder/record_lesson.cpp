@@ -56,7 +56,7 @@ bool append_log_line(const std::string& lesson_path) {
 // rest of the lesson unrecorded.
 void record_steps(const std::string& lesson_path, int score, int tasks, bool completed) {
     if (!machine::server_check(std::string(records::transaction_directory))) {
-        report(RecorderText::rc7_records_at_lesson_end);
+        show_recorder_message(RecorderText::rc7_records_at_lesson_end);
         return;
     }
     std::int64_t now = machine::calendar_time();
@@ -65,15 +65,16 @@ void record_steps(const std::string& lesson_path, int score, int tasks, bool com
         !records::append_record_text(
             transaction_file_path(),
             records::format_lesson_line(now, lesson_path, score, tasks) + "\n")) {
-        report(RecorderText::rc8_session_at_lesson_end);
+        show_recorder_message(RecorderText::rc8_session_at_lesson_end);
         return;
     }
     if (completed && !append_log_line(lesson_path)) {
-        report(RecorderText::rc9_completed_lesson);
+        show_recorder_message(RecorderText::rc9_completed_lesson);
         return;
     }
     if (!session_state().log_answers) return;
-    if (!write_captured_answers(now, lesson_path)) report(RecorderText::rc10_answers_at_lesson_end);
+    if (!write_captured_answers(now, lesson_path))
+        show_recorder_message(RecorderText::rc10_answers_at_lesson_end);
 }
 
 }  // namespace

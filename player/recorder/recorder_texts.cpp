@@ -38,7 +38,7 @@ std::string recorder_message(RecorderText text) {
     return std::string(row.russian);
 }
 
-void report(RecorderText text) {
+void show_recorder_message(RecorderText text) {
     panic(recorder_message(text));
 }
 

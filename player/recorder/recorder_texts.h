@@ -35,6 +35,6 @@ const RecorderTextRow& recorder_text_row(RecorderText text);
 // The message as the panic screen shows it (LB1 with the out-of-memory suffix).
 std::string recorder_message(RecorderText text);
 // Shows the message on the panic screen.
-void report(RecorderText text);
+void show_recorder_message(RecorderText text);
 
 }  // namespace tarvo::player

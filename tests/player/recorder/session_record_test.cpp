@@ -317,6 +317,15 @@ TEST_F(SessionRecordTest, SessionStartFailuresAndWhatSurvivesThem) {
          false,
          {"TARVO cannot access the server", "RC1: TARVO cannot find its records"},
          {}},
+        {"every name taken",
+         "AB",
+         [this] {
+             recorder_state().record_name_attempts = 1;
+             write_file("tarvo/transact/AB5678.REC", "taken");
+         },
+         false,
+         {"RC3: TARVO cannot open record file"},
+         {}},
         {"an id that cannot name a file",
          "A/BC",
          [] {},
@@ -474,8 +483,8 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
 // its own, or shift the fields of this one.
 TEST_F(SessionRecordTest, ALessonPathThatNoRecordLineCanCarryIsNotRecorded) {
     ASSERT_NO_FATAL_FAILURE(start_recording());
-    for (const LessonPath& lesson : {LessonPath{"\\TARVO\\C1\n305419999:\\TARVO\\X", "A"},
-                                     LessonPath{"\\TARVO\\A:B", "C"}}) {
+    for (const LessonPath& lesson :
+         {LessonPath{"\\TARVO\\C1\n305419999:\\TARVO\\X", "A"}, LessonPath{"\\TARVO\\A:B", "C"}}) {
         messages.clear();
         record_lesson(lesson, 9, 9, true);
         EXPECT_EQ(messages, Messages{"RC8: TARVO may not have recorded your session"});
