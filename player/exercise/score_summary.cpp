@@ -167,8 +167,8 @@ int show_summary(int items, std::string_view current_lesson, int pass_mark) {
     show_window(box);
     if (session_state().recording_on) {
         // The whole part of the weighted score; the Russian edition's plain count.
-        int recorded = russian ? score.right_in_all
-                               : static_cast<std::int16_t>(weighted_score(score));
+        int recorded =
+            russian ? score.right_in_all : static_cast<std::int16_t>(weighted_score(score));
         record_lesson(session_state().selected_lesson, recorded, items, passed);
     }
     wait_for_escape();
