@@ -11,8 +11,8 @@ std::string log_file_path(std::string_view student_id) {
     return path_in(log_directory, name);
 }
 
-std::optional<std::string_view> read_log_line(std::string_view line) {
-    if (line.empty()) return std::nullopt;
+std::optional<std::string_view> read_log_line(std::string_view line, bool line_ended) {
+    if (line.size() + (line_ended ? 1 : 0) < 2) return std::nullopt;
     return line;
 }
 

@@ -1,6 +1,7 @@
 #include "common/records/record_paths.h"
 
 #include "common/machine/dos_names.h"
+#include "common/records/fields.h"
 
 namespace tarvo::records {
 
@@ -78,6 +79,15 @@ bool is_lesson_path_under_tarvo(std::string_view lesson_path) {
         std::string_view component = lesson_path.substr(start, end - start);
         if (component == "." || component == "..") return false;
         start = end + 1;
+    }
+    return true;
+}
+
+bool is_recordable_lesson_path(std::string_view lesson_path) {
+    if (lesson_path.empty()) return false;
+    for (char c : lesson_path) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || c == field_separator) return false;
     }
     return true;
 }

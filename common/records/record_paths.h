@@ -41,5 +41,9 @@ bool is_single_file_name(std::string_view name);
 // True for a lesson path whose script and capture file lie under `\TARVO`:
 // it starts with `\TARVO\` (any case) and no component is `.` or `..`.
 bool is_lesson_path_under_tarvo(std::string_view lesson_path);
+// True for a lesson path that a record line can carry as one field: not
+// empty, no colon and no control character (a line end in a directory name
+// would make a line of its own).
+bool is_recordable_lesson_path(std::string_view lesson_path);
 
 }  // namespace tarvo::records

@@ -17,7 +17,7 @@
 #include "player/exercise/task_display.h"
 #include "player/exercise/task_messages.h"
 #include "player/menus/string_file.h"
-#include "player/recorder/capture_list.h"
+#include "player/recorder/session_record.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
 #include "player/session/edition.h"
@@ -88,7 +88,7 @@ private:
     WindowRecord* question_window() const { return find_window(kinds::question_window); }
 
     void capture(std::string_view text, int right) const {
-        if (session_state().log_answers) capture_answer(text_of(task_.name), text, right);
+        if (session_state().log_answers) capture_answer(text_of(task_.name), text, right != 0);
     }
 
     void note_task_list_change(const AnswerEntry& answer) {

@@ -1,6 +1,7 @@
 #include "player/exercise/score_summary.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -8,9 +9,11 @@
 #include "common/machine/services.h"
 #include "player/directives/put_text.h"
 #include "player/menus/string_file.h"
+#include "player/recorder/session_record.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 #include "player/session/edition.h"
+#include "player/session/session_state.h"
 
 namespace tarvo::player {
 
@@ -162,6 +165,12 @@ int show_summary(int items, std::string_view current_lesson, int pass_mark) {
         move_window(box, 1, 15, passed ? 21 : 23, 51);
     }
     show_window(box);
+    if (session_state().recording_on) {
+        // The whole part of the weighted score; the Russian edition's plain count.
+        int recorded =
+            russian ? score.right_in_all : static_cast<std::int16_t>(weighted_score(score));
+        record_lesson(session_state().selected_lesson, recorded, items, passed);
+    }
     wait_for_escape();
     hide_window(box);
     return passed ? 1 : 0;

@@ -1,26 +1,26 @@
 #pragma once
-// The answers captured during a lesson, in the order of the student's
-// actions. The run loop adds to the list while the lesson's answer logging
-// is on; the session recorder writes it out at the end of the lesson.
+// The responses captured during a lesson, in the order of the student's
+// actions, kept in pool 6 until the lesson's end writes or discards them.
 
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "player/recorder/recorder_state.h"
 
 namespace tarvo::player {
 
-struct CapturedAnswer {
+// The first captured response (follow `next`), or none.
+const CapturedAnswer* first_captured_answer();
+
+// Forgets every captured response and releases pool 6.
+void clear_capture_list();
+
+// A copy of the list, for tests and diagnostics.
+struct CapturedAnswerText {
     std::string task_name;
-    // The answer as typed, or a marker: "<ENTER>", "<PASSON>", "<PASSBACK>",
-    // "<GIVEUP>", "TIME EXPIRED".
     std::string text;
     int right = 0;  // 1 right, 0 not
 };
-
-// Copies both texts onto the end of the list.
-void capture_answer(std::string_view task_name, std::string_view text, int right);
-
-const std::vector<CapturedAnswer>& captured_answers();
-void clear_capture_list();
+std::vector<CapturedAnswerText> captured_answers();
 
 }  // namespace tarvo::player

@@ -16,6 +16,8 @@
 #include "player/exercise/score_counters.h"
 #include "player/exercise/score_summary.h"
 #include "player/menus/string_file.h"
+#include "player/recorder/capture_list.h"
+#include "player/recorder/session_record.h"
 #include "player/screen/windows.h"
 #include "player/session/edition.h"
 #include "player/session/session.h"
@@ -49,6 +51,7 @@ private:
         items_ += items_of(task);
     }
     int finish();
+    void record_left_lesson() const;
 
     int items_ = 0;
 };
@@ -113,7 +116,17 @@ int LessonRun::finish() {
                         lesson_setting(SettingName::pass).value);
 }
 
+// A lesson left with Esc is recorded too: score 0, not completed, with the
+// responses captured so far.
+void LessonRun::record_left_lesson() const {
+    const SessionState& session = session_state();
+    if (session.recording_on) record_lesson(session.selected_lesson, 0, items_, false);
+}
+
 void tidy_up(bool log_answers) {
+    // Responses that no record took (single-lesson mode, a lesson without
+    // items) go with their lesson.
+    clear_capture_list();
     end_lesson_directives();
     clear_task_lists();
     release_tasks();
@@ -136,9 +149,13 @@ int LessonRun::run(std::string_view name) {
 
     int result = 0;
     if (open_lesson(lesson)) {
-        // Without records an aborted lesson has nothing more to do.
-        if (run_tasks()) result = finish();
+        if (run_tasks()) {
+            result = finish();  // the score summary records the lesson
+        } else {
+            record_left_lesson();
+        }
     }
+    if (result == 1 && !session.single_lesson_mode) add_completed_lesson(session.selected_lesson);
     tidy_up(log_answers);
     return result;
 }

@@ -9,7 +9,7 @@
 #include "player/directives/task_list.h"
 #include "player/exercise/answer_editor.h"
 #include "player/menus/string_file.h"
-#include "player/recorder/capture_list.h"
+#include "player/recorder/recorder_state.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
@@ -40,7 +40,7 @@ void LessonFixture::SetUp() {
     player::reset_session_state();
     player::reset_directive_state();
     player::reset_screen_services();
-    player::clear_capture_list();
+    player::reset_recorder();
     player::set_insert_mode(true);
     player::set_cyrillic_layer(false);
     player::session_state().single_lesson_mode = true;
@@ -53,6 +53,7 @@ void LessonFixture::TearDown() {
     close();
     player::init_window_system();
     player::pool_release_all();
+    player::reset_recorder();
     player::reset_screen_services();
     player::set_marked_text_writer({});
     player::reset_directive_state();

@@ -29,7 +29,7 @@ protected:
     }
     static std::vector<std::string> captures() {
         std::vector<std::string> seen;
-        for (const CapturedAnswer& c : captured_answers()) {
+        for (const CapturedAnswerText& c : captured_answers()) {
             seen.push_back(c.task_name + ":" + c.text + ":" + std::to_string(c.right));
         }
         return seen;

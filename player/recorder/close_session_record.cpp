@@ -1,0 +1,32 @@
+// close_session_record: the logout line.
+#include <string>
+
+#include "common/machine/clock.h"
+#include "common/machine/services.h"
+#include "common/records/record_append.h"
+#include "common/records/record_paths.h"
+#include "common/records/transaction_file.h"
+#include "player/recorder/record_files.h"
+#include "player/recorder/recorder_state.h"
+#include "player/recorder/recorder_texts.h"
+#include "player/recorder/session_record.h"
+
+namespace tarvo::player {
+
+void close_session_record() {
+    RecorderState& state = recorder_state();
+    if (state.session_closed) return;
+    if (!machine::server_check(std::string(records::transaction_directory))) {
+        show_recorder_message(RecorderText::rc5_records_at_exit);
+        return;
+    }
+    if (state.transaction_file.empty() ||
+        !records::append_record_text(transaction_file_path(),
+                                     records::format_time_line(machine::calendar_time()) + "\n")) {
+        show_recorder_message(RecorderText::rc6_session_at_exit);
+        return;
+    }
+    state.session_closed = true;
+}
+
+}  // namespace tarvo::player

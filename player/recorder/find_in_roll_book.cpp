@@ -1,0 +1,50 @@
+// find_in_roll_book: the sign-in's lookup of the typed id.
+#include <string>
+
+#include "common/machine/dos_files.h"
+#include "common/machine/services.h"
+#include "common/records/record_lines.h"
+#include "common/records/record_paths.h"
+#include "common/records/roll_book.h"
+#include "player/recorder/recorder_texts.h"
+#include "player/recorder/session_record.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+namespace {
+
+// A roll book line holds at most this many characters; a longer line is not
+// a roll book line, and no part of it is taken for one.
+constexpr std::size_t roll_book_line_room = 79;
+
+}  // namespace
+
+std::optional<RollBookEntry> find_in_roll_book(std::string_view id) {
+    if (!machine::server_check(std::string(records::transaction_directory))) {
+        show_recorder_message(RecorderText::rc11_roll_book_not_found);
+        return std::nullopt;
+    }
+    machine::DosFile roll =
+        machine::DosFile::open(records::roll_book_path, machine::OpenMode::read);
+    if (!roll) {
+        show_recorder_message(RecorderText::rc12_roll_book_not_opened);
+        return std::nullopt;
+    }
+    records::RecordLineReader lines(roll, roll_book_line_room);
+    std::string line;
+    bool line_ended = false;
+    records::LineRead read;
+    while ((read = lines.next(line, line_ended)) != records::LineRead::end) {
+        if (read != records::LineRead::line) continue;
+        auto entry = records::read_roll_book_line(line);
+        if (!entry || entry->id != id) continue;
+        RollBookEntry found{std::string(entry->name), std::string(entry->class_directory),
+                            entry->capture_answers};
+        if (found.log_answers) session_state().log_answers = true;
+        return found;
+    }
+    return std::nullopt;
+}
+
+}  // namespace tarvo::player

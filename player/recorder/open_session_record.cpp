@@ -1,0 +1,57 @@
+// open_session_record: the session's transaction file, the completed-lessons
+// list from the log file, and the capture file while answer capture is on.
+#include <string>
+
+#include "common/machine/clock.h"
+#include "common/machine/dos_files.h"
+#include "common/machine/services.h"
+#include "common/records/record_append.h"
+#include "common/records/record_paths.h"
+#include "common/records/transaction_file.h"
+#include "player/recorder/record_files.h"
+#include "player/recorder/recorder_state.h"
+#include "player/recorder/recorder_texts.h"
+#include "player/recorder/session_record.h"
+#include "player/recorder/unique_record_name.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+namespace {
+
+// The id and login lines. A file that could not get them is removed: a
+// transaction file without its first lines cannot be merged.
+bool start_transaction_file() {
+    auto created =
+        unique_record_name(records::transaction_directory, records::transaction_extension);
+    if (!created) return false;
+    std::string lines = session_state().student_id + "\n" +
+                        records::format_time_line(machine::calendar_time()) + "\n";
+    std::string path = records::path_in(records::transaction_directory, created->name);
+    if (!records::write_record_text(created->file, lines)) {
+        machine::remove_file(path);
+        return false;
+    }
+    recorder_state().transaction_file = created->name;
+    return true;
+}
+
+}  // namespace
+
+bool open_session_record() {
+    if (!machine::server_check(std::string(records::transaction_directory))) {
+        show_recorder_message(RecorderText::rc1_records_not_found);
+        return false;
+    }
+    if (!start_transaction_file()) {
+        show_recorder_message(RecorderText::rc3_record_file);
+        return false;
+    }
+    if (!read_completed_log()) show_recorder_message(RecorderText::rc14_log_file);
+    if (session_state().log_answers && !start_capture_file()) {
+        show_recorder_message(RecorderText::rc4_answers_at_start);
+    }
+    return true;
+}
+
+}  // namespace tarvo::player

@@ -1,0 +1,25 @@
+#pragma once
+// The session's record files by path, and the start of its capture file,
+// which both the session start and a lesson end may have to make.
+
+#include <optional>
+#include <string>
+
+namespace tarvo::player {
+
+std::string transaction_file_path();
+std::string capture_file_path();
+// `\tarvo\transact\logfiles\<id>.LOG`; none when the id cannot name one file.
+std::optional<std::string> student_log_path();
+
+// Makes sure the capture file exists and begins with the student id: probes
+// a name when there is none yet, creates the named file when it is missing,
+// writes the id line into a file that has none. False when any of this fails
+// (the name, once found, is kept for the next try).
+bool start_capture_file();
+
+// Reads the student's log file into the completed-lessons list, creating the
+// file when it is missing. False when it cannot be opened.
+bool read_completed_log();
+
+}  // namespace tarvo::player

@@ -1,0 +1,91 @@
+// record_lesson: the lesson line, the log line of a completed lesson and the
+// responses captured in it.
+#include <string>
+
+#include "common/machine/clock.h"
+#include "common/machine/dos_files.h"
+#include "common/machine/services.h"
+#include "common/records/capture_file.h"
+#include "common/records/record_append.h"
+#include "common/records/record_paths.h"
+#include "common/records/transaction_file.h"
+#include "player/recorder/capture_list.h"
+#include "player/recorder/record_files.h"
+#include "player/recorder/recorder_state.h"
+#include "player/recorder/recorder_texts.h"
+#include "player/recorder/session_record.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+namespace {
+
+// The lesson header and every captured response, appended in one write.
+std::string captured_block(std::int64_t time, const std::string& lesson_path) {
+    std::string text = records::format_capture_lesson_header(time, lesson_path) + "\n";
+    for (const CapturedAnswer* answer = first_captured_answer(); answer; answer = answer->next) {
+        text += records::format_captured_response(answer->task_name, answer->correct != 0,
+                                                  answer->text);
+        text += '\n';
+    }
+    return text;
+}
+
+bool write_captured_answers(std::int64_t time, const std::string& lesson_path) {
+    RecorderState& state = recorder_state();
+    // A capture file removed since it was begun is begun again.
+    if (state.capture_file_started && !machine::file_exists(capture_file_path())) {
+        state.capture_file_started = false;
+    }
+    return start_capture_file() &&
+           records::append_record_text(capture_file_path(), captured_block(time, lesson_path));
+}
+
+bool append_log_line(const std::string& lesson_path) {
+    auto log = student_log_path();
+    if (!log) return false;
+    // The log is created when missing, as at the session start.
+    if (!machine::file_exists(*log)) {
+        machine::DosFile created = machine::DosFile::open(*log, machine::OpenMode::append);
+        if (!created) return false;
+    }
+    return records::append_record_text(*log, lesson_path + "\n");
+}
+
+// The steps of a lesson end; each failure reports its message and leaves the
+// rest of the lesson unrecorded.
+void record_steps(const std::string& lesson_path, int score, int tasks, bool completed) {
+    if (!machine::server_check(std::string(records::transaction_directory))) {
+        show_recorder_message(RecorderText::rc7_records_at_lesson_end);
+        return;
+    }
+    std::int64_t now = machine::calendar_time();
+    if (!records::is_recordable_lesson_path(lesson_path) ||
+        recorder_state().transaction_file.empty() ||
+        !records::append_record_text(
+            transaction_file_path(),
+            records::format_lesson_line(now, lesson_path, score, tasks) + "\n")) {
+        show_recorder_message(RecorderText::rc8_session_at_lesson_end);
+        return;
+    }
+    if (completed && !append_log_line(lesson_path)) {
+        show_recorder_message(RecorderText::rc9_completed_lesson);
+        return;
+    }
+    if (!session_state().log_answers) return;
+    if (!write_captured_answers(now, lesson_path))
+        show_recorder_message(RecorderText::rc10_answers_at_lesson_end);
+}
+
+}  // namespace
+
+void record_lesson(const LessonPath& lesson, int score, int tasks, bool completed) {
+    if (session_state().recording_on && !lesson.empty()) {
+        record_steps(lesson.text(), score, tasks, completed);
+    }
+    // Responses of a lesson whose end was not recorded are dropped here:
+    // they must never appear under a later lesson's header.
+    clear_capture_list();
+}
+
+}  // namespace tarvo::player

@@ -1,0 +1,58 @@
+#pragma once
+// The session recorder's own state, one set per run of the player: the names
+// of the session's files, the responses captured in the current lesson and
+// the lessons this student has completed.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace tarvo::player {
+
+// Captured responses and the completed-lessons list live in these pools.
+inline constexpr int capture_pool = 6;
+inline constexpr int completed_lessons_pool = 3;
+
+// The completed-lessons list holds this many lesson paths; further ones are
+// not kept (the lesson then simply shows as not completed).
+inline constexpr int completed_lessons_limit = 512;
+
+// Every counter value of a prefix: after this many names are found taken,
+// the unique name probe gives up.
+inline constexpr std::uint32_t record_name_count = 0x10000;
+
+// One captured response, in pool 6 with its two texts.
+struct CapturedAnswer {
+    const char* task_name = nullptr;
+    const char* text = nullptr;
+    std::int16_t correct = 0;  // non-zero: judged right
+    CapturedAnswer* next = nullptr;
+};
+
+struct RecorderState {
+    // How many names the unique name probe tries: every counter value of a
+    // prefix (tests make it smaller to reach the end of the probe quickly).
+    std::uint32_t record_name_attempts = record_name_count;
+    // 8.3 names in the transaction directory; empty until created.
+    std::string transaction_file;
+    std::string capture_file;
+    // The capture file has its id line (it may have been created without).
+    bool capture_file_started = false;
+    // The logout line is written once, however the session ends.
+    bool session_closed = false;
+
+    CapturedAnswer* first_capture = nullptr;
+    CapturedAnswer* last_capture = nullptr;
+
+    // Own copies in pool 3, oldest first.
+    std::array<const char*, completed_lessons_limit> completed{};
+    int completed_count = 0;
+};
+
+RecorderState& recorder_state();
+
+// Back to the state of program start: no files, no captures (pool 6
+// released), an empty completed-lessons list (pool 3 released).
+void reset_recorder();
+
+}  // namespace tarvo::player

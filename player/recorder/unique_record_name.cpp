@@ -1,0 +1,59 @@
+#include "player/recorder/unique_record_name.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "common/machine/clock.h"
+#include "common/records/record_paths.h"
+#include "player/recorder/recorder_state.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+namespace {
+
+constexpr std::size_t prefix_length = 4;
+
+}  // namespace
+
+std::string record_file_name(std::string_view prefix, std::uint16_t counter,
+                             std::string_view extension) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(counter));
+    std::string name(prefix);
+    name += digits;
+    name += '.';
+    name += extension;
+    return name;
+}
+
+std::optional<CreatedRecordFile> create_record_file(std::string_view directory,
+                                                    std::string_view prefix,
+                                                    std::uint32_t first_counter,
+                                                    std::string_view extension,
+                                                    std::uint32_t attempts) {
+    // An id is what a roll book line allows: it must not lead the name into
+    // another directory.
+    if (!records::is_single_file_name(record_file_name(prefix, 0, extension))) return std::nullopt;
+    for (std::uint32_t tried = 0; tried < attempts; ++tried) {
+        auto counter = static_cast<std::uint16_t>(first_counter + tried);
+        std::string name = record_file_name(prefix, counter, extension);
+        machine::DosError error = machine::DosError::none;
+        machine::DosFile file = machine::DosFile::open(records::path_in(directory, name),
+                                                       machine::OpenMode::exclusive_create, &error);
+        if (file) return CreatedRecordFile{std::move(name), std::move(file)};
+        if (error != machine::DosError::file_exists) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<CreatedRecordFile> unique_record_name(std::string_view directory,
+                                                    std::string_view extension) {
+    std::string_view id = session_state().student_id;
+    std::string_view prefix = id.substr(0, std::min(id.size(), prefix_length));
+    auto now = static_cast<std::uint32_t>(machine::calendar_time());
+    return create_record_file(directory, prefix, now, extension,
+                              recorder_state().record_name_attempts);
+}
+
+}  // namespace tarvo::player

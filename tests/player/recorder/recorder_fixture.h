@@ -1,0 +1,59 @@
+#pragma once
+// The session recorder on the test machine: a laboratory tree on O:, a
+// signed-in student, the fake clock set to a chosen second, and every panic
+// message kept for reading instead of shown.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/machine/clock.h"
+#include "common/machine/report.h"
+#include "player/recorder/recorder_state.h"
+#include "player/session/panic.h"
+#include "player/session/pools.h"
+#include "player/session/session_state.h"
+#include "tests/harness/lab_fixture.h"
+
+namespace tarvo::testing {
+
+class RecorderFixture : public LabFixture {
+protected:
+    void SetUp() override {
+        LabFixture::SetUp();
+        player::pool_release_all();
+        player::reset_session_state();
+        player::reset_recorder();
+        auto keep = [this](std::string_view message) { messages.emplace_back(message); };
+        player::set_panic_observer(keep);
+        machine::set_failure_reporter(keep);
+        make_directory("tarvo/transact/logfiles");
+        sign_in("AB");
+        set_time(0x12345678);
+    }
+    void TearDown() override {
+        player::set_panic_observer({});
+        machine::set_failure_reporter({});
+        player::reset_recorder();
+        player::pool_release_all();
+        player::reset_session_state();
+        LabFixture::TearDown();
+    }
+
+    static void sign_in(std::string_view id, bool log_answers = false) {
+        player::session_state().student_id = std::string(id);
+        player::session_state().log_answers = log_answers;
+    }
+    // The calendar time the recorder reads, in seconds since 1970.
+    void set_time(std::int64_t seconds) {
+        machine_.clock->set_calendar(0);
+        machine_.clock->set_calendar(seconds - machine::calendar_time());
+    }
+    std::string transact(std::string_view name) const {
+        return read_file("tarvo/transact/" + std::string(name));
+    }
+
+    std::vector<std::string> messages;
+};
+
+}  // namespace tarvo::testing
