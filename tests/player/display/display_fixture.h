@@ -18,7 +18,6 @@ class DisplayFixture : public ScreenFixture {
         player::StringFileResult strings =
             player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini");
         ASSERT_TRUE(strings.loaded) << strings.error;
-        machine::set_font_directory(TARVO_SOURCE_DIR "/player");
     }
     void TearDown() override {
         player::reset_cyrillic_font();
