@@ -74,6 +74,15 @@ TEST_F(ColourSettingsTest, TheSectionsAndKeyLinesAreReadAsTheyStand) {
         {"colours count modulo 64", 5, "display = vga\nnormal text = 65,64\n", true,
          {{8, 1}, {1, 0}}},
     };
+    // Lines are read in pieces of at most 127 characters: what follows a
+    // 127-character start is a line of its own.
+    const std::string long_line = "display = vga\n" + std::string(127, ';') + "bold text = 1,2\n";
+    write_dos_text("tarvo.ini", long_line);
+    start_screen(Edition::general, 5);
+    player::palette_table() = player::default_palette_table();
+    EXPECT_TRUE(player::read_colour_settings());
+    EXPECT_EQ(entry(9), 1);
+    EXPECT_EQ(entry(2), 2);
     for (const SettingsCase& c : cases) {
         write_dos_text("tarvo.ini", c.file);
         start_screen(Edition::general, c.display_type);
