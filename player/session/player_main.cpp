@@ -91,7 +91,8 @@ int player_main(Edition edition, int argc, char** argv) {
                      program.c_str(), program.c_str());
         return 1;
     }
-    machine::set_font_directory(font_directory_of(program_directory(argc > 0 ? argv[0] : nullptr)));
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    machine::set_font_directory(font_directory_of(program_directory(argv0)));
     if (!machine::open_host_terminal(options, character_set_of(edition), error)) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 2;
