@@ -42,7 +42,9 @@ std::shared_ptr<const ScreenFont> read_font_file(const std::string& path) {
 
 }  // namespace
 
-bool font_loader_present() { return loader().installed; }
+bool font_loader_present() {
+    return loader().installed;
+}
 
 bool font_loader_load(std::string_view file_name) {
     FontLoaderState& state = loader();
@@ -61,11 +63,19 @@ bool font_loader_activate() {
     return true;
 }
 
-void set_font_directory(std::string directory) { loader().directory = std::move(directory); }
-const std::string& font_directory() { return loader().directory; }
+void set_font_directory(std::string directory) {
+    loader().directory = std::move(directory);
+}
+const std::string& font_directory() {
+    return loader().directory;
+}
 
-void set_font_loader_installed(bool installed) { loader().installed = installed; }
-void set_font_activation_refused(bool refused) { loader().activation_refused = refused; }
+void set_font_loader_installed(bool installed) {
+    loader().installed = installed;
+}
+void set_font_activation_refused(bool refused) {
+    loader().activation_refused = refused;
+}
 
 void reset_font_loader() {
     FontLoaderState& state = loader();

@@ -50,7 +50,8 @@ bool showable(unsigned code_point) {
 
 // "U+0410" and the like.
 std::optional<unsigned> code_point_word(std::string_view word) {
-    if (word.size() < 3 || (word[0] != 'U' && word[0] != 'u') || word[1] != '+') return std::nullopt;
+    if (word.size() < 3 || (word[0] != 'U' && word[0] != 'u') || word[1] != '+')
+        return std::nullopt;
     std::optional<unsigned> value = hex_number(word.substr(2));
     if (!value || word.size() > 8 || !showable(*value)) return std::nullopt;
     return value;

@@ -75,8 +75,8 @@ void change_attribute(int item, int background_step, int foreground_step) {
     std::uint8_t attribute = item_attribute(item);
     int background = ((attribute >> 4 & 0x07) + background_step + 8) % 8;
     int foreground = ((attribute & 0x0F) + foreground_step + 16) % 16;
-    machine::video_settings().set_attribute(colour_item_attributes[item],
-                                            static_cast<std::uint8_t>(background << 4 | foreground));
+    machine::video_settings().set_attribute(
+        colour_item_attributes[item], static_cast<std::uint8_t>(background << 4 | foreground));
 }
 
 // EGA/VGA: the entries count modulo 64, and both of the item's registers are

@@ -88,7 +88,7 @@ bool selects_section(std::string_view line) {
 
 // The file's lines as the fixed-size reader sees them.
 class SettingsLines {
-  public:
+public:
     explicit SettingsLines(machine::DosFile& file) : file_(file) {}
     bool next(std::string& line) {
         if (rest_.empty()) {
@@ -100,7 +100,7 @@ class SettingsLines {
         return true;
     }
 
-  private:
+private:
     machine::DosFile& file_;
     std::string rest_;
 };

@@ -13,9 +13,9 @@ namespace tarvo::player {
 // The seven items in their order everywhere in the colour settings.
 inline constexpr int colour_items = 7;
 inline constexpr std::array<machine::Attribute, colour_items> colour_item_attributes = {
-    machine::Attribute::normal_text,  machine::Attribute::bold_text,
+    machine::Attribute::normal_text,    machine::Attribute::bold_text,
     machine::Attribute::underline_text, machine::Attribute::reverse_text,
-    machine::Attribute::window_title, machine::Attribute::active_border,
+    machine::Attribute::window_title,   machine::Attribute::active_border,
     machine::Attribute::passive_border,
 };
 
@@ -25,8 +25,12 @@ using PaletteTable = std::array<std::uint8_t, 16>;
 PaletteTable& palette_table();
 // This edition's default table.
 PaletteTable default_palette_table();
-constexpr int foreground_entry(int item) { return 8 + item; }
-constexpr int background_entry(int item) { return 1 + item; }
+constexpr int foreground_entry(int item) {
+    return 8 + item;
+}
+constexpr int background_entry(int item) {
+    return 1 + item;
+}
 
 // Display types 1 (CGA), 3 and 5 (EGA/VGA colour) have colour settings; a
 // colour MCGA keeps its own fixed attributes.

@@ -50,13 +50,19 @@ std::string cyrillic_font_file() {
     return type == 4 || type == 5 ? "cyrillic.vga" : "cyrillic.ega";
 }
 
-void start_cyrillic_font() { font_loaded() = load_cyrillic_font(cyrillic_font_file()); }
+void start_cyrillic_font() {
+    font_loaded() = load_cyrillic_font(cyrillic_font_file());
+}
 
 void activate_cyrillic_font() {
     if (font_loaded()) machine::font_loader_activate();
 }
 
-bool cyrillic_font_loaded() { return font_loaded(); }
-void reset_cyrillic_font() { font_loaded() = false; }
+bool cyrillic_font_loaded() {
+    return font_loaded();
+}
+void reset_cyrillic_font() {
+    font_loaded() = false;
+}
 
 }  // namespace tarvo::player

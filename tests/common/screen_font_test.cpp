@@ -26,8 +26,8 @@ std::string font_file(const std::string& changes, int skip_byte = -1) {
         }
         char line[32];
         std::snprintf(line, sizeof line, "%s U+%04X\r\n", hex,
-                      static_cast<unsigned>(glyph_for_byte(static_cast<std::uint8_t>(byte),
-                                                           CharacterSet::cp437)));
+                      static_cast<unsigned>(
+                          glyph_for_byte(static_cast<std::uint8_t>(byte), CharacterSet::cp437)));
         text += line;
     }
     return text;

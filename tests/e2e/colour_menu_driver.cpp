@@ -52,12 +52,12 @@ int main(int argc, char** argv) {
     player::start_session();
     using machine::Attribute;
     player::WindowRecord* lessons = text_window(
-        player::kinds::menu_window, "LESSONS", 2, machine::video_settings().attribute(Attribute::normal_text),
-        "Lesson one\nLesson two");
+        player::kinds::menu_window, "LESSONS", 2,
+        machine::video_settings().attribute(Attribute::normal_text), "Lesson one\nLesson two");
     player::make_active(lessons);
-    player::WindowRecord* help = text_window(
-        player::kinds::menu_help_lines, "HELP", 12, machine::video_settings().attribute(Attribute::bold_text),
-        "F2 Change colors");
+    player::WindowRecord* help =
+        text_window(player::kinds::menu_help_lines, "HELP", 12,
+                    machine::video_settings().attribute(Attribute::bold_text), "F2 Change colors");
     for (;;) {
         machine::KeyWord key = machine::bios_read_key();
         if (machine::key_character(key) == 27) break;

@@ -17,7 +17,7 @@ namespace {
 const std::string bin = TARVO_BIN_DIR;
 
 class ColoursAndFontEndToEnd : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string templ = (std::filesystem::temp_directory_path() / "tarvo-e2e-XXXXXX").string();
         ASSERT_NE(::mkdtemp(templ.data()), nullptr);
@@ -29,8 +29,9 @@ class ColoursAndFontEndToEnd : public ::testing::Test {
     }
     // A program started in the lab directory, which is drive O:.
     std::vector<std::string> in_lab(const std::string& program, const std::string& argument) {
-        return {"sh", "-c", "cd \"$1\" && \"$0\" \"$2\"; echo \"exit status $?\"; sleep 60",
-                program, lab.string(), argument};
+        return {
+            "sh",    "-c",         "cd \"$1\" && \"$0\" \"$2\"; echo \"exit status $?\"; sleep 60",
+            program, lab.string(), argument};
     }
     // The pane with its colours, read back through a terminal in memory.
     static void read_back(TmuxSession& session, VtermScreen& screen) {

@@ -19,7 +19,9 @@ constexpr machine::KeyWord f9 = machine::keys::function_key(9);
 // The menu's window is 12 x 48 at row 5, column 16; its text starts one
 // cell inside the frame, so window row r is screen row 6 + r and window
 // column c screen column 17 + c.
-constexpr int menu_row(int window_row) { return 6 + window_row; }
+constexpr int menu_row(int window_row) {
+    return 6 + window_row;
+}
 constexpr int label_col = 17 + 3;
 
 class ColourMenuTest : public DisplayFixture {};
@@ -43,8 +45,8 @@ TEST_F(ColourMenuTest, TheMenuShowsItsItemsInTheirOwnColoursAndItsHelp) {
               "║   Passive border                             ║\n"
               "║                                              ║\n"
               "╚══════════════════════════════════════════════╝");
-    const std::pair<int, std::uint8_t> labels[] = {
-        {1, 0x18}, {2, 0x29}, {3, 0x3A}, {4, 0x4B}, {6, 0x5C}, {7, 0x6D}, {8, 0x7E}};
+    const std::pair<int, std::uint8_t> labels[] = {{1, 0x18}, {2, 0x29}, {3, 0x3A}, {4, 0x4B},
+                                                   {6, 0x5C}, {7, 0x6D}, {8, 0x7E}};
     for (auto [row, attribute] : labels) {
         EXPECT_EQ(presented_attribute(menu_row(row), label_col), attribute) << row;
     }
@@ -63,16 +65,28 @@ struct CgaCase {
 TEST_F(ColourMenuTest, OnCgaTheKeysChangeTheAttributeBytes) {
     const CgaCase cases[] = {
         {"Up from background 7 gives 0", {keys::up}, Attribute::normal_text, 0x7F, 0x0F},
-        {"Left from foreground 0 gives 15, without blink", {keys::left}, Attribute::normal_text,
-         0xB0, 0x3F},
+        {"Left from foreground 0 gives 15, without blink",
+         {keys::left},
+         Attribute::normal_text,
+         0xB0,
+         0x3F},
         {"Down from background 0 gives 7", {keys::down}, Attribute::normal_text, 0x0F, 0x7F},
         {"Right from 15 gives 0", {keys::right}, Attribute::normal_text, 0x3F, 0x30},
         {"+ goes to bold text", {plus, keys::right}, Attribute::bold_text, 0x3E, 0x3F},
-        {"- from the first item goes to the passive border", {minus, keys::up},
-         Attribute::passive_border, 0x36, 0x46},
-        {"the items go round", {plus, plus, plus, plus, plus, plus, plus, keys::up},
-         Attribute::normal_text, 0x3F, 0x4F},
-        {"other keys are ignored", {0x1E61, keys::enter, keys::up}, Attribute::normal_text, 0x3F,
+        {"- from the first item goes to the passive border",
+         {minus, keys::up},
+         Attribute::passive_border,
+         0x36,
+         0x46},
+        {"the items go round",
+         {plus, plus, plus, plus, plus, plus, plus, keys::up},
+         Attribute::normal_text,
+         0x3F,
+         0x4F},
+        {"other keys are ignored",
+         {0x1E61, keys::enter, keys::up},
+         Attribute::normal_text,
+         0x3F,
          0x4F},
     };
     for (const CgaCase& c : cases) {
@@ -136,8 +150,7 @@ TEST_F(ColourMenuTest, TheRussianEditionHasItsTextsBuiltIn) {
     set_up(Edition::russian, 5);
     type_keys({keys::f10});
     player::colour_menu();
-    EXPECT_EQ(presented_region(5, 16, 1, 48),
-              "╔═════════════════ COLOR MENU ═════════════════╗");
+    EXPECT_EQ(presented_region(5, 16, 1, 48), "╔═════════════════ COLOR MENU ═════════════════╗");
     EXPECT_EQ(presented_region(menu_row(8), label_col, 1, 15), "Passive border ");
     EXPECT_EQ(presented_region(menu_row(7), 17 + 21, 1, 22), "F10 Done, keep changes");
 }

@@ -49,29 +49,57 @@ struct SettingsCase {
 
 TEST_F(ColourSettingsTest, TheSectionsAndKeyLinesAreReadAsTheyStand) {
     const SettingsCase cases[] = {
-        {"a VGA section serves an EGA display", 3,
-         "display = vga\nnormal text = 7,1\n", true, {{8, 7}, {1, 1}}},
-        {"an EGA section before the VGA one serves a VGA display", 5,
-         "; colours\ndisplay = ega\nbold text = 14,4\ndisplay = vga\nbold text = 1,2\n", true,
-         {{9, 14}, {2, 4}}},
-        {"a blank after the comma is read, no blanks around = is no key", 5,
-         "display = vga\nnormal text = 7, 1\nbold text=7,1\nwindow title =7,1\n", true,
+        {"a VGA section serves an EGA display",
+         3,
+         "display = vga\nnormal text = 7,1\n",
+         true,
          {{8, 7}, {1, 1}}},
-        {"a blank before the comma leaves the item", 5,
-         "display = vga\nnormal text = 7 ,1\nreverse text = x,1\n", true, {}},
-        {"every item has its own two entries", 5,
+        {"an EGA section before the VGA one serves a VGA display",
+         5,
+         "; colours\ndisplay = ega\nbold text = 14,4\ndisplay = vga\nbold text = 1,2\n",
+         true,
+         {{9, 14}, {2, 4}}},
+        {"a blank after the comma is read, no blanks around = is no key",
+         5,
+         "display = vga\nnormal text = 7, 1\nbold text=7,1\nwindow title =7,1\n",
+         true,
+         {{8, 7}, {1, 1}}},
+        {"a blank before the comma leaves the item",
+         5,
+         "display = vga\nnormal text = 7 ,1\nreverse text = x,1\n",
+         true,
+         {}},
+        {"every item has its own two entries",
+         5,
          "display = vga\nnormal text = 1,2\nbold text = 3,4\nunderline text = 5,6\n"
          "reverse text = 7,8\nwindow title = 9,10\nactive border = 11,12\n"
          "passive border = 13,14\n",
          true,
-         {{8, 1}, {1, 2}, {9, 3}, {2, 4}, {10, 5}, {3, 6}, {11, 7}, {4, 8}, {12, 9}, {5, 10},
-          {13, 11}, {6, 12}, {14, 13}, {7, 14}}},
-        {"the next display line ends the section", 5,
-         "display = vga\ndisplay = mono\nnormal text = 7,1\n", true, {}},
-        {"a CGA section is not for EGA/VGA", 5, "display = cga\nnormal text = 7,1\n", false, {}},
-        {"a header in upper case is no header", 5, "DISPLAY = VGA\nnormal text = 7,1\n", false,
+         {{8, 1},
+          {1, 2},
+          {9, 3},
+          {2, 4},
+          {10, 5},
+          {3, 6},
+          {11, 7},
+          {4, 8},
+          {12, 9},
+          {5, 10},
+          {13, 11},
+          {6, 12},
+          {14, 13},
+          {7, 14}}},
+        {"the next display line ends the section",
+         5,
+         "display = vga\ndisplay = mono\nnormal text = 7,1\n",
+         true,
          {}},
-        {"colours count modulo 64", 5, "display = vga\nnormal text = 65,64\n", true,
+        {"a CGA section is not for EGA/VGA", 5, "display = cga\nnormal text = 7,1\n", false, {}},
+        {"a header in upper case is no header", 5, "DISPLAY = VGA\nnormal text = 7,1\n", false, {}},
+        {"colours count modulo 64",
+         5,
+         "display = vga\nnormal text = 65,64\n",
+         true,
          {{8, 1}, {1, 0}}},
     };
     // Lines are read in pieces of at most 127 characters: what follows a
@@ -101,7 +129,7 @@ TEST_F(ColourSettingsTest, ACgaSectionSetsTheAttributeBytes) {
     EXPECT_EQ(colour(machine::Attribute::normal_text), 30);
     EXPECT_EQ(colour(machine::Attribute::passive_border), 112);
     EXPECT_EQ(colour(machine::Attribute::bold_text), 0x3E);  // the CGA default
-    EXPECT_EQ(register_value(8), 0x38);  // no palette on CGA
+    EXPECT_EQ(register_value(8), 0x38);                      // no palette on CGA
 }
 
 TEST_F(ColourSettingsTest, WithoutAFileOrASectionTheDefaultsStaySilently) {

@@ -1,9 +1,8 @@
-#include "player/display/cyrillic_font.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "player/display/cyrillic_font.h"
 #include "player/session/panic.h"
 #include "player/session/session.h"
 #include "player/session/session_state.h"
@@ -15,7 +14,7 @@ namespace {
 using player::Edition;
 
 class CyrillicFontLoadingTest : public DisplayFixture {
-  protected:
+protected:
     void TearDown() override {
         player::reset_session_state();
         DisplayFixture::TearDown();

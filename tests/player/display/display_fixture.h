@@ -12,7 +12,7 @@
 namespace tarvo::testing {
 
 class DisplayFixture : public ScreenFixture {
-  protected:
+protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         player::StringFileResult strings =
