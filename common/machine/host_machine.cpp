@@ -43,8 +43,11 @@ bool open_host_terminal(const HostOptions& options, CharacterSet set, std::strin
     (void)restore_at_exit;
     install_signal_handlers();
 
+    // The screen shows code page 437 until the font loader activates a font;
+    // typed characters are read in the edition's character set.
     auto display = std::make_unique<TerminalDisplay>(
-        STDOUT_FILENO, RendererSettings{depth, display_type, set}, terminal_size(STDOUT_FILENO));
+        STDOUT_FILENO, RendererSettings{depth, display_type, CharacterSet::cp437},
+        terminal_size(STDOUT_FILENO));
     auto keyboard =
         std::make_unique<TerminalKeyboard>(STDIN_FILENO, set, refresh_display_after_resize);
     install_machine(std::move(display), std::move(keyboard), std::make_unique<HostClock>());

@@ -24,9 +24,22 @@ constexpr int max_rewritten_gap = 4;
 
 TerminalRenderer::TerminalRenderer(const RendererSettings& settings, int rows, int columns)
     : settings_(settings), rows_(rows), columns_(columns) {
+    use_font(nullptr);
+}
+
+// A loaded font replaces the glyphs of the character set the renderer was
+// made with; every cell is written again in it.
+void TerminalRenderer::use_font(const std::shared_ptr<const ScreenFont>& font) {
     for (int byte = 0; byte < 256; ++byte) {
-        append_glyph_utf8(glyph_text_[byte], static_cast<std::uint8_t>(byte), settings_.set);
+        glyph_text_[byte].clear();
+        if (font) {
+            glyph_text_[byte] = font->glyph_text[byte];
+        } else {
+            append_glyph_utf8(glyph_text_[byte], static_cast<std::uint8_t>(byte), settings_.set);
+        }
     }
+    shown_font_ = font;
+    screen_known_ = false;
 }
 
 void TerminalRenderer::resize(int rows, int columns) {
@@ -251,6 +264,7 @@ std::string TerminalRenderer::render(const VideoState& video) {
         }
         return out;
     }
+    if (video.font != shown_font_) use_font(video.font);
     std::array<bool, 256> pen_changed{};
     update_pens(video, pen_changed);
     bool repaint = !screen_known_;

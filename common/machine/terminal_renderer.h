@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -57,6 +58,7 @@ private:
     Pen pen_for(std::uint8_t attribute, const std::array<std::uint8_t, 16>& palette) const;
     std::int32_t terminal_colour(Rgb colour) const;
     void update_pens(const VideoState& video, std::array<bool, 256>& changed);
+    void use_font(const std::shared_ptr<const ScreenFont>& font);
     void write_cell(std::string& out, int row, int col, Cell cell);
     void set_pen(std::string& out, const Pen& pen);
     void move_cursor(std::string& out, int row, int col);
@@ -66,8 +68,9 @@ private:
     RendererSettings settings_;
     int rows_;
     int columns_;
-    // The UTF-8 text of each screen byte.
+    // The UTF-8 text of each screen byte, from the font shown.
     std::array<std::string, 256> glyph_text_;
+    std::shared_ptr<const ScreenFont> shown_font_;
 
     // What the terminal shows.
     bool screen_known_ = false;

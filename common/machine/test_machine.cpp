@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/machine/bios_video.h"
+#include "common/machine/font_loader.h"
 
 namespace tarvo::machine {
 
@@ -52,6 +53,7 @@ TestMachine install_test_machine(int display_type) {
     auto keyboard = std::make_unique<ScriptedKeyboard>(*clock);
     TestMachine parts{display.get(), keyboard.get(), clock.get()};
     reset_machine_state();
+    reset_font_loader();
     install_machine(std::move(display), std::move(keyboard), std::move(clock));
     the_machine().display_type = display_type;
     the_machine().character_set = CharacterSet::cp437;

@@ -99,6 +99,7 @@ int bios_video_mode() { return video().video_mode; }
 void bios_set_video_mode(int mode) {
     video().video_mode = mode;
     video().cells.fill(make_cell(' ', 0x07));
+    video().font.reset();  // a mode set reloads the built-in font
 }
 
 void bios_set_palette_register(int index, std::uint8_t colour) {

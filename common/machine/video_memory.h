@@ -5,6 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+
+#include "common/machine/screen_font.h"
 
 namespace tarvo::machine {
 
@@ -41,6 +44,8 @@ struct VideoState {
     int video_mode = 3;
     // Bumped on every palette change so a renderer knows to recolour.
     std::uint32_t palette_generation = 0;
+    // The font of the character generator; none for the built-in one.
+    std::shared_ptr<const ScreenFont> font;
 };
 
 // How a cursor shape word looks on a terminal: bit 5 of the start line or a

@@ -106,6 +106,7 @@ inline constexpr int exit_question_box = 10;
 inline constexpr int banner = 11;
 inline constexpr int scroll_help_line = 12;
 inline constexpr int lesson_prompt_line = 13;
+inline constexpr int colour_menu = 14;
 inline constexpr int menu_window = 15;
 inline constexpr int menu_help_lines = 16;
 inline constexpr int panic_window = 17;

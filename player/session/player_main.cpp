@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/machine/font_loader.h"
 #include "common/machine/host_machine.h"
 #include "common/machine/host_options.h"
 #include "player/menus/string_file.h"
@@ -28,6 +29,18 @@ std::string program_directory(const char* argv0) {
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) self = std::filesystem::absolute(argv0 ? argv0 : "", error);
     return self.parent_path().string();
+}
+
+// The font loader's files lie beside the string file: beside the program in
+// a build tree, in the data directory of an installed player.
+std::string font_directory_of(const std::string& program_directory) {
+    std::error_code error;
+    std::string installed = program_directory + "/../share/tarvo";
+    if (!std::filesystem::exists(program_directory + "/cyrillic.vga", error) &&
+        std::filesystem::exists(installed + "/cyrillic.vga", error)) {
+        return installed;
+    }
+    return program_directory;
 }
 
 // The general edition's texts, before the screen is touched: false (with the
@@ -78,6 +91,8 @@ int player_main(Edition edition, int argc, char** argv) {
                      program.c_str(), program.c_str());
         return 1;
     }
+    const char* argv0 = argc > 0 ? argv[0] : nullptr;
+    machine::set_font_directory(font_directory_of(program_directory(argv0)));
     if (!machine::open_host_terminal(options, character_set_of(edition), error)) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 2;

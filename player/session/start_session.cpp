@@ -6,6 +6,8 @@
 #include "player/directives/directive_lesson.h"
 #include "player/directives/put_text.h"
 #include "player/directives/text_width.h"
+#include "player/display/colour_settings.h"
+#include "player/display/cyrillic_font.h"
 #include "player/menus/string_file.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/windows.h"
@@ -53,12 +55,16 @@ void start_session() {
     if (session.first_pass) {
         machine::start_tick_clock();
         start_screen();
+        set_up_display();
         install_services();
         prepare_panic_screen();
+        if (is_russian_edition()) start_cyrillic_font();
         make_exit_question_box();
         machine::current_drive(session.start_drive);
         session.current_drive = session.start_drive;
         session.current_directory = machine::current_lesson_directory();
+    } else if (is_russian_edition()) {
+        activate_cyrillic_font();
     }
     set_lesson_location(session.current_drive, session.current_directory);
     session.first_pass = false;

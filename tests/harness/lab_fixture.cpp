@@ -8,6 +8,7 @@
 
 #include "common/machine/directory_names.h"
 #include "common/machine/drives.h"
+#include "common/machine/font_loader.h"
 #include "common/machine/us_keyboard.h"
 
 namespace tarvo::testing {
@@ -34,6 +35,8 @@ void LabFixture::SetUp() {
     machine::drive_table().unmap_all();
     machine::drive_table().map('O', lab_);
     machine::drive_table().select_drive('O');
+    // The Russian edition's session start finds the shipped font files.
+    machine::set_font_directory(TARVO_SOURCE_DIR "/player");
 }
 
 void LabFixture::TearDown() {

@@ -1,0 +1,121 @@
+// The colours and the Cyrillic screen font on a real terminal (tmux): the
+// colour menu recolours every window at once and F9 puts the colours back;
+// the Russian edition shows its lesson in the shipped font and judges it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/harness/tmux_session.h"
+#include "tests/harness/vterm_screen.h"
+
+namespace tarvo::testing {
+namespace {
+
+const std::string bin = TARVO_BIN_DIR;
+
+class ColoursAndFontEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (std::filesystem::temp_directory_path() / "tarvo-e2e-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+        lab = templ;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(lab, ignored);
+    }
+    // A program started in the lab directory, which is drive O:.
+    std::vector<std::string> in_lab(const std::string& program, const std::string& argument) {
+        return {
+            "sh",    "-c",         "cd \"$1\" && \"$0\" \"$2\"; echo \"exit status $?\"; sleep 60",
+            program, lab.string(), argument};
+    }
+    // The pane with its colours, read back through a terminal in memory.
+    static void read_back(TmuxSession& session, VtermScreen& screen) {
+        std::string captured = session.capture(true);
+        // A line feed after the last row would scroll the first one away.
+        while (!captured.empty() && captured.back() == '\n') captured.pop_back();
+        std::string bytes = "\x1b[H\x1b[2J";
+        for (char c : captured) {
+            if (c == '\n') bytes += '\r';
+            bytes += c;
+        }
+        screen.feed(bytes);
+    }
+    static std::string rgb(const TerminalColour& colour) {
+        return std::to_string(colour.red) + "," + std::to_string(colour.green) + "," +
+               std::to_string(colour.blue);
+    }
+
+    std::filesystem::path lab;
+};
+
+// The driver's windows: "Lesson one" in normal text at row 3, column 11;
+// "F2 Change colors" in bold text at row 13, column 11; the colour menu's
+// "Normal text" label at row 7, column 20 and its first help line at column 38.
+TEST_F(ColoursAndFontEndToEnd, TheColourMenuRecoloursEveryWindowAtOnceAndF9PutsItBack) {
+    TmuxSession session({bin + "/tarvo_colour_menu_driver", bin + "/userint.ini"}, {},
+                        {"COLORTERM=truecolor"});
+    ASSERT_TRUE(session.started()) << session.error();
+    ASSERT_TRUE(session.wait_for_text("Lesson one")) << session.last_screen();
+    VtermScreen screen;
+    read_back(session, screen);
+    // The defaults: white (63) on blue (9) for normal text, yellow (62) bold text.
+    EXPECT_EQ(rgb(screen.cell(3, 11).foreground), "255,255,255");
+    EXPECT_EQ(rgb(screen.cell(3, 11).background), "0,0,255");
+    EXPECT_EQ(rgb(screen.cell(13, 11).foreground), "255,255,85");
+
+    session.send_keys({"F2"});
+    ASSERT_TRUE(session.wait_for_text("COLOR MENU")) << session.last_screen();
+    // Up: normal text's background 9 becomes 10 (rgbRGB 001010: green 2, blue 1).
+    session.send_keys({"Up"});
+    ASSERT_TRUE(session.wait_until([&](const std::string&) {
+        read_back(session, screen);
+        return rgb(screen.cell(3, 11).background) == "0,170,85";
+    })) << session.last_screen();
+    EXPECT_EQ(rgb(screen.cell(7, 38).background), "0,170,85");  // the menu's own help line
+    EXPECT_EQ(rgb(screen.cell(7, 20).background), "0,170,85");  // the label in its item's colour
+    EXPECT_EQ(rgb(screen.cell(13, 11).background), "0,0,255");  // bold text keeps its own
+
+    session.send_keys({"F9"});
+    ASSERT_TRUE(session.wait_until([&](const std::string& text) {
+        read_back(session, screen);
+        return text.find("COLOR MENU") == std::string::npos &&
+               rgb(screen.cell(3, 11).background) == "0,0,255";
+    })) << session.last_screen();
+    EXPECT_EQ(rgb(screen.cell(3, 11).foreground), "255,255,255");
+
+    session.send_keys({"Escape"});
+    EXPECT_EQ(session.wait_for_exit(), 0) << session.last_screen();
+}
+
+TEST_F(ColoursAndFontEndToEnd, TheRussianEditionShowsItsFontAndJudgesARussianLesson) {
+    // The lesson in the Russian screen font's bytes: "Как по-русски cat?"
+    // and the answer "кошка".
+    std::ofstream(lab / "KOT.LSN", std::ios::binary)
+        << "@ <NOD> <NOPR>\r\n#1\r\n? \x89\x98\xA1 \xA7\xA6-\xA8\xAC\xA9\xA9\xA1\xA0 cat?\r\n"
+           "+ \xA1\xA6\xB0\xA1\x98 ; \x81\x9C\xA8\xA4\xA6!\r\n";
+    TmuxSession session(in_lab(bin + "/rplayer", "KOT.LSN"));
+    ASSERT_TRUE(session.started()) << session.error();
+    ASSERT_TRUE(session.wait_for_text("Как по-русски cat?")) << session.last_screen();
+    EXPECT_NE(session.capture().find("F2 to Russian"), std::string::npos) << session.last_screen();
+    // F2 switches to the Cyrillic layer; k o w k a type к о ш к а.
+    session.send_keys({"F2"});
+    ASSERT_TRUE(session.wait_for_text("F2 to English")) << session.last_screen();
+    session.send_text("kowka");
+    ASSERT_TRUE(session.wait_for_text("║кошка")) << session.last_screen();
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(session.wait_for_text("Press any key to receive score")) << session.last_screen();
+    session.send_keys({"Space"});
+    // Right at the first try: the lesson is completed.
+    ASSERT_TRUE(session.wait_for_text("You have completed")) << session.last_screen();
+    EXPECT_NE(session.capture().find("1st try (  1)"), std::string::npos) << session.last_screen();
+    session.send_keys({"Escape"});
+    ASSERT_TRUE(session.wait_for_text("exit status 0")) << session.last_screen();
+}
+
+}  // namespace
+}  // namespace tarvo::testing
