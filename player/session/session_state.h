@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "player/session/lesson_path.h"
+
 namespace tarvo::player {
 
 struct SessionState {
@@ -22,6 +24,9 @@ struct SessionState {
     std::string current_lesson;
     // The script path of single-lesson mode, as the argument gave it.
     std::string script_path;
+    // The lesson the menu chose (empty in single-lesson mode): the key of
+    // its records, never the current directory at the time of writing.
+    LessonPath selected_lesson;
     bool recording_on = false;
     bool log_answers = false;
 };

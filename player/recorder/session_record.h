@@ -1,0 +1,45 @@
+#pragma once
+// The session recorder: the roll book lookup at sign-in, the session's
+// transaction file, the captured responses of a lesson, the student's log of
+// completed lessons. Every operation opens, writes and closes its file, so a
+// file stays complete whatever happens between operations. Failures show
+// their RC message on the panic screen and the session goes on.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "player/session/lesson_path.h"
+
+namespace tarvo::player {
+
+struct RollBookEntry {
+    std::string student_name;     // field 2
+    std::string class_directory;  // field 3: the lesson database under \tarvo
+    bool log_answers = false;     // a field from the fourth on starting with LOG
+};
+
+// The first roll book line whose first field equals `id` byte for byte;
+// none when no line matches or the roll book cannot be reached or opened
+// (RC11, RC12 shown).
+std::optional<RollBookEntry> find_in_roll_book(std::string_view id);
+
+// Creates the session's transaction file for session_state().student_id,
+// reads the completed-lessons log and, while session_state().log_answers is
+// set, creates the capture file. True when the transaction file was created
+// (the caller keeps it as recording_on).
+bool open_session_record();
+
+// One judged response of the current lesson, kept until record_lesson.
+void capture_answer(std::string_view task_name, std::string_view text, bool right);
+
+// The lesson line, the log line when completed, and the captured responses.
+void record_lesson(const LessonPath& lesson, int score, int tasks, bool completed);
+
+// The logout line.
+void close_session_record();
+
+void add_completed_lesson(const LessonPath& lesson);
+bool lesson_completed(const LessonPath& lesson);
+
+}  // namespace tarvo::player
