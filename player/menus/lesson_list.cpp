@@ -46,9 +46,9 @@ constexpr std::string_view script_extension = ".LSN";
 const LessonList& scan_lessons(std::string_view pattern, std::string_view directory) {
     LessonList& list = the_list();
     list.clear();
-    if (!same_without_case(pattern, root_pattern())) {
-        list.push_back({std::string(up_entry_name), 0x1000, false});
-    }
+    // The root of the lesson database has no way up, not even DOS's "..".
+    const bool at_root = same_without_case(pattern, root_pattern());
+    if (!at_root) list.push_back({std::string(up_entry_name), 0x1000, false});
     std::string name;
     std::uint16_t attribute = machine::attribute_directory;
     std::string pattern_text(pattern);
@@ -58,7 +58,10 @@ const LessonList& scan_lessons(std::string_view pattern, std::string_view direct
         LessonEntry entry{name, attribute, false};
         if (entry.is_directory()) {
             if (name == ".") continue;
-            if (name == "..") entry.name = std::string(up_entry_name);
+            if (name == "..") {
+                if (at_root) continue;
+                entry.name = std::string(up_entry_name);
+            }
         } else {
             if (name.size() <= script_extension.size() ||
                 name.compare(name.size() - script_extension.size(), script_extension.size(),
