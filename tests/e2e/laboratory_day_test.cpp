@@ -256,6 +256,16 @@ TEST_F(LaboratoryDay, TheRussianEditionRecordsTheSameWay) {
     EXPECT_NE(report.find("    PRIVET 1/ 1"), std::string::npos) << report;
 }
 
+TEST_F(LaboratoryDay, AnEmptyIdEndsThePlayerWithTheScreenRestoredAndNothingRecorded) {
+    TmuxSession session(command("player"));
+    ASSERT_TRUE(session.started()) << session.error();
+    ASSERT_TRUE(session.wait_for_text("TARVO ID:")) << session.last_screen();
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(session.wait_for_text("exit status 0")) << session.last_screen();
+    EXPECT_EQ(session.format("#{alternate_on}"), "0");
+    EXPECT_TRUE(only_file("TARVO/TRANSACT", ".REC").empty());
+}
+
 TEST_F(LaboratoryDay, AClosedTerminalEndsTheSessionWithItsLogoutAndTheTerminalRestored) {
     TmuxSession session(command("player"));
     ASSERT_TRUE(session.started()) << session.error();

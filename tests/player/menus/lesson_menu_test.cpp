@@ -201,5 +201,16 @@ TEST_F(LessonMenuTest, TheHeaderAndHelpLines) {
     EXPECT_EQ(attribute_at(23, 10), colour(Attribute::passive_border));
 }
 
+TEST_F(LessonMenuTest, OnlyADisplayWithTheColourMenuOffersF2) {
+    for (int display_type : {0, 1, 2, 3, 4, 5}) {
+        start_screen(Edition::general, display_type);
+        open_menu("\\TARVO\\LAB1");
+        draw_menu_header();
+        bool offered = display_type == 1 || display_type == 3 || display_type == 5;
+        EXPECT_EQ(region(4, 31, 1, 18), offered ? "F2 - Change colors" : std::string(18, ' '))
+            << display_type;
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::player
