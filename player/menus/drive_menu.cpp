@@ -11,10 +11,10 @@
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
 #include "player/directives/put_text.h"
+#include "player/menus/session_texts.h"
 #include "player/screen/windows.h"
 #include "player/session/panic.h"
 #include "player/session/session_state.h"
-#include "player/session/session_texts.h"
 
 namespace tarvo::player {
 

@@ -8,11 +8,11 @@
 #include "player/directives/put_text.h"
 #include "player/directives/text_width.h"
 #include "player/menus/drive_menu.h"
+#include "player/menus/session_texts.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 #include "player/session/edition.h"
 #include "player/session/session_state.h"
-#include "player/session/session_texts.h"
 
 namespace tarvo::player {
 
@@ -189,7 +189,8 @@ std::string describe_entry(const LessonEntry& entry) {
 }
 
 void open_colour_menu_from_lesson_menu() {
-    // The colour menu comes here; until it does, F2 does nothing.
+    // The colour menu is called from here once it exists; until then F2
+    // does nothing.
 }
 
 MenuChoice choose_lesson(const LessonList& list, std::string& name) {
@@ -224,10 +225,10 @@ MenuChoice choose_lesson(const LessonList& list, std::string& name) {
             return MenuChoice::directory_changed;
         }
         if (scan == scan_f2) {
-            int type = machine::video_settings().display_type;
-            if (type == 1 || type == 3 || type == 5) {
+            if (has_colour_menu()) {
                 open_colour_menu_from_lesson_menu();
-                if (type == 1) {
+                // On a CGA the colour menu leaves the menu to be drawn again.
+                if (machine::video_settings().display_type == 1) {
                     draw_menu_header();
                     draw_menu_help();
                     draw_lesson_list(list);

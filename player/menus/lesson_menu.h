@@ -28,7 +28,8 @@ MenuChoice choose_lesson(const LessonList& list, std::string& name);
 // The description line of an entry (row 5 of the menu window).
 std::string describe_entry(const LessonEntry& entry);
 
-// F2: the colour menu's place in the lesson menu.
+// F2 on a display that has the colour menu: the one place the lesson menu
+// calls the colour menu. It does nothing until the colour menu is built.
 void open_colour_menu_from_lesson_menu();
 
 }  // namespace tarvo::player

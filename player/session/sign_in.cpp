@@ -5,13 +5,13 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
+#include "player/menus/session_texts.h"
 #include "player/menus/string_file.h"
 #include "player/recorder/session_record.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 #include "player/session/edition.h"
 #include "player/session/session_state.h"
-#include "player/session/session_texts.h"
 
 namespace tarvo::player {
 

@@ -8,6 +8,7 @@
 #include "player/directives/put_text.h"
 #include "player/directives/text_width.h"
 #include "player/menus/lesson_menu.h"
+#include "player/menus/session_texts.h"
 #include "player/menus/string_file.h"
 #include "player/recorder/session_record.h"
 #include "player/screen/screen_services.h"
@@ -16,7 +17,6 @@
 #include "player/session/panic.h"
 #include "player/session/session.h"
 #include "player/session/session_state.h"
-#include "player/session/session_texts.h"
 #include "player/session/sign_in.h"
 
 namespace tarvo::player {

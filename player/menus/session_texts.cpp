@@ -1,4 +1,4 @@
-#include "player/session/session_texts.h"
+#include "player/menus/session_texts.h"
 
 #include "player/menus/string_file.h"
 #include "player/session/edition.h"
