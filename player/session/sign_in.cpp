@@ -18,6 +18,16 @@ namespace tarvo::player {
 namespace {
 
 constexpr int scan_left = 75;
+constexpr int escape = 27;
+
+// A keyboard that can never give a key again (a closed terminal) answers
+// Esc for ever; the field then counts as left empty, so the player ends
+// instead of waiting at the banner for ever.
+bool keyboard_gone() {
+    machine::Machine& machine = machine::the_machine();
+    return machine.keys.empty() && !machine.keyboard->wait_for_keys(machine.keys, 0) &&
+           machine.keys.empty();
+}
 
 std::string version_line() {
     char line[96];
@@ -79,6 +89,7 @@ std::string read_id(int limit, WindowRecord* window) {
             }
             continue;
         }
+        if (key == escape && keyboard_gone()) return {};
         if (key < 32) continue;
         if (static_cast<int>(id.size()) >= limit) {
             machine::ring_bell();

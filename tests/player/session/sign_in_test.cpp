@@ -44,7 +44,7 @@ TEST_P(SignInTest, TheBannerEndsWithThePromptAtColumnThirtyEight) {
     }
     EXPECT_EQ(region(10, 0, 2, 80).find('*'), std::string::npos);
     // The version line on row 13 after three tabs.
-    EXPECT_EQ(region(13, 24, 1, 40).substr(0, russian() ? 33 : 33),
+    EXPECT_EQ(region(13, 24, 1, 40).substr(0, 33),
               russian() ? "  Russian TARVO - D, version 2.23" : "TARVO lesson player, version 2.51");
     // The row above the prompt is the empty one after the maker's lines.
     EXPECT_EQ(region(prompt_row() - 1, 0, 1, 80), std::string(80, ' '));
