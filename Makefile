@@ -24,8 +24,10 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
+# Playing writes records, so the demo plays on a copy of demo/ made once.
 demo: build
-	cd demo && ../$(BUILD)/bin/player LESSONS/TOUR.LSN
+	@test -d $(BUILD)/demo-lab || cp -r demo $(BUILD)/demo-lab
+	cd $(BUILD)/demo-lab && $(abspath $(BUILD))/bin/player
 
 bench: build
 	bash bench/run.sh $(BUILD)

@@ -84,20 +84,18 @@ int player_main(Edition edition, int argc, char** argv) {
     if (options.check_keys) return machine::run_check_keys(options, character_set_of(edition));
 
     if (edition == Edition::general && !load_screen_texts(argc > 0 ? argv[0] : nullptr)) return 1;
-    if (command_line.arguments.empty()) {
-        std::fprintf(stderr,
-                     "%s: the signed-in session is not available yet; give the path of a lesson "
-                     "script (%s LESSON.LSN)\n",
-                     program.c_str(), program.c_str());
-        return 1;
-    }
     const char* argv0 = argc > 0 ? argv[0] : nullptr;
     machine::set_font_directory(font_directory_of(program_directory(argv0)));
     if (!machine::open_host_terminal(options, character_set_of(edition), error)) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 2;
     }
-    run_single_lesson(command_line.arguments.front());
+    if (command_line.arguments.empty()) {
+        run_signed_in_session();
+        leave_player();
+    } else {
+        run_single_lesson(command_line.arguments.front());
+    }
     machine::close_host_terminal();
     return 0;
 }

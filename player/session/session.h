@@ -7,9 +7,19 @@
 namespace tarvo::player {
 
 // The session initialisation; the first pass starts the screen, the panic
-// window and the exit question box. (Sign-in and the lesson menu belong to
-// the signed-in session, which this does not start.)
-void start_session();
+// window and the exit question box and, unless in single-lesson mode, signs
+// the student in, opens the session record and moves into the lesson
+// database; every pass then shows the menu windows. False when the session
+// ends here: the ID was left empty or the lesson database is missing.
+bool start_session();
+
+// The signed-in session: start_session, then the lesson menu and the
+// lessons chosen in it, until the student leaves the menu with Esc (or the
+// session cannot start). The screen stays open for leave_player.
+void run_signed_in_session();
+// Closes the window system and restores the screen, then writes the logout
+// line when the session is being recorded. The caller ends the program.
+void leave_player();
 
 // Loads the script and prepares the lesson's windows: 1, or 0 on failure.
 int open_lesson(std::string_view name);

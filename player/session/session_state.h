@@ -6,6 +6,8 @@
 #include <string>
 #include "player/session/lesson_path.h"
 
+#include "player/session/lesson_path.h"
+
 namespace tarvo::player {
 
 struct SessionState {

@@ -2,19 +2,24 @@
 #include <string>
 
 #include "common/machine/services.h"
+#include "common/machine/signals.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/put_text.h"
 #include "player/directives/text_width.h"
 #include "player/display/colour_settings.h"
 #include "player/display/cyrillic_font.h"
+#include "player/menus/lesson_menu.h"
+#include "player/menus/session_texts.h"
 #include "player/menus/string_file.h"
+#include "player/recorder/session_record.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/windows.h"
 #include "player/session/edition.h"
 #include "player/session/panic.h"
 #include "player/session/session.h"
 #include "player/session/session_state.h"
+#include "player/session/sign_in.h"
 
 namespace tarvo::player {
 
@@ -48,9 +53,57 @@ void install_services() {
     install_screen_services(std::move(services));
 }
 
+// A session ended by a signal (the terminal closed, the machine shut down)
+// still gets its logout line. No one is there to dismiss a panic screen, so
+// a failure is not shown.
+void close_record_at_termination() {
+    SessionState& session = session_state();
+    if (!session.recording_on) return;
+    set_panic_observer([](std::string_view) {});
+    close_session_record();
+    session.recording_on = false;
+}
+
+// Sign-in, the session record and the lesson database: false when the
+// session ends here.
+bool open_signed_in_session() {
+    SessionState& session = session_state();
+    if (!sign_in()) return false;
+    machine::ignore_keyboard_break(true);
+    session.recording_on = open_session_record();
+    machine::set_termination_hook(&close_record_at_termination);
+    if (!machine::server_check("\\tarvo\\" + session.lesson_database)) {
+        panic(session_text(SessionText::lesson_database_missing));
+        return false;
+    }
+    return true;
+}
+
+void show_menu_windows() {
+    const SessionState& session = session_state();
+    if (WindowRecord* banner = find_window(kinds::banner)) destroy_window(banner);
+    WindowRecord* menu = find_window(kinds::menu_window);
+    if (session.first_pass) {
+        menu = create_window(kinds::menu_window, frame_with_title, nullptr, 0, 0, 23, 80,
+                             cursor_not_placed, true);
+    } else {
+        clear_window(menu);
+    }
+    show_window(menu);
+    machine::hide_cursor();
+    draw_menu_header();
+    WindowRecord* help = find_window(kinds::menu_help_lines);
+    if (session.first_pass && !help) {
+        help = create_window(kinds::menu_help_lines, frame_none, nullptr, 23, 0, 2, 80,
+                             cursor_not_placed, true);
+        draw_menu_help();
+    }
+    show_window(help);
+}
+
 }  // namespace
 
-void start_session() {
+bool start_session() {
     SessionState& session = session_state();
     if (session.first_pass) {
         machine::start_tick_clock();
@@ -60,14 +113,23 @@ void start_session() {
         prepare_panic_screen();
         if (is_russian_edition()) start_cyrillic_font();
         make_exit_question_box();
+        if (!session.single_lesson_mode && !open_signed_in_session()) {
+            session.first_pass = false;
+            return false;
+        }
         machine::current_drive(session.start_drive);
         session.current_drive = session.start_drive;
         session.current_directory = machine::current_lesson_directory();
     } else if (is_russian_edition()) {
         activate_cyrillic_font();
     }
+    if (!session.single_lesson_mode) {
+        set_student_name(session.student_name);
+        show_menu_windows();
+    }
     set_lesson_location(session.current_drive, session.current_directory);
     session.first_pass = false;
+    return true;
 }
 
 }  // namespace tarvo::player

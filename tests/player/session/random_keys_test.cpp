@@ -17,7 +17,7 @@ namespace {
 class RandomKeysTest : public LessonFixture {
 protected:
     static std::string tour_script() {
-        std::ifstream in(TARVO_SOURCE_DIR "/demo/LESSONS/TOUR.LSN", std::ios::binary);
+        std::ifstream in(TARVO_SOURCE_DIR "/demo/TARVO/LAB1/TOUR.LSN", std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::string text;
         for (char c : bytes) {

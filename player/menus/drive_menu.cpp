@@ -1,0 +1,141 @@
+#include "player/menus/drive_menu.h"
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/machine/drives.h"
+#include "common/machine/find_file.h"
+#include "common/machine/keyboard.h"
+#include "common/machine/machine.h"
+#include "common/machine/services.h"
+#include "player/directives/put_text.h"
+#include "player/menus/session_texts.h"
+#include "player/screen/windows.h"
+#include "player/session/panic.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+namespace {
+
+// The drives the window shows on its first row.
+constexpr std::size_t shown_drives = 8;
+constexpr int scan_up = 0x48;
+constexpr int scan_down = 0x50;
+constexpr int scan_left = 0x4B;
+constexpr int scan_right = 0x4D;
+
+// The drives that can be selected, in order; the current drive stays current.
+std::vector<char> find_drives() {
+    machine::DriveTable& drives = machine::drive_table();
+    char remembered = drives.current_drive();
+    std::vector<char> found;
+    for (int number = 0; number < 26 && found.size() < shown_drives; ++number) {
+        char letter = static_cast<char>('A' + number);
+        if (drives.select_drive(letter) && drives.current_drive() == letter) found.push_back(letter);
+    }
+    drives.select_drive(remembered);
+    return found;
+}
+
+std::string drive_text(char letter) { return std::string(1, letter) + ":"; }
+
+void draw_drive(WindowRecord* window, std::size_t index, char letter, bool selected) {
+    set_cursor(window, 0, static_cast<int>(index) * 4 + 4);
+    put_text(window, selected ? "<RV>" + drive_text(letter) + "<RV>" : drive_text(letter));
+}
+
+void draw_rule(WindowRecord* window) {
+    set_cursor(window, 1, 0);
+    put_text(window, std::string(40, '\xC4') + "\r\n");
+}
+
+// Waits until a key is there, without taking it.
+void wait_for_a_key() {
+    machine::Machine& machine = machine::the_machine();
+    machine::present_screen();
+    while (machine.keys.empty()) {
+        if (!machine.keyboard->wait_for_keys(machine.keys, -1) && machine.keys.empty()) return;
+    }
+}
+
+}  // namespace
+
+bool drive_readable(char letter) {
+    machine::clear_critical_error();
+    std::string pattern = drive_text(letter) + "*.*";
+    std::string name;
+    std::uint16_t attribute = machine::attribute_directory;
+    if (machine::find_file(pattern.c_str(), name, attribute)) return true;
+    if (machine::critical_error_recorded()) return false;
+    return machine::find_file_error() == machine::DosError::no_more_files;
+}
+
+void select_drive() {
+    std::vector<char> drives = find_drives();
+    std::string title = session_text(SessionText::drive_title);
+    WindowRecord* window = create_window(drive_window_kind, frame_with_title, title.c_str(), 5, 20,
+                                         7, 42, cursor_block, true);
+    if (!window) {
+        panic(out_of_memory_message(session_text(SessionText::drive_window_missing)));
+        return;
+    }
+    if (drives.empty()) {
+        destroy_window(window);
+        return;
+    }
+    set_cursor(window, 0, 4);
+    put_text(window, "<RV>" + drive_text(drives[0]) + "<RV>  ");
+    for (std::size_t i = 1; i < drives.size(); ++i) put_text(window, drive_text(drives[i]) + "  ");
+    draw_rule(window);
+    put_text(window, session_text(SessionText::drive_help_1) + "\r\n");
+    put_text(window, session_text(SessionText::drive_help_2) + "\r\n");
+    put_text(window, session_text(SessionText::drive_help_3));
+    show_window(window);
+
+    std::size_t selection = 0;
+    bool chosen = false;
+    for (;;) {
+        int key = machine::dos_read_char();
+        if (key == 27) break;
+        if (key == 13) {
+            if (drive_readable(drives[selection])) {
+                machine::drive_table().select_drive(drives[selection]);
+                chosen = true;
+                break;
+            }
+            set_cursor(window, 1, 6);
+            char message[64];
+            std::snprintf(message, sizeof message,
+                          session_text(SessionText::drive_unreadable).c_str(), drives[selection]);
+            put_text(window, message);
+            wait_for_a_key();
+            draw_rule(window);
+            continue;
+        }
+        draw_drive(window, selection, drives[selection], false);
+        if (key == 0) {
+            int scan = machine::dos_read_char();
+            if (scan == scan_up || scan == scan_right) {
+                selection = (selection + 1) % drives.size();
+            } else if (scan == scan_left || scan == scan_down) {
+                selection = (selection + drives.size() - 1) % drives.size();
+            }
+        } else {
+            for (std::size_t i = 0; i < drives.size(); ++i) {
+                if (std::toupper(key) == drives[i]) selection = i;
+            }
+        }
+        draw_drive(window, selection, drives[selection], true);
+    }
+    destroy_window(window);
+    SessionState& session = session_state();
+    if (chosen) {
+        session.current_drive = drive_text(drives[selection]);
+        session.current_directory = machine::current_lesson_directory();
+    }
+}
+
+}  // namespace tarvo::player

@@ -1,0 +1,241 @@
+#include "player/display/colour_menu.h"
+#include "player/menus/lesson_menu.h"
+
+#include <cstdio>
+
+#include "common/machine/dos_files.h"
+#include "common/machine/keyboard.h"
+#include "common/machine/services.h"
+#include "player/directives/put_text.h"
+#include "player/directives/text_width.h"
+#include "player/menus/drive_menu.h"
+#include "player/menus/session_texts.h"
+#include "player/screen/text_writer.h"
+#include "player/screen/windows.h"
+#include "player/session/edition.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+namespace {
+
+using machine::Attribute;
+
+constexpr int description_row = 5;
+constexpr int scan_f1 = 0x3B;
+constexpr int scan_f2 = 0x3C;
+constexpr int scan_up = 0x48;
+constexpr int scan_down = 0x50;
+constexpr int scan_left = 0x4B;
+constexpr int scan_right = 0x4D;
+
+std::uint8_t colour(Attribute which) { return machine::video_settings().attribute(which); }
+
+WindowRecord* menu_window() { return find_window(kinds::menu_window); }
+
+// Displays that have the colour menu.
+bool has_colour_menu() {
+    int type = machine::video_settings().display_type;
+    return type == 1 || type == 3 || type == 5;
+}
+
+void write_centred(WindowRecord* window, int row, const std::string& text) {
+    set_cursor(window, row, (window->inner_width - text_width(window, text)) / 2);
+    put_text(window, text);
+}
+
+// How many entries the grid has room for in the menu window.
+int drawn_entries(const WindowRecord* window, const LessonList& list) {
+    int rows = window->inner_height - grid_top_row;
+    int room = rows > 0 ? rows * grid_columns : 0;
+    int count = static_cast<int>(list.size());
+    if (count > max_drawn_entries) count = max_drawn_entries;
+    return count < room ? count : room;
+}
+
+std::uint8_t entry_colour(const LessonEntry& entry) {
+    if (entry.is_directory()) return colour(Attribute::bold_text);
+    if (entry.completed) return colour(Attribute::underline_text);
+    return colour(Attribute::normal_text);
+}
+
+// The entry at its grid place; the names are written as they stand.
+void draw_entry(WindowRecord* window, const LessonList& list, int index, std::uint8_t attribute) {
+    if (index >= drawn_entries(window, list)) return;
+    const LessonEntry& entry = list[static_cast<std::size_t>(index)];
+    set_cursor(window, grid_top_row + index / grid_columns,
+               1 + (index % grid_columns) * grid_column_width);
+    set_attribute(window, attribute);
+    write_text(window, entry.is_directory() ? "<" + entry.name + ">" : entry.name);
+    set_attribute(window, colour(Attribute::normal_text));
+}
+
+void show_description(WindowRecord* window, const std::string& description) {
+    int row = window->cursor_row;
+    int col = window->cursor_col;
+    set_cursor(window, description_row, 0);
+    put_text(window, std::string(78, ' '));
+    set_cursor(window, description_row,
+               (window->inner_width - static_cast<int>(description.size())) / 2);
+    put_text(window, description);
+    set_cursor(window, row, col);
+}
+
+// The first line of a lesson script, at most 79 characters.
+bool first_script_line(const std::string& path, std::string& line) {
+    machine::DosFile script = machine::DosFile::open(path, machine::OpenMode::read);
+    if (!script) return false;
+    if (!script.read_line(line)) line.clear();
+    if (line.size() > 79) line.resize(79);
+    return true;
+}
+
+void go_into(const LessonEntry& entry) {
+    std::string& directory = session_state().current_directory;
+    if (entry.is_up_entry()) {
+        std::size_t cut = directory.rfind('\\');
+        directory.resize(cut == std::string::npos ? 0 : cut);
+    } else {
+        directory += "\\" + entry.name;
+    }
+}
+
+int moved(int selection, int last, int scan) {
+    switch (scan) {
+        case scan_up: return selection > 4 ? selection - 5 : selection;
+        case scan_down: return selection + 5 > last ? selection % 5 : selection + 5;
+        case scan_left: return selection == 0 ? last : selection - 1;
+        case scan_right: return selection == last ? 0 : selection + 1;
+        default: return selection;
+    }
+}
+
+}  // namespace
+
+void draw_menu_header() {
+    WindowRecord* window = menu_window();
+    if (!window) return;
+    set_attribute(window, colour(Attribute::normal_text));
+    write_centred(window, 0, session_text(SessionText::menu_greeting));
+    write_centred(window, 1, session_text(SessionText::menu_request));
+    if (has_colour_menu()) {
+        write_centred(window, 3, "F2 - " + session_text(SessionText::colour_menu_key));
+    }
+}
+
+void draw_menu_help() {
+    WindowRecord* help = find_window(kinds::menu_help_lines);
+    if (!help) return;
+    machine::VideoSettings& video = machine::video_settings();
+    std::uint8_t normal = video.attribute(Attribute::normal_text);
+    std::uint8_t passive = video.attribute(Attribute::passive_border);
+    video.set_attribute(Attribute::normal_text, passive);
+    set_attribute(help, passive);
+    set_cursor(help, 0, 0);
+    std::string exit_line = session_text(SessionText::menu_help_exit);
+    std::string select_line = session_text(SessionText::menu_help_select);
+    if (!is_russian_edition()) {
+        exit_line = "    \xB3  " + exit_line + "\n";
+        select_line = "  \xB3 " + select_line;
+    }
+    put_text(help, session_text(SessionText::menu_help_arrows));
+    put_text(help, exit_line);
+    put_text(help, session_text(SessionText::menu_help_directories));
+    put_text(help, select_line);
+    video.set_attribute(Attribute::normal_text, normal);
+    set_attribute(help, normal);
+}
+
+void draw_lesson_list(const LessonList& list) {
+    WindowRecord* window = menu_window();
+    if (!window) return;
+    set_attribute(window, colour(Attribute::normal_text));
+    set_cursor(window, 6, 0);
+    set_first_shown(window, 0);
+    erase(window, EraseMode::to_end_of_window);
+    if (list.empty()) {
+        set_cursor(window, 5, 0);
+        set_first_shown(window, 0);
+        erase(window, EraseMode::to_end_of_window);
+        put_text(window, "\r\n\t" + session_text(SessionText::no_lessons_1) + "\r\n");
+        put_text(window, "\t" + session_text(SessionText::no_lessons_2) + "\r\n");
+        put_text(window, "\t\t" + session_text(SessionText::no_lessons_3) + "\r\n");
+        return;
+    }
+    const SessionState& session = session_state();
+    set_cursor(window, 7, 8);
+    set_attribute(window, colour(Attribute::bold_text));
+    // Written as they stand: a directory holds backslashes.
+    write_text(window, session_text(SessionText::directory_label) + ": " + session.current_drive +
+                           " " + session.current_directory);
+    set_attribute(window, colour(Attribute::normal_text));
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        draw_entry(window, list, i, entry_colour(list[static_cast<std::size_t>(i)]));
+    }
+}
+
+std::string describe_entry(const LessonEntry& entry) {
+    if (entry.is_up_entry()) return session_text(SessionText::up_description);
+    if (entry.is_directory()) return session_text(SessionText::directory_description);
+    const SessionState& session = session_state();
+    std::string line;
+    if (!first_script_line(
+            session.current_drive + session.current_directory + "\\" + entry.name + ".LSN", line)) {
+        return session_text(SessionText::script_unreadable);
+    }
+    if (line.empty() || line[0] != 'C') return entry.name;
+    std::size_t end = line.find_last_not_of(" \t");
+    line.resize(end + 1);
+    return line.substr(1);
+}
+
+void open_colour_menu_from_lesson_menu() { colour_menu(); }
+
+MenuChoice choose_lesson(const LessonList& list, std::string& name) {
+    WindowRecord* window = menu_window();
+    const int last = static_cast<int>(list.size()) - 1;
+    int selection = list.size() >= 2 ? 1 : 0;
+    for (;;) {
+        if (!list.empty() && window) {
+            const LessonEntry& entry = list[static_cast<std::size_t>(selection)];
+            draw_entry(window, list, selection, colour(Attribute::reverse_text));
+            show_description(window, describe_entry(entry));
+        }
+        int key = machine::dos_read_char();
+        if (!list.empty() && window) {
+            draw_entry(window, list, selection, entry_colour(list[static_cast<std::size_t>(selection)]));
+        }
+        if (key == 13) {
+            if (list.empty()) continue;
+            const LessonEntry& entry = list[static_cast<std::size_t>(selection)];
+            if (entry.is_directory()) {
+                go_into(entry);
+                return MenuChoice::directory_changed;
+            }
+            name = entry.name;
+            return MenuChoice::lesson_chosen;
+        }
+        if (key == 27) return MenuChoice::leave;
+        if (key != 0) continue;
+        int scan = machine::dos_read_char();
+        if (scan == scan_f1) {
+            select_drive();
+            return MenuChoice::directory_changed;
+        }
+        if (scan == scan_f2) {
+            if (has_colour_menu()) {
+                open_colour_menu_from_lesson_menu();
+                // On a CGA the colour menu leaves the menu to be drawn again.
+                if (machine::video_settings().display_type == 1) {
+                    draw_menu_header();
+                    draw_menu_help();
+                    draw_lesson_list(list);
+                }
+            }
+            continue;
+        }
+        if (!list.empty()) selection = moved(selection, last, scan);
+    }
+}
+
+}  // namespace tarvo::player

@@ -1,0 +1,35 @@
+#pragma once
+// The lesson menu: the greeting lines, the help lines, the grid of the
+// lesson list and the choice of an entry.
+
+#include <string>
+
+#include "player/menus/lesson_list.h"
+
+namespace tarvo::player {
+
+// Where the grid puts entry `index` in the menu window.
+inline constexpr int grid_top_row = 9;
+inline constexpr int grid_columns = 5;
+inline constexpr int grid_column_width = 15;
+inline constexpr int max_drawn_entries = 72;
+
+void draw_menu_header();
+void draw_menu_help();
+void draw_lesson_list(const LessonList& list);
+
+enum class MenuChoice {
+    leave = -1,              // Esc
+    directory_changed = 0,   // the directory or drive changed: scan again
+    lesson_chosen = 1,       // `name` holds the lesson's name
+};
+MenuChoice choose_lesson(const LessonList& list, std::string& name);
+
+// The description line of an entry (row 5 of the menu window).
+std::string describe_entry(const LessonEntry& entry);
+
+// F2 on a display that has the colour menu: the one place the lesson menu
+// calls the colour menu. It does nothing until the colour menu is built.
+void open_colour_menu_from_lesson_menu();
+
+}  // namespace tarvo::player

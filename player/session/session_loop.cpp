@@ -1,0 +1,44 @@
+// The signed-in session: the lesson menu, the lessons chosen in it, and the
+// way out.
+#include <string>
+
+#include "player/menus/lesson_list.h"
+#include "player/menus/lesson_menu.h"
+#include "player/recorder/session_record.h"
+#include "player/screen/windows.h"
+#include "player/session/session.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+void run_signed_in_session() {
+    SessionState& session = session_state();
+    for (;;) {
+        if (!start_session()) return;
+        std::string name;
+        MenuChoice choice = MenuChoice::directory_changed;
+        while (choice == MenuChoice::directory_changed) {
+            std::string pattern = session.current_drive + session.current_directory + "\\*.*";
+            const LessonList& list = scan_lessons(pattern, session.current_directory);
+            draw_lesson_list(list);
+            choice = choose_lesson(list, name);
+            free_lesson_list();
+            if (choice == MenuChoice::leave) return;
+        }
+        // The lesson's own place is its key in the records, whatever the
+        // current directory is when they are written.
+        session.selected_lesson = LessonPath{session.current_directory, name};
+        run_lesson(name);  // a completed lesson is added to the completed list there
+    }
+}
+
+void leave_player() {
+    close_windows();
+    SessionState& session = session_state();
+    if (session.recording_on) {
+        close_session_record();
+        session.recording_on = false;
+    }
+}
+
+}  // namespace tarvo::player

@@ -1,0 +1,124 @@
+#include "player/session/sign_in.h"
+
+#include <cstdio>
+
+#include "common/machine/keyboard.h"
+#include "common/machine/machine.h"
+#include "common/machine/services.h"
+#include "player/menus/session_texts.h"
+#include "player/menus/string_file.h"
+#include "player/recorder/session_record.h"
+#include "player/screen/text_writer.h"
+#include "player/screen/windows.h"
+#include "player/session/edition.h"
+#include "player/session/session_state.h"
+
+namespace tarvo::player {
+
+namespace {
+
+constexpr int scan_left = 75;
+constexpr int escape = 27;
+
+// A keyboard that can never give a key again (a closed terminal) answers
+// Esc for ever; the field then counts as left empty, so the player ends
+// instead of waiting at the banner for ever.
+bool keyboard_gone() {
+    machine::Machine& machine = machine::the_machine();
+    return machine.keys.empty() && !machine.keyboard->wait_for_keys(machine.keys, 0) &&
+           machine.keys.empty();
+}
+
+std::string version_line() {
+    char line[96];
+    if (is_russian_edition()) {
+        std::snprintf(line, sizeof line, session_text(SessionText::banner_version).c_str(),
+                      russian_version);
+    } else {
+        std::snprintf(line, sizeof line, "\t\t\t%s%.2f\n",
+                      session_text(SessionText::banner_version).c_str(), general_version);
+    }
+    return line;
+}
+
+std::string banner_text() {
+    return "\n\n\n" + session_text(SessionText::banner_letters) +
+           session_text(SessionText::banner_title) + version_line() + "\n\n" +
+           session_text(is_russian_edition() ? SessionText::banner_maker
+                                             : SessionText::banner_maker_general) +
+           session_text(SessionText::id_prompt);
+}
+
+std::string retry_message() {
+    return session_text(is_russian_edition() ? SessionText::id_not_found
+                                             : SessionText::id_not_found_general);
+}
+
+}  // namespace
+
+int id_prompt_row() { return is_russian_edition() ? 20 : 22; }
+
+WindowRecord* show_banner() {
+    WindowRecord* banner = find_window(kinds::banner);
+    if (!banner) {
+        banner = create_window(kinds::banner, frame_none_too, nullptr, 0, 0, 25, 80,
+                               cursor_underline, true);
+    }
+    if (!banner) return nullptr;
+    clear_window(banner);
+    write_text(banner, banner_text());
+    set_cursor(banner, id_prompt_row(), id_prompt_column);
+    show_window(banner);
+    return banner;
+}
+
+std::string read_id(int limit, WindowRecord* window) {
+    std::string id;
+    for (;;) {
+        place_cursor(window);
+        int key = machine::dos_read_char();
+        if (key == 13 || key == 10) return id;
+        if (key == 0) {
+            if (machine::dos_read_char() != scan_left) continue;
+            key = 8;
+        }
+        if (key == 8) {
+            if (!id.empty()) {
+                id.pop_back();
+                write_text(window, "\b \b");
+            }
+            continue;
+        }
+        if (key == escape && keyboard_gone()) return {};
+        if (key < 32) continue;
+        if (static_cast<int>(id.size()) >= limit) {
+            machine::ring_bell();
+            continue;
+        }
+        id += static_cast<char>(key);
+        write_text(window, std::string(1, static_cast<char>(key)));
+    }
+}
+
+bool sign_in() {
+    WindowRecord* banner = show_banner();
+    SessionState& session = session_state();
+    for (;;) {
+        place_cursor(banner);
+        session.student_id = read_id(student_id_limit, banner);
+        machine::hide_cursor();
+        if (session.student_id.empty()) return false;
+        if (std::optional<RollBookEntry> entry = find_in_roll_book(session.student_id)) {
+            session.student_name = entry->student_name;
+            session.lesson_database = entry->class_directory;
+            if (entry->log_answers) session.log_answers = true;
+            return true;
+        }
+        set_cursor(banner, id_prompt_row(), id_prompt_column);
+        erase(banner, EraseMode::to_end_of_line);
+        write_text(banner, retry_message());
+        set_cursor(banner, id_prompt_row(), id_prompt_column);
+    }
+}
+
+}  // namespace tarvo::player

@@ -1,0 +1,31 @@
+#pragma once
+// The student's sign-in on the banner screen: the ID typed, looked up in the
+// roll book, and asked for again until it is found or left empty.
+
+#include <string>
+
+namespace tarvo::player {
+
+struct WindowRecord;
+
+inline constexpr int student_id_limit = 50;
+inline constexpr double general_version = 2.51;
+inline constexpr double russian_version = 2.23;
+
+// The row and column where the ID prompt ends.
+int id_prompt_row();
+inline constexpr int id_prompt_column = 38;
+
+// The banner window with its text, shown, the cursor after the prompt.
+WindowRecord* show_banner();
+
+// The ID entry field: keys until Enter, echoed into `window`; at most
+// `limit` characters, a bell for one more.
+std::string read_id(int limit, WindowRecord* window);
+
+// Signs the student in: true with the student's id, name and lesson
+// database (and answer logging) in the session state; false when the
+// student left the ID empty.
+bool sign_in();
+
+}  // namespace tarvo::player

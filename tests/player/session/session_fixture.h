@@ -1,0 +1,69 @@
+#pragma once
+// The signed-in session on the test machine: the string file loaded, a
+// laboratory with a roll book and lesson databases, the session state,
+// keyboard break and termination hook put back when the test ends.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/machine/signals.h"
+#include "player/directives/directive_state.h"
+#include "player/menus/lesson_list.h"
+#include "player/menus/string_file.h"
+#include "player/screen/screen_services.h"
+#include "player/session/panic.h"
+#include "player/session/pools.h"
+#include "player/session/session_state.h"
+#include "tests/harness/screen_fixture.h"
+
+namespace tarvo::testing {
+
+class SessionFixture : public ScreenFixture {
+  protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        player::StringFileResult strings =
+            player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini");
+        ASSERT_TRUE(strings.loaded) << strings.error;
+        player::load_key_table();
+        player::reset_session_state();
+        player::reset_directive_state();
+        write_dos_text("TARVO/TRANSACT/ROLL",
+                       "ANNA:Anna Berg:LAB1:C1:LOG\nBEN:Ben Hall:LAB1:C1\n"
+                       "OLGA:Olga Ivanova:RUSSIAN:R1\nNEMO:Nobody:NOSUCH:C1\n");
+        make_directory("TARVO/LAB1");
+    }
+    void TearDown() override {
+        machine::ignore_keyboard_break(false);
+        machine::set_termination_hook(nullptr);
+        player::set_panic_observer({});
+        player::free_lesson_list();
+        player::reset_session_state();
+        player::reset_directive_state();
+        ScreenFixture::TearDown();
+    }
+
+    // Panic messages are collected instead of shown.
+    void collect_panics() {
+        player::set_panic_observer([this](std::string_view message) {
+            panic_messages.emplace_back(message);
+        });
+    }
+
+    // The session state of a student signed in to LAB1 whose menu is at `directory`.
+    static void signed_in_at(const std::string& directory) {
+        player::SessionState& session = player::session_state();
+        session.student_id = "BEN";
+        session.student_name = "Ben Hall";
+        session.lesson_database = "LAB1";
+        session.current_drive = "O:";
+        session.current_directory = directory;
+        session.first_pass = true;
+    }
+
+    std::vector<std::string> panic_messages;
+};
+
+}  // namespace tarvo::testing
