@@ -90,7 +90,7 @@ class LaboratoryDay : public ::testing::Test {
     // A batch tool run in the lab directory with `input` on its standard input.
     int run_tool(const std::string& tool_and_arguments, const std::string& input = "") const {
         std::string run = "cd '" + lab.string() + "' && printf '" + input + "' | '" +
-                          TARVO_BIN_DIR + "/" + tool_and_arguments + " >tool.out 2>tool.err";
+                          TARVO_BIN_DIR + "'/" + tool_and_arguments + " >tool.out 2>tool.err";
         int status = std::system(run.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

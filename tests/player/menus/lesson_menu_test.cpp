@@ -130,7 +130,9 @@ TEST_F(LessonMenuTest, ArrowKeysMoveThroughAGridOfTwelve) {
         {"Down adds 5", {keys::down}, "L06"},
         {"Up takes 5 away", {keys::down, keys::right, keys::up}, "L02"},
         {"Up in the first row stays", {keys::right, keys::right, keys::up}, "L03"},
-        {"other keys do nothing", {keys::home, testing::key_for_character(0x78), keys::function_key(2)}, "L01"},
+        {"other keys do nothing", {keys::home, testing::key_for_character(0x78)}, "L01"},
+        {"F2 opens the colour menu, Esc there comes back",
+         {keys::function_key(2), keys::escape}, "L01"},
     };
     for (const GridCase& c : cases) {
         const LessonList& list = scan("\\TARVO\\LAB1");

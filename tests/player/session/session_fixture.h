@@ -33,6 +33,7 @@ class SessionFixture : public ScreenFixture {
         write_dos_text("TARVO/TRANSACT/ROLL",
                        "ANNA:Anna Berg:LAB1:C1:LOG\nBEN:Ben Hall:LAB1:C1\n"
                        "OLGA:Olga Ivanova:RUSSIAN:R1\nNEMO:Nobody:NOSUCH:C1\n");
+        make_directory("TARVO/TRANSACT/LOGFILES");
         make_directory("TARVO/LAB1");
     }
     void TearDown() override {
