@@ -53,20 +53,47 @@ protected:
     std::filesystem::path lab;
 };
 
-// The driver's windows: "Lesson one" in normal text at row 3, column 11;
-// "F2 Change colors" in bold text at row 13, column 11; the colour menu's
-// "Normal text" label at row 7, column 20 and its first help line at column 38.
+// Where `text` starts on the screen as last read: {row, column}, or {-1, -1}.
+std::pair<int, int> position_of(const std::string& screen, std::string_view text) {
+    int row = 0;
+    std::size_t line_start = 0;
+    while (line_start <= screen.size()) {
+        std::size_t line_end = screen.find('\n', line_start);
+        if (line_end == std::string::npos) line_end = screen.size();
+        std::string_view line(screen.data() + line_start, line_end - line_start);
+        if (std::size_t column = line.find(text); column != std::string_view::npos)
+            return {row, static_cast<int>(column)};
+        line_start = line_end + 1;
+        ++row;
+    }
+    return {-1, -1};
+}
+
+// The colour menu opened with F2 from the lesson menu of a signed-in session.
+// The unselected lesson entry is in normal text; the menu's first help line
+// at row 7, column 38 and its "Normal text" label at column 20 are in the
+// colours of the item being changed.
 TEST_F(ColoursAndFontEndToEnd, TheColourMenuRecoloursEveryWindowAtOnceAndF9PutsItBack) {
-    TmuxSession session({bin + "/tarvo_colour_menu_driver", bin + "/userint.ini"}, {},
-                        {"COLORTERM=truecolor"});
+    for (const char* directory : {"TARVO/TRANSACT/LOGFILES", "TARVO/LAB1"})
+        std::filesystem::create_directories(lab / directory);
+    std::ofstream(lab / "TARVO/TRANSACT/ROLL") << "BEN:Ben Hall:LAB1:C1\r\n";
+    for (const char* lesson : {"TARVO/LAB1/COLOURS.LSN", "TARVO/LAB1/VERBS.LSN"})
+        std::ofstream(lab / lesson) << "C  A lesson\r\n#1\r\n? Q\r\n+ a\r\n";
+    TmuxSession session({"sh", "-c", "cd \"$1\" && \"$0\"; echo \"exit status $?\"; sleep 60",
+                         bin + "/player", lab.string()},
+                        {}, {"COLORTERM=truecolor"});
     ASSERT_TRUE(session.started()) << session.error();
-    ASSERT_TRUE(session.wait_for_text("Lesson one")) << session.last_screen();
+    ASSERT_TRUE(session.wait_for_text("TARVO ID:")) << session.last_screen();
+    session.send_text("BEN");
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(session.wait_for_text("COLOURS")) << session.last_screen();
+    auto [row, column] = position_of(session.last_screen(), "COLOURS");
+    ASSERT_GE(row, 0);
     VtermScreen screen;
     read_back(session, screen);
-    // The defaults: white (63) on blue (9) for normal text, yellow (62) bold text.
-    EXPECT_EQ(rgb(screen.cell(3, 11).foreground), "255,255,255");
-    EXPECT_EQ(rgb(screen.cell(3, 11).background), "0,0,255");
-    EXPECT_EQ(rgb(screen.cell(13, 11).foreground), "255,255,85");
+    // The defaults: white (63) on blue (9) for normal text.
+    EXPECT_EQ(rgb(screen.cell(row, column).foreground), "255,255,255");
+    EXPECT_EQ(rgb(screen.cell(row, column).background), "0,0,255");
 
     session.send_keys({"F2"});
     ASSERT_TRUE(session.wait_for_text("COLOR MENU")) << session.last_screen();
@@ -74,22 +101,21 @@ TEST_F(ColoursAndFontEndToEnd, TheColourMenuRecoloursEveryWindowAtOnceAndF9PutsI
     session.send_keys({"Up"});
     ASSERT_TRUE(session.wait_until([&](const std::string&) {
         read_back(session, screen);
-        return rgb(screen.cell(3, 11).background) == "0,170,85";
+        return rgb(screen.cell(row, column).background) == "0,170,85";
     })) << session.last_screen();
     EXPECT_EQ(rgb(screen.cell(7, 38).background), "0,170,85");  // the menu's own help line
     EXPECT_EQ(rgb(screen.cell(7, 20).background), "0,170,85");  // the label in its item's colour
-    EXPECT_EQ(rgb(screen.cell(13, 11).background), "0,0,255");  // bold text keeps its own
 
     session.send_keys({"F9"});
     ASSERT_TRUE(session.wait_until([&](const std::string& text) {
         read_back(session, screen);
         return text.find("COLOR MENU") == std::string::npos &&
-               rgb(screen.cell(3, 11).background) == "0,0,255";
+               rgb(screen.cell(row, column).background) == "0,0,255";
     })) << session.last_screen();
-    EXPECT_EQ(rgb(screen.cell(3, 11).foreground), "255,255,255");
+    EXPECT_EQ(rgb(screen.cell(row, column).foreground), "255,255,255");
 
     session.send_keys({"Escape"});
-    EXPECT_EQ(session.wait_for_exit(), 0) << session.last_screen();
+    ASSERT_TRUE(session.wait_for_text("exit status 0")) << session.last_screen();
 }
 
 TEST_F(ColoursAndFontEndToEnd, TheRussianEditionShowsItsFontAndJudgesARussianLesson) {

@@ -21,12 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The record files are written by the session recorder; while its stand-in
-// is in the tree they are not, and their checks cannot run.
-bool recorder_is_a_stand_in() {
-    return fs::exists(TARVO_SOURCE_DIR "/player/recorder/recorder_standin.cpp");
-}
-
 class LaboratoryDay : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -174,9 +168,6 @@ TEST_F(LaboratoryDay, AStudentCompletesOneLessonLeavesAnotherAndTheToolsShowTheD
         ASSERT_TRUE(session.wait_for_text("exit status 0")) << session.last_screen();
     }
 
-    if (recorder_is_a_stand_in()) {
-        GTEST_SKIP() << "the record files come with the session recorder";
-    }
     fs::path transaction = only_file("TARVO/TRANSACT", ".REC");
     ASSERT_FALSE(transaction.empty());
     EXPECT_EQ(transaction.filename().string().substr(0, 4), "ANNA");
@@ -238,9 +229,6 @@ TEST_F(LaboratoryDay, TheRussianEditionRecordsTheSameWay) {
         ASSERT_TRUE(session.wait_for_text("exit status 0")) << session.last_screen();
     }
 
-    if (recorder_is_a_stand_in()) {
-        GTEST_SKIP() << "the record files come with the session recorder";
-    }
     fs::path transaction = only_file("TARVO/TRANSACT", ".REC");
     ASSERT_FALSE(transaction.empty());
     EXPECT_TRUE(with_times(read(transaction),
@@ -282,9 +270,6 @@ TEST_F(LaboratoryDay, AClosedTerminalEndsTheSessionWithItsLogoutAndTheTerminalRe
     ASSERT_TRUE(session.wait_for_text("exit status 143")) << session.last_screen();
     EXPECT_EQ(session.format("#{alternate_on}"), "0");
 
-    if (recorder_is_a_stand_in()) {
-        GTEST_SKIP() << "the record files come with the session recorder";
-    }
     fs::path transaction = only_file("TARVO/TRANSACT", ".REC");
     ASSERT_FALSE(transaction.empty());
     EXPECT_TRUE(with_times(read(transaction), "BEN\r\n{T}\r\n{T}\r\n"));
