@@ -6,8 +6,8 @@
 
 #include "player/content/script_lines.h"
 #include "player/content/task_chain.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

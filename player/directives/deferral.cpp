@@ -8,8 +8,8 @@
 #include "player/directives/directive_table.h"
 #include "player/directives/put_text.h"
 #include "player/screen/windows.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

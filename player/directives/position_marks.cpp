@@ -7,8 +7,8 @@
 #include "player/directives/directive_handlers.h"
 #include "player/directives/directive_state.h"
 #include "player/screen/window_record.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

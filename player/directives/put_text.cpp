@@ -12,7 +12,7 @@
 #include "player/directives/pause.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

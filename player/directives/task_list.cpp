@@ -6,8 +6,8 @@
 #include "player/content/task_chain.h"
 #include "player/content/taskbase.h"
 #include "player/directives/task_list_state.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

@@ -13,11 +13,11 @@
 #include "player/directives/put_text.h"
 #include "player/exercise/answer_field.h"
 #include "player/exercise/task_messages.h"
-#include "player/menus/string_file.h"
+#include "player/base/ui_strings.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "player/exercise/character_classes.h"
-#include "player/exercise/pattern_set.h"
-#include "player/exercise/pattern_text.h"
-#include "player/session/pools.h"
+#include "player/content/character_classes.h"
+#include "player/content/pattern_set.h"
+#include "player/content/pattern_text.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/machine/dos_files.h"
-#include "player/exercise/character_classes.h"
+#include "player/content/character_classes.h"
 
 namespace tarvo::player {
 

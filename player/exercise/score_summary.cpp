@@ -7,10 +7,10 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/services.h"
 #include "player/directives/put_text.h"
-#include "player/menus/string_file.h"
+#include "player/base/ui_strings.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 

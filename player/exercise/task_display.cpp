@@ -4,11 +4,11 @@
 
 #include "player/directives/put_text.h"
 #include "player/directives/t_window_layout.h"
-#include "player/menus/string_file.h"
+#include "player/base/ui_strings.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/session_state.h"
+#include "player/base/edition.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

@@ -7,10 +7,10 @@
 #include "player/directives/put_text.h"
 #include "player/directives/text_width.h"
 #include "player/exercise/phrase_tables.h"
-#include "player/menus/string_file.h"
+#include "player/base/ui_strings.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/session_state.h"
+#include "player/base/edition.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

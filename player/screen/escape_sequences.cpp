@@ -4,7 +4,7 @@
 #include "player/screen/text_writer.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 

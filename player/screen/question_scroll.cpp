@@ -8,7 +8,7 @@
 #include "player/screen/viewer_keys.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 

@@ -8,9 +8,9 @@
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
 #include "player/screen/work_line.h"
-#include "player/session/edition.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/edition.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

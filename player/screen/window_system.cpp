@@ -6,7 +6,7 @@
 #include "common/machine/bios_video.h"
 #include "common/machine/services.h"
 #include "player/screen/windows.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

@@ -16,9 +16,9 @@
 #include "player/menus/string_file.h"
 #include "player/recorder/capture_list.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 #include "player/session/session.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

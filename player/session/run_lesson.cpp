@@ -17,9 +17,9 @@
 #include "player/exercise/score_summary.h"
 #include "player/menus/string_file.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 #include "player/session/session.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

@@ -9,10 +9,10 @@
 #include "player/menus/string_file.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/panic.h"
+#include "player/base/edition.h"
+#include "player/screen/panic_screen.h"
 #include "player/session/session.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

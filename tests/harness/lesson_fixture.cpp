@@ -13,10 +13,10 @@
 #include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/pools.h"
+#include "player/base/edition.h"
+#include "player/base/pools.h"
 #include "player/session/session.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::testing {
 

@@ -4,12 +4,13 @@
 #include "common/machine/report.h"
 #include "common/machine/utf8.h"
 #include "player/screen/heap_faults.h"
+#include "player/screen/panic_screen.h"
 #include "player/screen/screen_counters.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::testing {
 

@@ -9,7 +9,7 @@
 #include "player/exercise/answer_editor.h"
 #include "player/exercise/answer_field.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 #include "tests/harness/lesson_fixture.h"
 
 namespace tarvo::testing {

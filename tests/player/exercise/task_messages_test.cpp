@@ -7,7 +7,7 @@
 #include "player/exercise/score_counters.h"
 #include "player/exercise/score_summary.h"
 #include "player/exercise/task_messages.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 #include "tests/harness/lesson_fixture.h"
 
 namespace tarvo::testing {
