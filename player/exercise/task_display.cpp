@@ -4,11 +4,11 @@
 
 #include "player/directives/put_text.h"
 #include "player/directives/t_window_layout.h"
-#include "player/base/ui_strings.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
 #include "player/base/edition.h"
 #include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -121,9 +121,8 @@ int show_questions(const TaskRecord& task) {
     if (task.options & TaskOption::BLA) clear_window(question);
     if (composed && std::string_view(task.name ? task.name : "") != "0") {
         clear_window(question);
-        std::string heading = is_russian_edition()
-                                  ? "\n Question " + std::string(task.name) + "\n"
-                                  : "\n" + ui_string(74) + task.name + "\n";
+        std::string heading =
+            ui_text(UiText::question_heading, {"\n", ""}) + std::string(task.name) + "\n";
         put_text(question, heading);
     }
 

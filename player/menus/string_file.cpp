@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "player/base/ui_text.h"
+
 namespace tarvo::player {
 
 namespace {
@@ -131,9 +133,12 @@ StringFileResult load_strings(const std::string& path) {
 }
 
 void load_key_table() {
-    const std::string& bases = ui_string(83);
-    const std::string& digits = ui_string(84);
-    const std::string& composed = ui_string(85);
+    auto file_string = [](UiText name) -> const std::string& {
+        return ui_string(ui_text_string_number(name));
+    };
+    const std::string& bases = file_string(UiText::composition_base_letters);
+    const std::string& digits = file_string(UiText::composition_keys);
+    const std::string& composed = file_string(UiText::composition_composed_letters);
     std::size_t n = bases.size();
     if (digits.size() != n || composed.size() != n) {
         std::fputs("Error in lines 85-87 in file userint.ini\n", stdout);

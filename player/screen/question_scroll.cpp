@@ -9,6 +9,7 @@
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
 #include "player/base/edition.h"
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -20,13 +21,15 @@ namespace {
 constexpr int grey_up_code = 117;
 constexpr int grey_down_code = 96;
 
-// The scroll-help line's texts: strings 69 and 70 of the general edition's
-// string file, built into the Russian edition.
-std::string scroll_help_text(int number) {
+// The scroll-help line's texts: the general edition's strings come through
+// the screen services (installed by the session), the built-in texts serve
+// the Russian edition and a screen on its own.
+std::string scroll_help_text(UiText name) {
     const ScreenServices& services = screen_services();
-    if (!is_russian_edition() && services.screen_string) return services.screen_string(number);
-    return number == 69 ? "     Scrolling - use white arrow keys to scroll - "
-                        : " to finish scrolling      ";
+    if (!is_russian_edition() && services.screen_string) {
+        return services.screen_string(ui_text_string_number(name));
+    }
+    return ui_text_built_in(name);
 }
 
 WindowRecord* scroll_help_line() {
@@ -37,11 +40,11 @@ WindowRecord* scroll_help_line() {
     std::uint8_t passive = colour(machine::Attribute::passive_border);
     std::uint8_t active = colour(machine::Attribute::active_border);
     set_attribute(line, passive);
-    write_text(line, scroll_help_text(69));
+    write_text(line, scroll_help_text(UiText::scroll_help_start));
     set_attribute(line, active);
     write_text(line, "[Esc]");
     set_attribute(line, passive);
-    write_text(line, scroll_help_text(70));
+    write_text(line, scroll_help_text(UiText::scroll_help_end));
     return line;
 }
 

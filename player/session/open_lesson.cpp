@@ -19,6 +19,7 @@
 #include "player/base/edition.h"
 #include "player/session/session.h"
 #include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -26,20 +27,10 @@ namespace {
 
 using machine::Attribute;
 
-std::string key_help_first_half() {
-    return is_russian_edition() ? "[E] <RV>   F1   \xB3 F2 to Russian \xB3 F6 Giveup "
-                                : ui_string(55);
-}
-std::string key_help_second_half() {
-    return is_russian_edition() ? "<RV>\xB3 F9 Directions \xB3 +/- Pass \xB3 Esc Exit   "
-                                : ui_string(57);
-}
-std::string prompt_text() {
-    return is_russian_edition() ? "<BO>Press SPACE bar to continue<BO>" : ui_string(29);
-}
-std::string directions_title() {
-    return is_russian_edition() ? "Directions" : ui_string(73);
-}
+std::string key_help_first_half() { return ui_text(UiText::key_help_first_half); }
+std::string key_help_second_half() { return ui_text(UiText::key_help_second_half); }
+std::string prompt_text() { return ui_text(UiText::lesson_prompt); }
+std::string directions_title() { return ui_text(UiText::directions_title); }
 
 // Creates the window of `kind` unless it exists; false when it cannot.
 bool ensure_window(int kind, int frame, const char* title, int top, int left, int height,
@@ -109,7 +100,7 @@ int open_lesson(std::string_view name) {
     if (script_log_answers()) session.log_answers = true;
 
     clear_time_limit();
-    task_message(MsgLoadPhrases);
+    task_message(TaskMessage::load_phrases);
     clear_last_answer();
     clear_capture_list();
     set_lesson_location(session.current_drive, session.current_directory);

@@ -13,15 +13,13 @@
 #include "player/screen/panic_screen.h"
 #include "player/session/session.h"
 #include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
 namespace {
 
-std::string exit_question_text() {
-    if (is_russian_edition()) return " Really exit?  (y/n) ";
-    return ui_string(34);
-}
+std::string exit_question_text() { return ui_text(UiText::exit_question); }
 
 // The exit question box, fitted round its text.
 void make_exit_question_box() {
