@@ -34,9 +34,9 @@ void set_t_window_placed(bool placed) {
     directive_state().windows.t_window_placed = placed;
 }
 
-int layout_t_window() {
+void layout_t_window() {
     WindowRecord* text_window = t_window();
-    if (!text_window) return 1;
+    if (!text_window) return;
     WindowRecord* question = question_window();
     const int lines = text_window->line_count;
     text_window->has_content = false;
@@ -44,7 +44,7 @@ int layout_t_window() {
     if (lines == 0) {
         hide_window(text_window);
         lay_out_question(question, 1, 22);
-        return 1;
+        return;
     }
 
     const bool full_width = text_window->left == 0 && text_window->width == machine::screen_columns;
@@ -88,13 +88,12 @@ int layout_t_window() {
 
     if (was_shown) {
         if (text_window->title != old_title) redraw_window(text_window);
-        if (moved_only) return 1;
+        if (moved_only) return;
         lay_out_question(question, question_top, question_rows);
-        return 1;
+        return;
     }
     show_window(text_window);
     lay_out_question(question, question_top, question_rows);
-    return 1;
 }
 
 }  // namespace tarvo::player

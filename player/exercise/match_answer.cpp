@@ -356,14 +356,14 @@ std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.f
 
 }  // namespace
 
-int match_answer(std::string_view pattern, std::string_view answer, const JudgingOptions& options) {
+bool match_answer(std::string_view pattern, std::string_view answer, const JudgingOptions& options) {
     pattern = up_to_nul(pattern);
     answer = up_to_nul(answer);
-    if (pattern.size() > max_pattern_length || answer.size() > max_answer_length) return 0;
+    if (pattern.size() > max_pattern_length || answer.size() > max_answer_length) return false;
     static MatchWorkspace workspace;
     bool fits = Matcher(workspace, pattern, answer, options).fits();
     pool_release(alternatives_pool);
-    return fits ? 1 : 0;
+    return fits;
 }
 
 }  // namespace tarvo::player

@@ -143,11 +143,11 @@ std::string summary_lesson_name(std::string_view current_lesson) {
     return std::string(name.substr(0, 8));
 }
 
-int show_summary(int items, std::string_view current_lesson, int pass_mark) {
+bool show_summary(int items, std::string_view current_lesson, int pass_mark) {
     WindowRecord* box = find_window(kinds::score_summary_box);
     clear_window(box);
     make_passive(find_window(kinds::question_window));
-    if (items <= 0) return 1;
+    if (items <= 0) return true;
 
     const ScoreCounters& score = score_counters();
     std::string name = summary_lesson_name(current_lesson);
@@ -169,7 +169,7 @@ int show_summary(int items, std::string_view current_lesson, int pass_mark) {
     show_window(box);
     wait_for_escape();
     hide_window(box);
-    return passed ? 1 : 0;
+    return passed;
 }
 
 }  // namespace tarvo::player
