@@ -55,6 +55,8 @@ std::string out_of_memory_message(std::string_view code) {
     return std::string(code) + std::string(out_of_memory_suffix);
 }
 
+void reset_panic_state() { state() = PanicState{}; }
+
 void set_panic_observer(PanicObserver observer) { state().observer = std::move(observer); }
 
 int panic_screens_shown() {

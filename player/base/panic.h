@@ -31,6 +31,9 @@ void set_panic_display(PanicDisplay display);
 using PanicObserver = std::function<void(std::string_view message)>;
 void set_panic_observer(PanicObserver observer);
 
+// Back to program start: no display, no observer, nothing shown.
+void reset_panic_state();
+
 // For tests and diagnostics: how many messages were shown, and the last one.
 int panic_screens_shown();
 const std::string& last_panic_message();

@@ -26,6 +26,8 @@ const std::string& ui_string(int number) {
 
 void set_ui_strings(std::vector<std::string> strings) { table().strings = std::move(strings); }
 
+void reset_ui_strings() { table() = StringTable{}; }
+
 const CompositionTable& composition_table() { return table().composition; }
 
 void set_composition_table(CompositionTable composition) { table().composition = composition; }

@@ -18,6 +18,9 @@ const std::string& ui_string(int number);
 // Replaces the whole table (tests, and the Russian edition which has none).
 void set_ui_strings(std::vector<std::string> strings);
 
+// Back to program start: no strings and no composition table.
+void reset_ui_strings();
+
 // The accent composition settings carried by strings 83 to 85.
 inline constexpr int max_composition_positions = 60;
 struct CompositionTable {

@@ -96,4 +96,6 @@ const std::string& choose_phrase(const PhraseTable& table, unsigned random) {
     return table.phrases[random % table.phrases.size()];
 }
 
+void reset_phrase_tables() { phrases() = Phrases{}; }
+
 }  // namespace tarvo::player

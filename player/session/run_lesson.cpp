@@ -18,6 +18,7 @@
 #include "player/menus/string_file.h"
 #include "player/screen/windows.h"
 #include "player/base/edition.h"
+#include "player/session/player_reset.h"
 #include "player/session/session.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
@@ -115,9 +116,7 @@ int LessonRun::finish() {
 }
 
 void tidy_up(bool log_answers) {
-    end_lesson_directives();
-    clear_task_lists();
-    release_tasks();
+    reset_player_state(ResetScope::lesson);
     session_state().log_answers = log_answers;
     destroy_author_windows();
     set_t_window_placed(false);

@@ -11,6 +11,7 @@
 #include "player/screen/windows.h"
 #include "player/base/panic.h"
 #include "player/base/pools.h"
+#include "player/session/player_reset.h"
 
 namespace tarvo::testing {
 
@@ -30,12 +31,7 @@ std::string region_of(int top, int left, int height, int width, ReadCell read) {
 }
 
 void reset_screen_modules() {
-    player::init_window_system();
-    player::pool_release_all();
-    player::reset_screen_services();
-    player::set_marked_text_writer({});
-    player::fail_window_heap_allocations_after(-1);
-    player::reset_screen_counters();
+    player::reset_player_state(player::ResetScope::program);
     machine::set_failure_reporter({});
 }
 
