@@ -4,7 +4,7 @@
 
 #include "common/machine/host_machine.h"
 #include "common/machine/host_options.h"
-#include "tools/stureport/console_key.h"
+#include "common/machine/console_key.h"
 #include "tools/stureport/stureport.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +29,6 @@ int main(int argc, char** argv) {
     }
     tools::StureportOptions options;
     options.printer_command = command_line.options.printer;
-    options.read_key = tools::stureport::read_console_key;
+    options.read_key = machine::read_console_key;
     return tools::run_stureport(command_line.arguments, options, std::cin, std::cout, std::cerr);
 }
