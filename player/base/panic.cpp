@@ -34,7 +34,9 @@ void wait_for_esc(std::string_view) {
 
 }  // namespace
 
-void set_panic_display(PanicDisplay display) { state().display = display; }
+void set_panic_display(PanicDisplay display) {
+    state().display = display;
+}
 
 void panic(std::string_view message) {
     PanicState& panic_state = state();
@@ -55,9 +57,13 @@ std::string out_of_memory_message(std::string_view code) {
     return std::string(code) + std::string(out_of_memory_suffix);
 }
 
-void reset_panic_state() { state() = PanicState{}; }
+void reset_panic_state() {
+    state() = PanicState{};
+}
 
-void set_panic_observer(PanicObserver observer) { state().observer = std::move(observer); }
+void set_panic_observer(PanicObserver observer) {
+    state().observer = std::move(observer);
+}
 
 int panic_screens_shown() {
     return state().shown;

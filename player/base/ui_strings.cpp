@@ -24,12 +24,20 @@ const std::string& ui_string(int number) {
     return number >= 0 && number < static_cast<int>(strings.size()) ? strings[number] : empty;
 }
 
-void set_ui_strings(std::vector<std::string> strings) { table().strings = std::move(strings); }
+void set_ui_strings(std::vector<std::string> strings) {
+    table().strings = std::move(strings);
+}
 
-void reset_ui_strings() { table() = StringTable{}; }
+void reset_ui_strings() {
+    table() = StringTable{};
+}
 
-const CompositionTable& composition_table() { return table().composition; }
+const CompositionTable& composition_table() {
+    return table().composition;
+}
 
-void set_composition_table(CompositionTable composition) { table().composition = composition; }
+void set_composition_table(CompositionTable composition) {
+    table().composition = composition;
+}
 
 }  // namespace tarvo::player

@@ -74,7 +74,8 @@ const UiTextRow* find_row(UiText name) {
 const std::string& built_in_string(const UiTextRow& row) {
     static const std::vector<std::string> strings = [] {
         std::vector<std::string> made;
-        for (const UiTextRow& each : rows) made.emplace_back(each.russian_text ? each.russian_text : "");
+        for (const UiTextRow& each : rows)
+            made.emplace_back(each.russian_text ? each.russian_text : "");
         return made;
     }();
     return strings[static_cast<std::size_t>(&row - rows)];
@@ -109,6 +110,8 @@ const char* ui_text_built_in(UiText name) {
     return row && row->russian_text ? row->russian_text : "";
 }
 
-std::span<const UiTextRow> ui_text_rows() { return rows; }
+std::span<const UiTextRow> ui_text_rows() {
+    return rows;
+}
 
 }  // namespace tarvo::player

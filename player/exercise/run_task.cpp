@@ -34,11 +34,13 @@ struct SpecialAnswerText {
     SpecialAnswer kind;
     std::string_view text;
 };
+// clang-format off
 constexpr SpecialAnswerText special_answer_texts[] = {
     {SpecialAnswer::enter, "<ENTER>"},         {SpecialAnswer::pass, "<PASS>"},
     {SpecialAnswer::plus_key, "<+KEY>"},       {SpecialAnswer::pass_back, "<PASSBACK>"},
     {SpecialAnswer::minus_key, "<-KEY>"},      {SpecialAnswer::give_up, "<GIVEUP>"},
 };
+// clang-format on
 
 bool has(TaskOptions options, TaskOptions bit) { return (options & bit) != 0; }
 

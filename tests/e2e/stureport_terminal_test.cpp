@@ -70,8 +70,8 @@ protected:
 
 // The pane's shell has one child: stureport.
 pid_t child_of(pid_t shell) {
-    std::string path = "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) +
-                       "/children";
+    std::string path =
+        "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
     for (int tries = 0; tries < 100; ++tries) {
         std::ifstream children(path);
         pid_t child = 0;

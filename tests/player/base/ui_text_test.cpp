@@ -28,7 +28,8 @@ TEST_F(UiTextTest, EveryNameHasOneRowAndEveryNumberOneName) {
     for (const UiTextRow& row : ui_text_rows()) {
         EXPECT_TRUE(names.insert(row.name).second) << "name twice: " << static_cast<int>(row.name);
         if (row.string_number != no_string_number) {
-            EXPECT_TRUE(numbers.insert(row.string_number).second) << "number twice: " << row.string_number;
+            EXPECT_TRUE(numbers.insert(row.string_number).second)
+                << "number twice: " << row.string_number;
             EXPECT_LE(row.string_number, last_used_string);
         }
     }
@@ -69,7 +70,8 @@ TEST_F(UiTextTest, AFrameGoesRoundTheFileStringOnly) {
     std::vector<std::string> strings(last_used_string + 1);
     strings[72] = "Press a key";
     set_ui_strings(strings);
-    EXPECT_EQ(ui_text(UiText::score_prompt, {"\t\t\t", "\t\t\t\t\t"}), "\t\t\tPress a key\t\t\t\t\t");
+    EXPECT_EQ(ui_text(UiText::score_prompt, {"\t\t\t", "\t\t\t\t\t"}),
+              "\t\t\tPress a key\t\t\t\t\t");
     set_current_edition(Edition::russian);
     EXPECT_EQ(ui_text(UiText::score_prompt, {"\t\t\t", "\t\t\t\t\t"}),
               "\t\t\tPress any key to receive score");
