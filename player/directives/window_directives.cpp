@@ -11,6 +11,7 @@
 #include "player/directives/window_argument.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
+#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
@@ -21,7 +22,7 @@ using Form = CoordinateToken::Form;
 // Text positions are 16-bit numbers.
 constexpr int highest_position = 32767;
 
-constexpr int lowest_top_row = 23;
+constexpr int lowest_top_row = message_row;
 constexpr int rightmost_left_column = 78;
 
 // How a `-n` coordinate subtracts: the directives differ in whether an
@@ -121,9 +122,9 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
     if (is_t && (equals_ignoring_case(token, "low") || equals_ignoring_case(token, "high"))) {
         bool low = equals_ignoring_case(token, "low");
         top = low ? 19 : 0;
-        bottom = low ? 23 : 4;
+        bottom = low ? message_row : 4;
         left = 0;
-        right = 79;
+        right = rightmost_column;
         set_t_window_placed(false);
     } else {
         CoordinateToken top_token = read_coordinate(token);
@@ -152,8 +153,8 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
             if (right_token.form == Form::word) return finish(DirectiveResult::NotHandled);
             right = moved(right, right_token, Minus::corner);
         }
-        bottom = std::clamp(bottom, 1, 24);
-        right = std::clamp(right, 1, 79);
+        bottom = std::clamp(bottom, 1, bottom_row);
+        right = std::clamp(right, 1, rightmost_column);
         if (is_t) set_t_window_placed(true);
     }
 

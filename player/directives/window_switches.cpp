@@ -10,13 +10,14 @@
 #include "player/directives/t_window_layout.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
+#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
 namespace {
 
 constexpr int highest_help_index = 10;
-constexpr int lowest_d_row = 23;
+constexpr int lowest_d_row = message_row;
 
 bool importing() {
     return directive_state().output.import_active;

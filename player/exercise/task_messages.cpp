@@ -10,6 +10,7 @@
 #include "player/screen/windows.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
+#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
@@ -45,8 +46,8 @@ void message_box(std::string_view text) {
     clear_window(line);
     // A phrase wider than the screen is cut by the line, which never
     // reaches past the screen's edges.
-    int width = std::min(text_width(line, text) + 6, 80);
-    move_window(line, 23, 40 - width / 2, 1, width);
+    int width = std::min(text_width(line, text) + 6, machine::screen_columns);
+    move_window(line, message_row, 40 - width / 2, 1, width);
     put_text(line, "   " + std::string(text) + "   ");
     show_window(line);
 }

@@ -6,6 +6,7 @@
 #include "player/screen/screen_services.h"
 #include "player/screen/viewer_keys.h"
 #include "player/screen/windows.h"
+#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
@@ -26,14 +27,14 @@ bool dismisses(const ViewerKey& key) {
 void fit_d_window(WindowRecord& window) {
     int lines = std::min(window.line_count, d_window_most_lines);
     bool row_fixed = screen_services().take_d_window_fixed_row();
-    int top = row_fixed ? window.top : 22 - lines;
+    int top = row_fixed ? window.top : message_row - 1 - lines;
     move_window(&window, top, window.left, lines + 2, window.width);
 }
 
-// Row 24 belongs to the lesson prompt line.
+// The bottom row belongs to the lesson prompt line.
 void keep_above_prompt_line(WindowRecord& window) {
-    if (window.top + window.height <= 24) return;
-    int top = window.height < 25 ? 24 - window.height : 0;
+    if (window.top + window.height <= bottom_row) return;
+    int top = window.height < machine::screen_rows ? bottom_row - window.height : 0;
     move_window(&window, top, window.left, window.height, window.width);
 }
 

@@ -10,6 +10,7 @@
 #include "player/screen/windows.h"
 #include "player/base/edition.h"
 #include "player/base/ui_text.h"
+#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
@@ -35,7 +36,8 @@ std::string scroll_help_text(UiText name) {
 WindowRecord* scroll_help_line() {
     if (WindowRecord* line = find_window(kinds::scroll_help_line)) return line;
     WindowRecord* line =
-        create_window(kinds::scroll_help_line, frame_none, nullptr, 24, 0, 1, 80, 0, false);
+        create_window(kinds::scroll_help_line, frame_none, nullptr, bottom_row, 0, 1,
+                      machine::screen_columns, 0, false);
     if (!line) return nullptr;
     std::uint8_t passive = colour(machine::Attribute::passive_border);
     std::uint8_t active = colour(machine::Attribute::active_border);

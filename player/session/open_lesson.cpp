@@ -15,6 +15,7 @@
 #include "player/exercise/task_messages.h"
 #include "player/menus/string_file.h"
 #include "player/recorder/capture_list.h"
+#include "player/screen/screen_geometry.h"
 #include "player/screen/windows.h"
 #include "player/base/edition.h"
 #include "player/session/session.h"
@@ -43,7 +44,8 @@ bool ensure_window(int kind, int frame, const char* title, int top, int left, in
 bool make_key_help_line() {
     if (find_window(kinds::key_help_line)) return true;
     WindowRecord* line =
-        create_window(kinds::key_help_line, frame_none, nullptr, 24, 0, 1, 80, cursor_not_placed, true);
+        create_window(kinds::key_help_line, frame_none, nullptr, bottom_row, 0, 1,
+                      machine::screen_columns, cursor_not_placed, true);
     if (!line) return false;
     set_attribute(line, machine::video_settings().attribute(Attribute::normal_text));
     bool written = put_text(line, key_help_first_half()) && put_text(line, key_help_second_half());
@@ -55,8 +57,8 @@ bool make_key_help_line() {
 // is the bold one, so an escape back to normal inside the text stays bold.
 bool make_prompt_line() {
     if (find_window(kinds::lesson_prompt_line)) return true;
-    WindowRecord* line = create_window(kinds::lesson_prompt_line, frame_none, nullptr, 24, 0, 1,
-                                       80, cursor_not_placed, true);
+    WindowRecord* line = create_window(kinds::lesson_prompt_line, frame_none, nullptr, bottom_row, 0,
+                                       1, machine::screen_columns, cursor_not_placed, true);
     if (!line) return false;
     machine::VideoSettings& video = machine::video_settings();
     std::uint8_t normal = video.attribute(Attribute::normal_text);
@@ -79,8 +81,9 @@ bool make_question_window(const std::string& title) {
         show_window(question);
         return true;
     }
-    WindowRecord* question = create_window(kinds::question_window, frame_with_title, title.c_str(),
-                                           0, 0, 24, 80, cursor_underline, true);
+    WindowRecord* question =
+        create_window(kinds::question_window, frame_with_title, title.c_str(), 0, 0,
+                      question_window_rows, machine::screen_columns, cursor_underline, true);
     if (!question) return false;
     show_window(question);
     return true;
@@ -112,8 +115,8 @@ int open_lesson(std::string_view name) {
                                cursor_not_placed, true) &&
                  make_key_help_line() && make_prompt_line() &&
                  make_question_window(session.current_lesson) &&
-                 ensure_window(kinds::message_line, frame_none_too, nullptr, 23, 0, 1, 80,
-                               cursor_not_placed, true) &&
+                 ensure_window(kinds::message_line, frame_none_too, nullptr, message_row, 0, 1,
+                               machine::screen_columns, cursor_not_placed, true) &&
                  ensure_window(kinds::directions_window, frame_with_title,
                                directions_title().c_str(), 1, 1, 22, 78, cursor_not_placed, true);
     if (!ready) return 0;
