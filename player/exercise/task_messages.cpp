@@ -29,8 +29,12 @@ void load_phrases() {
 
 void task_message(TaskMessage message) {
     switch (message) {
-        case TaskMessage::praise: message_box(choose_phrase(praise_phrases(), random_slot())); return;
-        case TaskMessage::censure: message_box(choose_phrase(censure_phrases(), random_slot())); return;
+        case TaskMessage::praise:
+            message_box(choose_phrase(praise_phrases(), random_slot()));
+            return;
+        case TaskMessage::censure:
+            message_box(choose_phrase(censure_phrases(), random_slot()));
+            return;
         case TaskMessage::load_phrases: load_phrases(); return;
         case TaskMessage::cannot_pass: message_box(ui_text(UiText::cannot_pass)); return;
         case TaskMessage::too_early: message_box(ui_text(UiText::too_early)); return;

@@ -57,8 +57,8 @@ bool make_key_help_line() {
 // is the bold one, so an escape back to normal inside the text stays bold.
 bool make_prompt_line() {
     if (find_window(kinds::lesson_prompt_line)) return true;
-    WindowRecord* line = create_window(kinds::lesson_prompt_line, frame_none, nullptr, bottom_row, 0,
-                                       1, machine::screen_columns, cursor_not_placed, true);
+    WindowRecord* line = create_window(kinds::lesson_prompt_line, frame_none, nullptr, bottom_row,
+                                       0, 1, machine::screen_columns, cursor_not_placed, true);
     if (!line) return false;
     machine::VideoSettings& video = machine::video_settings();
     std::uint8_t normal = video.attribute(Attribute::normal_text);
