@@ -167,7 +167,7 @@ bool Scanner::dispatch(bool& finished) {
 
 }  // namespace
 
-int put_text(WindowRecord* window, std::string_view text) {
+bool put_text(WindowRecord* window, std::string_view text) {
     OutputState& state = output();
     if (window) {
         state.current_window = window;
@@ -175,24 +175,24 @@ int put_text(WindowRecord* window, std::string_view text) {
         state.current_window = nullptr;
     }
     WindowRecord* current = state.current_window;
-    if (!current) return 0;
-    if (is_author_window(*current) && !write_text(current, attribute_reset)) return 0;
+    if (!current) return false;
+    if (is_author_window(*current) && !write_text(current, attribute_reset)) return false;
     state.bold = state.underline = state.reverse = state.blink = false;
 
     std::size_t end = text.find('\0');
     return Scanner(std::string(text.substr(0, end))).run();
 }
 
-int put_plain(WindowRecord* window, std::string_view text) {
-    if (!window) return 0;
-    if (!write_out(window, text)) return 0;
+bool put_plain(WindowRecord* window, std::string_view text) {
+    if (!window) return false;
+    if (!write_out(window, text)) return false;
     for (char c : text) {
         if (shows_something(c)) {
             window->has_content = true;
             break;
         }
     }
-    return 1;
+    return true;
 }
 
 WindowRecord* current_window() {

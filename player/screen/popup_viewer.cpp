@@ -73,10 +73,10 @@ void scroll_popup(WindowRecord& window, ScrollKey key) {
 
 }  // namespace
 
-int popup_view(WindowRecord* window) {
-    if (!window) return 0;
+bool popup_view(WindowRecord* window) {
+    if (!window) return false;
     bool deferred = is_author_window(*window) && screen_services().has_deferred_text(*window);
-    if (window->line_count == 0 && !deferred) return 0;
+    if (window->line_count == 0 && !deferred) return false;
     window->has_content = false;
     if (window->kind == kinds::d_window) fit_d_window(*window);
     keep_above_prompt_line(*window);
@@ -94,7 +94,7 @@ int popup_view(WindowRecord* window) {
     hide_window(prompt);
     show_window(key_help);
     make_active(find_window(kinds::question_window));
-    return 1;
+    return true;
 }
 
 }  // namespace tarvo::player

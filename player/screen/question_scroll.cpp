@@ -89,9 +89,9 @@ void scroll_question(WindowRecord& window, ScrollKey key) {
 
 }  // namespace
 
-int scroll_question_window() {
+bool scroll_question_window() {
     WindowRecord* question = find_window(kinds::question_window);
-    if (!question) return 0;
+    if (!question) return false;
     WindowRecord* help_line = scroll_help_line();
     show_window(help_line);
     // Code 224 introduces the grey keys on some keyboards; on this machine
@@ -102,7 +102,7 @@ int scroll_question_window() {
     }
     hide_window(help_line);
     set_cursor(question, question->cursor_row, question->cursor_col);
-    return 1;
+    return true;
 }
 
 }  // namespace tarvo::player

@@ -91,15 +91,15 @@ bool make_question_window(const std::string& title) {
 
 }  // namespace
 
-int open_lesson(std::string_view name) {
+bool open_lesson(std::string_view name) {
     SessionState& session = session_state();
     start_lesson_directives();
     std::string script = session.single_lesson_mode
                              ? session.script_path
                              : session.current_drive + session.current_directory + "\\" +
                                    std::string(name) + ".LSN";
-    if (!load_script(script)) return 0;
-    if (build_task_list(first_task()) != 1) return 0;
+    if (!load_script(script)) return false;
+    if (build_task_list(first_task()) != 1) return false;
     if (script_log_answers()) session.log_answers = true;
 
     clear_time_limit();
@@ -119,9 +119,9 @@ int open_lesson(std::string_view name) {
                                machine::screen_columns, cursor_not_placed, true) &&
                  ensure_window(kinds::directions_window, frame_with_title,
                                directions_title().c_str(), 1, 1, 22, 78, cursor_not_placed, true);
-    if (!ready) return 0;
+    if (!ready) return false;
     tally_score(-1);
-    return 1;
+    return true;
 }
 
 }  // namespace tarvo::player

@@ -145,7 +145,7 @@ int LessonRun::run(std::string_view name) {
 
 }  // namespace
 
-int run_lesson(std::string_view name) {
+bool run_lesson(std::string_view name) {
     LessonRun lesson;
     return lesson.run(name);
 }

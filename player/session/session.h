@@ -11,10 +11,10 @@ namespace tarvo::player {
 // the signed-in session, which this does not start.)
 void start_session();
 
-// Loads the script and prepares the lesson's windows: 1, or 0 on failure.
-int open_lesson(std::string_view name);
-// Runs the lesson: 1 when it was completed successfully, else 0.
-int run_lesson(std::string_view name);
+// Loads the script and prepares the lesson's windows; false on failure.
+bool open_lesson(std::string_view name);
+// Runs the lesson: whether it was completed successfully.
+bool run_lesson(std::string_view name);
 
 // Single-lesson mode: the lesson at `script_path` once, without sign-in or
 // records; then the window system is closed. The screen must be available.
