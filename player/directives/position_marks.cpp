@@ -71,10 +71,10 @@ DirectiveResult handle_m(WindowRecord*& current, std::string_view keyword) {
     next_arg(keyword);
     std::string name = next_arg();
     if (name.empty() || is_digit(name[0]) || name[0] == '+' || name[0] == '-') {
-        return DirectiveResult::NotHandled;
+        return DirectiveResult::not_handled;
     }
     record_mark(current, name);
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 }  // namespace tarvo::player

@@ -133,12 +133,12 @@ bool Scanner::dispatch(bool& finished) {
 
     const std::string_view rest = std::string_view(text_).substr(keyword);
     const int found = find_directive_slot(rest);
-    DirectiveResult result = DirectiveResult::NotHandled;
+    DirectiveResult result = DirectiveResult::not_handled;
     if (directive_allowed(found, current)) {
         result = directive_table()[found].handler(current, rest);
     }
     if (std::exchange(output().directive_write_failed, false)) return false;
-    if (result == DirectiveResult::NotHandled || !current) {
+    if (result == DirectiveResult::not_handled || !current) {
         pending_ += '<';  // the directive is shown literally from here
         ++at_;
         return true;
@@ -146,14 +146,14 @@ bool Scanner::dispatch(bool& finished) {
 
     std::size_t close = text_.find('>', keyword);
     std::size_t after = close == std::string::npos ? text_.size() : close + 1;
-    if (result == DirectiveResult::Switched) bit_ = window_bit(current);
+    if (result == DirectiveResult::switched) bit_ = window_bit(current);
 
-    bool defer_now = result == DirectiveResult::Defer ? !current->shown : deferring(current, bit_);
+    bool defer_now = result == DirectiveResult::defer ? !current->shown : deferring(current, bit_);
     if (!defer_now) {
         at_ = after;
         return true;
     }
-    std::size_t from = result == DirectiveResult::Defer ? at_ : after;
+    std::size_t from = result == DirectiveResult::defer ? at_ : after;
     DeferralOutcome outcome = defer_text(current, std::string_view(text_).substr(from));
     if (!outcome.ok) return false;
     if (!outcome.remainder) {

@@ -1,8 +1,7 @@
 #pragma once
 // What the task-list directives do once their arguments are read: INS, ADD,
 // DEL, RAND, GLUE and UNG. The directive handlers read the argument tokens
-// and call these. Results follow the directive results: 1 Handled,
-// 0 NotHandled.
+// and call these. A false result makes the directive not handled.
 
 #include <optional>
 #include <string>

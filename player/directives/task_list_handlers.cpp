@@ -18,24 +18,24 @@ std::vector<std::string> arguments_after(std::string_view keyword) {
 }
 
 DirectiveResult result_of(bool handled) {
-    return handled ? DirectiveResult::Handled : DirectiveResult::NotHandled;
+    return handled ? DirectiveResult::handled : DirectiveResult::not_handled;
 }
 
 }  // namespace
 
 DirectiveResult handle_ins(WindowRecord*&, std::string_view keyword) {
     insert_tasks(arguments_after(keyword));
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_add(WindowRecord*&, std::string_view keyword) {
     append_tasks(arguments_after(keyword));
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_del(WindowRecord*&, std::string_view keyword) {
     delete_tasks(arguments_after(keyword));
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_rand(WindowRecord*&, std::string_view keyword) {
@@ -51,7 +51,7 @@ DirectiveResult handle_glue(WindowRecord*&, std::string_view keyword) {
 
 DirectiveResult handle_ung(WindowRecord*&, std::string_view) {
     unglue_taskbases();
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 }  // namespace tarvo::player
