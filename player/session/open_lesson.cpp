@@ -120,7 +120,7 @@ bool open_lesson(std::string_view name) {
                  ensure_window(kinds::directions_window, frame_with_title,
                                directions_title().c_str(), 1, 1, 22, 78, cursor_not_placed, true);
     if (!ready) return false;
-    tally_score(-1);
+    reset_score_counters();
     return true;
 }
 

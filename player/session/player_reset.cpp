@@ -37,7 +37,7 @@ constexpr ModuleReset module_resets[] = {
     {ResetScope::lesson,  clear_task_lists},
     {ResetScope::lesson,  release_tasks},
     {ResetScope::program, [] { set_insert_mode(true); set_cyrillic_layer(false); }},
-    {ResetScope::program, [] { tally_score(-1); }},
+    {ResetScope::program, reset_score_counters},
     {ResetScope::program, reset_phrase_tables},
     {ResetScope::program, reset_directive_state},
     {ResetScope::program, init_window_system},
