@@ -8,18 +8,18 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
+#include "player/base/edition.h"
+#include "player/base/ui_strings.h"
+#include "player/base/ui_text.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
 #include "player/exercise/answer_field.h"
 #include "player/exercise/task_messages.h"
-#include "player/base/ui_strings.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
-#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -100,9 +100,13 @@ const CompositionTable& active_composition() {
     return is_russian_edition() ? russian_composition() : composition_table();
 }
 
-std::string too_long_text() { return ui_text(UiText::answer_too_long); }
+std::string too_long_text() {
+    return ui_text(UiText::answer_too_long);
+}
 
-std::string time_out_text() { return ui_text(UiText::time_expired); }
+std::string time_out_text() {
+    return ui_text(UiText::time_expired);
+}
 
 bool confirms_exit(std::uint8_t character) {
     auto first_of = [](UiText name) {
@@ -372,7 +376,8 @@ AnswerEnd Editor::run(std::string& answer) {
 
 }  // namespace
 
-AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions options, int field_limit) {
+AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions options,
+                      int field_limit) {
     Editor editor(window, options, field_limit);
     return editor.run(answer);
 }

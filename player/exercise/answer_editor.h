@@ -19,7 +19,8 @@ enum class AnswerEnd { typed, quit, pass_on, pass_back, give_up, empty, time_exp
 // Takes one answer into `answer` (emptied first; at most 127 characters) in
 // `window` at its cursor. Only LTOR of `options` is read; `field_limit` is the
 // column run_task computed. The answer is left as typed, not trimmed.
-AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions options, int field_limit);
+AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions options,
+                      int field_limit);
 
 // The rightmost column an answer reaches: where a right-to-left answer ends
 // unless CUR placed the cursor, and the farthest a field limit goes.

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "player/base/pools.h"
 #include "player/content/character_classes.h"
 #include "player/content/pattern_set.h"
 #include "player/content/pattern_text.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 namespace {
@@ -356,7 +356,8 @@ std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.f
 
 }  // namespace
 
-bool match_answer(std::string_view pattern, std::string_view answer, const JudgingOptions& options) {
+bool match_answer(std::string_view pattern, std::string_view answer,
+                  const JudgingOptions& options) {
     pattern = up_to_nul(pattern);
     answer = up_to_nul(answer);
     if (pattern.size() > max_pattern_length || answer.size() > max_answer_length) return false;

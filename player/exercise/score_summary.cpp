@@ -6,11 +6,11 @@
 
 #include "common/machine/keyboard.h"
 #include "common/machine/services.h"
+#include "player/base/edition.h"
+#include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
-#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -41,11 +41,11 @@ void write_general_box(WindowRecord* box, const ScoreCounters& score, int items,
     const double weighted = weighted_score(score);
     auto text = [](UiText name) { return ui_text(name).c_str(); };
     write_text(box, border("  ", '\xDA', '\xBF', 43));
-    write_text(box, format("  \xB3%s: %-8s        \xB3\n", text(UiText::summary_lesson),
-                           name.c_str()));
+    write_text(box,
+               format("  \xB3%s: %-8s        \xB3\n", text(UiText::summary_lesson), name.c_str()));
     write_text(box, border("  ", '\xC3', '\xB4', 43));
-    write_text(box, format("  \xB3%s: %3d                       \xB3\n", text(UiText::summary_right_in_all),
-                           score.right_in_all));
+    write_text(box, format("  \xB3%s: %3d                       \xB3\n",
+                           text(UiText::summary_right_in_all), score.right_in_all));
     write_text(box, "  \xB3" + repeated(' ', 43) + "\xB3\n");
     const int counts[] = {score.first, score.second, score.third};
     const UiText tries[] = {UiText::summary_first_try, UiText::summary_second_try,

@@ -106,8 +106,10 @@ TEST_F(RunTaskTest, PassKeysFindTheirSpecialAnswers) {
         {"+ yes\n- <PASS> ; passed\n", keys::keypad_plus, TaskEnd::pass_on, "1:<PASSON>:0"},
         {"+ yes\n- <-KEY>\n", keys::keypad_minus, TaskEnd::key_back, "1:<PASSBACK>:0"},
         {"+ yes\n", keys::keypad_minus, TaskEnd::pass_back, "1:<PASSBACK>:0"},
-        {"+ yes\n+ <PASS> ; fine\n", keys::keypad_plus, TaskOutcome::answered_at(1), "1:<PASSON>:1"},
-        {"+ yes\n+ < - K E Y >\n", keys::keypad_minus, TaskOutcome::answered_at(1), "1:<PASSBACK>:1"},
+        {"+ yes\n+ <PASS> ; fine\n", keys::keypad_plus, TaskOutcome::answered_at(1),
+         "1:<PASSON>:1"},
+        {"+ yes\n+ < - K E Y >\n", keys::keypad_minus, TaskOutcome::answered_at(1),
+         "1:<PASSBACK>:1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -123,7 +125,8 @@ TEST_F(RunTaskTest, AWrongEnterEntryShowsItsFeedbackAndCountsTheAttempt) {
     type_keys({keys::enter});
     type_keys({keys::enter});
     answer("yes");
-    EXPECT_EQ(run_first("#1\n? Say yes\n+ yes\n- <ENTER> ; Type something\n"), TaskOutcome::answered_at(3));
+    EXPECT_EQ(run_first("#1\n? Say yes\n+ yes\n- <ENTER> ; Type something\n"),
+              TaskOutcome::answered_at(3));
     EXPECT_NE(screen_text().find("Type something"), std::string::npos);
 }
 
@@ -146,7 +149,8 @@ TEST_F(RunTaskTest, AnAnswerGivenAgainUnderAllUsesAnAttempt) {
     answer("le");
     answer("les");
     tally_score(-1);
-    EXPECT_EQ(run_first("#1 <ALL>\n? An article\n+ le\n+ la\n+ les\n"), TaskOutcome::answered_at(1));
+    EXPECT_EQ(run_first("#1 <ALL>\n? An article\n+ le\n+ la\n+ les\n"),
+              TaskOutcome::answered_at(1));
     EXPECT_TRUE(any_screen_has("You have given this answer already"));
     EXPECT_EQ(score_counters().first, 1);   // la
     EXPECT_EQ(score_counters().second, 1);  // le, after the repeated la

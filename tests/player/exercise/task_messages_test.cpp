@@ -1,13 +1,14 @@
 // Phrase files, the message line, the score counters and the summary's
 // arithmetic.
+#include "player/exercise/task_messages.h"
+
 #include <gtest/gtest.h>
 
 #include "common/machine/test_machine.h"
+#include "player/base/session_state.h"
 #include "player/exercise/phrase_tables.h"
 #include "player/exercise/score_counters.h"
 #include "player/exercise/score_summary.h"
-#include "player/exercise/task_messages.h"
-#include "player/base/session_state.h"
 #include "tests/harness/lesson_fixture.h"
 
 namespace tarvo::testing {
@@ -91,7 +92,8 @@ TEST_F(PhraseTableTest, TheMessageLineIsCentredOnRowTwentyThree) {
     // "You cannot pass this" is 20 wide: the line is 26 wide from column 27.
     std::string row = machine::screen_row_bytes(23);
     EXPECT_EQ(row.substr(27, 26), "   You cannot pass this   ");
-    task_message(static_cast<TaskMessage>(-3));  // no message of its own: the line is left as it was
+    // A value with no message of its own: the line is left as it was.
+    task_message(static_cast<TaskMessage>(-3));
     EXPECT_NE(row_of(screen_text(), 23).find("You cannot pass this"), std::string::npos);
 }
 
