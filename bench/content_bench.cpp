@@ -16,7 +16,7 @@
 #include "common/machine/test_machine.h"
 #include "player/content/lesson_script.h"
 #include "player/content/taskbase.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 #include "tests/harness/taskbase_writer.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "player/directives/put_text.h"
 #include "player/screen/window_record.h"
 #include "player/screen/windows.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 #include "tests/player/directives/lesson_windows.h"
 
 namespace {

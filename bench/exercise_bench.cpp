@@ -20,7 +20,7 @@
 #include "player/menus/string_file.h"
 #include "player/screen/windows.h"
 #include "player/session/session.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "player/exercise/match_answer.h"
-#include "player/exercise/pattern_width.h"
+#include "player/content/pattern_width.h"
 #include "tests/player/exercise/reference_matcher.h"
 
 namespace {

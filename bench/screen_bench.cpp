@@ -13,8 +13,8 @@
 #include "player/screen/screen_counters.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/pools.h"
+#include "player/base/edition.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 namespace {

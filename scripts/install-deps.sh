@@ -20,6 +20,7 @@ need libbenchmark-dev test -e /usr/include/benchmark/benchmark.h
 need libvterm-dev     pkg-config --exists vterm
 # labreport's page is tried in a real headless browser.
 need chromium         command -v chromium
+need clang-format     command -v clang-format
 
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"

@@ -2,14 +2,10 @@
 
 #include <array>
 
+#include "common/machine/glyph_tables.h"
 #include "common/machine/utf8.h"
 
 namespace tarvo::machine {
-
-// The Cyrillic screen font keeps the lower half and the box drawing of code
-// page 437; its letters replace upper-half glyphs (cyrillic_font.cpp).
-const std::array<char32_t, 256>& cyrillic_font_glyphs();
-bool cyrillic_font_stresses(std::uint8_t byte);
 
 namespace {
 

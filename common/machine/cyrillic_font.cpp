@@ -11,9 +11,9 @@
 #include <array>
 #include <cstdint>
 
-namespace tarvo::machine {
+#include "common/machine/glyph_tables.h"
 
-const std::array<char32_t, 256>& cp437_glyphs();
+namespace tarvo::machine {
 
 namespace {
 

@@ -39,8 +39,10 @@ const std::string& current_lesson_directory() {
     std::string directory;
     DosError error = drive_table().current_directory(drive_table().current_drive(), directory);
     if (error != DosError::none) {
-        std::fprintf(stderr, "Error in getting directory %d (dos %d) - %s\n",
-                     static_cast<int>(error), static_cast<int>(error), dos_error_text(error));
+        char message[160];
+        std::snprintf(message, sizeof message, "Error in getting directory %d (dos %d) - %s",
+                      static_cast<int>(error), static_cast<int>(error), dos_error_text(error));
+        report_failure(message);
         result.clear();
         return result;
     }

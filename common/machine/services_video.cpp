@@ -1,4 +1,6 @@
 // Video set-up and cursor services.
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "common/machine/bios_video.h"
@@ -14,49 +16,51 @@ std::optional<SavedVideoHardware>& saved_video_state() {
 }
 
 // The per-display defaults, attributes in the order of `Attribute`.
-void use_monochrome_case(VideoSettings& v) {
-    v.video_segment = 0xB000;
-    v.block_cursor = 0x010C;
-    v.underline_cursor = 0x0B0C;
-    v.attributes = {0x0F, 0x07, 0x07, 0x07, 0x0F, 0x70, 0x87, 0x01};
-}
-void use_mcga_monochrome_case(VideoSettings& v) {
-    v.video_segment = 0xB800;
-    v.block_cursor = 0x0007;
-    v.underline_cursor = 0x0607;
-    v.attributes = {0x0F, 0x07, 0x07, 0x07, 0x0F, 0x70, 0x87, 0x0F};
-}
-void use_cga_case(VideoSettings& v) {
-    v.video_segment = 0xB800;
-    v.block_cursor = 0x0009;
-    v.underline_cursor = 0x0708;
-    v.attributes = {0x3E, 0x36, 0x3F, 0x3F, 0x3E, 0x7B, 0xBF, 0x4B};
-}
-void use_ega_vga_colour_case(VideoSettings& v) {
-    v.video_segment = 0xB800;
-    v.block_cursor = 0x0007;
-    v.underline_cursor = 0x0607;
-    v.attributes = {0x6D, 0x7E, 0x5C, 0x18, 0x29, 0x4B, 0x98, 0x3A};
-}
-void use_mcga_colour_case(VideoSettings& v) {
-    v.video_segment = 0xB800;
-    v.block_cursor = 0x0007;
-    v.underline_cursor = 0x0607;
-    v.attributes = {0x16, 0x17, 0x17, 0x17, 0x14, 0x71, 0x17, 0x13};
-}
+struct DisplaySetUp {
+    std::uint16_t video_segment;
+    std::uint16_t block_cursor;
+    std::uint16_t underline_cursor;
+    std::array<std::uint8_t, 8> attributes;
+};
+// clang-format off
+constexpr DisplaySetUp monochrome      = {0xB000, 0x010C, 0x0B0C, {0x0F, 0x07, 0x07, 0x07, 0x0F, 0x70, 0x87, 0x01}};
+constexpr DisplaySetUp mcga_monochrome = {0xB800, 0x0007, 0x0607, {0x0F, 0x07, 0x07, 0x07, 0x0F, 0x70, 0x87, 0x0F}};
+constexpr DisplaySetUp cga             = {0xB800, 0x0009, 0x0708, {0x3E, 0x36, 0x3F, 0x3F, 0x3E, 0x7B, 0xBF, 0x4B}};
+constexpr DisplaySetUp ega_vga_colour  = {0xB800, 0x0007, 0x0607, {0x6D, 0x7E, 0x5C, 0x18, 0x29, 0x4B, 0x98, 0x3A}};
+constexpr DisplaySetUp mcga_colour     = {0xB800, 0x0007, 0x0607, {0x16, 0x17, 0x17, 0x17, 0x14, 0x71, 0x17, 0x13}};
+
+// By the BIOS display combination code: the display type, its set-up, and
+// whether the video state is saved (VGA) to be restored at the end.
+struct DisplayRow {
+    int combination;
+    int display_type;
+    const DisplaySetUp& set_up;
+    bool saves_video_state;
+};
+constexpr DisplayRow display_rows[] = {
+    {1,  0, monochrome,      false},
+    {2,  1, cga,             false},
+    {4,  3, ega_vga_colour,  false},
+    {5,  2, monochrome,      false},
+    {7,  4, monochrome,      true},
+    {8,  5, ega_vga_colour,  true},
+    {11, 4, mcga_monochrome, false},
+    {12, 5, mcga_colour,     false},
+};
+// clang-format on
 
 void decide_display(VideoSettings& v) {
     v = VideoSettings{};  // type 0 with the initial values
-    switch (bios_display_combination()) {
-        case 1: v.display_type = 0; use_monochrome_case(v); break;
-        case 2: v.display_type = 1; use_cga_case(v); break;
-        case 4: v.display_type = 3; use_ega_vga_colour_case(v); break;
-        case 5: v.display_type = 2; use_monochrome_case(v); break;
-        case 7: v.display_type = 4; use_monochrome_case(v); v.video_state_saved = save_video_state(); break;
-        case 8: v.display_type = 5; v.video_state_saved = save_video_state(); use_ega_vga_colour_case(v); break;
-        case 11: v.display_type = 4; use_mcga_monochrome_case(v); break;
-        case 12: v.display_type = 5; use_mcga_colour_case(v); break;
-        default: break;
+    int combination = bios_display_combination();
+    for (const DisplayRow& row : display_rows) {
+        if (row.combination != combination) continue;
+        v.display_type = row.display_type;
+        v.video_segment = row.set_up.video_segment;
+        v.block_cursor = row.set_up.block_cursor;
+        v.underline_cursor = row.set_up.underline_cursor;
+        v.attributes = row.set_up.attributes;
+        if (row.saves_video_state) v.video_state_saved = save_video_state();
+        return;
     }
 }
 

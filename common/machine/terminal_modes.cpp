@@ -21,6 +21,7 @@ struct TerminalState {
     // The switch-offs in reverse order, built when the modes go on.
     char off_sequence[256] = {};
     std::size_t off_length = 0;
+    bool key_mode = false;  // the settings saved are key mode's: nothing to resume
 };
 
 TerminalState state;
@@ -75,9 +76,32 @@ bool enter_terminal_modes(int input_fd, int output_fd, std::string& error) {
         return false;
     }
     state.saved_valid = true;
+    state.key_mode = false;
     build_off_sequence();
     if (!switch_on()) {
         error = std::string("cannot set the terminal to raw mode: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool enter_key_mode(int input_fd) {
+    if (modes_on || !::isatty(input_fd)) return false;
+    termios saved{};
+    if (::tcgetattr(input_fd, &saved) != 0) return false;
+    termios keys = saved;
+    keys.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    keys.c_cc[VMIN] = 1;
+    keys.c_cc[VTIME] = 0;
+    state.input_fd = input_fd;
+    state.output_fd = -1;
+    state.saved = saved;
+    state.saved_valid = true;
+    state.off_length = 0;  // no modes to switch off
+    state.key_mode = true;
+    modes_on = true;
+    if (::tcsetattr(input_fd, TCSANOW, &keys) != 0) {
+        modes_on = false;
         return false;
     }
     return true;
@@ -92,7 +116,7 @@ void leave_terminal_modes() {
 void suspend_terminal_modes() { leave_terminal_modes(); }
 
 void resume_terminal_modes() {
-    if (modes_on || !state.saved_valid) return;
+    if (modes_on || !state.saved_valid || state.key_mode) return;
     switch_on();
 }
 

@@ -32,6 +32,12 @@ inline constexpr TerminalMode terminal_modes[] = {
 // editing, no signals from keys: Ctrl-C arrives as a key) and switches the
 // modes on. False, with the reason in `error`, when the descriptors are no terminal.
 bool enter_terminal_modes(int input_fd, int output_fd, std::string& error);
+// Key mode, for a program that writes to the terminal as a stream and only
+// waits for a key now and then (the batch tools): saves the settings and
+// turns off echo and line editing, nothing else; keys still send signals.
+// False when `input_fd` is no terminal or the modes are already on. Left by
+// leave_terminal_modes like the full modes, so a signal restores it too.
+bool enter_key_mode(int input_fd);
 // Switches every mode off and restores the saved settings. Does nothing when
 // the modes are off; safe to call from a signal handler.
 void leave_terminal_modes();

@@ -7,8 +7,8 @@
 #include "player/content/script_lines.h"
 #include "player/content/task_lines.h"
 #include "player/content/taskbase.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -154,19 +154,19 @@ int load_script_from(ByteReader& reader) {
 
 }  // namespace
 
-int load_script(std::string_view dos_path) {
+bool load_script(std::string_view dos_path) {
     machine::DosError error = machine::DosError::none;
     machine::DosFile file = machine::DosFile::open(dos_path, machine::OpenMode::read, &error);
     if (!file) {
         panic(std::string("TA1: Cannot open TARVO script") + ": " + machine::dos_error_text(error) +
               "\n");
-        return 0;
+        return false;
     }
     ByteReader reader(file.stream());
     return load_script_from(reader);
 }
 
-int load_script_bytes(std::string_view bytes) {
+bool load_script_bytes(std::string_view bytes) {
     ByteReader reader(bytes);
     return load_script_from(reader);
 }

@@ -9,13 +9,13 @@
 
 namespace tarvo::player {
 
-// Loads the script at `dos_path`: 1 when it was read to its end, 0 on
+// Loads the script at `dos_path`: true when it was read to its end, false on
 // failure (reported on the panic screen; the lesson is not run). Fills the
 // task chain, the end task and the header's capture request.
-int load_script(std::string_view dos_path);
+bool load_script(std::string_view dos_path);
 
 // The same over the script's bytes (the loader proper).
-int load_script_bytes(std::string_view bytes);
+bool load_script_bytes(std::string_view bytes);
 
 // Whether the header of the last loaded script had a line beginning with
 // `LOG`: the lesson then sets `LogAnswers`. Absent, `LogAnswers` is left as

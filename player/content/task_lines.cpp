@@ -6,8 +6,8 @@
 
 #include "player/content/script_lines.h"
 #include "player/content/task_chain.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -91,12 +91,12 @@ char* copy_text(int pool, std::string_view text) {
     return copy;
 }
 
-int add_text_line(TaskRecord& task, TextLineKind kind, std::string_view text) {
+bool add_text_line(TaskRecord& task, TextLineKind kind, std::string_view text) {
     const TextLineCodes& codes = text_line_codes[static_cast<int>(kind)];
     TextLine* line = make_text_line(text, codes.node, codes.text);
-    if (!line) return 0;
+    if (!line) return false;
     append_node(text_list(task, kind), *line);
-    return 1;
+    return true;
 }
 
 AnswerText split_answer_text(std::string_view text) {
@@ -149,15 +149,15 @@ AnswerEntry* add_answer_line(TaskRecord& task, std::string_view text, bool right
     return answer;
 }
 
-int add_feedback_line(AnswerEntry& answer, std::string_view text) {
+bool add_feedback_line(AnswerEntry& answer, std::string_view text) {
     TextLine* line = make_text_line(text, "TA18", "TA19");
-    if (!line) return 0;
+    if (!line) return false;
     append_node(answer.feedback, *line);
-    return 1;
+    return true;
 }
 
-int add_body_line(TaskRecord& task, AnswerEntry*& recent_answer, std::string_view line) {
-    if (line.empty()) return 1;
+bool add_body_line(TaskRecord& task, AnswerEntry*& recent_answer, std::string_view line) {
+    if (line.empty()) return true;
     std::string_view text = line.substr(1);
     switch (line.front()) {
         case '!':
@@ -169,16 +169,16 @@ int add_body_line(TaskRecord& task, AnswerEntry*& recent_answer, std::string_vie
         case '+':
         case '-': {
             AnswerEntry* answer = add_answer_line(task, text, line.front() == '+');
-            if (!answer) return 0;
+            if (!answer) return false;
             recent_answer = answer;
-            return 1;
+            return true;
         }
         case '&':
             // Feedback with no answer before it has nothing to belong to.
-            if (!recent_answer) return 1;
+            if (!recent_answer) return true;
             return add_feedback_line(*recent_answer, text);
         default:
-            return 1;
+            return true;
     }
 }
 

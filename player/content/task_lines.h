@@ -15,16 +15,16 @@ enum class TextLineKind { directions, text, question };
 // A NUL-terminated copy of `text` in `pool`, or nullptr.
 char* copy_text(int pool, std::string_view text);
 
-// Appends a line to the task's directions, texts or questions: 1, or 0 after
-// a panic screen.
-int add_text_line(TaskRecord& task, TextLineKind kind, std::string_view text);
+// Appends a line to the task's directions, texts or questions: true, or false
+// after a panic screen.
+bool add_text_line(TaskRecord& task, TextLineKind kind, std::string_view text);
 
 // Appends a `+` (right) or `-` (wrong) line, given its text after the kind
 // character: the new answer, or nullptr after a panic screen.
 AnswerEntry* add_answer_line(TaskRecord& task, std::string_view text, bool right);
 
-// Appends an `&` line to the answer's feedback: 1, or 0 after a panic screen.
-int add_feedback_line(AnswerEntry& answer, std::string_view text);
+// Appends an `&` line to the answer's feedback: true, or false after a panic screen.
+bool add_feedback_line(AnswerEntry& answer, std::string_view text);
 
 // An answer line's text cut at its separator: the pattern (with the
 // backslash before the separator removed) and the first feedback line
@@ -37,7 +37,7 @@ AnswerText split_answer_text(std::string_view text);
 
 // Acts on one trimmed body line of kind `!`, `/`, `?`, `+`, `-` or `&` for
 // `task`; `recent_answer` is the answer `&` lines belong to (an `&` line with
-// none is ignored). Other kinds are skipped. 1, or 0 after a panic screen.
-int add_body_line(TaskRecord& task, AnswerEntry*& recent_answer, std::string_view line);
+// none is ignored). Other kinds are skipped. True, or false after a panic screen.
+bool add_body_line(TaskRecord& task, AnswerEntry*& recent_answer, std::string_view line);
 
 }  // namespace tarvo::player

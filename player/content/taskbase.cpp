@@ -6,8 +6,8 @@
 #include "player/content/script_lines.h"
 #include "player/content/task_chain.h"
 #include "player/content/task_lines.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -99,27 +99,27 @@ int read_task_body(ByteReader& reader, TaskRecord& task) {
 
 }  // namespace
 
-int attach_taskbase(std::string_view dos_path) {
+bool attach_taskbase(std::string_view dos_path) {
     machine::DosFile file = machine::DosFile::open(dos_path, machine::OpenMode::read);
     if (!file) {
         panic("DB1: Cannot open " + std::string(dos_path));
-        return 0;
+        return false;
     }
     ByteReader reader(file.stream());
     unsigned char header[taskbase_header_size];
     if (!reader.read_exact(header, sizeof header) || read_u16(header) != taskbase_magic) {
         report_not_a_taskbase(dos_path);
-        return 0;
+        return false;
     }
     std::uint16_t task_count = read_u16(header + 2);
     if (!reader.seek(read_u32(header + 4))) {
         report_not_a_taskbase(dos_path);
-        return 0;
+        return false;
     }
     char* source = copy_text(taskbase_pool, dos_path);
     if (!source) {
         panic(out_of_memory_message("DB4"));
-        return 0;
+        return false;
     }
     EntryRun run;
     for (int i = 0; i < task_count; ++i) {
@@ -128,16 +128,16 @@ int attach_taskbase(std::string_view dos_path) {
                 break;
             case EntryRead::out_of_memory:
                 join(run);  // the entries read so far stay
-                return 0;
+                return false;
             case EntryRead::truncated:
                 // An index that ends before its N entries is no taskbase of
                 // ours; nothing of it is attached.
                 report_not_a_taskbase(dos_path);
-                return 0;
+                return false;
         }
     }
     join(run);
-    return 1;
+    return true;
 }
 
 TaskRecord* load_task(TaskbaseEntry& entry) {

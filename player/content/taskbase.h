@@ -32,9 +32,9 @@ inline constexpr std::uint16_t taskbase_magic = 0x4254;  // the bytes 'T' 'B'
 inline constexpr std::size_t taskbase_header_size = 10;
 
 // Appends the index of the taskbase at `dos_path` to the joined index of all
-// attached taskbases: 1, or 0 after a panic screen. A file that is not a
+// attached taskbases: true, or false after a panic screen. A file that is not a
 // taskbase, or whose index ends before its N entries, attaches nothing.
-int attach_taskbase(std::string_view dos_path);
+bool attach_taskbase(std::string_view dos_path);
 
 // Loads the task of `entry` from its taskbase and appends it to the lesson's
 // task chain: the new task, or nullptr (after a panic screen, except when the

@@ -56,22 +56,22 @@ void flip_attribute(WindowRecord* window, AttributeToggle toggle) {
 
 DirectiveResult handle_bo(WindowRecord*& current, std::string_view) {
     flip_attribute(current, AttributeToggle::bold);
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_ul(WindowRecord*& current, std::string_view) {
     flip_attribute(current, AttributeToggle::underline);
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_re(WindowRecord*& current, std::string_view) {
     flip_attribute(current, AttributeToggle::reverse);
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_fl(WindowRecord*& current, std::string_view) {
     flip_attribute(current, AttributeToggle::blink);
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 }  // namespace tarvo::player

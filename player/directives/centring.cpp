@@ -21,14 +21,14 @@ DirectiveResult close_stretch(WindowRecord* window, CentringState& centring) {
     centring.open = false;
     if (centring.saved_col > 0) set_cursor(window, centring.saved_row, centring.saved_col);
     centring.saved_row = centring.saved_col = -1;
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 }  // namespace
 
 DirectiveResult handle_ce(WindowRecord*& current, std::string_view keyword) {
     CentringState& centring = directive_state().centring;
-    if (!current) return DirectiveResult::NotHandled;
+    if (!current) return DirectiveResult::not_handled;
     if (centring.open) return close_stretch(current, centring);
 
     int left = 0;
@@ -54,19 +54,19 @@ DirectiveResult handle_ce(WindowRecord*& current, std::string_view keyword) {
         std::string closing_mark = next_arg();
         if (!closing_mark.empty()) {
             MarkPosition mark = find_mark(current, closing_mark);
-            if (mark.row != row) return DirectiveResult::NotHandled;
+            if (mark.row != row) return DirectiveResult::not_handled;
             right = mark.col;
             returns_cursor = true;
         }
     }
-    if (left >= right) return DirectiveResult::NotHandled;
+    if (left >= right) return DirectiveResult::not_handled;
 
     std::string_view stretch =
         examined.substr(stretch_start, (has_closing ? closing : examined.size()) - stretch_start);
     if (std::optional<std::size_t> cut = find_window_switch(current, stretch)) {
         stretch = stretch.substr(0, *cut);
     }
-    if (stretch.find("<BL") != std::string_view::npos) return DirectiveResult::NotHandled;
+    if (stretch.find("<BL") != std::string_view::npos) return DirectiveResult::not_handled;
 
     // The stretch opens only once it is sure to be centred, so a rejected CE
     // leaves no stretch for the next CE to close.
@@ -80,7 +80,7 @@ DirectiveResult handle_ce(WindowRecord*& current, std::string_view keyword) {
     int column = left + (right - left - text_width(current, stretch)) / 2;
     current->cursor_row = row;
     current->cursor_col = column < 0 ? 0 : column;
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 }  // namespace tarvo::player

@@ -8,8 +8,8 @@
 #include "player/directives/directive_table.h"
 #include "player/directives/put_text.h"
 #include "player/screen/windows.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -105,20 +105,20 @@ int deferred_text_pool(int kind) {
                                                              : kind + 15;
 }
 
-int store_deferred_text(WindowRecord* window, std::string_view text) {
-    if (!window || !is_author_kind(window->kind)) return 0;
+bool store_deferred_text(WindowRecord* window, std::string_view text) {
+    if (!window || !is_author_kind(window->kind)) return false;
     if (window->line_count == 0) window->line_count = 1;
 
     int pool = deferred_text_pool(window->kind);
     auto* node = pool_new<DeferredText>(pool);
     if (!node) {
         panic(out_of_memory_message("IO1"));
-        return 0;
+        return false;
     }
     node->text = copy_text(pool, text);
     if (!node->text) {
         panic(out_of_memory_message("IO2"));
-        return 0;
+        return false;
     }
     node->length = text.size();
 
@@ -132,7 +132,7 @@ int store_deferred_text(WindowRecord* window, std::string_view text) {
     window->line_count += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 
     if (!window->has_content && has_visible_content(text)) window->has_content = true;
-    return 1;
+    return true;
 }
 
 DeferralOutcome defer_text(WindowRecord* window, std::string_view text) {

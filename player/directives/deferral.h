@@ -30,9 +30,9 @@ struct BlankMarker {
 };
 std::optional<BlankMarker> find_blank_marker(int kind, std::string_view text);
 
-// Appends a copy of `text` to the window's stored texts: 1, or 0 after the
+// Appends a copy of `text` to the window's stored texts: true, or false after the
 // panic screen (IO1: no room for the list node, IO2: for the text).
-int store_deferred_text(WindowRecord* window, std::string_view text);
+bool store_deferred_text(WindowRecord* window, std::string_view text);
 
 // The deferral step: stores `text` for the hidden window, cut at the next
 // switch to another window; a blank marker first discards what was stored

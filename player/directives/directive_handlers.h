@@ -10,7 +10,7 @@
 //   centring.cpp            CE
 //   set_directive.cpp       SET
 //   exec_directive.cpp      EXEC, E
-//   task_list_directives.cpp INS, ADD, DEL, RAND, GLUE, UNG
+//   task_list_handlers.cpp  INS, ADD, DEL, RAND, GLUE, UNG
 
 #include <string_view>
 

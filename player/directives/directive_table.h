@@ -13,10 +13,10 @@ namespace tarvo::player {
 struct WindowRecord;
 
 enum class DirectiveResult {
-    NotHandled = 0,  // shown literally, from its `<`
-    Handled = 1,     // scanning resumes after the directive's `>`
-    Defer = 2,       // the window is hidden: the rest, this directive included, is stored
-    Switched = 3,    // as Handled, and the current window is now another one
+    not_handled = 0,  // shown literally, from its `<`
+    handled = 1,      // scanning resumes after the directive's `>`
+    defer = 2,        // the window is hidden: the rest, this directive included, is stored
+    switched = 3,     // as handled, and the current window is now another one
 };
 
 // A handler receives the current window (which it may replace) and the text

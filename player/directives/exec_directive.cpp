@@ -19,15 +19,15 @@ constexpr std::size_t most_arguments = 9;
 DirectiveResult handle_exec(WindowRecord*&, std::string_view keyword) {
     next_arg(keyword);
     std::string program = next_arg();
-    if (program.empty()) return DirectiveResult::NotHandled;
+    if (program.empty()) return DirectiveResult::not_handled;
     std::vector<std::string> arguments;
     while (arguments.size() < most_arguments) {
         std::string argument = next_arg();
         if (argument.empty()) break;
         arguments.push_back(std::move(argument));
     }
-    if (machine::run_program(program, arguments) < 0) return DirectiveResult::NotHandled;
-    return DirectiveResult::Handled;
+    if (machine::run_program(program, arguments) < 0) return DirectiveResult::not_handled;
+    return DirectiveResult::handled;
 }
 
 }  // namespace tarvo::player

@@ -53,21 +53,21 @@ bool show_line(WindowRecord* window, std::string line) {
 }  // namespace
 
 DirectiveResult handle_im(WindowRecord*& current, std::string_view keyword) {
-    if (directive_state().output.import_active) return DirectiveResult::NotHandled;
+    if (directive_state().output.import_active) return DirectiveResult::not_handled;
     WindowArgument target =
         read_window_argument(current, keyword, QuestionForm::whole_word, NamedWindow::create);
     if (!target.usable || !target.window || target.next.empty()) {
-        return DirectiveResult::NotHandled;
+        return DirectiveResult::not_handled;
     }
     machine::DosFile file = open_import_file(target.next);
-    if (!file) return DirectiveResult::NotHandled;
+    if (!file) return DirectiveResult::not_handled;
 
     ImportScope importing;
     std::string line;
     while (file.read_line(line)) {
-        if (!show_line(target.window, line)) return DirectiveResult::NotHandled;
+        if (!show_line(target.window, line)) return DirectiveResult::not_handled;
     }
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 }  // namespace tarvo::player

@@ -21,11 +21,11 @@ constexpr int field_wrap_column = 77;
 // A failed write fails the put_text the directive is part of.
 DirectiveResult written(int result) {
     if (!result) directive_state().output.directive_write_failed = true;
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult write_answer_field(WindowRecord* window, const AnswerField& field) {
-    if (!field.present || !window) return DirectiveResult::Handled;
+    if (!field.present || !window) return DirectiveResult::handled;
     if (window->cursor_col + field.width >= field_wrap_column) {
         set_cursor(window, window->cursor_row + 1, 0);
     }
@@ -42,7 +42,7 @@ DirectiveResult handle_name(WindowRecord*& current, std::string_view) {
 
 DirectiveResult handle_n(WindowRecord*& current, std::string_view) {
     const TaskRecord* task = current_task();
-    if (!task || task->number <= 0) return DirectiveResult::Handled;
+    if (!task || task->number <= 0) return DirectiveResult::handled;
     char number[widest_field + 8];
     std::snprintf(number, sizeof number, "%*d", number_field_width(), task->number);
     return written(put_plain(current, number));
@@ -50,10 +50,10 @@ DirectiveResult handle_n(WindowRecord*& current, std::string_view) {
 
 DirectiveResult handle_fill(WindowRecord*& current, std::string_view keyword) {
     FillField field = read_fill_field(keyword);
-    if (!current) return DirectiveResult::Handled;
+    if (!current) return DirectiveResult::handled;
     if (field.blank) {
         set_cursor(current, current->cursor_row, current->cursor_col + field.width);
-        return DirectiveResult::Handled;
+        return DirectiveResult::handled;
     }
     return written(
         put_plain(current, std::string(static_cast<std::size_t>(field.width), field.fill)));

@@ -9,7 +9,7 @@
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
-#include "player/exercise/pattern_width.h"
+#include "player/content/pattern_width.h"
 
 namespace tarvo::player {
 

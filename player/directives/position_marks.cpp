@@ -7,8 +7,8 @@
 #include "player/directives/directive_handlers.h"
 #include "player/directives/directive_state.h"
 #include "player/screen/window_record.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -33,24 +33,24 @@ MarkPosition find_mark(const WindowRecord* window, std::string_view name) {
     return {window->cursor_row, window->cursor_col};
 }
 
-int record_mark(const WindowRecord* window, std::string_view name) {
-    if (!window) return 0;
+bool record_mark(const WindowRecord* window, std::string_view name) {
+    if (!window) return false;
     auto row = static_cast<std::int16_t>(window->cursor_row);
     auto col = static_cast<std::int16_t>(window->cursor_col);
     if (PositionMark* mark = find_record(window->kind, name)) {
         mark->row = row;
         mark->col = col;
-        return 1;
+        return true;
     }
     auto* mark = pool_new<PositionMark>(position_mark_pool);
     if (!mark) {
         panic(out_of_memory_message("MA1"));
-        return 0;
+        return false;
     }
     const char* copy = copy_text(position_mark_pool, to_lower(name));
     if (!copy) {
         panic(out_of_memory_message("MA2"));
-        return 0;
+        return false;
     }
     *mark = {static_cast<std::int16_t>(window->kind), copy, row, col, nullptr};
     if (marks().last_mark) {
@@ -59,7 +59,7 @@ int record_mark(const WindowRecord* window, std::string_view name) {
         marks().first_mark = mark;
     }
     marks().last_mark = mark;
-    return 1;
+    return true;
 }
 
 void release_position_marks() {
@@ -71,10 +71,10 @@ DirectiveResult handle_m(WindowRecord*& current, std::string_view keyword) {
     next_arg(keyword);
     std::string name = next_arg();
     if (name.empty() || is_digit(name[0]) || name[0] == '+' || name[0] == '-') {
-        return DirectiveResult::NotHandled;
+        return DirectiveResult::not_handled;
     }
     record_mark(current, name);
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 }  // namespace tarvo::player

@@ -20,8 +20,8 @@ struct MarkPosition {
 MarkPosition find_mark(const WindowRecord* window, std::string_view name);
 
 // Records the window's cursor under `name` (updating a mark of the same
-// name): 1, or 0 after the panic screen (MA1 record, MA2 name).
-int record_mark(const WindowRecord* window, std::string_view name);
+// name): true, or false after the panic screen (MA1 record, MA2 name).
+bool record_mark(const WindowRecord* window, std::string_view name);
 
 // Releases pool 37 and forgets every mark (the lesson's end).
 void release_position_marks();

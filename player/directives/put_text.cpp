@@ -12,7 +12,7 @@
 #include "player/directives/pause.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -133,12 +133,12 @@ bool Scanner::dispatch(bool& finished) {
 
     const std::string_view rest = std::string_view(text_).substr(keyword);
     const int found = find_directive_slot(rest);
-    DirectiveResult result = DirectiveResult::NotHandled;
+    DirectiveResult result = DirectiveResult::not_handled;
     if (directive_allowed(found, current)) {
         result = directive_table()[found].handler(current, rest);
     }
     if (std::exchange(output().directive_write_failed, false)) return false;
-    if (result == DirectiveResult::NotHandled || !current) {
+    if (result == DirectiveResult::not_handled || !current) {
         pending_ += '<';  // the directive is shown literally from here
         ++at_;
         return true;
@@ -146,14 +146,14 @@ bool Scanner::dispatch(bool& finished) {
 
     std::size_t close = text_.find('>', keyword);
     std::size_t after = close == std::string::npos ? text_.size() : close + 1;
-    if (result == DirectiveResult::Switched) bit_ = window_bit(current);
+    if (result == DirectiveResult::switched) bit_ = window_bit(current);
 
-    bool defer_now = result == DirectiveResult::Defer ? !current->shown : deferring(current, bit_);
+    bool defer_now = result == DirectiveResult::defer ? !current->shown : deferring(current, bit_);
     if (!defer_now) {
         at_ = after;
         return true;
     }
-    std::size_t from = result == DirectiveResult::Defer ? at_ : after;
+    std::size_t from = result == DirectiveResult::defer ? at_ : after;
     DeferralOutcome outcome = defer_text(current, std::string_view(text_).substr(from));
     if (!outcome.ok) return false;
     if (!outcome.remainder) {
@@ -167,7 +167,7 @@ bool Scanner::dispatch(bool& finished) {
 
 }  // namespace
 
-int put_text(WindowRecord* window, std::string_view text) {
+bool put_text(WindowRecord* window, std::string_view text) {
     OutputState& state = output();
     if (window) {
         state.current_window = window;
@@ -175,24 +175,24 @@ int put_text(WindowRecord* window, std::string_view text) {
         state.current_window = nullptr;
     }
     WindowRecord* current = state.current_window;
-    if (!current) return 0;
-    if (is_author_window(*current) && !write_text(current, attribute_reset)) return 0;
+    if (!current) return false;
+    if (is_author_window(*current) && !write_text(current, attribute_reset)) return false;
     state.bold = state.underline = state.reverse = state.blink = false;
 
     std::size_t end = text.find('\0');
     return Scanner(std::string(text.substr(0, end))).run();
 }
 
-int put_plain(WindowRecord* window, std::string_view text) {
-    if (!window) return 0;
-    if (!write_out(window, text)) return 0;
+bool put_plain(WindowRecord* window, std::string_view text) {
+    if (!window) return false;
+    if (!write_out(window, text)) return false;
     for (char c : text) {
         if (shows_something(c)) {
             window->has_content = true;
             break;
         }
     }
-    return 1;
+    return true;
 }
 
 WindowRecord* current_window() {

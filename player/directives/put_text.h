@@ -18,12 +18,12 @@ struct WindowRecord;
 // A text that ends inside a directive stops there: a directive that was
 // handled has acted, one that was not is shown as far as it goes. A lone `\`
 // at the end shows nothing.
-int put_text(WindowRecord* window, std::string_view text);
+bool put_text(WindowRecord* window, std::string_view text);
 
 // Writes a finished string (no directives) into the window: one character at
 // a time with the typewriter pause when the window has typewriter output and
-// is shown, else in one write. 1 or 0.
-int put_plain(WindowRecord* window, std::string_view text);
+// is shown, else in one write. False when a write failed.
+bool put_plain(WindowRecord* window, std::string_view text);
 
 // The window that receives output, or none.
 WindowRecord* current_window();

@@ -33,7 +33,7 @@ std::optional<DirectiveResult> set_function_keys() {
         for (int key = 1; key <= function_key_count; ++key) {
             if (marked[key - 1]) action(key);
         }
-        return DirectiveResult::Handled;
+        return DirectiveResult::handled;
     };
     if (token == "DISABLE") return for_marked([](int key) { set_fkey_enabled(key, false); });
     if (token == "ENABLE") return for_marked([](int key) { set_fkey_enabled(key, true); });
@@ -52,7 +52,7 @@ DirectiveResult set_time_limit() {
     std::string token = next_arg();
     if (token == "OFF") {
         clear_time_limit();
-        return DirectiveResult::Handled;
+        return DirectiveResult::handled;
     }
     std::string_view hours = token;
     char sign = 0;
@@ -60,7 +60,7 @@ DirectiveResult set_time_limit() {
         sign = hours[0];
         hours.remove_prefix(1);
     }
-    if (hours.empty() || !is_digit(hours[0])) return DirectiveResult::NotHandled;
+    if (hours.empty() || !is_digit(hours[0])) return DirectiveResult::not_handled;
     std::int64_t total = std::int64_t{leading_number(hours)} * 3600;
     total += std::int64_t{leading_number(next_arg())} * 60;
     total += leading_number(next_arg());
@@ -75,7 +75,7 @@ DirectiveResult set_time_limit() {
     } else if (deadline != 0) {
         set_lesson_deadline(deadline - total);  // 0 (no limit) once it would be negative
     }
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult set_value(SettingName name, std::string_view value) {
@@ -91,10 +91,10 @@ DirectiveResult set_value(SettingName name, std::string_view value) {
     } else if (value == "OFF") {
         setting.value = lesson_setting_table[static_cast<int>(name)].default_value;
     } else {
-        return DirectiveResult::NotHandled;
+        return DirectiveResult::not_handled;
     }
     set_lesson_setting(name, setting);
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 }  // namespace
@@ -107,7 +107,7 @@ DirectiveResult handle_set(WindowRecord*&, std::string_view keyword) {
     std::string first = next_arg();
     if (first == "TIME") return set_time_limit();
     std::optional<SettingName> name = find_setting_name(first);
-    if (!name) return DirectiveResult::NotHandled;
+    if (!name) return DirectiveResult::not_handled;
     return set_value(*name, next_arg());
 }
 

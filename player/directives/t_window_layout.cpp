@@ -5,12 +5,12 @@
 #include "common/machine/video_memory.h"
 #include "player/directives/author_windows.h"
 #include "player/screen/windows.h"
+#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
 namespace {
 
-constexpr int bottom_row = 23;
 constexpr int tallest_t_text = 18;
 
 // The question window's text area, its frame left where it is.
@@ -34,21 +34,21 @@ void set_t_window_placed(bool placed) {
     directive_state().windows.t_window_placed = placed;
 }
 
-int layout_t_window() {
+void layout_t_window() {
     WindowRecord* text_window = t_window();
-    if (!text_window) return 1;
+    if (!text_window) return;
     WindowRecord* question = question_window();
     const int lines = text_window->line_count;
     text_window->has_content = false;
 
     if (lines == 0) {
         hide_window(text_window);
-        lay_out_question(question, 1, 22);
-        return 1;
+        lay_out_question(question, 1, question_text_rows);
+        return;
     }
 
     const bool full_width = text_window->left == 0 && text_window->width == machine::screen_columns;
-    const bool at_bottom = full_width && text_window->top + text_window->height - 1 == bottom_row;
+    const bool at_bottom = full_width && text_window->top + text_window->height - 1 == message_row;
     const bool at_top = full_width && text_window->top == 0;
     const bool placed = t_window_placed();
     const bool was_shown = text_window->shown;
@@ -56,7 +56,7 @@ int layout_t_window() {
 
     // Where the question window's text goes, applied below.
     int question_top = 1;
-    int question_rows = 22;
+    int question_rows = question_text_rows;
     // Cases that only move the T window leave an already shown T window alone.
     bool moved_only = false;
 
@@ -66,35 +66,34 @@ int layout_t_window() {
             question_rows = text_window->top - 1;
         } else {
             int rows = std::min(lines + 1, tallest_t_text);
-            question_rows = 22 - rows;
-            move_window(text_window, bottom_row - rows, 0, rows + 1, machine::screen_columns);
+            question_rows = question_text_rows - rows;
+            move_window(text_window, message_row - rows, 0, rows + 1, machine::screen_columns);
             moved_only = true;
         }
     } else if (!at_top) {
         text_window->title.reset();
     } else if (placed) {
         text_window->title.reset();
-        int height = std::min(text_window->height, 24);
+        int height = std::min(text_window->height, question_window_rows);
         question_top = height;
-        question_rows = 23 - height;
+        question_rows = message_row - height;
     } else {
         if (question) text_window->title = question->title;
         int rows = std::min(lines, tallest_t_text) + 2;
         question_top = rows;
-        question_rows = 23 - rows;
+        question_rows = message_row - rows;
         move_window(text_window, 0, 0, rows, machine::screen_columns);
         moved_only = true;
     }
 
     if (was_shown) {
         if (text_window->title != old_title) redraw_window(text_window);
-        if (moved_only) return 1;
+        if (moved_only) return;
         lay_out_question(question, question_top, question_rows);
-        return 1;
+        return;
     }
     show_window(text_window);
     lay_out_question(question, question_top, question_rows);
-    return 1;
 }
 
 }  // namespace tarvo::player

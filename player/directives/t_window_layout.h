@@ -6,8 +6,8 @@
 
 namespace tarvo::player {
 
-// 1; nothing happens when the T window does not exist.
-int layout_t_window();
+// Nothing happens when the T window does not exist.
+void layout_t_window();
 
 // Set by SIZE when it places the T window explicitly; cleared by its `low`
 // and `high` forms and when a lesson ends.

@@ -6,8 +6,8 @@
 #include "player/content/task_chain.h"
 #include "player/content/taskbase.h"
 #include "player/directives/task_list_state.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -315,16 +315,16 @@ bool append_found_entry(TaskbaseEntry& entry) {
 
 // ---- The lesson loop ----
 
-int build_task_list(TaskRecord* first) {
+bool build_task_list(TaskRecord* first) {
     // Pool 5 is released by clear_task_lists at the end of the lesson.
     task_lists() = TaskListState{};
     set_end_task(nullptr);
-    if (!first) return 1;  // a script without tasks: nothing to run
+    if (!first) return true;  // a script without tasks: nothing to run
     TaskListState& lists = task_lists();
     ListNode* run_node = new_node(*first, "TL1");
-    if (!run_node) return -1;
+    if (!run_node) return false;
     ListNode* reserve_node = new_node(*first, "TL2");
-    if (!reserve_node) return -1;
+    if (!reserve_node) return false;
 
     TaskRecord* start = first;
     for (TaskRecord* task = first; task; task = task->next) {
@@ -336,7 +336,7 @@ int build_task_list(TaskRecord* first) {
     if (start != first) {
         lists.reserve.push_back(*reserve_node);
         for (TaskRecord* task = first->next; task != start; task = task->next) {
-            if (!push_new_node(lists.reserve, *task, "TL3")) return -1;
+            if (!push_new_node(lists.reserve, *task, "TL3")) return false;
         }
     }
 
@@ -346,7 +346,7 @@ int build_task_list(TaskRecord* first) {
     std::int16_t number = start->number;
     TaskRecord* task = start->next;
     for (; task && !is_end_name(task->name); task = task->next) {
-        if (!push_new_node(lists.run, *task, "TL3")) return -1;
+        if (!push_new_node(lists.run, *task, "TL3")) return false;
         task->number = is_numbered(*task) ? ++number : -1;
     }
 
@@ -355,12 +355,12 @@ int build_task_list(TaskRecord* first) {
         if (task->next) {
             lists.reserve = NodeList{};
             for (TaskRecord* spare = task->next; spare; spare = spare->next) {
-                if (!push_new_node(lists.reserve, *spare, "TL3")) return -1;
+                if (!push_new_node(lists.reserve, *spare, "TL3")) return false;
             }
         }
     }
     lists.reserve_count = static_cast<int>(tasks_of(lists.reserve).size());
-    return 1;
+    return true;
 }
 
 TaskRecord* next_task() {

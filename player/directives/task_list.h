@@ -21,9 +21,9 @@ inline constexpr int task_list_pool = 5;
 // Builds the lists from the lesson's first task: the run starts at the task
 // named `0` (the tasks before it form the reserve) or at the first task, and
 // stops before the first task named `end`, which becomes the end task; the
-// tasks after it form the reserve. Numbers the scheduled tasks. 1, or -1
-// after a panic screen.
-int build_task_list(TaskRecord* first);
+// tasks after it form the reserve. Numbers the scheduled tasks. True, or
+// false after a panic screen.
+bool build_task_list(TaskRecord* first);
 // The task to run now, or nullptr when the lesson has no more tasks. A task
 // finished before runs again only with REP.
 TaskRecord* next_task();

@@ -52,24 +52,21 @@ std::optional<TaskRange> parse_task_range(std::string_view token) {
                      std::string(trim(token.substr(joint + 2)))};
 }
 
-int insert_tasks(const std::vector<std::string>& tokens) {
+void insert_tasks(const std::vector<std::string>& tokens) {
     // Right to left: each task goes before the current one, so the first
     // written ends up first.
     std::vector<std::string_view> names = names_of(tokens);
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
         act_on(*name, insert_task, insert_range);
     }
-    return 1;
 }
 
-int append_tasks(const std::vector<std::string>& tokens) {
+void append_tasks(const std::vector<std::string>& tokens) {
     for (std::string_view name : names_of(tokens)) act_on(name, append_task, append_range);
-    return 1;
 }
 
-int delete_tasks(const std::vector<std::string>& tokens) {
+void delete_tasks(const std::vector<std::string>& tokens) {
     for (std::string_view name : names_of(tokens)) act_on(name, delete_task, delete_range);
-    return 1;
 }
 
 std::optional<RandomRequest> parse_random_request(const std::vector<std::string>& tokens) {
@@ -94,23 +91,20 @@ std::optional<RandomRequest> parse_random_request(const std::vector<std::string>
     return request;
 }
 
-int random_tasks(const std::vector<std::string>& tokens) {
+bool random_tasks(const std::vector<std::string>& tokens) {
     std::optional<RandomRequest> request = parse_random_request(tokens);
-    if (!request) return 0;
+    if (!request) return false;
     schedule_random_tasks(*request);
-    return 1;
+    return true;
 }
 
-int glue_taskbase(std::string_view drive, std::string_view directory, std::string_view file_name) {
+bool glue_taskbase(std::string_view drive, std::string_view directory, std::string_view file_name) {
     file_name = trim(file_name);
-    if (file_name.empty()) return 0;
+    if (file_name.empty()) return false;
     std::string path = std::string(drive) + std::string(directory) + "\\" + std::string(file_name);
     return attach_taskbase(path);
 }
 
-int unglue_taskbases() {
-    detach_taskbases();
-    return 1;
-}
+void unglue_taskbases() { detach_taskbases(); }
 
 }  // namespace tarvo::player

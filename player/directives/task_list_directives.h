@@ -1,8 +1,7 @@
 #pragma once
 // What the task-list directives do once their arguments are read: INS, ADD,
 // DEL, RAND, GLUE and UNG. The directive handlers read the argument tokens
-// and call these. Results follow the directive results: 1 Handled,
-// 0 NotHandled.
+// and call these. A false result makes the directive not handled.
 
 #include <optional>
 #include <string>
@@ -19,11 +18,11 @@ struct TaskRange {
 std::optional<TaskRange> parse_task_range(std::string_view token);
 
 // INS: the named tasks and ranges run next, in the order written.
-int insert_tasks(const std::vector<std::string>& tokens);
+void insert_tasks(const std::vector<std::string>& tokens);
 // ADD: the named tasks and ranges are appended to the added list.
-int append_tasks(const std::vector<std::string>& tokens);
+void append_tasks(const std::vector<std::string>& tokens);
 // DEL: the named tasks and ranges are dropped.
-int delete_tasks(const std::vector<std::string>& tokens);
+void delete_tasks(const std::vector<std::string>& tokens);
 
 enum class RandomTarget { insert, append };
 
@@ -43,15 +42,15 @@ std::optional<RandomRequest> parse_random_request(const std::vector<std::string>
 // yet loaded, or those within the range.
 void schedule_random_tasks(const RandomRequest& request);
 
-// RAND: 1, or 0 (NotHandled) without INS or ADD.
-int random_tasks(const std::vector<std::string>& tokens);
+// RAND: false (not handled) without INS or ADD.
+bool random_tasks(const std::vector<std::string>& tokens);
 
 // GLUE: attaches the taskbase `file_name` in the lesson's directory (the
-// path `drive` + `directory` + "\" + file_name). 0 without a name or when the
+// path `drive` + `directory` + "\" + file_name). False without a name or when the
 // taskbase cannot be attached (reported on the panic screen).
-int glue_taskbase(std::string_view drive, std::string_view directory, std::string_view file_name);
+bool glue_taskbase(std::string_view drive, std::string_view directory, std::string_view file_name);
 
 // UNG: detaches every taskbase; their loaded tasks stay in the lesson.
-int unglue_taskbases();
+void unglue_taskbases();
 
 }  // namespace tarvo::player

@@ -17,22 +17,25 @@ std::vector<std::string> arguments_after(std::string_view keyword) {
     return remaining_args();
 }
 
-DirectiveResult result_of(int handled) {
-    return handled ? DirectiveResult::Handled : DirectiveResult::NotHandled;
+DirectiveResult result_of(bool handled) {
+    return handled ? DirectiveResult::handled : DirectiveResult::not_handled;
 }
 
 }  // namespace
 
 DirectiveResult handle_ins(WindowRecord*&, std::string_view keyword) {
-    return result_of(insert_tasks(arguments_after(keyword)));
+    insert_tasks(arguments_after(keyword));
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_add(WindowRecord*&, std::string_view keyword) {
-    return result_of(append_tasks(arguments_after(keyword)));
+    append_tasks(arguments_after(keyword));
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_del(WindowRecord*&, std::string_view keyword) {
-    return result_of(delete_tasks(arguments_after(keyword)));
+    delete_tasks(arguments_after(keyword));
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_rand(WindowRecord*&, std::string_view keyword) {
@@ -47,7 +50,8 @@ DirectiveResult handle_glue(WindowRecord*&, std::string_view keyword) {
 }
 
 DirectiveResult handle_ung(WindowRecord*&, std::string_view) {
-    return result_of(unglue_taskbases());
+    unglue_taskbases();
+    return DirectiveResult::handled;
 }
 
 }  // namespace tarvo::player

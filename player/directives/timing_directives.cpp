@@ -53,20 +53,20 @@ DelayTime read_delay_time(std::string_view token) {
 DirectiveResult handle_typ(WindowRecord*& current, std::string_view keyword) {
     WindowArgument target =
         read_window_argument(current, keyword, QuestionForm::first_letter, NamedWindow::create);
-    if (!target.usable || !target.window) return DirectiveResult::NotHandled;
+    if (!target.usable || !target.window) return DirectiveResult::not_handled;
     WindowRecord* window = target.window;
     std::uint16_t bit = window_bit(window);
     if (target.next.starts_with("OFF")) {
         output().typewriter_mask &= static_cast<std::uint16_t>(~bit);
-        return DirectiveResult::Handled;
+        return DirectiveResult::handled;
     }
     output().typewriter_mask |= bit;
-    if (defer_in_hidden_window(window) && window == current) return DirectiveResult::Defer;
-    return DirectiveResult::Handled;
+    if (defer_in_hidden_window(window) && window == current) return DirectiveResult::defer;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_delay(WindowRecord*& current, std::string_view keyword) {
-    if (defer_in_hidden_window(current)) return DirectiveResult::Defer;
+    if (defer_in_hidden_window(current)) return DirectiveResult::defer;
     next_arg(keyword);
     std::string token = next_arg();
     bool& enabled = directive_state().windows.delays_enabled;
@@ -80,11 +80,11 @@ DirectiveResult handle_delay(WindowRecord*& current, std::string_view keyword) {
         if (text_window && text_window->has_content) layout_t_window();
         pause_for(time.seconds, time.hundredths);
     }
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_beep(WindowRecord*& current, std::string_view keyword) {
-    if (defer_in_hidden_window(current)) return DirectiveResult::Defer;
+    if (defer_in_hidden_window(current)) return DirectiveResult::defer;
     next_arg(keyword);
     std::string token = next_arg();
     int count = 1;
@@ -93,7 +93,7 @@ DirectiveResult handle_beep(WindowRecord*& current, std::string_view keyword) {
         if (asked >= 2 && asked <= 10) count = asked;
     }
     for (int i = 0; i < count; ++i) machine::ring_bell();
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 }  // namespace tarvo::player

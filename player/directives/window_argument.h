@@ -18,7 +18,7 @@ enum class QuestionForm {
 enum class NamedWindow { create, existing_only };
 
 struct WindowArgument {
-    // False when the directive must answer NotHandled: a window was named
+    // False when the directive must answer not_handled: a window was named
     // while a file is imported, or could not be created.
     bool usable = true;
     // The target; none when a named window does not exist (existing_only).

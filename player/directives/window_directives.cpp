@@ -11,6 +11,7 @@
 #include "player/directives/window_argument.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
+#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
@@ -21,7 +22,7 @@ using Form = CoordinateToken::Form;
 // Text positions are 16-bit numbers.
 constexpr int highest_position = 32767;
 
-constexpr int lowest_top_row = 23;
+constexpr int lowest_top_row = message_row;
 constexpr int rightmost_left_column = 78;
 
 // How a `-n` coordinate subtracts: the directives differ in whether an
@@ -63,16 +64,16 @@ int moved(int value, const CoordinateToken& token, Minus rule) {
 DirectiveResult handle_bla(WindowRecord*& current, std::string_view keyword) {
     WindowArgument target =
         read_window_argument(current, keyword, QuestionForm::first_letter, NamedWindow::create);
-    if (!target.usable || !target.window) return DirectiveResult::NotHandled;
+    if (!target.usable || !target.window) return DirectiveResult::not_handled;
     clear_window(target.window);
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_cle(WindowRecord*& current, std::string_view keyword) {
     WindowArgument target = read_window_argument(current, keyword, QuestionForm::first_letter,
                                                  NamedWindow::existing_only);
-    if (!target.usable) return DirectiveResult::NotHandled;
-    if (!target.window) return DirectiveResult::Handled;
+    if (!target.usable) return DirectiveResult::not_handled;
+    if (!target.window) return DirectiveResult::handled;
 
     std::string option = target.next;
     bool line = option.starts_with("LINE");
@@ -83,28 +84,28 @@ DirectiveResult handle_cle(WindowRecord*& current, std::string_view keyword) {
     if (line) mode = left ? EraseMode::start_of_line_to_cursor : EraseMode::to_end_of_line;
     erase(target.window, mode);
     target.window->has_content = true;
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
     next_arg(keyword);
     std::string token = next_arg();
-    if (token.empty()) return DirectiveResult::NotHandled;
+    if (token.empty()) return DirectiveResult::not_handled;
 
     WindowRecord* window = current;
     bool hidden_here = false;
     int index = parse_window_name(token);
     if (index >= 0) {
-        if (directive_state().output.import_active) return DirectiveResult::NotHandled;
+        if (directive_state().output.import_active) return DirectiveResult::not_handled;
         window = author_window_or_create(index);
-        if (!window) return DirectiveResult::NotHandled;
+        if (!window) return DirectiveResult::not_handled;
         if (window->shown) {
             hide_window(window);
             hidden_here = true;
         }
         token = next_arg();
     } else if (!window || is_question_window(window)) {
-        return DirectiveResult::NotHandled;
+        return DirectiveResult::not_handled;
     }
     // A window hidden here is shown again however the directive ends.
     auto finish = [&](DirectiveResult result) {
@@ -121,9 +122,9 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
     if (is_t && (equals_ignoring_case(token, "low") || equals_ignoring_case(token, "high"))) {
         bool low = equals_ignoring_case(token, "low");
         top = low ? 19 : 0;
-        bottom = low ? 23 : 4;
+        bottom = low ? message_row : 4;
         left = 0;
-        right = 79;
+        right = rightmost_column;
         set_t_window_placed(false);
     } else {
         CoordinateToken top_token = read_coordinate(token);
@@ -135,7 +136,7 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
             top = std::clamp(moved(top, top_token, Minus::amount_below_start), 0, lowest_top_row);
 
             CoordinateToken left_token = read_coordinate(next_arg());
-            if (left_token.form == Form::word) return finish(DirectiveResult::NotHandled);
+            if (left_token.form == Form::word) return finish(DirectiveResult::not_handled);
             left = std::clamp(moved(left, left_token, Minus::amount_below_start), 0,
                               rightmost_left_column);
         }
@@ -149,23 +150,23 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
         } else if (bottom_token.form != Form::empty) {
             bottom = moved(bottom, bottom_token, Minus::corner);
             CoordinateToken right_token = read_coordinate(next_arg());
-            if (right_token.form == Form::word) return finish(DirectiveResult::NotHandled);
+            if (right_token.form == Form::word) return finish(DirectiveResult::not_handled);
             right = moved(right, right_token, Minus::corner);
         }
-        bottom = std::clamp(bottom, 1, 24);
-        right = std::clamp(right, 1, 79);
+        bottom = std::clamp(bottom, 1, bottom_row);
+        right = std::clamp(right, 1, rightmost_column);
         if (is_t) set_t_window_placed(true);
     }
 
     // A window needs at least two rows and two columns.
-    if (top >= bottom || left >= right) return finish(DirectiveResult::NotHandled);
+    if (top >= bottom || left >= right) return finish(DirectiveResult::not_handled);
     move_window(window, top, left, bottom - top + 1, right - left + 1);
     if (is_t) layout_t_window();
-    return finish(DirectiveResult::Handled);
+    return finish(DirectiveResult::handled);
 }
 
 DirectiveResult handle_pop(WindowRecord*& current, std::string_view keyword) {
-    if (directive_state().output.import_active) return DirectiveResult::NotHandled;
+    if (directive_state().output.import_active) return DirectiveResult::not_handled;
     next_arg(keyword);
     int index = parse_window_name(next_arg());
     WindowRecord* window = nullptr;
@@ -174,33 +175,33 @@ DirectiveResult handle_pop(WindowRecord*& current, std::string_view keyword) {
     } else if (current && is_author_window(*current) && !is_question_window(current)) {
         window = current;
     }
-    if (!window) return DirectiveResult::NotHandled;
+    if (!window) return DirectiveResult::not_handled;
     WindowRecord* text_window = t_window();
     if (text_window && text_window->has_content) layout_t_window();
     popup_view(window);
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_top(WindowRecord*& current, std::string_view keyword) {
     WindowArgument target = read_window_argument(current, keyword, QuestionForm::whole_word,
                                                  NamedWindow::existing_only);
-    if (!target.usable) return DirectiveResult::NotHandled;
+    if (!target.usable) return DirectiveResult::not_handled;
     WindowRecord* window = target.window;
-    if (!window) return DirectiveResult::Handled;  // a named window that does not exist
+    if (!window) return DirectiveResult::handled;  // a named window that does not exist
     CoordinateToken line_token = read_coordinate(target.next);
-    if (line_token.form == Form::empty) return DirectiveResult::NotHandled;
+    if (line_token.form == Form::empty) return DirectiveResult::not_handled;
 
     int line = moved(window->first_shown, line_token, Minus::amount_below_start);
     if (line_token.form == Form::plus) line = std::min(line, window->line_count - 1);
     if (line_token.form == Form::word) line = find_mark(window, target.next).row;
     set_first_shown(window, std::max(0, line));
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 DirectiveResult handle_cur(WindowRecord*& current, std::string_view keyword) {
     WindowArgument target =
         read_window_argument(current, keyword, QuestionForm::whole_word, NamedWindow::create);
-    if (!target.usable || !target.window) return DirectiveResult::NotHandled;
+    if (!target.usable || !target.window) return DirectiveResult::not_handled;
     WindowRecord* window = target.window;
 
     int row = window->cursor_row;
@@ -213,7 +214,7 @@ DirectiveResult handle_cur(WindowRecord*& current, std::string_view keyword) {
     } else {
         row = moved(row, row_token, Minus::amount_up_to_start);
         CoordinateToken col_token = read_coordinate(next_arg());
-        if (col_token.form == Form::word) return DirectiveResult::NotHandled;
+        if (col_token.form == Form::word) return DirectiveResult::not_handled;
         col = moved(col, col_token, Minus::amount_up_to_start);
     }
     row = std::clamp(row, 0, highest_position);
@@ -226,7 +227,7 @@ DirectiveResult handle_cur(WindowRecord*& current, std::string_view keyword) {
     window->follow_cursor = follow;
     if (window->line_count < row) window->line_count = row;
     directive_state().windows.cursor_placed = true;
-    return DirectiveResult::Handled;
+    return DirectiveResult::handled;
 }
 
 }  // namespace tarvo::player

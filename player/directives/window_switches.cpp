@@ -10,13 +10,14 @@
 #include "player/directives/t_window_layout.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
+#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
 namespace {
 
 constexpr int highest_help_index = 10;
-constexpr int lowest_d_row = 23;
+constexpr int lowest_d_row = message_row;
 
 bool importing() {
     return directive_state().output.import_active;
@@ -35,31 +36,31 @@ void place_t_window(WindowRecord* current) {
 // Output goes on in `target`; a window that could not be had leaves the
 // directive unhandled.
 DirectiveResult switch_to(WindowRecord*& current, WindowRecord* target) {
-    if (!target) return DirectiveResult::NotHandled;
+    if (!target) return DirectiveResult::not_handled;
     current = target;
-    return DirectiveResult::Switched;
+    return DirectiveResult::switched;
 }
 
 }  // namespace
 
 DirectiveResult handle_window_name(WindowRecord*& current, std::string_view keyword) {
-    if (importing()) return DirectiveResult::NotHandled;
+    if (importing()) return DirectiveResult::not_handled;
     // F11 and F12 would read as the D and T windows; they are no switches.
     int index = parse_window_name(next_arg(keyword));
-    if (index < 0 || index > highest_help_index) return DirectiveResult::NotHandled;
+    if (index < 0 || index > highest_help_index) return DirectiveResult::not_handled;
     pop_up_d_window(current);
     place_t_window(current);
     return switch_to(current, author_window_or_create(index));
 }
 
 DirectiveResult handle_d(WindowRecord*& current, std::string_view keyword) {
-    if (importing()) return DirectiveResult::NotHandled;
+    if (importing()) return DirectiveResult::not_handled;
     next_arg(keyword);
     std::string row = next_arg();
     if (is_t_window(current) && current->has_content) layout_t_window();
 
     WindowRecord* target = author_window_or_create(d_window_index);
-    if (!target) return DirectiveResult::NotHandled;
+    if (!target) return DirectiveResult::not_handled;
     clear_window(target);
     set_attribute(target, machine::video_settings().attribute(machine::Attribute::normal_text));
     if (!row.empty() && is_digit(row[0])) {
@@ -68,17 +69,17 @@ DirectiveResult handle_d(WindowRecord*& current, std::string_view keyword) {
         directive_state().windows.d_window_fixed_row = true;
     }
     current = target;
-    return DirectiveResult::Switched;
+    return DirectiveResult::switched;
 }
 
 DirectiveResult handle_t(WindowRecord*& current, std::string_view) {
-    if (importing()) return DirectiveResult::NotHandled;
+    if (importing()) return DirectiveResult::not_handled;
     pop_up_d_window(current);
     return switch_to(current, author_window_or_create(t_window_index));
 }
 
 DirectiveResult handle_q(WindowRecord*& current, std::string_view) {
-    if (importing()) return DirectiveResult::NotHandled;
+    if (importing()) return DirectiveResult::not_handled;
     pop_up_d_window(current);
     place_t_window(current);
     return switch_to(current, question_window());

@@ -7,7 +7,7 @@
 
 #include "common/machine/bios_video.h"
 #include "common/machine/dos_files.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 

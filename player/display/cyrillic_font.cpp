@@ -3,7 +3,7 @@
 #include "common/machine/font_loader.h"
 #include "common/machine/services.h"
 #include "player/display/display_texts.h"
-#include "player/session/panic.h"
+#include "player/base/panic.h"
 
 namespace tarvo::player {
 

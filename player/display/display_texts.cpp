@@ -1,7 +1,7 @@
 #include "player/display/display_texts.h"
 
-#include "player/menus/string_file.h"
-#include "player/session/edition.h"
+#include "player/base/ui_strings.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 

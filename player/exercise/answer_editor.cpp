@@ -2,22 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
+#include "player/base/edition.h"
+#include "player/base/ui_strings.h"
+#include "player/base/ui_text.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
 #include "player/exercise/answer_field.h"
 #include "player/exercise/task_messages.h"
-#include "player/menus/string_file.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
 
 namespace tarvo::player {
 
@@ -99,26 +101,29 @@ const CompositionTable& active_composition() {
 }
 
 std::string too_long_text() {
-    return is_russian_edition() ? "<BEEP>Your answer is too long" : ui_string(50);
+    return ui_text(UiText::answer_too_long);
 }
 
 std::string time_out_text() {
-    return is_russian_edition() ? "<BEEP>TIME HAS EXPIRED" : ui_string(75);
+    return ui_text(UiText::time_expired);
 }
 
 bool confirms_exit(std::uint8_t character) {
-    if (is_russian_edition()) return character == 'y' || character == 'Y';
-    auto first_of = [](int n) { return ui_string(n).empty() ? -1 : static_cast<std::uint8_t>(ui_string(n)[0]); };
-    return character == first_of(52) || character == first_of(53);
+    auto first_of = [](UiText name) {
+        const std::string& text = ui_text(name);
+        return text.empty() ? -1 : static_cast<std::uint8_t>(text[0]);
+    };
+    return character == first_of(UiText::exit_confirm_key) ||
+           character == first_of(UiText::exit_confirm_key_other);
 }
 
 void rewrite_russian_key_help() {
     WindowRecord* line = find_window(kinds::key_help_line);
     if (!line) return;
     clear_window(line);
-    put_text(line, modes().cyrillic ? "[R] <RV> F1 \xF2\xE8  \xB3 F2 to English \xB3 F6 Giveup "
-                                    : "[E] <RV>   F1   \xB3 F2 to Russian \xB3 F6 Giveup ");
-    put_text(line, "<RV>\xB3 F9 Directions \xB3 +/- Pass \xB3 Esc Exit   ");
+    put_text(line, ui_text(modes().cyrillic ? UiText::key_help_cyrillic_first_half
+                                            : UiText::key_help_first_half));
+    put_text(line, ui_text(UiText::key_help_second_half));
 }
 
 // Waits for the next key. With a time limit the keyboard is polled, so the
@@ -200,7 +205,7 @@ public:
           field_(answer_anchor_col(window, options), (options & TaskOption::LTOR) != 0, limit),
           row_(window ? window->cursor_row : 0) {}
 
-    int run(std::string& answer);
+    AnswerEnd run(std::string& answer);
 
 private:
     void place_cursor_at_index() {
@@ -251,8 +256,9 @@ private:
     }
 
     // 0 while the editor goes on, else its result.
-    int handle_extended(std::uint8_t scan);
-    int handle(KeyWord key, std::string& answer);
+    // None while the answer is still being edited.
+    std::optional<AnswerEnd> handle_extended(std::uint8_t scan);
+    std::optional<AnswerEnd> handle(KeyWord key, std::string& answer);
 
     WindowRecord* window_;
     EditedAnswer field_;
@@ -262,14 +268,14 @@ private:
     bool message_shown_ = false;
 };
 
-int Editor::handle_extended(std::uint8_t scan) {
+std::optional<AnswerEnd> Editor::handle_extended(std::uint8_t scan) {
     if (scan >= scan_alt_f1 && scan <= scan_alt_f10) {
         int function_key = scan - scan_alt_f1 + 1;
         if (fkey_enabled(function_key)) popup_view(find_window(kinds::first_help_window + function_key - 1));
-        return 0;
+        return std::nullopt;
     }
     switch (scan) {
-        case scan_f6: erase_field(); return answer_give_up;
+        case scan_f6: erase_field(); return AnswerEnd::give_up;
         case scan_f9: popup_view(find_window(kinds::directions_window)); break;
         case scan_f10: scroll_question_window(); break;
         case scan_home: field_.home(); break;
@@ -297,56 +303,56 @@ int Editor::handle_extended(std::uint8_t scan) {
             break;
         default: break;
     }
-    return 0;
+    return std::nullopt;
 }
 
-int Editor::handle(KeyWord key, std::string& answer) {
+std::optional<AnswerEnd> Editor::handle(KeyWord key, std::string& answer) {
     if (is_russian_edition() && modes().cyrillic) key = cyrillic_key(key);
     std::uint8_t character = machine::key_character(key);
     std::uint8_t scan = machine::key_scan(key);
     if (character == 0 && field_.compose(scan, active_composition())) {
         draw();
-        return 0;
+        return std::nullopt;
     }
     if (character == 0) return handle_extended(scan);
     if (scan == scan_keypad_plus && character == '+') {
         erase_field();
-        return answer_pass_on;
+        return AnswerEnd::pass_on;
     }
     if (scan == scan_keypad_minus && character == '-') {
         erase_field();
-        return answer_pass_back;
+        return AnswerEnd::pass_back;
     }
     if (is_keypad_digit(key)) {
         scroll_t_window(static_cast<char>(character));
-        return 0;
+        return std::nullopt;
     }
     switch (character) {
         case '\r':
-            if (!has_non_blank(field_.text())) return answer_empty;
+            if (!has_non_blank(field_.text())) return AnswerEnd::empty;
             answer = field_.text();
             set_cursor(window_, row_, field_.left_col() + field_.length());
             write_text(window_, "\n");
             set_last_answer(trim_blanks(answer));
-            return answer_typed;
+            return AnswerEnd::typed;
         case 27:
-            if (!ask_exit()) return 0;
+            if (!ask_exit()) return std::nullopt;
             erase_field();
-            return answer_quit;
+            return AnswerEnd::quit;
         case '\b':
             field_.backspace();
             draw();
-            return 0;
+            return std::nullopt;
         case '\t':
         // A line feed would move the writer off the answer's row.
-        case '\n': return 0;
-        default: type(static_cast<char>(character)); return 0;
+        case '\n': return std::nullopt;
+        default: type(static_cast<char>(character)); return std::nullopt;
     }
 }
 
-int Editor::run(std::string& answer) {
+AnswerEnd Editor::run(std::string& answer) {
     answer.clear();
-    if (!window_) return answer_quit;
+    if (!window_) return AnswerEnd::quit;
     if (modes().insert) window_->cursor_style = cursor_style_insert;
     drawn_left_ = field_.anchor_col();
     bool first_key = true;
@@ -356,7 +362,7 @@ int Editor::run(std::string& answer) {
         if (!next_key(key)) {
             show_time_out();
             machine::hide_cursor();
-            return answer_time_expired;
+            return AnswerEnd::time_expired;
         }
         if (first_key || message_shown_) {
             hide_message_line();
@@ -364,13 +370,14 @@ int Editor::run(std::string& answer) {
             message_shown_ = false;
         }
         machine::hide_cursor();
-        if (int result = handle(key, answer); result != 0) return result;
+        if (std::optional<AnswerEnd> end = handle(key, answer)) return *end;
     }
 }
 
 }  // namespace
 
-int edit_answer(WindowRecord* window, std::string& answer, TaskOptions options, int field_limit) {
+AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions options,
+                      int field_limit) {
     Editor editor(window, options, field_limit);
     return editor.run(answer);
 }

@@ -12,19 +12,15 @@ namespace tarvo::player {
 
 struct WindowRecord;
 
-// Results of edit_answer.
-inline constexpr int answer_typed = 1;
-inline constexpr int answer_quit = -1;
-inline constexpr int answer_pass_on = -2;
-inline constexpr int answer_pass_back = -3;
-inline constexpr int answer_give_up = -4;
-inline constexpr int answer_empty = -5;
-inline constexpr int answer_time_expired = -9;
+// How edit_answer ended: an answer typed, Enter on a blank field, or one of
+// the task keys and events run_task acts on.
+enum class AnswerEnd { typed, quit, pass_on, pass_back, give_up, empty, time_expired };
 
 // Takes one answer into `answer` (emptied first; at most 127 characters) in
 // `window` at its cursor. Only LTOR of `options` is read; `field_limit` is the
 // column run_task computed. The answer is left as typed, not trimmed.
-int edit_answer(WindowRecord* window, std::string& answer, TaskOptions options, int field_limit);
+AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions options,
+                      int field_limit);
 
 // The rightmost column an answer reaches: where a right-to-left answer ends
 // unless CUR placed the cursor, and the farthest a field limit goes.

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "player/content/script_lines.h"
-#include "player/exercise/character_classes.h"
+#include "player/content/character_classes.h"
 
 namespace tarvo::player {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "player/exercise/match_answer.h"
-#include "player/menus/string_file.h"
+#include "player/base/ui_strings.h"
 
 namespace tarvo::player {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 

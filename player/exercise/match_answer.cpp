@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "player/exercise/character_classes.h"
-#include "player/exercise/pattern_set.h"
-#include "player/exercise/pattern_text.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
+#include "player/content/character_classes.h"
+#include "player/content/pattern_set.h"
+#include "player/content/pattern_text.h"
 
 namespace tarvo::player {
 namespace {
@@ -356,14 +356,15 @@ std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.f
 
 }  // namespace
 
-int match_answer(std::string_view pattern, std::string_view answer, const JudgingOptions& options) {
+bool match_answer(std::string_view pattern, std::string_view answer,
+                  const JudgingOptions& options) {
     pattern = up_to_nul(pattern);
     answer = up_to_nul(answer);
-    if (pattern.size() > max_pattern_length || answer.size() > max_answer_length) return 0;
+    if (pattern.size() > max_pattern_length || answer.size() > max_answer_length) return false;
     static MatchWorkspace workspace;
     bool fits = Matcher(workspace, pattern, answer, options).fits();
     pool_release(alternatives_pool);
-    return fits ? 1 : 0;
+    return fits;
 }
 
 }  // namespace tarvo::player

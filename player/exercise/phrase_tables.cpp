@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/machine/dos_files.h"
-#include "player/exercise/character_classes.h"
+#include "player/content/character_classes.h"
 
 namespace tarvo::player {
 
@@ -95,5 +95,7 @@ const std::string& choose_phrase(const PhraseTable& table, unsigned random) {
     if (table.phrases.empty()) return none;
     return table.phrases[random % table.phrases.size()];
 }
+
+void reset_phrase_tables() { phrases() = Phrases{}; }
 
 }  // namespace tarvo::player

@@ -32,6 +32,8 @@ std::vector<std::string> read_phrases(std::string_view bytes);
 void load_phrase_tables(std::string_view menu_directory, std::string_view default_praise,
                         std::string_view default_censure);
 
+// Back to no tables loaded (program start).
+void reset_phrase_tables();
 const PhraseTable& praise_phrases();
 const PhraseTable& censure_phrases();
 

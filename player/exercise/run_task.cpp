@@ -1,6 +1,7 @@
 #include "player/exercise/run_task.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,19 +10,20 @@
 #include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
 #include "player/exercise/answer_editor.h"
-#include "player/exercise/character_classes.h"
+#include "player/content/character_classes.h"
 #include "player/exercise/match_answer.h"
-#include "player/exercise/pattern_width.h"
+#include "player/content/pattern_width.h"
 #include "player/exercise/score_counters.h"
 #include "player/exercise/spell_feedback.h"
 #include "player/exercise/task_display.h"
 #include "player/exercise/task_messages.h"
-#include "player/menus/string_file.h"
+#include "player/recorder/capture_list.h"
 #include "player/recorder/session_record.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/session_state.h"
+#include "player/base/edition.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -33,11 +35,13 @@ struct SpecialAnswerText {
     SpecialAnswer kind;
     std::string_view text;
 };
+// clang-format off
 constexpr SpecialAnswerText special_answer_texts[] = {
     {SpecialAnswer::enter, "<ENTER>"},         {SpecialAnswer::pass, "<PASS>"},
     {SpecialAnswer::plus_key, "<+KEY>"},       {SpecialAnswer::pass_back, "<PASSBACK>"},
     {SpecialAnswer::minus_key, "<-KEY>"},      {SpecialAnswer::give_up, "<GIVEUP>"},
 };
+// clang-format on
 
 bool has(TaskOptions options, TaskOptions bit) { return (options & bit) != 0; }
 
@@ -82,7 +86,7 @@ std::string literal_text(std::string_view pattern) {
 class TaskRun {
 public:
     explicit TaskRun(TaskRecord& task) : task_(task), options_(task.options) {}
-    int run();
+    TaskOutcome run();
 
 private:
     WindowRecord* question_window() const { return find_window(kinds::question_window); }
@@ -105,14 +109,16 @@ private:
     }
 
     void wrong_answer_feedback(AnswerEntry& answer);
-    int give_up();
-    // 0 when the editor should be called again, else the outcome; sets
+    // None: the task goes on.
+    using Step = std::optional<TaskOutcome>;
+    TaskOutcome give_up();
+    // None when the editor should be called again, else the outcome; sets
     // `judge_` when an answer was typed and `wrong_entry_` for a wrong
     // "<ENTER>" entry.
-    int take_answer(std::string& answer);
-    int pass(bool forward);
-    // The ALL bookkeeping after a right answer; the outcome, or 0 to go on.
-    int after_right_answer(int attempt);
+    Step take_answer(std::string& answer);
+    Step pass(bool forward);
+    // The ALL bookkeeping after a right answer; the outcome, or none to go on.
+    Step after_right_answer(int attempt);
 
     TaskRecord& task_;
     TaskOptions options_;
@@ -138,18 +144,17 @@ void TaskRun::wrong_answer_feedback(AnswerEntry& answer) {
     show_feedback(options_, lines);
 }
 
-int TaskRun::give_up() {
+TaskOutcome TaskRun::give_up() {
     capture("<GIVEUP>", 0);
     if (has(options_, TaskOption::SHO)) {
         std::string text = has(options_, TaskOption::D) ? "<D>" : "";
-        bool russian = is_russian_edition();
         if (has(options_, TaskOption::ALL)) {
-            text += russian ? "\n   REMAINING ANSWERS:\n" : "\n" + ui_string(49) + ":\n";
+            text += ui_text(UiText::remaining_answers, {"\n", ":\n"});
             for (AnswerEntry* right = task_.right_answers; right; right = right->next) {
                 if (right->given == 0) text += "   " + literal_text(text_of(right->pattern)) + "\n";
             }
         } else {
-            text += russian ? "\n   CORRECT ANSWER:\n" : "\n" + ui_string(48) + "\n";
+            text += ui_text(UiText::correct_answer, {"\n", "\n"});
             text += "   " + literal_text(text_of(task_.right_answers->pattern)) + "\n";
         }
         put_text(question_window(), text);
@@ -157,66 +162,67 @@ int TaskRun::give_up() {
     } else if (AnswerEntry* entry = find_special(task_.wrong_answers, {SpecialAnswer::give_up})) {
         show_feedback(options_, *entry);
     }
-    return outcome_gave_up;
+    return TaskEnd::gave_up;
 }
 
-int TaskRun::pass(bool forward) {
+TaskRun::Step TaskRun::pass(bool forward) {
     if (!has(options_, TaskOption::PAS)) {
-        task_message(MsgCannotPass);
-        return 0;
+        task_message(TaskMessage::cannot_pass);
+        return std::nullopt;
     }
     const char* marker = forward ? "<PASSON>" : "<PASSBACK>";
     if (AnswerEntry* right = find_pass_answer(task_.right_answers, forward)) {
         show_feedback(options_, *right);
         capture(marker, 1);
-        return attempt_;
+        return TaskOutcome::answered_at(attempt_);
     }
-    int outcome = forward ? outcome_pass_on : outcome_pass_back;
+    TaskEnd outcome = forward ? TaskEnd::pass_on : TaskEnd::pass_back;
     if (AnswerEntry* wrong = find_pass_answer(task_.wrong_answers, forward)) {
         SpecialAnswer kind = special_answer(text_of(wrong->pattern));
-        if (kind == SpecialAnswer::plus_key) outcome = outcome_key_on;
-        if (kind == SpecialAnswer::minus_key) outcome = outcome_key_back;
+        if (kind == SpecialAnswer::plus_key) outcome = TaskEnd::key_on;
+        if (kind == SpecialAnswer::minus_key) outcome = TaskEnd::key_back;
         show_feedback(options_, *wrong);
     }
     capture(marker, 0);
     return outcome;
 }
 
-int TaskRun::take_answer(std::string& answer) {
-    int result = edit_answer(question_window(), answer, options_, field_limit());
-    switch (result) {
-        case answer_time_expired: capture("TIME EXPIRED", 0); return outcome_time_expired;
-        case answer_quit: return outcome_quit;
-        case answer_empty:
+TaskRun::Step TaskRun::take_answer(std::string& answer) {
+    switch (edit_answer(question_window(), answer, options_, field_limit())) {
+        case AnswerEnd::time_expired: capture("TIME EXPIRED", 0); return TaskEnd::time_expired;
+        case AnswerEnd::quit: return TaskEnd::quit;
+        case AnswerEnd::empty:
             if (AnswerEntry* right = find_special(task_.right_answers, {SpecialAnswer::enter})) {
                 show_feedback(options_, *right);
                 capture("<ENTER>", 1);
-                return attempt_;
+                return TaskOutcome::answered_at(attempt_);
             }
             if (AnswerEntry* wrong = find_special(task_.wrong_answers, {SpecialAnswer::enter})) {
                 capture("<ENTER>", 0);
                 wrong_entry_ = wrong;
-                return 0;
+                return std::nullopt;
             }
             return pass(true);
-        case answer_pass_on: return pass(true);
-        case answer_pass_back: return pass(false);
-        case answer_give_up:
+        case AnswerEnd::pass_on: return pass(true);
+        case AnswerEnd::pass_back: return pass(false);
+        case AnswerEnd::give_up:
             if (!has(options_, TaskOption::GIVE)) {
-                task_message(MsgCannotGiveUp);
-                return 0;
+                task_message(TaskMessage::cannot_give_up);
+                return std::nullopt;
             }
             if (task_.give_count >= attempt_) {
-                task_message(MsgTooEarly);
-                return 0;
+                task_message(TaskMessage::too_early);
+                return std::nullopt;
             }
             return give_up();
-        default: judge_ = true; return 0;
+        case AnswerEnd::typed: break;
     }
+    judge_ = true;
+    return std::nullopt;
 }
 
-int TaskRun::after_right_answer(int attempt) {
-    if (!has(options_, TaskOption::ALL)) return attempt;
+TaskRun::Step TaskRun::after_right_answer(int attempt) {
+    if (!has(options_, TaskOption::ALL)) return TaskOutcome::answered_at(attempt);
     int total = 0;
     int open = 0;
     for (AnswerEntry* answer = task_.right_answers; answer; answer = answer->next) {
@@ -229,15 +235,15 @@ int TaskRun::after_right_answer(int attempt) {
         for (AnswerEntry* answer = task_.right_answers; answer; answer = answer->next) {
             answer->given = 0;
         }
-        return attempt;
+        return TaskOutcome::answered_at(attempt);
     }
     // This answer is scored now; the next one starts counting attempts anew.
     tally_score(attempt);
     attempt_ = 0;
-    return 0;
+    return std::nullopt;
 }
 
-int TaskRun::run() {
+TaskOutcome TaskRun::run() {
     LessonSetting some = lesson_setting(SettingName::some);
     set_lesson_setting(SettingName::some, {some.value, false});
     directive_state().windows.cursor_placed = false;
@@ -250,24 +256,24 @@ int TaskRun::run() {
 
     for (;; ++attempt_) {
         if (task_.max_attempts > 0 && task_.max_attempts < attempt_) {
-            task_message(MsgLimit);
-            if (!has(options_, TaskOption::GIVE)) return outcome_limit_reached;
+            task_message(TaskMessage::attempt_limit);
+            if (!has(options_, TaskOption::GIVE)) return TaskEnd::limit_reached;
             return give_up();
         }
         if (task_.questions) show_questions(task_);
-        if (!task_.right_answers) return outcome_no_answers;
+        if (!task_.right_answers) return TaskEnd::no_answers;
 
         judge_ = false;
         wrong_entry_ = nullptr;
         while (!judge_ && !wrong_entry_) {
-            if (int outcome = take_answer(answer_); outcome != 0) return outcome;
+            if (Step outcome = take_answer(answer_)) return *outcome;
         }
 
         if (wrong_entry_) {
             wrong_answer_feedback(*wrong_entry_);
         } else if (AnswerEntry* right = find_matching(task_.right_answers, answer_, judging)) {
             if (right->given == 1) {
-                task_message(MsgAlreadyGiven);
+                task_message(TaskMessage::already_given);
             } else {
                 capture(answer_, 1);
                 if (has(options_, TaskOption::ALL)) right->given = 1;
@@ -275,23 +281,23 @@ int TaskRun::run() {
                     note_task_list_change(*right);
                     show_feedback(options_, *right);
                 }
-                if (praise_on()) task_message(MsgPraise);
-                if (int outcome = after_right_answer(attempt_); outcome != 0) return outcome;
+                if (praise_on()) task_message(TaskMessage::praise);
+                if (Step outcome = after_right_answer(attempt_)) return *outcome;
             }
         } else {
-            if (praise_on()) task_message(MsgCensure);
+            if (praise_on()) task_message(TaskMessage::censure);
             capture(answer_, 0);
             if (AnswerEntry* wrong = find_matching(task_.wrong_answers, answer_, judging)) {
                 wrong_answer_feedback(*wrong);
             }
         }
-        if (task_list_changed_) return outcome_task_list_changed;
+        if (task_list_changed_) return TaskEnd::task_list_changed;
     }
 }
 
 }  // namespace
 
-int run_task(TaskRecord& task) {
+TaskOutcome run_task(TaskRecord& task) {
     TaskRun run(task);
     return run.run();
 }

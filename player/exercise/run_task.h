@@ -8,19 +8,31 @@
 
 namespace tarvo::player {
 
-// Outcomes of run_task; n >= 1 means answered at attempt n.
-inline constexpr int outcome_quit = -1;
-inline constexpr int outcome_pass_on = -2;
-inline constexpr int outcome_pass_back = -3;
-inline constexpr int outcome_gave_up = -4;
-inline constexpr int outcome_task_list_changed = -6;
-inline constexpr int outcome_no_answers = -7;
-inline constexpr int outcome_time_expired = -9;
-inline constexpr int outcome_limit_reached = -11;
-inline constexpr int outcome_key_back = -12;
-inline constexpr int outcome_key_on = -13;
+// How a task ended.
+enum class TaskEnd {
+    answered,  // at the attempt the outcome carries
+    quit,
+    pass_on,
+    pass_back,
+    gave_up,
+    task_list_changed,
+    no_answers,
+    time_expired,
+    limit_reached,
+    key_back,
+    key_on,
+};
 
-int run_task(TaskRecord& task);
+struct TaskOutcome {
+    TaskEnd end = TaskEnd::quit;
+    int attempt = 0;  // 1 or more when answered, else 0
+
+    static constexpr TaskOutcome answered_at(int attempt) { return {TaskEnd::answered, attempt}; }
+    constexpr TaskOutcome(TaskEnd how = TaskEnd::quit, int at = 0) : end(how), attempt(at) {}
+    friend constexpr bool operator==(const TaskOutcome&, const TaskOutcome&) = default;
+};
+
+TaskOutcome run_task(TaskRecord& task);
 
 // The special answers an author writes in place of a pattern.
 enum class SpecialAnswer { none, enter, pass, plus_key, pass_back, minus_key, give_up };

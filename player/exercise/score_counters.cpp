@@ -13,6 +13,8 @@ void count(std::int16_t& counter) { counter = static_cast<std::int16_t>(counter 
 
 }  // namespace
 
+void reset_score_counters() { counters() = ScoreCounters{}; }
+
 void tally_score(int attempt) {
     ScoreCounters& score = counters();
     if (attempt == -1) {

@@ -16,6 +16,8 @@ struct ScoreCounters {
 // -1 resets the counters; 0 changes nothing; 1, 2 or 3 counts that attempt
 // and right-in-all; any other number counts right-in-all only.
 void tally_score(int attempt);
+// Back to zero, as at the start of a lesson.
+void reset_score_counters();
 const ScoreCounters& score_counters();
 
 }  // namespace tarvo::player

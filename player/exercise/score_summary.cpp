@@ -7,13 +7,13 @@
 
 #include "common/machine/keyboard.h"
 #include "common/machine/services.h"
+#include "player/base/edition.h"
+#include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
-#include "player/menus/string_file.h"
 #include "player/recorder/session_record.h"
+#include "player/base/session_state.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/session_state.h"
 
 namespace tarvo::player {
 
@@ -42,29 +42,35 @@ std::string border(const char* margin, char left, char right, int interior) {
 void write_general_box(WindowRecord* box, const ScoreCounters& score, int items,
                        const std::string& name, bool passed) {
     const double weighted = weighted_score(score);
-    auto text = [](int n) { return ui_string(n).c_str(); };
+    auto text = [](UiText name) { return ui_text(name).c_str(); };
     write_text(box, border("  ", '\xDA', '\xBF', 43));
-    write_text(box, format("  \xB3%s: %-8s        \xB3\n", text(36), name.c_str()));
+    write_text(box,
+               format("  \xB3%s: %-8s        \xB3\n", text(UiText::summary_lesson), name.c_str()));
     write_text(box, border("  ", '\xC3', '\xB4', 43));
-    write_text(box, format("  \xB3%s: %3d                       \xB3\n", text(86),
-                           score.right_in_all));
+    write_text(box, format("  \xB3%s: %3d                       \xB3\n",
+                           text(UiText::summary_right_in_all), score.right_in_all));
     write_text(box, "  \xB3" + repeated(' ', 43) + "\xB3\n");
     const int counts[] = {score.first, score.second, score.third};
+    const UiText tries[] = {UiText::summary_first_try, UiText::summary_second_try,
+                            UiText::summary_third_try};
     for (int i = 0; i < 3; ++i) {
-        write_text(box, format("  \xB3%s(%3d)      %-20s \xB3\n", text(37 + i), counts[i],
+        write_text(box, format("  \xB3%s(%3d)      %-20s \xB3\n", text(tries[i]), counts[i],
                                bar(counts[i], items).c_str()));
     }
-    write_text(box, format("  \xB3%s(%3.1f) %-20s \xB3\n", text(40), weighted,
+    write_text(box, format("  \xB3%s(%3.1f) %-20s \xB3\n", text(UiText::summary_weighted), weighted,
                            bar(weighted, items).c_str()));
     write_text(box, format("  \xB3                      0       %3d      %3d \xB3\n", items / 2,
                            items));
     if (passed) {
-        write_text(box, format("  \xB3%s\xB3\n", text(62)));
-        write_text(box, format("  \xB3%s\xB3\n", text(63)));
+        write_text(box, format("  \xB3%s\xB3\n", text(UiText::summary_passed_first)));
+        write_text(box, format("  \xB3%s\xB3\n", text(UiText::summary_passed_second)));
     } else {
-        // String 64 may mark a word with directives.
-        put_text(box, format("  \xB3%s\xB3\n", text(64)));
-        for (int n = 65; n <= 67; ++n) write_text(box, format("  \xB3%s\xB3\n", text(n)));
+        // The first line may mark a word with directives.
+        put_text(box, format("  \xB3%s\xB3\n", text(UiText::summary_failed_first)));
+        for (UiText line : {UiText::summary_failed_second, UiText::summary_failed_third,
+                            UiText::summary_failed_fourth}) {
+            write_text(box, format("  \xB3%s\xB3\n", text(line)));
+        }
     }
     write_text(box, border("  ", '\xC0', '\xD9', 43) + "\n");
 }
@@ -140,11 +146,11 @@ std::string summary_lesson_name(std::string_view current_lesson) {
     return std::string(name.substr(0, 8));
 }
 
-int show_summary(int items, std::string_view current_lesson, int pass_mark) {
+bool show_summary(int items, std::string_view current_lesson, int pass_mark) {
     WindowRecord* box = find_window(kinds::score_summary_box);
     clear_window(box);
     make_passive(find_window(kinds::question_window));
-    if (items <= 0) return 1;
+    if (items <= 0) return true;
 
     const ScoreCounters& score = score_counters();
     std::string name = summary_lesson_name(current_lesson);
@@ -153,11 +159,10 @@ int show_summary(int items, std::string_view current_lesson, int pass_mark) {
                           : lesson_passed(score, items, pass_mark);
     if (russian) {
         write_russian_box(box, score, items, name, passed);
-        write_prompt(box, "         Press the ESC key to continue             ");
     } else {
         write_general_box(box, score, items, name, passed);
-        write_prompt(box, ui_string(42));
     }
+    write_prompt(box, ui_text(UiText::summary_prompt));
     make_passive(find_window(kinds::t_window));
     if (russian) {
         move_window(box, 0, 15, passed ? 19 : 21, 50);
@@ -173,7 +178,7 @@ int show_summary(int items, std::string_view current_lesson, int pass_mark) {
     }
     wait_for_escape();
     hide_window(box);
-    return passed ? 1 : 0;
+    return passed;
 }
 
 }  // namespace tarvo::player

@@ -26,9 +26,9 @@ bool lesson_passed_by_count(const ScoreCounters& counters, int items, int pass_m
 // and extension, at most 8 characters, so the box keeps its frame.
 std::string summary_lesson_name(std::string_view current_lesson);
 
-// Draws the box for `items` scored items, waits for Esc and returns 1 when the
-// lesson counts as completed successfully, else 0. With no items nothing is
-// shown and the result is 1. `pass_mark` is the PASS setting.
-int show_summary(int items, std::string_view current_lesson, int pass_mark);
+// Draws the box for `items` scored items, waits for Esc and returns whether
+// the lesson counts as completed successfully. With no items nothing is
+// shown and the lesson counts as completed. `pass_mark` is the PASS setting.
+bool show_summary(int items, std::string_view current_lesson, int pass_mark);
 
 }  // namespace tarvo::player

@@ -1,6 +1,6 @@
 #include "player/exercise/spell_feedback.h"
 
-#include "player/exercise/character_classes.h"
+#include "player/content/character_classes.h"
 #include "player/exercise/spell_alignment.h"
 
 namespace tarvo::player {

@@ -4,11 +4,11 @@
 
 #include "player/directives/put_text.h"
 #include "player/directives/t_window_layout.h"
-#include "player/menus/string_file.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/session_state.h"
+#include "player/base/edition.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -42,14 +42,14 @@ std::vector<std::string> feedback_lines(const AnswerEntry& answer) {
     return line_texts(answer.feedback);
 }
 
-int show_feedback(TaskOptions options, const std::vector<std::string>& lines) {
-    int result = 1;
+bool show_feedback(TaskOptions options, const std::vector<std::string>& lines) {
+    bool result = true;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string text = cut_at_spell_marker(lines[i]);
         if (i == 0 && (options & TaskOption::D)) text = "<D>" + text;
         if (i + 1 < lines.size()) text += '\n';
         if (!put_text(i == 0 ? question_window() : nullptr, text)) {
-            result = 0;
+            result = false;
             break;
         }
     }
@@ -57,23 +57,23 @@ int show_feedback(TaskOptions options, const std::vector<std::string>& lines) {
     return result;
 }
 
-int show_feedback(TaskOptions options, const AnswerEntry& answer) {
+bool show_feedback(TaskOptions options, const AnswerEntry& answer) {
     return show_feedback(options, feedback_lines(answer));
 }
 
-int show_directions(const TaskRecord& task) {
+bool show_directions(const TaskRecord& task) {
     WindowRecord* directions = find_window(kinds::directions_window);
     if (directions) directions->has_content = false;
     if ((task.options & TaskOption::BLA) && task.questions) clear_window(question_window());
     if (task.options & TaskOption::COMP) clear_window(directions);
 
-    int result = 1;
+    bool result = true;
     bool several = task.directions && task.directions->next;
     bool first = true;
     for (const std::string& line : line_texts(task.directions)) {
         // Later lines continue wherever the text before them switched to.
         if (!put_text(first ? directions : nullptr, several ? line + '\n' : line)) {
-            result = 0;
+            result = false;
             break;
         }
         first = false;
@@ -86,7 +86,7 @@ int show_directions(const TaskRecord& task) {
     return result;
 }
 
-int show_texts(const TaskRecord& task) {
+bool show_texts(const TaskRecord& task) {
     if ((task.options & TaskOption::BLA) && task.questions) clear_window(question_window());
     WindowRecord* t = find_window(kinds::t_window);
     if (!t) {
@@ -94,9 +94,9 @@ int show_texts(const TaskRecord& task) {
                           session_state().current_lesson.c_str(), 0, 0, 18, 80,
                           cursor_not_placed, false);
     }
-    if (!t) return 0;
+    if (!t) return false;
 
-    int result = 1;
+    bool result = true;
     std::vector<std::string> lines = line_texts(task.texts);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if ((task.options & TaskOption::COMP) && lines[i] == "BLANK") {
@@ -107,7 +107,7 @@ int show_texts(const TaskRecord& task) {
         }
         std::string text = i + 1 < lines.size() ? lines[i] + '\n' : lines[i];
         if (!put_text(t, text)) {
-            result = 0;
+            result = false;
             break;
         }
     }
@@ -115,19 +115,18 @@ int show_texts(const TaskRecord& task) {
     return result;
 }
 
-int show_questions(const TaskRecord& task) {
+bool show_questions(const TaskRecord& task) {
     WindowRecord* question = question_window();
     bool composed = (task.options & TaskOption::COMP) != 0;
     if (task.options & TaskOption::BLA) clear_window(question);
     if (composed && std::string_view(task.name ? task.name : "") != "0") {
         clear_window(question);
-        std::string heading = is_russian_edition()
-                                  ? "\n Question " + std::string(task.name) + "\n"
-                                  : "\n" + ui_string(74) + task.name + "\n";
+        std::string heading =
+            ui_text(UiText::question_heading, {"\n", ""}) + std::string(task.name) + "\n";
         put_text(question, heading);
     }
 
-    int result = 1;
+    bool result = true;
     std::vector<std::string> lines = line_texts(task.questions);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string text = composed ? " " + lines[i] : lines[i];
@@ -139,7 +138,7 @@ int show_questions(const TaskRecord& task) {
         }
         // Every line goes to the question window, where the answer is typed.
         if (!put_text(question, text)) {
-            result = 0;
+            result = false;
             break;
         }
     }

@@ -2,7 +2,7 @@
 // A task's texts on the screen: directions in the directions window, text
 // lines in the T window, question lines in the question window before every
 // attempt, and the feedback of a matched answer. Everything is written with
-// put_text, so the lines may hold directives. Each returns 1, or 0 when a
+// put_text, so the lines may hold directives. Each returns true, or false when a
 // write failed or the T window could not be made.
 
 #include <string>
@@ -12,16 +12,16 @@
 
 namespace tarvo::player {
 
-int show_directions(const TaskRecord& task);
-int show_texts(const TaskRecord& task);
-int show_questions(const TaskRecord& task);
+bool show_directions(const TaskRecord& task);
+bool show_texts(const TaskRecord& task);
+bool show_questions(const TaskRecord& task);
 
 // The feedback lines of an answer as they stand.
 std::vector<std::string> feedback_lines(const AnswerEntry& answer);
 // Writes the lines (each cut at "<SPCK" in the general edition) into the
 // question window, behind "<D>" when D is set; then fits the T window and
 // pops up the D window when they received text.
-int show_feedback(TaskOptions options, const std::vector<std::string>& lines);
-int show_feedback(TaskOptions options, const AnswerEntry& answer);
+bool show_feedback(TaskOptions options, const std::vector<std::string>& lines);
+bool show_feedback(TaskOptions options, const AnswerEntry& answer);
 
 }  // namespace tarvo::player

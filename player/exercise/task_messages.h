@@ -6,20 +6,20 @@
 
 namespace tarvo::player {
 
-enum TaskMessageCode {
-    MsgPraise = 1,
-    MsgCensure = 0,
-    MsgLoadPhrases = -1,
-    MsgCannotPass = -2,
-    MsgTooEarly = -4,
-    MsgAlreadyGiven = -8,
-    MsgCannotGiveUp = -10,
-    MsgLimit = -11,
+enum class TaskMessage {
+    praise,
+    censure,
+    load_phrases,
+    cannot_pass,
+    too_early,
+    already_given,
+    cannot_give_up,
+    attempt_limit,
 };
 
-// Shows the message of `code` on the message line; MsgLoadPhrases loads the
-// lesson's phrase tables instead; any other code shows nothing.
-void task_message(int code);
+// Shows `message` on the message line; TaskMessage::load_phrases loads the
+// lesson's phrase tables instead.
+void task_message(TaskMessage message);
 
 // The message line (window 18) fitted round `text`, centred on row 23 and
 // shown until the answer editor's next key. The text may hold directives.

@@ -13,8 +13,8 @@
 #include "player/directives/put_text.h"
 #include "player/menus/session_texts.h"
 #include "player/screen/windows.h"
-#include "player/session/panic.h"
-#include "player/session/session_state.h"
+#include "player/base/panic.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

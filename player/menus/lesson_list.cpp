@@ -5,7 +5,7 @@
 
 #include "common/machine/find_file.h"
 #include "player/recorder/session_record.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

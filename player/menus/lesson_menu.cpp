@@ -12,8 +12,8 @@
 #include "player/menus/session_texts.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/session_state.h"
+#include "player/base/edition.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

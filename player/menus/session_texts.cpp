@@ -1,7 +1,7 @@
 #include "player/menus/session_texts.h"
 
 #include "player/menus/string_file.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
+#include <vector>
+
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -14,16 +18,6 @@ namespace {
 // The count line is read like a 130-byte fgets: up to and including its line
 // feed, and no further than 129 bytes.
 constexpr std::size_t count_line_buffer = 130;
-
-struct StringTable {
-    std::vector<std::string> strings;
-    CompositionTable composition;
-};
-
-StringTable& table() {
-    static StringTable state;
-    return state;
-}
 
 struct CountLine {
     bool valid = false;
@@ -122,9 +116,11 @@ StringFileResult load_strings_from_bytes(std::string_view bytes) {
         return result;
     }
     bool double_byte = count_line.mode == 'J' || count_line.mode == 'j';
-    table().strings = split_strings(bytes.substr(count_length), count_line.count, double_byte);
+    std::vector<std::string> strings =
+        split_strings(bytes.substr(count_length), count_line.count, double_byte);
     result.loaded = true;
-    result.strings_found = static_cast<int>(table().strings.size());
+    result.strings_found = static_cast<int>(strings.size());
+    set_ui_strings(std::move(strings));
     return result;
 }
 
@@ -136,18 +132,13 @@ StringFileResult load_strings(const std::string& path) {
     return load_strings_from_bytes(bytes);
 }
 
-const std::string& ui_string(int number) {
-    static const std::string empty;
-    const auto& strings = table().strings;
-    return number >= 0 && number < static_cast<int>(strings.size()) ? strings[number] : empty;
-}
-
-void set_ui_strings(std::vector<std::string> strings) { table().strings = std::move(strings); }
-
 void load_key_table() {
-    const std::string& bases = ui_string(83);
-    const std::string& digits = ui_string(84);
-    const std::string& composed = ui_string(85);
+    auto file_string = [](UiText name) -> const std::string& {
+        return ui_string(ui_text_string_number(name));
+    };
+    const std::string& bases = file_string(UiText::composition_base_letters);
+    const std::string& digits = file_string(UiText::composition_keys);
+    const std::string& composed = file_string(UiText::composition_composed_letters);
     std::size_t n = bases.size();
     if (digits.size() != n || composed.size() != n) {
         std::fputs("Error in lines 85-87 in file userint.ini\n", stdout);
@@ -167,12 +158,8 @@ void load_key_table() {
                                         : std::uint8_t{0x3F};
     }
     composition.positions = static_cast<int>(positions);
-    table().composition = composition;
+    set_composition_table(composition);
 }
-
-const CompositionTable& composition_table() { return table().composition; }
-
-void set_composition_table(CompositionTable composition) { table().composition = composition; }
 
 std::string find_string_file(const std::string& program_directory) {
     if (std::ifstream("userint.ini", std::ios::binary)) return "userint.ini";

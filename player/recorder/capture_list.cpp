@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "player/recorder/session_record.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

@@ -6,7 +6,7 @@
 #include "player/recorder/recorder_state.h"
 #include "player/recorder/recorder_texts.h"
 #include "player/recorder/session_record.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

@@ -8,7 +8,7 @@
 #include "common/records/roll_book.h"
 #include "player/recorder/recorder_texts.h"
 #include "player/recorder/session_record.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

@@ -13,7 +13,7 @@
 #include "player/recorder/recorder_texts.h"
 #include "player/recorder/session_record.h"
 #include "player/recorder/unique_record_name.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

@@ -14,7 +14,7 @@
 #include "player/recorder/recorder_state.h"
 #include "player/recorder/recorder_texts.h"
 #include "player/recorder/session_record.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

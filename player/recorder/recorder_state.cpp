@@ -1,6 +1,6 @@
 #include "player/recorder/recorder_state.h"
 
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

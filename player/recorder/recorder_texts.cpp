@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "player/session/panic.h"
+#include "player/base/panic.h"
 
 namespace tarvo::player {
 

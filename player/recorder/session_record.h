@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "player/session/lesson_path.h"
+#include "player/base/lesson_path.h"
 
 namespace tarvo::player {
 

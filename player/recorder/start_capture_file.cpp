@@ -8,7 +8,7 @@
 #include "player/recorder/record_files.h"
 #include "player/recorder/recorder_state.h"
 #include "player/recorder/unique_record_name.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

@@ -3,7 +3,7 @@
 
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

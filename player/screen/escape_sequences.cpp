@@ -4,7 +4,7 @@
 #include "player/screen/text_writer.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 
@@ -114,10 +114,10 @@ bool is_letter(char c) {
 
 }  // namespace
 
-int apply_escape(WindowRecord* window, std::string_view text, std::size_t& position) {
+bool apply_escape(WindowRecord* window, std::string_view text, std::size_t& position) {
     ++position;  // the escape
-    if (position >= text.size()) return 0;
-    if (text[position++] != '[') return 0;
+    if (position >= text.size()) return false;
+    if (text[position++] != '[') return false;
     EscapeNumbers numbers;
     while (position < text.size()) {
         char c = text[position++];
@@ -130,17 +130,17 @@ int apply_escape(WindowRecord* window, std::string_view text, std::size_t& posit
             std::size_t closing = text.find('"', position);
             if (closing == std::string_view::npos) {
                 position = text.size();
-                return 0;
+                return false;
             }
             position = closing + 1;
         } else if (is_letter(c)) {
             numbers.end_number();
             return window ? perform(*window, c, numbers) : 0;
         } else {
-            return 0;
+            return false;
         }
     }
-    return 0;
+    return false;
 }
 
 }  // namespace tarvo::player

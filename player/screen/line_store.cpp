@@ -2,8 +2,8 @@
 #include <new>
 
 #include "player/screen/window_system.h"
-#include "player/session/edition.h"
-#include "player/session/panic.h"
+#include "player/base/edition.h"
+#include "player/base/panic.h"
 
 namespace tarvo::player::screen_internal {
 

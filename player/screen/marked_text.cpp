@@ -36,7 +36,7 @@ MarkedTextWriter& installed_writer() {
 
 }  // namespace
 
-int write_marked_text(WindowRecord* window, std::string_view text) {
+bool write_marked_text(WindowRecord* window, std::string_view text) {
     const MarkedTextWriter& writer = installed_writer();
     return writer ? writer(window, text) : write_with_bold_marks(window, text);
 }

@@ -6,6 +6,7 @@
 #include "player/screen/screen_services.h"
 #include "player/screen/viewer_keys.h"
 #include "player/screen/windows.h"
+#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
@@ -26,14 +27,14 @@ bool dismisses(const ViewerKey& key) {
 void fit_d_window(WindowRecord& window) {
     int lines = std::min(window.line_count, d_window_most_lines);
     bool row_fixed = screen_services().take_d_window_fixed_row();
-    int top = row_fixed ? window.top : 22 - lines;
+    int top = row_fixed ? window.top : message_row - 1 - lines;
     move_window(&window, top, window.left, lines + 2, window.width);
 }
 
-// Row 24 belongs to the lesson prompt line.
+// The bottom row belongs to the lesson prompt line.
 void keep_above_prompt_line(WindowRecord& window) {
-    if (window.top + window.height <= 24) return;
-    int top = window.height < 25 ? 24 - window.height : 0;
+    if (window.top + window.height <= bottom_row) return;
+    int top = window.height < machine::screen_rows ? bottom_row - window.height : 0;
     move_window(&window, top, window.left, window.height, window.width);
 }
 
@@ -72,10 +73,10 @@ void scroll_popup(WindowRecord& window, ScrollKey key) {
 
 }  // namespace
 
-int popup_view(WindowRecord* window) {
-    if (!window) return 0;
+bool popup_view(WindowRecord* window) {
+    if (!window) return false;
     bool deferred = is_author_window(*window) && screen_services().has_deferred_text(*window);
-    if (window->line_count == 0 && !deferred) return 0;
+    if (window->line_count == 0 && !deferred) return false;
     window->has_content = false;
     if (window->kind == kinds::d_window) fit_d_window(*window);
     keep_above_prompt_line(*window);
@@ -93,7 +94,7 @@ int popup_view(WindowRecord* window) {
     hide_window(prompt);
     show_window(key_help);
     make_active(find_window(kinds::question_window));
-    return 1;
+    return true;
 }
 
 }  // namespace tarvo::player

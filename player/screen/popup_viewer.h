@@ -7,11 +7,11 @@
 namespace tarvo::player {
 
 // Shows the window over the lesson, lets the student scroll it, and hides it
-// again at Enter, line feed, Esc or Space. 0 when there is nothing to show.
-int popup_view(WindowRecord* window);
+// again at Enter, line feed, Esc or Space. False when there is nothing to show.
+bool popup_view(WindowRecord* window);
 
 // Lets the student scroll the question window until Esc, then puts its
-// cursor back in view. 0 when there is no question window.
-int scroll_question_window();
+// cursor back in view. False when there is no question window.
+bool scroll_question_window();
 
 }  // namespace tarvo::player

@@ -8,7 +8,9 @@
 #include "player/screen/viewer_keys.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
+#include "player/base/ui_text.h"
+#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
@@ -20,28 +22,31 @@ namespace {
 constexpr int grey_up_code = 117;
 constexpr int grey_down_code = 96;
 
-// The scroll-help line's texts: strings 69 and 70 of the general edition's
-// string file, built into the Russian edition.
-std::string scroll_help_text(int number) {
+// The scroll-help line's texts: the general edition's strings come through
+// the screen services (installed by the session), the built-in texts serve
+// the Russian edition and a screen on its own.
+std::string scroll_help_text(UiText name) {
     const ScreenServices& services = screen_services();
-    if (!is_russian_edition() && services.screen_string) return services.screen_string(number);
-    return number == 69 ? "     Scrolling - use white arrow keys to scroll - "
-                        : " to finish scrolling      ";
+    if (!is_russian_edition() && services.screen_string) {
+        return services.screen_string(ui_text_string_number(name));
+    }
+    return ui_text_built_in(name);
 }
 
 WindowRecord* scroll_help_line() {
     if (WindowRecord* line = find_window(kinds::scroll_help_line)) return line;
     WindowRecord* line =
-        create_window(kinds::scroll_help_line, frame_none, nullptr, 24, 0, 1, 80, 0, false);
+        create_window(kinds::scroll_help_line, frame_none, nullptr, bottom_row, 0, 1,
+                      machine::screen_columns, 0, false);
     if (!line) return nullptr;
     std::uint8_t passive = colour(machine::Attribute::passive_border);
     std::uint8_t active = colour(machine::Attribute::active_border);
     set_attribute(line, passive);
-    write_text(line, scroll_help_text(69));
+    write_text(line, scroll_help_text(UiText::scroll_help_start));
     set_attribute(line, active);
     write_text(line, "[Esc]");
     set_attribute(line, passive);
-    write_text(line, scroll_help_text(70));
+    write_text(line, scroll_help_text(UiText::scroll_help_end));
     return line;
 }
 
@@ -84,9 +89,9 @@ void scroll_question(WindowRecord& window, ScrollKey key) {
 
 }  // namespace
 
-int scroll_question_window() {
+bool scroll_question_window() {
     WindowRecord* question = find_window(kinds::question_window);
-    if (!question) return 0;
+    if (!question) return false;
     WindowRecord* help_line = scroll_help_line();
     show_window(help_line);
     // Code 224 introduces the grey keys on some keyboards; on this machine
@@ -97,7 +102,7 @@ int scroll_question_window() {
     }
     hide_window(help_line);
     set_cursor(question, question->cursor_row, question->cursor_col);
-    return 1;
+    return true;
 }
 
 }  // namespace tarvo::player

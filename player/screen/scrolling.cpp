@@ -60,11 +60,11 @@ void set_cursor(WindowRecord* window, int row, int col) {
     }
 }
 
-int set_first_shown(WindowRecord* window, int line) {
-    if (!window || line < 0 || line > window->line_count) return 0;
+bool set_first_shown(WindowRecord* window, int line) {
+    if (!window || line < 0 || line > window->line_count) return false;
     window->first_shown = line;
     redraw_window(window);
-    return 1;
+    return true;
 }
 
 void scroll_back_one(WindowRecord* window) {

@@ -8,9 +8,9 @@
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
 #include "player/screen/work_line.h"
-#include "player/session/edition.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/edition.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -139,8 +139,8 @@ SegmentEnd write_segment(const WindowRecord& window, std::string_view text, std:
 
 }  // namespace
 
-int write_text(WindowRecord* window, std::string_view text) {
-    if (!window) return 0;
+bool write_text(WindowRecord* window, std::string_view text) {
+    if (!window) return false;
     text = text.substr(0, text.find('\0'));
     WorkLine work(is_russian_edition() ? russian_work_line_cells : general_work_line_cells);
     std::size_t position = 0;
@@ -150,18 +150,18 @@ int write_text(WindowRecord* window, std::string_view text) {
         LineSlot* slot = make_line_slot(*window, row);
         if (!slot) {
             panic(out_of_memory_message("WN4"));
-            return 0;
+            return false;
         }
         if (slot->cells) {
             work.load(slot->cells, line_length(*slot));
         } else if (position == text.size()) {
-            return 1;  // nothing for this line: it takes no memory
+            return true;  // nothing for this line: it takes no memory
         } else if (text[position] == line_feed) {
             go_to_next_line(*window);
             ++position;
             continue;
         } else if (!allocate_line(*window, *slot, text.substr(position))) {
-            return 0;
+            return false;
         } else {
             work.clear();
         }
@@ -169,11 +169,11 @@ int write_text(WindowRecord* window, std::string_view text) {
         int write_position = window->cursor_col;
         switch (write_segment(*window, text, position, work, write_position)) {
             case SegmentEnd::line_feed:
-                if (!store_work_line(*window, *slot, work)) return 0;
+                if (!store_work_line(*window, *slot, work)) return false;
                 go_to_next_line(*window);
                 break;
             case SegmentEnd::escape:
-                if (!store_work_line(*window, *slot, work)) return 0;
+                if (!store_work_line(*window, *slot, work)) return false;
                 window->cursor_col = write_position;
                 apply_escape(window, text, position);
                 break;
@@ -183,11 +183,11 @@ int write_text(WindowRecord* window, std::string_view text) {
                     std::snprintf(message, sizeof message, "WN7C: The line     %d  is too long.",
                                   window->cursor_row % lines_per_page);
                     panic(message);
-                    return 0;
+                    return false;
                 }
-                if (!store_work_line(*window, *slot, work)) return 0;
+                if (!store_work_line(*window, *slot, work)) return false;
                 window->cursor_col = write_position;
-                return 1;
+                return true;
         }
     }
 }

@@ -15,9 +15,9 @@ namespace tarvo::player {
 // backspace, tab, line feed and carriage return move the write position, an
 // escape starts a sequence for apply_escape, a backslash just before an
 // escape makes the escape an ordinary character, and every other byte is a
-// cell in the window's attribute. 1 on success; 0 for no window, and after a
+// cell in the window's attribute. True on success; false for no window, and after a
 // panic screen (WN4, WN7B, WN7C) when the text cannot be stored.
-int write_text(WindowRecord* window, std::string_view text);
+bool write_text(WindowRecord* window, std::string_view text);
 
 // After a line at the cursor row was stored: paints it when it is shown, or
 // scrolls a follow-cursor window so that it is.
@@ -25,15 +25,15 @@ void show_line_at_cursor(WindowRecord* window);
 
 // Interprets the escape sequence at `position` (which holds the escape) and
 // moves `position` past it, or past the part a rejected sequence drops.
-// 1 when the sequence was accepted, 0 when it was rejected.
-int apply_escape(WindowRecord* window, std::string_view text, std::size_t& position);
+// True when the sequence was accepted, false when it was rejected.
+bool apply_escape(WindowRecord* window, std::string_view text, std::size_t& position);
 
 // Fixed texts that carry the emphasis mark (a pair of character 2 around a
 // word) go through this one call. By default each character 2 toggles bold
 // and the rest is written with write_text; the directive writer takes it
 // over (set_marked_text_writer) so such texts get the whole lesson markup.
-int write_marked_text(WindowRecord* window, std::string_view text);
-using MarkedTextWriter = std::function<int(WindowRecord* window, std::string_view text)>;
+bool write_marked_text(WindowRecord* window, std::string_view text);
+using MarkedTextWriter = std::function<bool(WindowRecord* window, std::string_view text)>;
 // An empty function restores the default.
 void set_marked_text_writer(MarkedTextWriter writer);
 

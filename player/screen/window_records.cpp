@@ -5,8 +5,8 @@
 #include "player/screen/heap_faults.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 

@@ -6,7 +6,8 @@
 #include "common/machine/bios_video.h"
 #include "common/machine/services.h"
 #include "player/screen/windows.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
+#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
@@ -36,7 +37,7 @@ void start_screen() {
 
 void close_windows() {
     const machine::VideoSettings& settings = machine::video_settings();
-    machine::bios_scroll_up(0, 0x07, 0, 0, 24, 79);
+    machine::bios_scroll_up(0, 0x07, 0, 0, bottom_row, rightmost_column);
     if (settings.display_type == 4 || settings.display_type == 5) {
         machine::restore_video_state();
     } else if (settings.display_type == 3) {

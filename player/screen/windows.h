@@ -47,8 +47,8 @@ void redraw_window(WindowRecord* window);
 
 // Text cursor and scrolling.
 void set_cursor(WindowRecord* window, int row, int col);
-// 1, or 0 when `line` is below 0 or above the line count.
-int set_first_shown(WindowRecord* window, int line);
+// False when `line` is below 0 or above the line count.
+bool set_first_shown(WindowRecord* window, int line);
 void scroll_back_one(WindowRecord* window);
 void scroll_forward_one(WindowRecord* window);
 // The hardware cursor at the window's text cursor; true when placed with a shape.

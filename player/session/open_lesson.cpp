@@ -15,10 +15,12 @@
 #include "player/exercise/task_messages.h"
 #include "player/menus/string_file.h"
 #include "player/recorder/capture_list.h"
+#include "player/screen/screen_geometry.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 #include "player/session/session.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -26,20 +28,10 @@ namespace {
 
 using machine::Attribute;
 
-std::string key_help_first_half() {
-    return is_russian_edition() ? "[E] <RV>   F1   \xB3 F2 to Russian \xB3 F6 Giveup "
-                                : ui_string(55);
-}
-std::string key_help_second_half() {
-    return is_russian_edition() ? "<RV>\xB3 F9 Directions \xB3 +/- Pass \xB3 Esc Exit   "
-                                : ui_string(57);
-}
-std::string prompt_text() {
-    return is_russian_edition() ? "<BO>Press SPACE bar to continue<BO>" : ui_string(29);
-}
-std::string directions_title() {
-    return is_russian_edition() ? "Directions" : ui_string(73);
-}
+std::string key_help_first_half() { return ui_text(UiText::key_help_first_half); }
+std::string key_help_second_half() { return ui_text(UiText::key_help_second_half); }
+std::string prompt_text() { return ui_text(UiText::lesson_prompt); }
+std::string directions_title() { return ui_text(UiText::directions_title); }
 
 // Creates the window of `kind` unless it exists; false when it cannot.
 bool ensure_window(int kind, int frame, const char* title, int top, int left, int height,
@@ -52,7 +44,8 @@ bool ensure_window(int kind, int frame, const char* title, int top, int left, in
 bool make_key_help_line() {
     if (find_window(kinds::key_help_line)) return true;
     WindowRecord* line =
-        create_window(kinds::key_help_line, frame_none, nullptr, 24, 0, 1, 80, cursor_not_placed, true);
+        create_window(kinds::key_help_line, frame_none, nullptr, bottom_row, 0, 1,
+                      machine::screen_columns, cursor_not_placed, true);
     if (!line) return false;
     set_attribute(line, machine::video_settings().attribute(Attribute::normal_text));
     bool written = put_text(line, key_help_first_half()) && put_text(line, key_help_second_half());
@@ -64,8 +57,8 @@ bool make_key_help_line() {
 // is the bold one, so an escape back to normal inside the text stays bold.
 bool make_prompt_line() {
     if (find_window(kinds::lesson_prompt_line)) return true;
-    WindowRecord* line = create_window(kinds::lesson_prompt_line, frame_none, nullptr, 24, 0, 1,
-                                       80, cursor_not_placed, true);
+    WindowRecord* line = create_window(kinds::lesson_prompt_line, frame_none, nullptr, bottom_row,
+                                       0, 1, machine::screen_columns, cursor_not_placed, true);
     if (!line) return false;
     machine::VideoSettings& video = machine::video_settings();
     std::uint8_t normal = video.attribute(Attribute::normal_text);
@@ -88,8 +81,9 @@ bool make_question_window(const std::string& title) {
         show_window(question);
         return true;
     }
-    WindowRecord* question = create_window(kinds::question_window, frame_with_title, title.c_str(),
-                                           0, 0, 24, 80, cursor_underline, true);
+    WindowRecord* question =
+        create_window(kinds::question_window, frame_with_title, title.c_str(), 0, 0,
+                      question_window_rows, machine::screen_columns, cursor_underline, true);
     if (!question) return false;
     show_window(question);
     return true;
@@ -97,19 +91,19 @@ bool make_question_window(const std::string& title) {
 
 }  // namespace
 
-int open_lesson(std::string_view name) {
+bool open_lesson(std::string_view name) {
     SessionState& session = session_state();
     start_lesson_directives();
     std::string script = session.single_lesson_mode
                              ? session.script_path
                              : session.current_drive + session.current_directory + "\\" +
                                    std::string(name) + ".LSN";
-    if (!load_script(script)) return 0;
-    if (build_task_list(first_task()) != 1) return 0;
+    if (!load_script(script)) return false;
+    if (build_task_list(first_task()) != 1) return false;
     if (script_log_answers()) session.log_answers = true;
 
     clear_time_limit();
-    task_message(MsgLoadPhrases);
+    task_message(TaskMessage::load_phrases);
     clear_last_answer();
     clear_capture_list();
     set_lesson_location(session.current_drive, session.current_directory);
@@ -121,13 +115,13 @@ int open_lesson(std::string_view name) {
                                cursor_not_placed, true) &&
                  make_key_help_line() && make_prompt_line() &&
                  make_question_window(session.current_lesson) &&
-                 ensure_window(kinds::message_line, frame_none_too, nullptr, 23, 0, 1, 80,
-                               cursor_not_placed, true) &&
+                 ensure_window(kinds::message_line, frame_none_too, nullptr, message_row, 0, 1,
+                               machine::screen_columns, cursor_not_placed, true) &&
                  ensure_window(kinds::directions_window, frame_with_title,
                                directions_title().c_str(), 1, 1, 22, 78, cursor_not_placed, true);
-    if (!ready) return 0;
-    tally_score(-1);
-    return 1;
+    if (!ready) return false;
+    reset_score_counters();
+    return true;
 }
 
 }  // namespace tarvo::player

@@ -8,7 +8,7 @@
 #include "common/machine/host_machine.h"
 #include "common/machine/host_options.h"
 #include "player/menus/string_file.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 #include "player/session/session.h"
 
 namespace tarvo::player {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 

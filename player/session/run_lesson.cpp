@@ -19,9 +19,11 @@
 #include "player/recorder/capture_list.h"
 #include "player/recorder/session_record.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
+#include "player/session/player_reset.h"
 #include "player/session/session.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -44,7 +46,7 @@ public:
 private:
     // False when the lesson was left with Esc.
     bool run_tasks();
-    void act_on(TaskRecord& task, int outcome);
+    void act_on(TaskRecord& task, TaskOutcome outcome);
     void score(TaskRecord& task, int attempt) {
         if (!is_scored(task)) return;
         tally_score(attempt);
@@ -56,9 +58,9 @@ private:
     int items_ = 0;
 };
 
-void LessonRun::act_on(TaskRecord& task, int outcome) {
-    switch (outcome) {
-        case outcome_time_expired:
+void LessonRun::act_on(TaskRecord& task, TaskOutcome outcome) {
+    switch (outcome.end) {
+        case TaskEnd::time_expired:
             // The tasks that can no longer be answered still count as items.
             for (TaskRecord* left : run_list_tasks()) {
                 if (is_numbered(*left)) ++items_;
@@ -66,28 +68,29 @@ void LessonRun::act_on(TaskRecord& task, int outcome) {
             empty_run_list();
             clear_time_limit();
             return;
-        case outcome_pass_on: pass_task(); return;
-        case outcome_pass_back: pass_back(); return;
-        case outcome_task_list_changed:
-        case outcome_key_on:
-        case outcome_key_back: return;
-        case outcome_no_answers: finish_task(&task); return;
-        case outcome_gave_up:
-        case outcome_limit_reached:
+        case TaskEnd::pass_on: pass_task(); return;
+        case TaskEnd::pass_back: pass_back(); return;
+        case TaskEnd::quit:
+        case TaskEnd::task_list_changed:
+        case TaskEnd::key_on:
+        case TaskEnd::key_back: return;
+        case TaskEnd::no_answers: finish_task(&task); return;
+        case TaskEnd::gave_up:
+        case TaskEnd::limit_reached:
             finish_task(&task);
             score(task, 0);
             return;
-        default:
+        case TaskEnd::answered:
             finish_task(&task);
-            score(task, outcome);
+            score(task, outcome.attempt);
             return;
     }
 }
 
 bool LessonRun::run_tasks() {
     while (TaskRecord* task = next_task()) {
-        int outcome = run_task(*task);
-        if (outcome == outcome_quit) return false;
+        TaskOutcome outcome = run_task(*task);
+        if (outcome.end == TaskEnd::quit) return false;
         act_on(*task, outcome);
     }
     return true;
@@ -101,8 +104,7 @@ int LessonRun::finish() {
     WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
     if (items_ != 0) {
         clear_window(prompt);
-        put_text(prompt, is_russian_edition() ? std::string("\t\t\tPress any key to receive score")
-                                              : "\t\t\t" + ui_string(72) + "\t\t\t\t\t");
+        put_text(prompt, ui_text(UiText::score_prompt, {"\t\t\t", "\t\t\t\t\t"}));
     }
     hide_window(find_window(kinds::key_help_line));
     hide_window(find_window(kinds::message_line));
@@ -126,10 +128,7 @@ void LessonRun::record_left_lesson() const {
 void tidy_up(bool log_answers) {
     // Responses that no record took (single-lesson mode, a lesson without
     // items) go with their lesson.
-    clear_capture_list();
-    end_lesson_directives();
-    clear_task_lists();
-    release_tasks();
+    reset_player_state(ResetScope::lesson);
     session_state().log_answers = log_answers;
     destroy_author_windows();
     set_t_window_placed(false);
@@ -162,7 +161,7 @@ int LessonRun::run(std::string_view name) {
 
 }  // namespace
 
-int run_lesson(std::string_view name) {
+bool run_lesson(std::string_view name) {
     LessonRun lesson;
     return lesson.run(name);
 }
@@ -172,7 +171,7 @@ void run_single_lesson(std::string_view script_path) {
     session.single_lesson_mode = true;
     start_session();
     session.script_path = std::string(script_path);
-    session.student_name = is_russian_edition() ? "TARVO User" : ui_string(71);
+    session.student_name = ui_text(UiText::default_student_name);
     set_student_name(session.student_name);
     run_lesson(script_path);
     close_windows();

@@ -21,10 +21,10 @@ void run_signed_in_session();
 // line when the session is being recorded. The caller ends the program.
 void leave_player();
 
-// Loads the script and prepares the lesson's windows: 1, or 0 on failure.
-int open_lesson(std::string_view name);
-// Runs the lesson: 1 when it was completed successfully, else 0.
-int run_lesson(std::string_view name);
+// Loads the script and prepares the lesson's windows; false on failure.
+bool open_lesson(std::string_view name);
+// Runs the lesson: whether it was completed successfully.
+bool run_lesson(std::string_view name);
 
 // Single-lesson mode: the lesson at `script_path` once, without sign-in or
 // records; then the window system is closed. The screen must be available.

@@ -7,7 +7,7 @@
 #include "player/recorder/session_record.h"
 #include "player/screen/windows.h"
 #include "player/session/session.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

@@ -10,8 +10,8 @@
 #include "player/recorder/session_record.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/session_state.h"
+#include "player/base/edition.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

@@ -15,20 +15,19 @@
 #include "player/recorder/session_record.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/panic.h"
+#include "player/base/edition.h"
+#include "player/base/panic.h"
+#include "player/screen/panic_screen.h"
 #include "player/session/session.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 #include "player/session/sign_in.h"
 
 namespace tarvo::player {
 
 namespace {
 
-std::string exit_question_text() {
-    if (is_russian_edition()) return " Really exit?  (y/n) ";
-    return ui_string(34);
-}
+std::string exit_question_text() { return ui_text(UiText::exit_question); }
 
 // The exit question box, fitted round its text.
 void make_exit_question_box() {

@@ -13,10 +13,11 @@
 #include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
-#include "player/session/pools.h"
+#include "player/base/edition.h"
+#include "player/base/pools.h"
+#include "player/session/player_reset.h"
 #include "player/session/session.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 
 namespace tarvo::testing {
 
@@ -31,18 +32,11 @@ void LessonFixture::SetUp() {
     machine::the_machine().display = std::move(display);
     machine_.display = nullptr;  // the headless display is gone
 
-    player::set_current_edition(player::Edition::general);
+    player::reset_player_state(player::ResetScope::program);
     player::StringFileResult strings =
         player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini");
     ASSERT_TRUE(strings.loaded) << strings.error;
     player::load_key_table();
-    player::pool_release_all();
-    player::reset_session_state();
-    player::reset_directive_state();
-    player::reset_screen_services();
-    player::reset_recorder();
-    player::set_insert_mode(true);
-    player::set_cyrillic_layer(false);
     player::session_state().single_lesson_mode = true;
     player::session_state().script_path = "LESSON.LSN";
     player::session_state().student_name = "TARVO User";
@@ -50,15 +44,7 @@ void LessonFixture::SetUp() {
 }
 
 void LessonFixture::TearDown() {
-    close();
-    player::init_window_system();
-    player::pool_release_all();
-    player::reset_recorder();
-    player::reset_screen_services();
-    player::set_marked_text_writer({});
-    player::reset_directive_state();
-    player::reset_session_state();
-    player::set_current_edition(player::Edition::general);
+    player::reset_player_state(player::ResetScope::program);
     LabFixture::TearDown();
 }
 
@@ -79,11 +65,7 @@ player::TaskRecord* LessonFixture::finish_and_next(player::TaskRecord* task) {
     return player::next_task();
 }
 
-void LessonFixture::close() {
-    player::end_lesson_directives();
-    player::clear_task_lists();
-    player::release_tasks();
-}
+void LessonFixture::close() { player::reset_player_state(player::ResetScope::lesson); }
 
 std::string LessonFixture::screen_with(std::string_view text) const {
     for (auto frame = display_->frames.rbegin(); frame != display_->frames.rend(); ++frame) {

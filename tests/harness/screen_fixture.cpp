@@ -3,13 +3,16 @@
 #include "common/machine/bios_video.h"
 #include "common/machine/report.h"
 #include "common/machine/utf8.h"
+#include "player/base/ui_strings.h"
 #include "player/screen/heap_faults.h"
+#include "player/screen/panic_screen.h"
 #include "player/screen/screen_counters.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
+#include "player/session/player_reset.h"
 
 namespace tarvo::testing {
 
@@ -28,13 +31,17 @@ std::string region_of(int top, int left, int height, int width, ReadCell read) {
     return out;
 }
 
+// Every module back to program start, but for the string file: the player
+// reads it once before the screen starts, so a test that loaded it keeps it
+// across a screen restart.
 void reset_screen_modules() {
-    player::init_window_system();
-    player::pool_release_all();
-    player::reset_screen_services();
-    player::set_marked_text_writer({});
-    player::fail_window_heap_allocations_after(-1);
-    player::reset_screen_counters();
+    std::vector<std::string> strings;
+    for (int number = 0; number <= player::last_used_string; ++number)
+        strings.push_back(player::ui_string(number));
+    player::CompositionTable composition = player::composition_table();
+    player::reset_player_state(player::ResetScope::program);
+    player::set_ui_strings(std::move(strings));
+    player::set_composition_table(std::move(composition));
     machine::set_failure_reporter({});
 }
 

@@ -8,7 +8,7 @@
 
 #include "common/machine/services.h"
 #include "player/screen/window_record.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::player {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 #include "tools/labreport/lab_data.h"
 
 namespace tarvo::tools::labreport {

@@ -17,7 +17,7 @@
 #include "common/records/task_name.h"
 #include "player/content/lesson_script.h"
 #include "player/content/task_chain.h"
-#include "player/session/panic.h"
+#include "player/base/panic.h"
 
 namespace tarvo::tools::labreport {
 

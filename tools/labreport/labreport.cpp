@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "common/records/record_paths.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 #include "tools/labreport/analysis.h"
 #include "tools/labreport/lab_data.h"
 #include "tools/labreport/report.h"

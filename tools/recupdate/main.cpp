@@ -1,25 +1,10 @@
-#include <cstdio>
-#include <string>
-
-#include "common/machine/host_machine.h"
-#include "common/machine/host_options.h"
+#include "common/machine/tool_start.h"
 #include "tools/recupdate/recupdate.h"
 
 int main(int argc, char** argv) {
     using namespace tarvo;
-    machine::ParsedCommandLine command_line = machine::parse_host_options(argc, argv);
-    if (!command_line.error.empty()) {
-        std::fprintf(stderr, "recupdate: %s\n", command_line.error.c_str());
-        return 2;
-    }
-    if (command_line.options.help) {
-        std::fputs(machine::host_options_help("recupdate", "").c_str(), stdout);
-        return 0;
-    }
-    std::string error;
-    if (!machine::install_host_drives(command_line.options, error)) {
-        std::fprintf(stderr, "recupdate: %s\n", error.c_str());
-        return 2;
-    }
-    return tools::run_recupdate(command_line.arguments);
+    return machine::start_tool(argc, argv, "recupdate", "",
+                               [](const machine::ParsedCommandLine& command_line) {
+                                   return tools::run_recupdate(command_line.arguments);
+                               });
 }

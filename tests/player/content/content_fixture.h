@@ -10,8 +10,8 @@
 #include "player/content/lesson_script.h"
 #include "player/content/taskbase.h"
 #include "player/directives/task_list.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::testing {

@@ -10,7 +10,7 @@
 #include "player/directives/author_windows.h"
 #include "player/directives/pause.h"
 #include "player/screen/popup_viewer.h"
-#include "player/session/panic.h"
+#include "player/base/panic.h"
 #include "tests/player/directives/directive_fixture.h"
 
 namespace tarvo::player {

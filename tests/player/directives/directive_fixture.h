@@ -19,7 +19,7 @@
 #include "player/screen/text_writer.h"
 #include "player/screen/window_record.h"
 #include "player/screen/windows.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 #include "tests/harness/lab_fixture.h"
 #include "tests/player/directives/lesson_windows.h"
 

@@ -9,7 +9,7 @@
 #include "player/directives/directive_context.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/text_width.h"
-#include "player/session/panic.h"
+#include "player/base/panic.h"
 #include "tests/harness/taskbase_writer.h"
 #include "tests/player/directives/directive_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "player/screen/screen_services.h"
 #include "player/screen/window_record.h"
 #include "player/screen/windows.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 
 namespace tarvo::testing {
 

@@ -10,7 +10,7 @@
 
 #include "player/directives/put_text.h"
 #include "player/screen/windows.h"
-#include "player/session/panic.h"
+#include "player/base/panic.h"
 #include "tests/harness/lesson_fixture.h"
 
 namespace tarvo::testing {

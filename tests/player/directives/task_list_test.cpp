@@ -383,7 +383,7 @@ TEST_F(TaskListTest, GlueAttachesFromTheLessonDirectoryAndUngDetaches) {
     EXPECT_EQ(glue_taskbase("O:", "\\TARVO\\C1", "base.tb"), 1);
     EXPECT_EQ(index_names(), Names{"e1"});
     insert_tasks({"e1"});
-    EXPECT_EQ(unglue_taskbases(), 1);
+    unglue_taskbases();
     EXPECT_EQ(taskbase_index(), nullptr);
     EXPECT_EQ(unloaded_entry_count(), 0);
     EXPECT_EQ(task_names(), (Names{"a", "e1"}));
@@ -407,7 +407,7 @@ TEST_F(TaskListTest, EachNodeAllocationHasItsOwnOutOfMemoryMessage) {
         forget_lesson();
         ASSERT_EQ(load("#a\n#b\n#0\n#c\n"), 1);
         starve(task_list_pool, c.free_bytes);
-        EXPECT_EQ(build_task_list(first_task()), -1) << c.code;
+        EXPECT_FALSE(build_task_list(first_task())) << c.code;
         ASSERT_FALSE(reports.empty()) << c.code;
         EXPECT_EQ(reports.back(), std::string(c.code) + ": Out of memory (RAM)");
     }

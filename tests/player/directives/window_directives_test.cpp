@@ -10,7 +10,7 @@
 #include "player/directives/directive_context.h"
 #include "player/directives/pause.h"
 #include "player/directives/t_window_layout.h"
-#include "player/session/panic.h"
+#include "player/base/panic.h"
 #include "tests/player/directives/directive_fixture.h"
 
 namespace tarvo::player {

@@ -3,9 +3,9 @@
 #include <filesystem>
 
 #include "player/display/cyrillic_font.h"
-#include "player/session/panic.h"
+#include "player/base/panic.h"
 #include "player/session/session.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 #include "tests/player/display/display_fixture.h"
 
 namespace tarvo::testing {

@@ -9,7 +9,7 @@
 #include "player/exercise/answer_editor.h"
 #include "player/exercise/answer_field.h"
 #include "player/screen/windows.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 #include "tests/harness/lesson_fixture.h"
 
 namespace tarvo::testing {
@@ -26,7 +26,7 @@ protected:
         question = find_window(kinds::question_window);
         set_cursor(question, 2, 10);
     }
-    int edit(TaskOptions options = TaskOption::LTOR, int limit = 77) {
+    AnswerEnd edit(TaskOptions options = TaskOption::LTOR, int limit = 77) {
         return edit_answer(question, typed, options, limit);
     }
     // The question window's row 2 as raw screen bytes.
@@ -39,7 +39,7 @@ protected:
 TEST_F(AnswerEditorTest, SixtyEightCharactersFitFromColumnTenAndTheNextIsRefused) {
     type_text(std::string(69, 'x'));
     type_keys({keys::enter});
-    EXPECT_EQ(edit(), answer_typed);
+    EXPECT_EQ(edit(), AnswerEnd::typed);
     EXPECT_EQ(typed, std::string(68, 'x'));
     EXPECT_TRUE(any_screen_has("Your answer is too long"));
 }
@@ -49,7 +49,7 @@ TEST_F(AnswerEditorTest, OverwriteAtTheLimitReplacesTheCharacterUnderTheCursor) 
     type_keys({keys::home, keys::insert});
     type_text("y");
     type_keys({keys::enter});
-    EXPECT_EQ(edit(), answer_typed);
+    EXPECT_EQ(edit(), AnswerEnd::typed);
     EXPECT_EQ(typed, "y" + std::string(67, 'x'));
     EXPECT_FALSE(any_screen_has("Your answer is too long"));
     set_insert_mode(true);
@@ -59,19 +59,19 @@ TEST_F(AnswerEditorTest, EnterOnBlanksIsEmptyAndKeepsTheLastAnswer) {
     set_last_answer("before");
     type_text("   ");
     type_keys({keys::enter});
-    EXPECT_EQ(edit(), answer_empty);
+    EXPECT_EQ(edit(), AnswerEnd::empty);
     EXPECT_EQ(last_answer().value_or(""), "before");
 }
 
 TEST_F(AnswerEditorTest, UpRecallsTheLastAnswerWithoutItsBlanks) {
     answer("  hi there  ");
-    EXPECT_EQ(edit(), answer_typed);
+    EXPECT_EQ(edit(), AnswerEnd::typed);
     EXPECT_EQ(typed, "  hi there  ");  // as typed
     type_keys({keys::up});
     type_text("X");  // inserted at the recalled answer's start
     type_keys({keys::enter});
     set_cursor(question, 2, 10);
-    EXPECT_EQ(edit(), answer_typed);
+    EXPECT_EQ(edit(), AnswerEnd::typed);
     EXPECT_EQ(typed, "Xhi there");
 }
 
@@ -81,7 +81,7 @@ TEST_F(AnswerEditorTest, AccentKeysComposeTheLetterBeforeTheCursor) {
     type_keys({keys::f1});
     type_text("te");
     type_keys({keys::function_key(2), keys::enter});
-    EXPECT_EQ(edit(), answer_typed);
+    EXPECT_EQ(edit(), AnswerEnd::typed);
     EXPECT_EQ(typed, "\x82t\x8A");
 }
 
@@ -115,32 +115,32 @@ TEST_F(AnswerEditorTest, EditingKeysMoveAndDelete) {
         type_text("!");
         type_keys({keys::enter});
         set_cursor(question, 2, 10);
-        EXPECT_EQ(edit(), answer_typed);
+        EXPECT_EQ(edit(), AnswerEnd::typed);
         EXPECT_EQ(typed, std::string(c.result) + "!");
     }
 }
 
 TEST_F(AnswerEditorTest, KeypadPlusPassesWhileTheMainPlusIsTyped) {
     type_keys({key_for_character('+'), keys::keypad_plus});
-    EXPECT_EQ(edit(), answer_pass_on);
+    EXPECT_EQ(edit(), AnswerEnd::pass_on);
     EXPECT_EQ(typed, "");
     type_keys({keys::keypad_minus});
-    EXPECT_EQ(edit(), answer_pass_back);
+    EXPECT_EQ(edit(), AnswerEnd::pass_back);
     type_keys({keys::function_key(6)});
-    EXPECT_EQ(edit(), answer_give_up);
+    EXPECT_EQ(edit(), AnswerEnd::give_up);
 }
 
 TEST_F(AnswerEditorTest, EscAskedAndDeniedKeepsTheAnswer) {
     type_text("ab");
     type_keys({keys::escape, key_for_character('n')});
     type_keys({keys::enter});
-    EXPECT_EQ(edit(), answer_typed);
+    EXPECT_EQ(edit(), AnswerEnd::typed);
     EXPECT_EQ(typed, "ab");
     EXPECT_TRUE(any_screen_has("Really exit?  (y/n)"));
 
     type_text("cd");
     type_keys({keys::escape, key_for_character('Y')});
-    EXPECT_EQ(edit(), answer_quit);
+    EXPECT_EQ(edit(), AnswerEnd::quit);
     EXPECT_EQ(typed, "");
 }
 
@@ -149,7 +149,7 @@ TEST_F(AnswerEditorTest, RightToLeftAnswersEndInColumnSeventySeven) {
     type_keys({keys::left});
     type_text("X");
     type_keys({keys::enter});
-    EXPECT_EQ(edit(0, -1), answer_typed);
+    EXPECT_EQ(edit(0, -1), AnswerEnd::typed);
     EXPECT_EQ(typed, "abXc");  // stored in the order typed
     // Window columns 74 to 77, behind the frame.
     int left = question->inner_left;
@@ -161,7 +161,7 @@ TEST_F(AnswerEditorTest, RightToLeftLimitLetsTheFirstCharacterStandInLimitPlusTw
     // Anchor 77, limit 73: columns 75 to 77 hold the answer.
     type_text("abcd");
     type_keys({keys::enter});
-    EXPECT_EQ(edit(0, 73), answer_typed);
+    EXPECT_EQ(edit(0, 73), AnswerEnd::typed);
     EXPECT_EQ(typed, "abc");
 }
 
@@ -170,7 +170,7 @@ TEST_F(AnswerEditorTest, TheTimeLimitEndsTheAnswerAfterThePrompt) {
     type_text("ab");
     wait_ms(60'000);
     type_keys({keys::enter});  // answers the time-out prompt
-    EXPECT_EQ(edit(), answer_time_expired);
+    EXPECT_EQ(edit(), AnswerEnd::time_expired);
     EXPECT_TRUE(any_screen_has("TIME HAS EXPIRED"));
 }
 
@@ -182,7 +182,7 @@ TEST_F(AnswerEditorTest, RussianLayerTypesCyrillicAfterF2) {
     type_keys({keys::function_key(2)});
     type_text("a");
     type_keys({keys::enter});
-    EXPECT_EQ(edit(), answer_typed);
+    EXPECT_EQ(edit(), AnswerEnd::typed);
     EXPECT_EQ(typed, "a\x98" "a");
     set_cyrillic_layer(false);
 }

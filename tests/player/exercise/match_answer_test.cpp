@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/machine/report.h"
-#include "player/exercise/character_classes.h"
-#include "player/exercise/pattern_width.h"
-#include "player/session/pools.h"
+#include "player/content/character_classes.h"
+#include "player/content/pattern_width.h"
+#include "player/base/pools.h"
 
 namespace tarvo::player {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "player/exercise/match_answer.h"
-#include "player/exercise/pattern_text.h"
-#include "player/exercise/pattern_width.h"
-#include "player/session/pools.h"
+#include "player/content/pattern_text.h"
+#include "player/content/pattern_width.h"
+#include "player/base/pools.h"
 #include "tests/player/exercise/reference_matcher.h"
 
 namespace tarvo::player {

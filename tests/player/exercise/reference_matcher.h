@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "player/exercise/character_classes.h"
+#include "player/content/character_classes.h"
 #include "player/exercise/judging_options.h"
 
 namespace tarvo::testing::reference {

@@ -20,10 +20,10 @@ constexpr std::string_view header = "LOG\n@ <NOD> <NOPR>\n";
 
 class RunTaskTest : public LessonFixture {
 protected:
-    int run_first(std::string_view tasks) {
+    TaskOutcome run_first(std::string_view tasks) {
         TaskRecord* task = open(std::string(header) + std::string(tasks));
         EXPECT_NE(task, nullptr);
-        int outcome = task ? run_task(*task) : 0;
+        TaskOutcome outcome = task ? run_task(*task) : TaskOutcome();
         EXPECT_TRUE(machine_.keyboard->used_up()) << "keys were left over";
         return outcome;
     }
@@ -40,7 +40,7 @@ TEST_F(RunTaskTest, MaxThreeWithoutGiveJudgesThreeAttemptsThenRefusesTheFourth) 
     answer("a");
     answer("b");
     answer("c");
-    EXPECT_EQ(run_first("#1 <MAX 3> <NOGIVE>\n? Say yes\n+ yes\n"), outcome_limit_reached);
+    EXPECT_EQ(run_first("#1 <MAX 3> <NOGIVE>\n? Say yes\n+ yes\n"), TaskEnd::limit_reached);
     EXPECT_NE(screen_text().find("You reached the limit on the number of attempts"),
               std::string::npos);
     EXPECT_EQ(captures(), (std::vector<std::string>{"1:a:0", "1:b:0", "1:c:0"}));
@@ -50,7 +50,7 @@ TEST_F(RunTaskTest, MaxThreeWithGiveGivesUpAndShowsTheAnswer) {
     answer("a");
     answer("b");
     answer("c");
-    EXPECT_EQ(run_first("#1 <MAX 3>\n? Say yes\n+ yes\n"), outcome_gave_up);
+    EXPECT_EQ(run_first("#1 <MAX 3>\n? Say yes\n+ yes\n"), TaskEnd::gave_up);
     std::string screen = screen_text();
     EXPECT_NE(screen.find("You reached the limit on the number of attempts"), std::string::npos);
     EXPECT_NE(screen.find("   CORRECT ANSWER:"), std::string::npos);
@@ -62,7 +62,7 @@ TEST_F(RunTaskTest, F6BeforeAnyAnswerIsTooEarlyAndAfterOneWrongAnswerGivesUp) {
     type_keys({keys::function_key(6)});
     answer("wrong");
     type_keys({keys::function_key(6)});
-    EXPECT_EQ(run_first("#1\n? Say yes\n+ yes\n"), outcome_gave_up);
+    EXPECT_EQ(run_first("#1\n? Say yes\n+ yes\n"), TaskEnd::gave_up);
     EXPECT_TRUE(any_screen_has("You haven't made enough attempts to give up"));
     EXPECT_EQ(captures(), (std::vector<std::string>{"1:wrong:0", "1:<GIVEUP>:0"}));
 }
@@ -70,27 +70,27 @@ TEST_F(RunTaskTest, F6BeforeAnyAnswerIsTooEarlyAndAfterOneWrongAnswerGivesUp) {
 TEST_F(RunTaskTest, F6WithoutGiveIsRefusedAndCountsNoAttempt) {
     type_keys({keys::function_key(6)});
     answer("yes");
-    EXPECT_EQ(run_first("#1 <NOGIVE>\n? Say yes\n+ yes\n"), 1);
+    EXPECT_EQ(run_first("#1 <NOGIVE>\n? Say yes\n+ yes\n"), TaskOutcome::answered_at(1));
     EXPECT_TRUE(any_screen_has("You cannot give up on this"));
 }
 
 TEST_F(RunTaskTest, EnterOnAnEmptyLineAnswersARightEnterEntry) {
     type_keys({keys::enter});
-    EXPECT_EQ(run_first("#1\n? Press Enter\n+ <ENTER> ; Off we go\n"), 1);
+    EXPECT_EQ(run_first("#1\n? Press Enter\n+ <ENTER> ; Off we go\n"), TaskOutcome::answered_at(1));
     EXPECT_NE(screen_text().find("Off we go"), std::string::npos);
     EXPECT_EQ(captures(), (std::vector<std::string>{"1:<ENTER>:1"}));
 }
 
 TEST_F(RunTaskTest, EnterOnAnEmptyLineWithoutAnEnterEntryPassesOn) {
     type_keys({keys::enter});
-    EXPECT_EQ(run_first("#1\n? Say yes\n+ yes\n"), outcome_pass_on);
+    EXPECT_EQ(run_first("#1\n? Say yes\n+ yes\n"), TaskEnd::pass_on);
     EXPECT_EQ(captures(), (std::vector<std::string>{"1:<PASSON>:0"}));
 }
 
 TEST_F(RunTaskTest, PassingWithoutPasIsRefused) {
     type_keys({keys::keypad_plus});
     answer("yes");
-    EXPECT_EQ(run_first("#1 <NOPA>\n? Say yes\n+ yes\n"), 1);
+    EXPECT_EQ(run_first("#1 <NOPA>\n? Say yes\n+ yes\n"), TaskOutcome::answered_at(1));
     EXPECT_TRUE(any_screen_has("You cannot pass this"));
 }
 
@@ -98,16 +98,18 @@ TEST_F(RunTaskTest, PassKeysFindTheirSpecialAnswers) {
     struct Case {
         const char* answers;
         machine::KeyWord key;
-        int outcome;
+        TaskOutcome outcome;
         const char* capture;
     };
     const Case cases[] = {
-        {"+ yes\n- <+KEY> ; key on\n", keys::keypad_plus, outcome_key_on, "1:<PASSON>:0"},
-        {"+ yes\n- <PASS> ; passed\n", keys::keypad_plus, outcome_pass_on, "1:<PASSON>:0"},
-        {"+ yes\n- <-KEY>\n", keys::keypad_minus, outcome_key_back, "1:<PASSBACK>:0"},
-        {"+ yes\n", keys::keypad_minus, outcome_pass_back, "1:<PASSBACK>:0"},
-        {"+ yes\n+ <PASS> ; fine\n", keys::keypad_plus, 1, "1:<PASSON>:1"},
-        {"+ yes\n+ < - K E Y >\n", keys::keypad_minus, 1, "1:<PASSBACK>:1"},
+        {"+ yes\n- <+KEY> ; key on\n", keys::keypad_plus, TaskEnd::key_on, "1:<PASSON>:0"},
+        {"+ yes\n- <PASS> ; passed\n", keys::keypad_plus, TaskEnd::pass_on, "1:<PASSON>:0"},
+        {"+ yes\n- <-KEY>\n", keys::keypad_minus, TaskEnd::key_back, "1:<PASSBACK>:0"},
+        {"+ yes\n", keys::keypad_minus, TaskEnd::pass_back, "1:<PASSBACK>:0"},
+        {"+ yes\n+ <PASS> ; fine\n", keys::keypad_plus, TaskOutcome::answered_at(1),
+         "1:<PASSON>:1"},
+        {"+ yes\n+ < - K E Y >\n", keys::keypad_minus, TaskOutcome::answered_at(1),
+         "1:<PASSBACK>:1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers);
@@ -123,7 +125,8 @@ TEST_F(RunTaskTest, AWrongEnterEntryShowsItsFeedbackAndCountsTheAttempt) {
     type_keys({keys::enter});
     type_keys({keys::enter});
     answer("yes");
-    EXPECT_EQ(run_first("#1\n? Say yes\n+ yes\n- <ENTER> ; Type something\n"), 3);
+    EXPECT_EQ(run_first("#1\n? Say yes\n+ yes\n- <ENTER> ; Type something\n"),
+              TaskOutcome::answered_at(3));
     EXPECT_NE(screen_text().find("Type something"), std::string::npos);
 }
 
@@ -134,7 +137,7 @@ TEST_F(RunTaskTest, AllTaskScoresEachAnswerAtOnceAndClearsTheGivenFlags) {
     tally_score(-1);
     TaskRecord* task = open(std::string(header) + "#1 <ALL>\n? An article\n+ le\n+ la\n+ les\n");
     ASSERT_NE(task, nullptr);
-    EXPECT_EQ(run_task(*task), 1);
+    EXPECT_EQ(run_task(*task), TaskOutcome::answered_at(1));
     // The first two were scored by the run loop, the third is the lesson loop's.
     EXPECT_EQ(score_counters().first, 2);
     for (AnswerEntry* a = task->right_answers; a; a = a->next) EXPECT_EQ(a->given, 0);
@@ -146,7 +149,8 @@ TEST_F(RunTaskTest, AnAnswerGivenAgainUnderAllUsesAnAttempt) {
     answer("le");
     answer("les");
     tally_score(-1);
-    EXPECT_EQ(run_first("#1 <ALL>\n? An article\n+ le\n+ la\n+ les\n"), 1);
+    EXPECT_EQ(run_first("#1 <ALL>\n? An article\n+ le\n+ la\n+ les\n"),
+              TaskOutcome::answered_at(1));
     EXPECT_TRUE(any_screen_has("You have given this answer already"));
     EXPECT_EQ(score_counters().first, 1);   // la
     EXPECT_EQ(score_counters().second, 1);  // le, after the repeated la
@@ -164,7 +168,7 @@ TEST_F(RunTaskTest, SomeAbsoluteAndRelativeEndAllTasksEarly) {
         for (int i = 0; i < c.answers_given; ++i) answer(words[i]);
         EXPECT_EQ(run_first(std::string("#1 <ALL>\n/ ") + c.setting +
                             "Articles\n? An article\n+ le\n+ la\n+ les\n"),
-                  1);
+                  TaskOutcome::answered_at(1));
         close();
     }
 }
@@ -172,16 +176,16 @@ TEST_F(RunTaskTest, SomeAbsoluteAndRelativeEndAllTasksEarly) {
 TEST_F(RunTaskTest, FeedbackThatInsertsTasksEndsAWrongAnswerButNotARightOne) {
     const char* tasks = "#1\n? Say yes\n+ yes ; <INS 2>Right\n- no ; <INS 2>Wrong\n#2\n? Two\n+ two\n";
     answer("no");
-    EXPECT_EQ(run_first(tasks), outcome_task_list_changed);
+    EXPECT_EQ(run_first(tasks), TaskEnd::task_list_changed);
     close();
     answer("yes");
-    EXPECT_EQ(run_first(tasks), 1);
+    EXPECT_EQ(run_first(tasks), TaskOutcome::answered_at(1));
 }
 
 TEST_F(RunTaskTest, GivingUpUnderAllListsOnlyTheAnswersNotYetGiven) {
     answer("la");
     type_keys({keys::function_key(6)});
-    EXPECT_EQ(run_first("#1 <ALL> <GIVE 0>\n? An article\n+ le\n+ la\n+ les\n"), outcome_gave_up);
+    EXPECT_EQ(run_first("#1 <ALL> <GIVE 0>\n? An article\n+ le\n+ la\n+ les\n"), TaskEnd::gave_up);
     std::string screen = screen_text();
     EXPECT_NE(screen.find("   REMAINING ANSWERS:"), std::string::npos);
     EXPECT_NE(screen.find("   le"), std::string::npos);
@@ -192,20 +196,20 @@ TEST_F(RunTaskTest, GivingUpUnderAllListsOnlyTheAnswersNotYetGiven) {
 TEST_F(RunTaskTest, AGiveUpEntryReplacesTheShownAnswer) {
     answer("no");
     type_keys({keys::function_key(6)});
-    EXPECT_EQ(run_first("#1\n? Say yes\n+ yes\n- <GIVEUP> ; Never mind.\n"), outcome_gave_up);
+    EXPECT_EQ(run_first("#1\n? Say yes\n+ yes\n- <GIVEUP> ; Never mind.\n"), TaskEnd::gave_up);
     std::string screen = screen_text();
     EXPECT_NE(screen.find("Never mind."), std::string::npos);
     EXPECT_EQ(screen.find("CORRECT ANSWER"), std::string::npos);
 }
 
 TEST_F(RunTaskTest, ATaskWithoutRightAnswersIsDisplayOnly) {
-    EXPECT_EQ(run_first("#1\n? Just read this.\n"), outcome_no_answers);
+    EXPECT_EQ(run_first("#1\n? Just read this.\n"), TaskEnd::no_answers);
 }
 
 TEST_F(RunTaskTest, AWrongAnswerWithASpellMarkerShowsTheMisspelling) {
     answer("hose");
     answer("house");
-    EXPECT_EQ(run_first("#1\n? A building\n+ house\n- * ; <SPCK>\n"), 2);
+    EXPECT_EQ(run_first("#1\n? A building\n+ house\n- * ; <SPCK>\n"), TaskOutcome::answered_at(2));
     // ho_se, centred, in the feedback of the first attempt.
     EXPECT_TRUE(any_screen_has("ho_se"));
 }

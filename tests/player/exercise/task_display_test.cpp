@@ -83,7 +83,7 @@ TEST_F(TaskDisplayTest, FeedbackWithDGoesToTheDWindowWhichPopsUp) {
     answer("a");
     type_keys({keys::space});  // dismisses the D window
     TaskRecord* task = lesson("#1 <D>\n? Q\n+ a ; Well done\n& Second line\n");
-    EXPECT_EQ(run_task(*task), 1);
+    EXPECT_EQ(run_task(*task), TaskOutcome::answered_at(1));
     std::string shown = screen_with("Well done");
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.find("Second line"), std::string::npos);

@@ -1,13 +1,14 @@
 // Phrase files, the message line, the score counters and the summary's
 // arithmetic.
+#include "player/exercise/task_messages.h"
+
 #include <gtest/gtest.h>
 
 #include "common/machine/test_machine.h"
+#include "player/base/session_state.h"
 #include "player/exercise/phrase_tables.h"
 #include "player/exercise/score_counters.h"
 #include "player/exercise/score_summary.h"
-#include "player/exercise/task_messages.h"
-#include "player/session/session_state.h"
 #include "tests/harness/lesson_fixture.h"
 
 namespace tarvo::testing {
@@ -67,10 +68,10 @@ TEST_F(PhraseTableTest, TheMenuDirectoryComesFirstThenTheCurrentDirectory) {
 }
 
 TEST_F(PhraseTableTest, WithoutAPhraseFileEveryPraiseIsStringFortyThree) {
-    task_message(MsgLoadPhrases);
+    task_message(TaskMessage::load_phrases);
     for (unsigned slot : {0u, 7u, 65535u}) EXPECT_EQ(choose_phrase(praise_phrases(), slot), "Correct");
     write_file("incorrec", "");
-    task_message(MsgLoadPhrases);
+    task_message(TaskMessage::load_phrases);
     EXPECT_EQ(censure_phrases().phrases, std::vector<std::string>{"Incorrect"});
 }
 
@@ -78,7 +79,7 @@ TEST_F(PhraseTableTest, ThePraiseIsChosenByTheTimerAndShownOnTheMessageLine) {
     write_dos_text("correct", "One\nTwo\nThree\n");
     ASSERT_NE(open("#1\n? Q\n+ a\n"), nullptr);
     EXPECT_EQ(choose_phrase(praise_phrases(), 4), "Two");
-    task_message(MsgPraise);
+    task_message(TaskMessage::praise);
     std::string row = row_of(screen_text(), 23);
     EXPECT_TRUE(row.find("   One   ") != std::string::npos || row.find("   Two   ") != std::string::npos ||
                 row.find("   Three   ") != std::string::npos)
@@ -87,11 +88,12 @@ TEST_F(PhraseTableTest, ThePraiseIsChosenByTheTimerAndShownOnTheMessageLine) {
 
 TEST_F(PhraseTableTest, TheMessageLineIsCentredOnRowTwentyThree) {
     ASSERT_NE(open("#1\n? Q\n+ a\n"), nullptr);
-    task_message(MsgCannotPass);
+    task_message(TaskMessage::cannot_pass);
     // "You cannot pass this" is 20 wide: the line is 26 wide from column 27.
     std::string row = machine::screen_row_bytes(23);
     EXPECT_EQ(row.substr(27, 26), "   You cannot pass this   ");
-    task_message(-3);  // no message of its own: the line is left as it was
+    // A value with no message of its own: the line is left as it was.
+    task_message(static_cast<TaskMessage>(-3));
     EXPECT_NE(row_of(screen_text(), 23).find("You cannot pass this"), std::string::npos);
 }
 

@@ -8,7 +8,7 @@
 #include "common/machine/keyboard.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/windows.h"
-#include "player/session/session_state.h"
+#include "player/base/session_state.h"
 #include "tests/player/session/session_fixture.h"
 
 namespace tarvo::player {

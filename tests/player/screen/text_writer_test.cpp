@@ -7,8 +7,8 @@
 #include "player/screen/heap_faults.h"
 #include "player/screen/screen_counters.h"
 #include "player/screen/windows.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "tests/harness/screen_fixture.h"
 
 namespace tarvo::player {

@@ -11,8 +11,8 @@
 #include "player/screen/popup_viewer.h"
 #include "player/screen/screen_counters.h"
 #include "player/screen/text_writer.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "tests/harness/screen_fixture.h"
 
 namespace tarvo::player {

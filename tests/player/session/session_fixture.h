@@ -13,9 +13,9 @@
 #include "player/menus/lesson_list.h"
 #include "player/menus/string_file.h"
 #include "player/screen/screen_services.h"
-#include "player/session/panic.h"
-#include "player/session/pools.h"
-#include "player/session/session_state.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
+#include "player/base/session_state.h"
 #include "tests/harness/screen_fixture.h"
 
 namespace tarvo::testing {

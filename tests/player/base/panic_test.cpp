@@ -1,4 +1,4 @@
-#include "player/session/panic.h"
+#include "player/base/panic.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,10 @@
 
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
+#include "player/screen/panic_screen.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 #include "tests/harness/screen_fixture.h"
 
 namespace tarvo::player {

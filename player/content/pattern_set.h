@@ -2,7 +2,7 @@
 // A character set of an answer pattern, `[` ... `]`: one answer character out
 // of its members and ranges, compared exactly.
 
-#include "player/exercise/pattern_text.h"
+#include "player/content/pattern_text.h"
 
 namespace tarvo::player {
 

@@ -1,15 +1,16 @@
 // The panic screen: window 17 with its fixed text, and the message row.
-#include "player/session/panic.h"
+#include "player/screen/panic_screen.h"
 
 #include <cstring>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "common/machine/keyboard.h"
 #include "common/machine/report.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/session/pools.h"
 
 namespace tarvo::player {
 
@@ -40,18 +41,6 @@ constexpr FixedText fixed_texts[] = {
      "Esc\x02 to continue"},
 };
 
-struct PanicState {
-    PanicObserver observer;
-    bool showing = false;
-    int shown = 0;
-    std::string last_message;
-};
-
-PanicState& state() {
-    static PanicState panic_state;
-    return panic_state;
-}
-
 WindowRecord* panic_window() {
     return find_window(kinds::panic_window);
 }
@@ -73,6 +62,22 @@ void make_suffix_copy() {
     auto* copy =
         static_cast<char*>(pool_alloc(kinds::panic_window, out_of_memory_suffix.size() + 1));
     if (copy) std::memcpy(copy, out_of_memory_suffix.data(), out_of_memory_suffix.size());
+}
+
+void show_in_panic_window(std::string_view message) {
+    machine::keyboard_flush();
+    WindowRecord* window = panic_window();
+    set_cursor(window, message_row, 0);
+    write_text(window, std::string(blanked_columns, ' '));
+    set_cursor(window, message_row, 0);
+    write_text(window, as_one_row(message));
+    // Only 49 columns are blanked: what an earlier, longer message left
+    // beyond this one is cut off too.
+    erase(window, EraseMode::to_end_of_line);
+    show_window(window);
+    while (machine::key_character(machine::bios_read_key()) != 27) {
+    }
+    hide_window(window);
 }
 
 }  // namespace
@@ -100,49 +105,8 @@ void prepare_panic_screen() {
     set_cursor(window, message_row, 0);
     write_text(window, std::string(blanked_columns, ' '));
     make_suffix_copy();
+    set_panic_display(show_in_panic_window);
     machine::set_failure_reporter([](std::string_view message) { panic(message); });
-}
-
-void panic(std::string_view message) {
-    PanicState& panic_state = state();
-    if (panic_state.showing) return;
-    panic_state.showing = true;
-    ++panic_state.shown;
-    panic_state.last_message.assign(message);
-    if (panic_state.observer) {
-        panic_state.observer(message);
-        panic_state.showing = false;
-        return;
-    }
-
-    machine::keyboard_flush();
-    WindowRecord* window = panic_window();
-    set_cursor(window, message_row, 0);
-    write_text(window, std::string(blanked_columns, ' '));
-    set_cursor(window, message_row, 0);
-    write_text(window, as_one_row(message));
-    // Only 49 columns are blanked: what an earlier, longer message left
-    // beyond this one is cut off too.
-    erase(window, EraseMode::to_end_of_line);
-    show_window(window);
-    while (machine::key_character(machine::bios_read_key()) != 27) {
-    }
-    hide_window(window);
-    panic_state.showing = false;
-}
-
-std::string out_of_memory_message(std::string_view code) {
-    return std::string(code) + std::string(out_of_memory_suffix);
-}
-
-void set_panic_observer(PanicObserver observer) { state().observer = std::move(observer); }
-
-int panic_screens_shown() {
-    return state().shown;
-}
-
-const std::string& last_panic_message() {
-    return state().last_message;
 }
 
 }  // namespace tarvo::player

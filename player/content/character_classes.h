@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 

@@ -1,4 +1,4 @@
-#include "player/exercise/character_classes.h"
+#include "player/content/character_classes.h"
 
 #include <span>
 #include <string_view>

@@ -1,13 +1,13 @@
-#include "player/exercise/pattern_width.h"
+#include "player/content/pattern_width.h"
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
 
-#include "player/exercise/character_classes.h"
-#include "player/exercise/pattern_set.h"
-#include "player/exercise/pattern_text.h"
+#include "player/content/character_classes.h"
+#include "player/content/pattern_set.h"
+#include "player/content/pattern_text.h"
 
 namespace tarvo::player {
 namespace {

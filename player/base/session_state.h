@@ -4,9 +4,8 @@
 // switches.
 
 #include <string>
-#include "player/session/lesson_path.h"
 
-#include "player/session/lesson_path.h"
+#include "player/base/lesson_path.h"
 
 namespace tarvo::player {
 

@@ -1,4 +1,4 @@
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/machine/report.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 namespace {

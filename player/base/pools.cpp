@@ -1,4 +1,4 @@
-#include "player/session/pools.h"
+#include "player/base/pools.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <new>
 
 #include "common/machine/report.h"
-#include "player/session/edition.h"
+#include "player/base/edition.h"
 
 namespace tarvo::player {
 

@@ -1,4 +1,4 @@
-#include "player/exercise/pattern_text.h"
+#include "player/content/pattern_text.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "player/exercise/pattern_set.h"
+#include "player/content/pattern_set.h"
 
 namespace tarvo::player {
 

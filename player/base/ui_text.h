@@ -1,0 +1,94 @@
+#pragma once
+// The player's screen texts by name. Each text is a string of the general
+// edition's string file and a text built into the Russian edition; a caller
+// asks for the name and never for the edition.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tarvo::player {
+
+// One name per row of the table in ui_text.cpp.
+enum class UiText {
+    // The task run loop's refusals on the message line.
+    cannot_pass,
+    too_early,
+    already_given,
+    cannot_give_up,
+    attempt_limit,
+    // The phrase files of praise and censure.
+    praise_phrase_file,
+    censure_phrase_file,
+    // Shown when the student gives up.
+    remaining_answers,
+    correct_answer,
+    // The answer editor.
+    answer_too_long,
+    time_expired,
+    exit_confirm_key,
+    exit_confirm_key_other,
+    exit_question,
+    key_help_first_half,
+    key_help_second_half,
+    key_help_cyrillic_first_half,
+    // The lesson's windows and prompts.
+    lesson_prompt,
+    directions_title,
+    question_heading,
+    score_prompt,
+    default_student_name,
+    scroll_help_start,
+    scroll_help_end,
+    // The general edition's score summary box.
+    summary_lesson,
+    summary_right_in_all,
+    summary_first_try,
+    summary_second_try,
+    summary_third_try,
+    summary_weighted,
+    summary_passed_first,
+    summary_passed_second,
+    summary_failed_first,
+    summary_failed_second,
+    summary_failed_third,
+    summary_failed_fourth,
+    summary_prompt,
+    // The accent composition lines of the string file.
+    composition_base_letters,
+    composition_keys,
+    composition_composed_letters,
+};
+
+// A row of the table: the string-file number (no_string_number for a text
+// the file does not carry) and the built-in text (nullptr for a text only
+// the general edition shows).
+inline constexpr int no_string_number = -1;
+struct UiTextRow {
+    UiText name;
+    int string_number;
+    const char* russian_text;
+};
+
+// The text of `name` in the current edition: the general edition's string of
+// the file (or, for a row without one, the built-in text); the Russian
+// edition's built-in text. A name without a row reads as empty.
+const std::string& ui_text(UiText name);
+
+// The same with a layout around a string of the file: a built-in text
+// carries its own layout, a string of the file is written bare.
+struct FileStringFrame {
+    std::string_view before;
+    std::string_view after;
+};
+std::string ui_text(UiText name, FileStringFrame frame);
+
+// The string-file number of `name`, or no_string_number.
+int ui_text_string_number(UiText name);
+// The built-in text of `name` ("" without one).
+const char* ui_text_built_in(UiText name);
+
+// Every row, for the checks of the table.
+std::span<const UiTextRow> ui_text_rows();
+
+}  // namespace tarvo::player
