@@ -2,19 +2,34 @@
 #include <string>
 
 #include "common/machine/host_machine.h"
-#include "common/machine/host_options.h"
+#include "common/machine/program_start.h"
 #include "tools/capupdate/capupdate.h"
 
 int main(int argc, char** argv) {
     using namespace tarvo;
-    machine::ParsedCommandLine command_line = machine::parse_host_options(argc, argv);
-    if (!command_line.error.empty()) {
-        std::fprintf(stderr, "capupdate: %s\n", command_line.error.c_str());
-        return 2;
-    }
-    if (command_line.options.help) {
-        std::fputs(machine::host_options_help("capupdate", "[N]").c_str(), stdout);
-        return 0;
+    machine::ParsedCommandLine command_line;
+    const machine::ProgramDescription program{
+        "capupdate", "[N]",
+        "Merges the answers the players captured into one lesson capture file per\n"
+        "lesson, task by task in the order of the lesson script.\n"
+        "\n"
+        "Without N every capture file is read in one pass and left in place (remove\n"
+        "them after a successful run, or they are merged again next time). With N,\n"
+        "a positive number, the tool works in batch mode: each pass reads at most N\n"
+        "capture files and deletes each one it has read; passes repeat until none is\n"
+        "left. N bounds the memory a pass needs. An N that is not a positive number\n"
+        "reads nothing and ends with status 1.\n"
+        "\n"
+        "files (on O:):\n"
+        "  \\TARVO\\TRANSACT\\*.CAP          capture files written by the players\n"
+        "  \\TARVO\\<class>\\<lesson>.LSN    the lesson scripts, for the order of their tasks\n"
+        "  \\TARVO\\CAPTURE\\<class>\\<lesson>  lesson capture files, replaced when merged\n"
+        "\n"
+        "exit status: 0 after a complete run, 1 when the run stopped early,\n"
+        "2 for a malformed command line.\n",
+        machine::OptionStyle::double_dash, {}};
+    if (auto status = machine::take_standard_options(argc, argv, program, command_line)) {
+        return *status;
     }
     std::string error;
     if (!machine::install_host_drives(command_line.options, error)) {

@@ -3,24 +3,37 @@
 #include <string>
 
 #include "common/machine/host_machine.h"
-#include "common/machine/host_options.h"
+#include "common/machine/program_start.h"
 #include "tools/stureport/console_key.h"
 #include "tools/stureport/stureport.h"
 
 int main(int argc, char** argv) {
     using namespace tarvo;
-    machine::ParsedCommandLine command_line = machine::parse_host_options(argc, argv);
-    if (!command_line.error.empty()) {
-        std::fprintf(stderr, "stureport: %s\n", command_line.error.c_str());
-        return 2;
-    }
-    if (command_line.options.help) {
-        std::fputs(
-            machine::host_options_help(
-                "stureport", "[/CON | /ANSI | /LINE | /HP | /3812 | /FILE name] [/CLASS name]")
-                .c_str(),
-            stdout);
-        return 0;
+    machine::ParsedCommandLine command_line;
+    const machine::ProgramDescription program{
+        "stureport", "[/CON | /ANSI | /LINE | /HP | /3812 | /FILE name] [/CLASS name]",
+        "Prints, class by class, each student's best score in every lesson.\n"
+        "\n"
+        "switches (case matters; the last device switch wins):\n"
+        "  /CON          the screen, plain (default); a prompt after each page\n"
+        "  /ANSI         the screen with bold and underline\n"
+        "  /LINE         a line printer\n"
+        "  /HP           an HP printer (PCL)\n"
+        "  /3812         a 3812 printer\n"
+        "  /FILE name    the file `name'\n"
+        "  /CLASS name   only the class `name'\n"
+        "The printers are fed through the command of --printer (default lpr).\n"
+        "\n"
+        "files (on O:):\n"
+        "  \\TARVO\\TRANSACT\\CLASSES        classes file: class name, instructor, class code\n"
+        "  \\TARVO\\TRANSACT\\ROLL           roll book: who belongs to which class\n"
+        "  \\TARVO\\RECORDS\\<id>            permanent student records (from recupdate)\n"
+        "\n"
+        "exit status: 0 when every class was reported (or you quit at a prompt),\n"
+        "1 when the report stopped early, 2 for a malformed host option.\n",
+        machine::OptionStyle::double_dash, {}};
+    if (auto status = machine::take_standard_options(argc, argv, program, command_line)) {
+        return *status;
     }
     std::string error;
     if (!machine::install_host_drives(command_line.options, error)) {
