@@ -10,17 +10,17 @@ namespace tarvo::tools::lsncheck {
 namespace {
 
 struct Level {
-    int opened_at = -1;  // the `{`, or -1 for the whole pattern
+    int opened_at = 0;  // the `{`, or the pattern's first character
     int alternatives = 1;
+    bool whole = false;
 };
 
 void report_alternatives(const CheckedLine& at, int offset, const Level& level,
                          Findings& findings) {
     if (level.alternatives <= static_cast<int>(player::max_alternatives)) return;
-    findings.error(at, offset + std::max(level.opened_at, 0),
-                   std::to_string(level.alternatives) +
-                       " alternatives in one " +
-                       (level.opened_at < 0 ? std::string("pattern") : std::string("group")) +
+    findings.error(at, offset + level.opened_at,
+                   std::to_string(level.alternatives) + " alternatives in one " +
+                       (level.whole ? std::string("pattern") : std::string("group")) +
                        ": the matcher takes at most six, so nothing fits (nest groups: "
                        "{a|b|c}|{d|e|f}|g)");
 }
@@ -29,14 +29,16 @@ void report_alternatives(const CheckedLine& at, int offset, const Level& level,
 
 void check_pattern(const CheckedLine& at, int offset, std::string_view pattern,
                    Findings& findings) {
-    std::vector<Level> levels{Level{}};
+    // The whole pattern is reported at its first character.
+    int first = static_cast<int>(pattern.find_first_not_of(' '));
+    std::vector<Level> levels{Level{first < 0 ? 0 : first, 1, true}};
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];
         int here = static_cast<int>(i);
         if (c == '\\') {
             ++i;
         } else if (c == '{') {
-            levels.push_back({here, 1});
+            levels.push_back({here, 1, false});
         } else if (c == '}') {
             if (levels.size() == 1) {
                 findings.error(at, offset + here,

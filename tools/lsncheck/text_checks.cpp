@@ -176,10 +176,10 @@ class TextChecks {
         player::set_panic_observer([&](std::string_view m) { message = std::string(m); });
         for (const PlacedText& text : model_.texts) {
             for (const Directive& d : directives_of(text.text)) {
-                if (d.slot != glue_slot || d.close == std::string::npos || d.tokens.empty()) {
+                if (d.slot != glue_slot || d.close == std::string::npos || d.tokens.size() < 2) {
                     continue;
                 }
-                const std::string& file = d.tokens.front();
+                const std::string& file = d.tokens[1];
                 if (!attached_.insert(player::to_lower(file)).second) continue;
                 std::string path = beside_lesson(file);
                 if (!machine::file_exists(path)) continue;  // reported with the text
