@@ -212,6 +212,15 @@ class TextChecks {
 
     void check_directive(const PlacedText& text, const Directive& d) {
         int column = text.offset + static_cast<int>(d.open);
+        if (text.place == TextPlace::feedback && (d.word == "SPCK" || d.word == "SPELLCHECK")) {
+            // The spelling hint's marker, read by the run loop.
+            if (place_.edition == player::Edition::russian) {
+                findings_.warning(text.at, column,
+                                  "the Russian edition has no spelling hint: <" + d.word +
+                                      "> shows nothing");
+            }
+            return;
+        }
         if (d.slot < 0) {
             if (d.close != std::string::npos && !d.word.empty()) {
                 findings_.warning(text.at, column,
