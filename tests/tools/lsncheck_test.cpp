@@ -145,5 +145,15 @@ TEST_F(LsncheckTest, TaskNamesAreFoundInTheGluedTaskbaseAndErrorsSetTheStatus) {
                          "taskbases (names are compared with case)\n");
 }
 
+TEST_F(LsncheckTest, ATaskbaseIsCheckedAsItsListing) {
+    write_file("BROKEN.TB", make_taskbase({{"t1", 0xA3BD, -1, -1, 1, {"? q", "+ {a|b"}}}));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(tools::lsncheck::run_lsncheck({"BROKEN.TB"}, {}, out, err), 1);
+    // The listing: count line, blank, entry comment, task line, then the body.
+    EXPECT_EQ(out.str(), "BROKEN.TB (tbdump):6:3: error: an unclosed '{': write its '}' (or \\{ "
+                         "for a brace)\n");
+}
+
 }  // namespace
 }  // namespace tarvo::testing

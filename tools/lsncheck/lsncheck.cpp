@@ -11,6 +11,7 @@
 #include "player/session/panic.h"
 #include "player/session/pools.h"
 #include "tools/lsncheck/script_model.h"
+#include "tools/tbdump/tbdump.h"
 
 namespace tarvo::tools::lsncheck {
 
@@ -152,8 +153,21 @@ int run_lsncheck(const std::vector<std::string>& arguments, const CheckOptions& 
             errors = true;
             continue;
         }
+        std::string shown_as = file;
+        if (bytes.starts_with("TB")) {
+            // A taskbase is checked as its listing: the lines tbdump shows.
+            std::string listing;
+            std::string error;
+            if (!tools::tbdump::dump_taskbase(bytes, listing, error)) {
+                out << file << ":1:1: error: " << error << '\n';
+                errors = true;
+                continue;
+            }
+            bytes = std::move(listing);
+            shown_as = file + " (tbdump)";
+        }
         for (const Diagnostic& d : check_script(dos_path, bytes, options)) {
-            out << format_diagnostic(file, d) << '\n';
+            out << format_diagnostic(shown_as, d) << '\n';
             errors = errors || d.severity == Severity::error;
         }
     }

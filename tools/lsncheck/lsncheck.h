@@ -39,8 +39,10 @@ std::vector<Diagnostic> check_script(std::string_view dos_path, std::string_view
 std::string format_diagnostic(std::string_view file, const Diagnostic& diagnostic);
 
 // The tool: checks every file named in `arguments` (DOS paths or host
-// paths), writes the diagnostics to `out`, and returns 0 when there are no
-// errors, 1 when there are (or a file cannot be read), 2 when no file is given.
+// paths; a taskbase is checked as its tbdump listing, whose lines the
+// messages count), writes the diagnostics to `out`, and returns 0 when there
+// are no errors, 1 when there are (or a file cannot be read), 2 when no file
+// is given.
 int run_lsncheck(const std::vector<std::string>& arguments, const CheckOptions& options,
                  std::ostream& out, std::ostream& err);
 
