@@ -67,7 +67,11 @@ TEST_P(Utf8LessonEndToEnd, TheAnswerTypedAsWrittenIsJudgedRight) {
     EXPECT_TRUE(session.wait_for_text("Press any key to receive score")) << session.last_screen();
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, Utf8LessonEndToEnd, ::testing::ValuesIn(cases));
+INSTANTIATE_TEST_SUITE_P(Editions, Utf8LessonEndToEnd, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Utf8Case>& info) {
+                             return std::string(info.param.program) + "_" +
+                                    std::to_string(info.index);
+                         });
 
 }  // namespace
 }  // namespace tarvo::testing
