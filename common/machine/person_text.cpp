@@ -43,7 +43,9 @@ Decoded decode_at(std::string_view text, std::size_t at) {
     return {value, length};
 }
 
-bool is_combining_mark(char32_t c) { return c >= 0x0300 && c <= 0x036F; }
+bool is_combining_mark(char32_t c) {
+    return c >= 0x0300 && c <= 0x036F;
+}
 
 struct Composition {
     char32_t base;

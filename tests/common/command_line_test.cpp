@@ -61,7 +61,7 @@ TEST(HostOptionsTest, OptionsTheProgramDoesNotKnowAreUsageErrors) {
 }
 
 class LessonArgumentTest : public testing::LabFixture {
-  protected:
+protected:
     void SetUp() override {
         LabFixture::SetUp();
         outside_ = host_path("elsewhere");

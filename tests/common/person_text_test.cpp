@@ -1,9 +1,10 @@
 // Text files a person writes in UTF-8 become screen bytes of the edition.
+#include "common/machine/person_text.h"
+
 #include <gtest/gtest.h>
 
-#include "common/machine/person_text.h"
-#include "tests/harness/lab_fixture.h"
 #include "common/machine/dos_files.h"
+#include "tests/harness/lab_fixture.h"
 
 namespace tarvo::machine {
 namespace {
@@ -18,10 +19,14 @@ struct Case {
 TEST(PersonTextTest, Utf8BecomesTheEditionsBytesAndOtherBytesStay) {
     const Case cases[] = {
         // é ö ü are 82, 94, 81 in code page 437.
-        {"accents", "caf\xC3\xA9 sch\xC3\xB6n \xC3\xBC", CharacterSet::cp437, "caf\x82 sch\x94n \x81"},
+        {"accents", "caf\xC3\xA9 sch\xC3\xB6n \xC3\xBC", CharacterSet::cp437,
+         "caf\x82 sch\x94n \x81"},
         // o followed by a combining diaeresis is ö.
         {"decomposed", "scho\xCC\x88n", CharacterSet::cp437, "sch\x94n"},
-        {"bom dropped", "\xEF\xBB\xBF" "abc", CharacterSet::cp437, "abc"},
+        {"bom dropped",
+         "\xEF\xBB\xBF"
+         "abc",
+         CharacterSet::cp437, "abc"},
         {"box drawing", "\xE2\x94\x80\xE2\x95\x90", CharacterSet::cp437, "\xC4\xCD"},
         // A character the set has no byte for is marked.
         {"cyrillic in 437", "\xD0\xB4\xD0\xB0", CharacterSet::cp437, "??"},
@@ -43,7 +48,10 @@ TEST(PersonTextTest, Utf8BecomesTheEditionsBytesAndOtherBytesStay) {
 
 TEST(PersonTextTest, UnshowableCharactersAreListedWithTheirOffsets) {
     std::vector<UnshowableCharacter> missing;
-    std::string out = utf8_to_screen_bytes("a\xE2\x82\xAC" "b\xD0\xB4", CharacterSet::cp437, &missing);
+    std::string out = utf8_to_screen_bytes(
+        "a\xE2\x82\xAC"
+        "b\xD0\xB4",
+        CharacterSet::cp437, &missing);
     EXPECT_EQ(out, "a?b?");
     ASSERT_EQ(missing.size(), 2u);
     EXPECT_EQ(missing[0].offset, 1u);
@@ -55,7 +63,9 @@ TEST(PersonTextTest, UnshowableCharactersAreListedWithTheirOffsets) {
 class PersonTextFileTest : public testing::LabFixture {};
 
 TEST_F(PersonTextFileTest, ReadLineServesTheConvertedText) {
-    write_file("NOTES.TXT", "sch\xC3\xB6n\r\nzw\xC3\xB6lf\r\n\x1A" "after");
+    write_file("NOTES.TXT",
+               "sch\xC3\xB6n\r\nzw\xC3\xB6lf\r\n\x1A"
+               "after");
     DosFile file = DosFile::open_person_text("NOTES.TXT");
     ASSERT_TRUE(file);
     DosFile moved = std::move(file);  // the converted text moves with it

@@ -75,9 +75,12 @@ TEST_F(CommandLineEndToEnd, EveryProgramsHelpSaysWhatItDoesAndWhichFilesItUses) 
         const char* says;
     };
     const Case cases[] = {
-        {"player", "LESSON.LSN"},  {"rplayer", "Cyrillic"},
-        {"recupdate", "\\TARVO\\TRANSACT\\*.REC"}, {"capupdate", "at most N"},
-        {"stureport", "/CLASS name"}, {"qtally", "\\TARVO\\CAPTURE"},
+        {"player", "LESSON.LSN"},
+        {"rplayer", "Cyrillic"},
+        {"recupdate", "\\TARVO\\TRANSACT\\*.REC"},
+        {"capupdate", "at most N"},
+        {"stureport", "/CLASS name"},
+        {"qtally", "\\TARVO\\CAPTURE"},
     };
     for (const Case& c : cases) {
         std::string line = "'" + bin + "/" + c.program + "' --help";
@@ -95,7 +98,8 @@ TEST_F(CommandLineEndToEnd, EveryProgramsHelpSaysWhatItDoesAndWhichFilesItUses) 
 }
 
 TEST_F(CommandLineEndToEnd, ALessonOutsideTheStartDirectoryIsPlayedFromItsHostPath) {
-    TmuxSession session({"sh", "-c", "cd \"$1\" && \"$0\" ../Q.LSN; echo \"exit status $?\"; sleep 60",
+    TmuxSession session({"sh", "-c",
+                         "cd \"$1\" && \"$0\" ../Q.LSN; echo \"exit status $?\"; sleep 60",
                          bin + "/player", (lab / "start").string()});
     ASSERT_TRUE(session.started()) << session.error();
     ASSERT_TRUE(session.wait_for_text("Type yes:")) << session.last_screen();
@@ -105,9 +109,10 @@ TEST_F(CommandLineEndToEnd, ALessonOutsideTheStartDirectoryIsPlayedFromItsHostPa
 }
 
 TEST_F(CommandLineEndToEnd, TheSmallTerminalNoticeSaysHowToLeaveAndQLeaves) {
-    TmuxSession session({"sh", "-c", "cd \"$1\" && \"$0\" ../Q.LSN; echo \"exit status $?\"; sleep 60",
-                         bin + "/player", (lab / "start").string()},
-                        TmuxSize{80, 24});
+    TmuxSession session(
+        {"sh", "-c", "cd \"$1\" && \"$0\" ../Q.LSN; echo \"exit status $?\"; sleep 60",
+         bin + "/player", (lab / "start").string()},
+        TmuxSize{80, 24});
     ASSERT_TRUE(session.started()) << session.error();
     ASSERT_TRUE(session.wait_for_text("This one is 80 x 24")) << session.last_screen();
     EXPECT_NE(session.last_screen().find("Esc or q leaves."), std::string::npos);

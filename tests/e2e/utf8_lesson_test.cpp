@@ -29,8 +29,8 @@ const Utf8Case cases[] = {
     {"player",
      "@ <NOD> <NOPR>\n#1 <NOA>\n? Wie sagt man beautiful? (schön)\n+ schön ;Richtig: schön.\n",
      "Wie sagt man beautiful? (schön)", "schon", "Richtig: schön."},
-    {"rplayer", "@ <NOD> <NOPR>\n#1\n? Как по-русски yes?\n+ да ;Верно!\n",
-     "Как по-русски yes?", "да", "Верно!"},
+    {"rplayer", "@ <NOD> <NOPR>\n#1\n? Как по-русски yes?\n+ да ;Верно!\n", "Как по-русски yes?",
+     "да", "Верно!"},
 };
 
 class Utf8LessonEndToEnd : public ::testing::TestWithParam<Utf8Case> {
@@ -57,8 +57,8 @@ TEST_P(Utf8LessonEndToEnd, TheAnswerTypedAsWrittenIsJudgedRight) {
         }
     }
     std::string program = std::string(TARVO_BIN_DIR) + "/" + c.program;
-    TmuxSession session({"sh", "-c", "cd \"$1\" && \"$0\" UTF8.LSN; sleep 60", program,
-                         lab.string()});
+    TmuxSession session(
+        {"sh", "-c", "cd \"$1\" && \"$0\" UTF8.LSN; sleep 60", program, lab.string()});
     ASSERT_TRUE(session.started()) << session.error();
     ASSERT_TRUE(session.wait_for_text(c.question)) << session.last_screen();
     session.send_text(c.typed);

@@ -36,9 +36,9 @@ TEST_F(TaskbaseToolsTest, PackingOneTaskGivesHeaderBodyAndIndex) {
     // Header: TB, one task, index at 10 + 12 bytes of body; the body's CR LF
     // lines and the empty line that ends it; the entry: name, options A3BD
     // without SCO, all-count -1, max-attempts -1, give-count 1, body at 10.
-    const std::string expected = std::string("TB\x01\x00\x16\x00\x00\x00\x00\x00", 10) +
-                                 "? q\r\n+ x\r\n\r\n" + "a\r\n" +
-                                 std::string("\xBC\xA3\xFF\xFF\xFF\xFF\x01\x00\x0A\x00\x00\x00", 12);
+    const std::string expected =
+        std::string("TB\x01\x00\x16\x00\x00\x00\x00\x00", 10) + "? q\r\n+ x\r\n\r\n" + "a\r\n" +
+        std::string("\xBC\xA3\xFF\xFF\xFF\xFF\x01\x00\x0A\x00\x00\x00", 12);
     EXPECT_EQ(packed.taskbase, expected);
 }
 
@@ -108,8 +108,8 @@ TEST_F(TaskbaseToolsTest, TheListingShowsTheIndexAndPacksBackToTheSameFile) {
     EXPECT_EQ(packed.taskbase, taskbase);
 
     EXPECT_FALSE(dump_taskbase("XB\x01\x00", listing, error));
-    EXPECT_FALSE(dump_taskbase(std::string("TB\x02\x00\x0A\x00\x00\x00\x00\x00t1\n", 13),
-                               listing, error));
+    EXPECT_FALSE(
+        dump_taskbase(std::string("TB\x02\x00\x0A\x00\x00\x00\x00\x00t1\n", 13), listing, error));
     EXPECT_NE(error.find("ends after 0 of its 2"), std::string::npos) << error;
 }
 

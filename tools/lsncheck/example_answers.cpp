@@ -10,7 +10,9 @@ namespace tarvo::tools::lsncheck {
 
 namespace {
 
-std::string_view text_of(const char* text) { return text ? std::string_view(text) : ""; }
+std::string_view text_of(const char* text) {
+    return text ? std::string_view(text) : "";
+}
 
 // The first entry whose pattern the answer fits, as the run loop looks.
 const player::AnswerEntry* first_fit(const player::AnswerEntry* entries, std::string_view answer,
@@ -21,7 +23,9 @@ const player::AnswerEntry* first_fit(const player::AnswerEntry* entries, std::st
     return nullptr;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 void judge(const CheckedTask& task, const ExampleAnswer& example,
            const player::JudgingOptions& judging, Findings& findings) {
@@ -32,18 +36,18 @@ void judge(const CheckedTask& task, const ExampleAnswer& example,
     switch (example.kind) {
         case ExampleKind::right:
             if (right) return;
-            findings.error(example.at, 0,
-                           "the example " + quoted(example.answer) + " is judged wrong" +
-                               (wrong ? " (it fits the wrong answer " +
-                                            quoted(text_of(wrong->pattern)) + ")"
-                                      : std::string(": it fits no right answer of task ") +
-                                            quoted(task.name)));
+            findings.error(
+                example.at, 0,
+                "the example " + quoted(example.answer) + " is judged wrong" +
+                    (wrong
+                         ? " (it fits the wrong answer " + quoted(text_of(wrong->pattern)) + ")"
+                         : std::string(": it fits no right answer of task ") + quoted(task.name)));
             return;
         case ExampleKind::wrong:
             if (!right) return;
             findings.error(example.at, 0,
-                           "the example " + quoted(example.answer) +
-                               " is judged right: it fits " + quoted(text_of(right->pattern)));
+                           "the example " + quoted(example.answer) + " is judged right: it fits " +
+                               quoted(text_of(right->pattern)));
             return;
         case ExampleKind::feedback: {
             const player::AnswerEntry* fit = right ? right : wrong;
@@ -70,7 +74,8 @@ void judge(const CheckedTask& task, const ExampleAnswer& example,
 void check_examples(const ScriptModel& model, const LessonPlace& place, Findings& findings) {
     for (const CheckedTask& task : model.tasks) {
         if (!task.record) continue;
-        player::JudgingOptions judging = player::judging_options(task.record->options, place.edition);
+        player::JudgingOptions judging =
+            player::judging_options(task.record->options, place.edition);
         for (const ExampleAnswer& example : task.examples) {
             if (example.answer.size() > player::max_answer_length) {
                 findings.error(example.at, 0,

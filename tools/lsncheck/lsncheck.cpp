@@ -60,7 +60,8 @@ std::string screen_bytes(std::string_view bytes, player::Edition edition,
         d.severity = Severity::error;
         std::string shown;
         machine::append_utf8(shown, u.character);
-        d.text = "the character " + shown + " (" + code_point_name(u.character) + ") cannot be shown by the " +
+        d.text = "the character " + shown + " (" + code_point_name(u.character) +
+                 ") cannot be shown by the " +
                  (edition == player::Edition::russian ? "Russian" : "general") +
                  " edition: it becomes '?'";
         found.push_back(std::move(d));

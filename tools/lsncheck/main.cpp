@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     }
     machine::ParsedCommandLine command_line;
     const machine::ProgramDescription program{
-        "lsncheck", "[--russian] LESSON.LSN...",
+        "lsncheck",
+        "[--russian] LESSON.LSN...",
         "Checks lesson scripts for what the player would pass over in silence, and\n"
         "judges the scripts' example answers with the player's own matcher.\n"
         "\n"
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
         "\n"
         "exit status: 0 without errors (warnings allowed), 1 with errors,\n"
         "2 for a malformed command line.\n",
-        machine::OptionStyle::double_dash, {}};
+        machine::OptionStyle::double_dash,
+        {}};
     if (auto status = machine::take_standard_options(static_cast<int>(kept.size()), kept.data(),
                                                      program, command_line)) {
         return *status;

@@ -10,7 +10,9 @@ namespace tarvo::tools::lsncheck {
 
 namespace {
 
-bool is_letter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool is_letter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
 
 struct LongForm {
     std::string_view keyword;
@@ -20,16 +22,16 @@ struct LongForm {
 // The spelt-out names authors write for an option: any beginning of one of
 // them reads as the keyword and means what it says.
 constexpr LongForm long_forms[] = {
-    {"SCO", "SCORED"},     {"SCO", "SCORE"},        {"NOSC", "NOSCORE"},
-    {"PAS", "PASS"},       {"NOPA", "NOPASS"},      {"REP", "REPEAT"},
-    {"NOR", "NOREPEAT"},   {"SHO", "SHOW"},         {"NOSH", "NOSHOW"},
-    {"CAP", "CAPITALS"},   {"CAP", "CAPS"},         {"NOC", "NOCAPITALS"},
-    {"NOC", "NOCAPS"},     {"ACC", "ACCENTS"},      {"NOA", "NOACCENTS"},
-    {"BLA", "BLANK"},      {"NOBL", "NOBLANK"},     {"PUN", "PUNCTUATION"},
-    {"NOPU", "NOPUNCTUATION"}, {"PRA", "PRAISE"},   {"NOPR", "NOPRAISE"},
-    {"COMP", "COMPOSED"},  {"COMP", "COMPOSE"},     {"POS", "POSITION"},
-    {"STR", "STRING"},     {"LEN", "LENGTH"},       {"NOLEN", "NOLENGTH"},
-    {"GIVE", "GIVEUP"},    {"NOGIVE", "NOGIVEUP"},  {"MAX", "MAXIMUM"},
+    {"SCO", "SCORED"},         {"SCO", "SCORE"},       {"NOSC", "NOSCORE"},
+    {"PAS", "PASS"},           {"NOPA", "NOPASS"},     {"REP", "REPEAT"},
+    {"NOR", "NOREPEAT"},       {"SHO", "SHOW"},        {"NOSH", "NOSHOW"},
+    {"CAP", "CAPITALS"},       {"CAP", "CAPS"},        {"NOC", "NOCAPITALS"},
+    {"NOC", "NOCAPS"},         {"ACC", "ACCENTS"},     {"NOA", "NOACCENTS"},
+    {"BLA", "BLANK"},          {"NOBL", "NOBLANK"},    {"PUN", "PUNCTUATION"},
+    {"NOPU", "NOPUNCTUATION"}, {"PRA", "PRAISE"},      {"NOPR", "NOPRAISE"},
+    {"COMP", "COMPOSED"},      {"COMP", "COMPOSE"},    {"POS", "POSITION"},
+    {"STR", "STRING"},         {"LEN", "LENGTH"},      {"NOLEN", "NOLENGTH"},
+    {"GIVE", "GIVEUP"},        {"NOGIVE", "NOGIVEUP"}, {"MAX", "MAXIMUM"},
 };
 
 bool spells_out(std::string_view word, const player::OptionKeyword& row) {
@@ -41,8 +43,8 @@ bool spells_out(std::string_view word, const player::OptionKeyword& row) {
 
 // What a keyword that the prefix rule takes over does instead.
 std::string read_as_note(std::string_view word, const player::OptionKeyword& row) {
-    std::string note = "option '" + std::string(word) + "' is read as '" +
-                       std::string(row.keyword) + "'";
+    std::string note =
+        "option '" + std::string(word) + "' is read as '" + std::string(row.keyword) + "'";
     if (row.keyword == "NOC" && word.starts_with("NOCO")) {
         note += ", which clears CAP (capitals count), not COMP; leave COMP out instead";
     } else if (row.keyword == "D") {

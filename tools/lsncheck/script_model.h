@@ -12,10 +12,10 @@ namespace tarvo::tools::lsncheck {
 
 // One line as the player's loader reads it (at most 255 characters), trimmed.
 struct CheckedLine {
-    int line = 0;        // of the file
-    int column = 1;      // where the piece starts: past 1 when a long line was split
-    int indent = 0;      // characters trimmed from its start
-    std::string text;    // trimmed
+    int line = 0;      // of the file
+    int column = 1;    // where the piece starts: past 1 when a long line was split
+    int indent = 0;    // characters trimmed from its start
+    std::string text;  // trimmed
 };
 
 enum class ExampleKind { right, wrong, feedback };
@@ -60,7 +60,7 @@ struct ScriptModel {
 
 // Diagnostics gathered while checking one script.
 class Findings {
-  public:
+public:
     void error(const CheckedLine& at, int offset, std::string text) {
         add(Severity::error, at, offset, std::move(text));
     }
@@ -78,8 +78,7 @@ class Findings {
 ScriptModel walk_script(std::string_view bytes, Findings& findings);
 
 // The checks of answer patterns.
-void check_pattern(const CheckedLine& at, int offset, std::string_view pattern,
-                   Findings& findings);
+void check_pattern(const CheckedLine& at, int offset, std::string_view pattern, Findings& findings);
 
 // The checks of option tokens on a task line or option line.
 void check_option_tokens(const CheckedLine& at, int offset, std::string_view options,

@@ -17,7 +17,7 @@ int offset_in(std::string_view whole, std::string_view part) {
 }
 
 class Walk {
-  public:
+public:
     explicit Walk(Findings& findings) : findings_(findings) {}
 
     void line(const CheckedLine& at) {
@@ -47,7 +47,7 @@ class Walk {
 
     ScriptModel take() { return std::move(model_); }
 
-  private:
+private:
     static TextPlace player_place(char kind) {
         if (kind == '!') return TextPlace::directions;
         if (kind == '?') return TextPlace::question;
@@ -65,13 +65,13 @@ class Walk {
             case '&': feedback_line(at); break;
             case '+':
             case '-':
-                findings_.warning(at, 0,
-                                  std::string("a '") + kind +
-                                      "' line before the first task line is ignored");
+                findings_.warning(
+                    at, 0,
+                    std::string("a '") + kind + "' line before the first task line is ignored");
                 break;
             case '%':
-                if (at.text.size() > 1 && (at.text[1] == '+' || at.text[1] == '-' ||
-                                           at.text[1] == '?')) {
+                if (at.text.size() > 1 &&
+                    (at.text[1] == '+' || at.text[1] == '-' || at.text[1] == '?')) {
                     findings_.error(at, 0, "an example answer before the first task line");
                 }
                 break;
@@ -83,9 +83,8 @@ class Walk {
         in_header_ = false;
         std::string_view text = at.text;
         std::size_t open = text.find('<');
-        std::string_view name = player::trim(text.substr(1, open == std::string_view::npos
-                                                                ? std::string_view::npos
-                                                                : open - 1));
+        std::string_view name = player::trim(
+            text.substr(1, open == std::string_view::npos ? std::string_view::npos : open - 1));
         if (name.empty()) {
             findings_.error(at, 0,
                             "a task line without a task name: the player skips the task's lines");
@@ -105,8 +104,7 @@ class Walk {
         std::size_t open = text.find('<');
         if (open == std::string_view::npos) {
             if (player::trim(text.substr(1)).empty()) return;
-            findings_.error(at, 1,
-                            "an option line without '<': no option is read (write @ <NOD>)");
+            findings_.error(at, 1, "an option line without '<': no option is read (write @ <NOD>)");
             return;
         }
         check_option_tokens(at, static_cast<int>(open), text.substr(open), findings_);

@@ -17,9 +17,13 @@ namespace tarvo::tools::lsncheck {
 
 namespace {
 
-bool is_word_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+bool is_word_character(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0;
+}
 
-bool is_attribute_code(char c) { return c == 2 || c == 23 || c == 30 || c == 28; }
+bool is_attribute_code(char c) {
+    return c == 2 || c == 23 || c == 30 || c == 28;
+}
 
 // One directive found in a text.
 struct Directive {
@@ -122,14 +126,17 @@ KeywordFit keyword_fit(const Directive& directive) {
         // F1..F10 are found through their first prefix match; the handler
         // reads the number itself.
         int number = word.size() > 1 ? player::leading_number(word.substr(1)) : 0;
-        bool digits = word.size() > 1 && word.find_first_not_of("0123456789", 1) == std::string::npos;
+        bool digits =
+            word.size() > 1 && word.find_first_not_of("0123456789", 1) == std::string::npos;
         if (digits && number >= 1 && number <= 10) return KeywordFit::exact;
         return digits ? KeywordFit::no_such_window : KeywordFit::read_as_other;
     }
     if (word == keyword) return KeywordFit::exact;
     const std::pair<int, std::string_view> spelt_out[] = {
-        {player::slot::directions, "DIRECTIONS"}, {player::slot::t_window, "TEXT"},
-        {player::slot::question, "QUESTION"},     {37, "IMPORT"},
+        {player::slot::directions, "DIRECTIONS"},
+        {player::slot::t_window, "TEXT"},
+        {player::slot::question, "QUESTION"},
+        {37, "IMPORT"},
     };
     for (const auto& [slot, name] : spelt_out) {
         if (directive.slot == slot && word == name) return KeywordFit::exact;
@@ -138,7 +145,7 @@ KeywordFit keyword_fit(const Directive& directive) {
 }
 
 struct Names {
-    std::set<std::string> lesson;     // compared exactly
+    std::set<std::string> lesson;  // compared exactly
     std::vector<std::string> taskbase;
     bool has(const std::string& name, bool ignoring_case_in_taskbases) const {
         if (lesson.count(name)) return true;
@@ -153,7 +160,7 @@ struct Names {
 };
 
 class TextChecks {
-  public:
+public:
     TextChecks(const ScriptModel& model, const LessonPlace& place, Findings& findings)
         : model_(model), place_(place), findings_(findings) {
         for (const CheckedTask& task : model.tasks) names_.lesson.insert(task.name);
@@ -165,7 +172,7 @@ class TextChecks {
         player::detach_taskbases();
     }
 
-  private:
+private:
     std::string beside_lesson(const std::string& name) const {
         return place_.directory + "\\" + name;
     }
@@ -205,8 +212,8 @@ class TextChecks {
         if (width > limit) {
             findings_.warning(text.at, text.offset,
                               "this text is " + std::to_string(width) +
-                                  " characters wide and its window shows " +
-                                  std::to_string(limit) + ": it wraps");
+                                  " characters wide and its window shows " + std::to_string(limit) +
+                                  ": it wraps");
         }
     }
 
@@ -215,9 +222,9 @@ class TextChecks {
         if (text.place == TextPlace::feedback && (d.word == "SPCK" || d.word == "SPELLCHECK")) {
             // The spelling hint's marker, read by the run loop.
             if (place_.edition == player::Edition::russian) {
-                findings_.warning(text.at, column,
-                                  "the Russian edition has no spelling hint: <" + d.word +
-                                      "> shows nothing");
+                findings_.warning(
+                    text.at, column,
+                    "the Russian edition has no spelling hint: <" + d.word + "> shows nothing");
             }
             return;
         }

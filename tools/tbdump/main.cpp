@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "common/machine/host_machine.h"
 #include "common/machine/program_start.h"
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     }
     machine::ParsedCommandLine command_line;
     const machine::ProgramDescription program{
-        "tbdump", "[--russian] TASKBASE...",
+        "tbdump",
+        "[--russian] TASKBASE...",
         "Lists a taskbase: its task count and index, then each task as a task line\n"
         "with its options and its body lines, in the lesson-script syntax that\n"
         "tbpack packs again. Lines beginning with % are comments: each task's raw\n"
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
         "\n"
         "exit status: 0, 1 when a file cannot be read or is no taskbase,\n"
         "2 for a malformed command line.\n",
-        machine::OptionStyle::double_dash, {}};
+        machine::OptionStyle::double_dash,
+        {}};
     if (auto status = machine::take_standard_options(static_cast<int>(kept.size()), kept.data(),
                                                      program, command_line)) {
         return *status;

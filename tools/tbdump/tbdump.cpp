@@ -29,14 +29,21 @@ struct OptionBit {
 
 // Every option bit but ALL and GIVE, which carry counts; in keyword order.
 constexpr OptionBit option_bits[] = {
-    {player::TaskOption::SCO, "SCO", "NOSC"},  {player::TaskOption::PAS, "PAS", "NOPA"},
-    {player::TaskOption::REP, "REP", "NOR"},   {player::TaskOption::SHO, "SHO", "NOSH"},
-    {player::TaskOption::D, "D", "NOD"},       {player::TaskOption::CAP, "CAP", "NOC"},
-    {player::TaskOption::ACC, "ACC", "NOA"},   {player::TaskOption::BLA, "BLA", "NOBL"},
-    {player::TaskOption::PUN, "PUN", "NOPU"},  {player::TaskOption::PRA, "PRA", "NOPR"},
+    {player::TaskOption::SCO, "SCO", "NOSC"},
+    {player::TaskOption::PAS, "PAS", "NOPA"},
+    {player::TaskOption::REP, "REP", "NOR"},
+    {player::TaskOption::SHO, "SHO", "NOSH"},
+    {player::TaskOption::D, "D", "NOD"},
+    {player::TaskOption::CAP, "CAP", "NOC"},
+    {player::TaskOption::ACC, "ACC", "NOA"},
+    {player::TaskOption::BLA, "BLA", "NOBL"},
+    {player::TaskOption::PUN, "PUN", "NOPU"},
+    {player::TaskOption::PRA, "PRA", "NOPR"},
     // COMP is clear by default, and NOCO cannot be written (NOC comes first).
-    {player::TaskOption::COMP, "COMP", nullptr}, {player::TaskOption::POS, "POS", "STR"},
-    {player::TaskOption::LTOR, "LTOR", "RTOL"}, {player::TaskOption::LEN, "LEN", "NOLEN"},
+    {player::TaskOption::COMP, "COMP", nullptr},
+    {player::TaskOption::POS, "POS", "STR"},
+    {player::TaskOption::LTOR, "LTOR", "RTOL"},
+    {player::TaskOption::LEN, "LEN", "NOLEN"},
 };
 
 std::string with_count(const char* keyword, std::int16_t count) {
@@ -45,8 +52,8 @@ std::string with_count(const char* keyword, std::int16_t count) {
 
 }  // namespace
 
-std::string option_tokens(std::uint16_t options, std::int16_t all_count,
-                          std::int16_t max_attempts, std::int16_t give_count) {
+std::string option_tokens(std::uint16_t options, std::int16_t all_count, std::int16_t max_attempts,
+                          std::int16_t give_count) {
     std::string tokens;
     auto add = [&tokens](const std::string& token) {
         if (!tokens.empty()) tokens += ' ';
@@ -76,8 +83,8 @@ bool dump_taskbase(std::string_view bytes, std::string& listing, std::string& er
     }
     std::uint16_t count = u16_at(bytes, 2);
     std::uint32_t index_offset = u32_at(bytes, 4);
-    listing = "% " + std::to_string(count) + " tasks, index at " + std::to_string(index_offset) +
-              "\n";
+    listing =
+        "% " + std::to_string(count) + " tasks, index at " + std::to_string(index_offset) + "\n";
     player::ByteReader reader(bytes);
     if (!reader.seek(index_offset)) {
         error = "the index offset lies outside the file";
@@ -110,9 +117,9 @@ bool dump_taskbase(std::string_view bytes, std::string& listing, std::string& er
                    std::to_string(static_cast<std::int16_t>(e.max)) + ", give-count " +
                    std::to_string(static_cast<std::int16_t>(e.give)) + ", body at " +
                    std::to_string(e.body) + "\n";
-        std::string tokens = option_tokens(e.options, static_cast<std::int16_t>(e.all),
-                                           static_cast<std::int16_t>(e.max),
-                                           static_cast<std::int16_t>(e.give));
+        std::string tokens =
+            option_tokens(e.options, static_cast<std::int16_t>(e.all),
+                          static_cast<std::int16_t>(e.max), static_cast<std::int16_t>(e.give));
         listing += "#" + e.name + (tokens.empty() ? "" : " " + tokens) + "\n";
         if (!reader.seek(e.body)) continue;
         player::ScriptLine line;

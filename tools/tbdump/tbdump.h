@@ -14,8 +14,8 @@ namespace tarvo::tools::tbdump {
 
 // The option tokens that turn the default options word into `options` with
 // these counts: "<NOSC> <MAX 3>" (empty for a task with the defaults).
-std::string option_tokens(std::uint16_t options, std::int16_t all_count,
-                          std::int16_t max_attempts, std::int16_t give_count);
+std::string option_tokens(std::uint16_t options, std::int16_t all_count, std::int16_t max_attempts,
+                          std::int16_t give_count);
 
 // The listing of the taskbase `bytes`; false (with the reason in `error`)
 // when it is no taskbase.

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     }
     machine::ParsedCommandLine command_line;
     const machine::ProgramDescription program{
-        "tbpack", "[--russian] SOURCE TASKBASE",
+        "tbpack",
+        "[--russian] SOURCE TASKBASE",
         "Packs tasks written in the lesson-script syntax into a taskbase, from which\n"
         "a lesson draws them by name (INS, ADD) or at random (RAND) after GLUE.\n"
         "\n"
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
         "\n"
         "exit status: 0 when packed, 1 when the source cannot be read or the\n"
         "taskbase cannot be written, 2 for a malformed command line.\n",
-        machine::OptionStyle::double_dash, {}};
+        machine::OptionStyle::double_dash,
+        {}};
     if (auto status = machine::take_standard_options(static_cast<int>(kept.size()), kept.data(),
                                                      program, command_line)) {
         return *status;

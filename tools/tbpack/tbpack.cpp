@@ -79,15 +79,16 @@ PackResult pack_tasks(std::string_view source, player::Edition edition) {
     std::size_t index = 0;
     for (player::TaskRecord* task = player::first_task(); task && index < bodies.size();
          task = task->next, ++index) {
-        entries.push_back({task->name ? task->name : "", task,
-                           static_cast<std::uint32_t>(packed.size())});
+        entries.push_back(
+            {task->name ? task->name : "", task, static_cast<std::uint32_t>(packed.size())});
         for (const std::string& line : bodies[index]) packed += line + "\r\n";
         packed += "\r\n";  // an empty line ends the body
     }
     if (!loaded) {
         result.error = "the tasks cannot be read: " + failure;
     } else if (entries.size() > std::numeric_limits<std::uint16_t>::max()) {
-        result.error = "a taskbase holds at most 65535 tasks, not " + std::to_string(entries.size());
+        result.error =
+            "a taskbase holds at most 65535 tasks, not " + std::to_string(entries.size());
     }
     std::uint32_t index_offset = static_cast<std::uint32_t>(packed.size());
     for (const Entry& entry : entries) {
