@@ -43,9 +43,10 @@ bool display_shows_small_terminal_notice() {
 bool open_host_terminal(const HostOptions& options, CharacterSet set, std::string& error) {
     if (host_terminal_open) return true;
     if (!terminal_can_show_screen(std::getenv("TERM"))) {
-        error = "this terminal (TERM=dumb) cannot show the TARVO screen; run the program in a "
-                "terminal emulator or console of at least 80 x 25 (xterm, the Linux console, "
-                "tmux) and set TERM to match it";
+        error =
+            "this terminal (TERM=dumb) cannot show the TARVO screen; run the program in a "
+            "terminal emulator or console of at least 80 x 25 (xterm, the Linux console, "
+            "tmux) and set TERM to match it";
         return false;
     }
     ColourDepth depth = detect_colour_depth(std::getenv("TERM"), std::getenv("COLORTERM"),
@@ -62,9 +63,8 @@ bool open_host_terminal(const HostOptions& options, CharacterSet set, std::strin
 
     auto display = std::make_unique<TerminalDisplay>(
         STDOUT_FILENO, RendererSettings{depth, display_type, set}, terminal_size(STDOUT_FILENO));
-    auto keyboard = std::make_unique<TerminalKeyboard>(STDIN_FILENO, set,
-                                                       refresh_display_after_resize,
-                                                       display_shows_small_terminal_notice);
+    auto keyboard = std::make_unique<TerminalKeyboard>(
+        STDIN_FILENO, set, refresh_display_after_resize, display_shows_small_terminal_notice);
     install_machine(std::move(display), std::move(keyboard), std::make_unique<HostClock>());
     Machine& machine = the_machine();
     machine.display_type = display_type;

@@ -7,9 +7,9 @@
 #include "common/machine/host_machine.h"
 #include "common/machine/lesson_argument.h"
 #include "common/machine/program_start.h"
-#include "player/session/player_description.h"
 #include "player/menus/string_file.h"
 #include "player/session/edition.h"
+#include "player/session/player_description.h"
 #include "player/session/session.h"
 
 namespace tarvo::player {

@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     using namespace tarvo;
     machine::ParsedCommandLine command_line;
     const machine::ProgramDescription program{
-        "capupdate", "[N]",
+        "capupdate",
+        "[N]",
         "Merges the answers the players captured into one lesson capture file per\n"
         "lesson, task by task in the order of the lesson script.\n"
         "\n"
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
         "\n"
         "exit status: 0 after a complete run, 1 when the run stopped early,\n"
         "2 for a malformed command line.\n",
-        machine::OptionStyle::double_dash, {}};
+        machine::OptionStyle::double_dash,
+        {}};
     if (auto status = machine::take_standard_options(argc, argv, program, command_line)) {
         return *status;
     }

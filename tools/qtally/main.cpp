@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     using namespace tarvo;
     machine::ParsedCommandLine command_line;
     const machine::ProgramDescription program{
-        "qtally", "",
+        "qtally",
+        "",
         "Lists the captured answers of one lesson task by task, for the instructor.\n"
         "\n"
         "It asks for the lesson script (a DOS path such as \\TARVO\\LAB1\\FRENCH.LSN)\n"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
         "  the report file you name\n"
         "\n"
         "exit status: 0; 2 for a malformed command line.\n",
-        machine::OptionStyle::double_dash, {}};
+        machine::OptionStyle::double_dash,
+        {}};
     if (auto status = machine::take_standard_options(argc, argv, program, command_line)) {
         return *status;
     }

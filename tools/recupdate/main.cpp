@@ -9,7 +9,8 @@ int main(int argc, char** argv) {
     using namespace tarvo;
     machine::ParsedCommandLine command_line;
     const machine::ProgramDescription program{
-        "recupdate", "",
+        "recupdate",
+        "",
         "Merges the players' transaction files into the permanent student records.\n"
         "\n"
         "Run it after the laboratory closes, in the directory that is the root of the\n"
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
         "\n"
         "exit status: 0 after a complete run, 1 when the run stopped early,\n"
         "2 for a malformed command line.\n",
-        machine::OptionStyle::double_dash, {}};
+        machine::OptionStyle::double_dash,
+        {}};
     if (auto status = machine::take_standard_options(argc, argv, program, command_line)) {
         return *status;
     }

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     using namespace tarvo;
     machine::ParsedCommandLine command_line;
     const machine::ProgramDescription program{
-        "stureport", "[/CON | /ANSI | /LINE | /HP | /3812 | /FILE name] [/CLASS name]",
+        "stureport",
+        "[/CON | /ANSI | /LINE | /HP | /3812 | /FILE name] [/CLASS name]",
         "Prints, class by class, each student's best score in every lesson.\n"
         "\n"
         "switches (case matters; the last device switch wins):\n"
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
         "\n"
         "exit status: 0 when every class was reported (or you quit at a prompt),\n"
         "1 when the report stopped early, 2 for a malformed host option.\n",
-        machine::OptionStyle::double_dash, {}};
+        machine::OptionStyle::double_dash,
+        {}};
     if (auto status = machine::take_standard_options(argc, argv, program, command_line)) {
         return *status;
     }
