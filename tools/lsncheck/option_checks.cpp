@@ -41,14 +41,58 @@ bool spells_out(std::string_view word, const player::OptionKeyword& row) {
     return false;
 }
 
+struct OptionMeaning {
+    std::string_view keyword;
+    std::string_view meaning;
+};
+
+// What each keyword does, for the message that names the one a word became.
+constexpr OptionMeaning meanings[] = {
+    {"SCO", "the task is scored"},
+    {"NOSC", "the task is not scored"},
+    {"PAS", "the task may be passed"},
+    {"NOPA", "the task may not be passed"},
+    {"REP", "the task is offered again"},
+    {"NOR", "the task is not offered again"},
+    {"SHO", "the right answers are shown on giving up"},
+    {"NOSH", "the right answers are not shown on giving up"},
+    {"D", "feedback goes to the D window"},
+    {"NOD", "feedback goes to the question window"},
+    {"CAP", "capitals count"},
+    {"NOC", "capitals do not count"},
+    {"ALL", "every right answer is wanted"},
+    {"ANY", "one right answer is enough"},
+    {"ACC", "accents count"},
+    {"NOA", "accents do not count"},
+    {"BLA", "the question window is cleared first"},
+    {"NOBL", "the question window is not cleared first"},
+    {"PUN", "punctuation counts"},
+    {"NOPU", "punctuation does not count"},
+    {"PRA", "praise and censure phrases"},
+    {"NOPR", "no praise and censure phrases"},
+    {"COMP", "the composed layout"},
+    {"POS", "no effect"},
+    {"STR", "no effect"},
+    {"LTOR", "typed left to right"},
+    {"RTOL", "typed right to left"},
+    {"LEN", "the answer field is limited"},
+    {"NOLEN", "the answer field is not limited"},
+    {"GIVE", "giving up is allowed"},
+    {"NOGIVE", "giving up is not allowed"},
+    {"TERM", "giving up is allowed"},
+    {"NOTERM", "giving up is not allowed"},
+    {"MAX", "a limit on the attempts"},
+};
+
 // What a keyword that the prefix rule takes over does instead.
 std::string read_as_note(std::string_view word, const player::OptionKeyword& row) {
     std::string note =
         "option '" + std::string(word) + "' is read as '" + std::string(row.keyword) + "'";
+    for (const OptionMeaning& entry : meanings) {
+        if (entry.keyword == row.keyword) note += ": " + std::string(entry.meaning);
+    }
     if (row.keyword == "NOC" && word.starts_with("NOCO")) {
-        note += ", which clears CAP (capitals count), not COMP; leave COMP out instead";
-    } else if (row.keyword == "D") {
-        note += ": feedback goes to the D window";
+        note += " (not the opposite of COMP, which cannot be written: leave COMP out)";
     }
     return note;
 }
