@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all deps build test test-asan demo bench clean
+.PHONY: all deps build test test-asan demo bench install clean
 
 all: build
 
@@ -28,6 +28,11 @@ test-asan: deps
 demo: build
 	@test -d $(BUILD)/demo-lab || cp -r demo $(BUILD)/demo-lab
 	cd $(BUILD)/demo-lab && $(abspath $(BUILD))/bin/player
+
+# GNU install directories under PREFIX; DESTDIR stages the files elsewhere.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build
 	bash bench/run.sh $(BUILD)

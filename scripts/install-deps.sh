@@ -21,6 +21,7 @@ need libvterm-dev     pkg-config --exists vterm
 # labreport's page is tried in a real headless browser.
 need chromium         command -v chromium
 need clang-format     command -v clang-format
+need man-db           command -v man
 
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"

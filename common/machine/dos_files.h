@@ -3,6 +3,7 @@
 // renaming, directories, and atomic replacement through a temporary file.
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ class DosFile {
     ~DosFile();
 
     static DosFile open(std::string_view dos_path, OpenMode mode, DosError* error = nullptr);
+    // Opens for reading a text file a person writes: one saved as UTF-8 is
+    // read in the running edition's character set (person_text.h).
+    static DosFile open_person_text(std::string_view dos_path, DosError* error = nullptr);
 
     bool is_open() const { return stream_ != nullptr; }
     explicit operator bool() const { return is_open(); }
@@ -48,6 +52,8 @@ class DosFile {
   private:
     explicit DosFile(std::FILE* stream) : stream_(stream) {}
     std::FILE* stream_ = nullptr;
+    // The converted text a memory stream reads from; its address never moves.
+    std::unique_ptr<std::string> converted_;
     // A Ctrl-Z ends DOS text: read_line reads nothing after it.
     bool text_ended_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 
 #include "common/machine/host_clock.h"
 #include "common/machine/machine.h"
@@ -21,16 +22,33 @@ namespace {
 
 bool host_terminal_open = false;
 
+// A terminal that cannot address the cursor cannot show windows.
+bool terminal_can_show_screen(const char* term) {
+    return term == nullptr || std::string_view(term) != "dumb";
+}
+
 void refresh_display_after_resize() {
     if (auto* display = dynamic_cast<TerminalDisplay*>(the_machine().display.get())) {
         display->refresh_after_resize();
     }
 }
 
+bool display_shows_small_terminal_notice() {
+    auto* display = dynamic_cast<TerminalDisplay*>(the_machine().display.get());
+    return display && display->shows_small_terminal_notice();
+}
+
 }  // namespace
 
 bool open_host_terminal(const HostOptions& options, CharacterSet set, std::string& error) {
     if (host_terminal_open) return true;
+    if (!terminal_can_show_screen(std::getenv("TERM"))) {
+        error =
+            "this terminal (TERM=dumb) cannot show the TARVO screen; run the program in a "
+            "terminal emulator or console of at least 80 x 25 (xterm, the Linux console, "
+            "tmux) and set TERM to match it";
+        return false;
+    }
     ColourDepth depth = detect_colour_depth(std::getenv("TERM"), std::getenv("COLORTERM"),
                                             std::getenv("NO_COLOR"));
     int display_type = options.display_type >= 0 ? options.display_type : display_type_for(depth);
@@ -48,8 +66,8 @@ bool open_host_terminal(const HostOptions& options, CharacterSet set, std::strin
     auto display = std::make_unique<TerminalDisplay>(
         STDOUT_FILENO, RendererSettings{depth, display_type, CharacterSet::cp437},
         terminal_size(STDOUT_FILENO));
-    auto keyboard =
-        std::make_unique<TerminalKeyboard>(STDIN_FILENO, set, refresh_display_after_resize);
+    auto keyboard = std::make_unique<TerminalKeyboard>(
+        STDIN_FILENO, set, refresh_display_after_resize, display_shows_small_terminal_notice);
     install_machine(std::move(display), std::move(keyboard), std::make_unique<HostClock>());
     Machine& machine = the_machine();
     machine.display_type = display_type;

@@ -24,9 +24,10 @@ bool parse_display(const std::string& value, HostOptions& options) {
 
 }  // namespace
 
-ParsedCommandLine parse_host_options(int argc, char** argv) {
+ParsedCommandLine parse_host_options(int argc, char** argv, OptionStyle style) {
     ParsedCommandLine parsed;
     int index = 1;
+    bool options_ended = false;
     for (; index < argc; ++index) {
         std::string option = argv[index];
         auto value_of = [&](const char* name) -> const char* {
@@ -38,6 +39,7 @@ ParsedCommandLine parse_host_options(int argc, char** argv) {
         };
         if (option == "--") {
             ++index;
+            options_ended = true;
             break;
         } else if (option == "--help") {
             parsed.options.help = true;
@@ -67,7 +69,23 @@ ParsedCommandLine parse_host_options(int argc, char** argv) {
             break;  // the program's own arguments start here
         }
     }
-    for (; index < argc; ++index) parsed.arguments.emplace_back(argv[index]);
+    for (; index < argc; ++index) {
+        std::string argument = argv[index];
+        if (!options_ended) {
+            if (argument == "--") {
+                options_ended = true;
+                continue;
+            }
+            bool looks_like_option = style == OptionStyle::any_dash
+                                         ? argument.size() > 1 && argument[0] == '-'
+                                         : argument.size() > 2 && argument.starts_with("--");
+            if (looks_like_option) {
+                parsed.error = "unknown option '" + argument + "'";
+                return parsed;
+            }
+        }
+        parsed.arguments.push_back(std::move(argument));
+    }
     return parsed;
 }
 

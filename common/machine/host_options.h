@@ -22,8 +22,16 @@ struct ParsedCommandLine {
     std::string error;                   // empty when the command line is well formed
 };
 
-// Host options come first; `--` ends them.
-ParsedCommandLine parse_host_options(int argc, char** argv);
+// Which of the program's own arguments look like options it does not know.
+enum class OptionStyle {
+    double_dash,  // the tools: an argument beginning with `--`
+    any_dash,     // the player: an argument beginning with `-`
+};
+
+// Host options come first; `--` ends them. Before a `--`, an argument in
+// the style of an option that is not a host option is a usage error.
+ParsedCommandLine parse_host_options(int argc, char** argv,
+                                     OptionStyle style = OptionStyle::double_dash);
 
 // The text of --help for a program, listing the host options.
 std::string host_options_help(const std::string& program, const std::string& usage);

@@ -19,6 +19,8 @@ public:
     void resume() override;
     // Takes the terminal's new size and repaints (after SIGWINCH).
     void refresh_after_resize();
+    // The terminal is too small and shows the notice instead of the screen.
+    bool shows_small_terminal_notice() const { return !suspended_ && renderer_.too_small(); }
 
 private:
     int output_fd_;

@@ -18,10 +18,20 @@ constexpr std::int64_t nanoseconds_per_millisecond = 1'000'000;
 constexpr std::int64_t escape_timeout_ns = escape_timeout_ms * nanoseconds_per_millisecond;
 constexpr KeyWord keyboard_break_key = 0x2E03;  // Ctrl-C
 
+// The keys the small-terminal notice offers for leaving: Esc, q and Q.
+bool leaves_small_terminal(KeyWord key) {
+    auto character = static_cast<unsigned char>(key & 0xFF);
+    return key == 0x011B || character == 'q' || character == 'Q';
+}
+
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(int input_fd, CharacterSet set, std::function<void()> on_resize)
-    : input_fd_(input_fd), decoder_(set), on_resize_(std::move(on_resize)) {}
+TerminalKeyboard::TerminalKeyboard(int input_fd, CharacterSet set, std::function<void()> on_resize,
+                                   std::function<bool()> too_small)
+    : input_fd_(input_fd),
+      decoder_(set),
+      on_resize_(std::move(on_resize)),
+      too_small_(std::move(too_small)) {}
 
 bool TerminalKeyboard::deliver_keys(KeyQueue& queue) {
     bool quiet = closed_ || static_cast<std::int64_t>(host_monotonic_nanoseconds() -
@@ -30,6 +40,7 @@ bool TerminalKeyboard::deliver_keys(KeyQueue& queue) {
     decoder_.decode(decoded_, quiet);
     for (KeyWord key : decoded_) {
         if (key == keyboard_break_key && !keyboard_break_ignored()) end_program(128 + SIGINT);
+        if (leaves_small_terminal(key) && too_small_ && too_small_()) end_program(1);
         queue.push(key);
     }
     return !decoded_.empty();

@@ -15,7 +15,10 @@ namespace tarvo::machine {
 class TerminalKeyboard final : public KeySource {
 public:
     // `on_resize` is called (in the wait) after the terminal has been resized.
-    TerminalKeyboard(int input_fd, CharacterSet set, std::function<void()> on_resize = {});
+    // `too_small` tells whether the terminal shows the small-terminal notice:
+    // then Esc or q ends the program, as the notice says.
+    TerminalKeyboard(int input_fd, CharacterSet set, std::function<void()> on_resize = {},
+                     std::function<bool()> too_small = {});
 
     // Waits with poll on the input, never spinning. False once the input is
     // closed and every key read before has been delivered.
@@ -31,6 +34,7 @@ private:
     int input_fd_;
     TerminalDecoder decoder_;
     std::function<void()> on_resize_;
+    std::function<bool()> too_small_;
     std::uint64_t last_input_ns_ = 0;
     bool closed_ = false;
     std::vector<KeyWord> decoded_;

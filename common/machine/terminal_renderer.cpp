@@ -241,10 +241,12 @@ std::string TerminalRenderer::small_terminal_notice() const {
         "TARVO needs a terminal of at least 80 x 25.",
         "This one is " + std::to_string(columns_) + " x " + std::to_string(rows_) +
             ": please make it larger.",
+        "",
+        "Esc or q leaves.",
     };
     std::string out = "\x1b[0m\x1b[2J\x1b[?25l";
     int first_row = std::max(0, (rows_ - 2) / 2);
-    for (int i = 0; i < 2 && first_row + i < rows_; ++i) {
+    for (int i = 0; i < 4 && first_row + i < rows_; ++i) {
         std::string text = lines[i].substr(0, static_cast<std::size_t>(std::max(columns_, 0)));
         int col = std::max(0, (columns_ - static_cast<int>(text.size())) / 2);
         out += csi;

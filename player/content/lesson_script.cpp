@@ -156,7 +156,7 @@ int load_script_from(ByteReader& reader) {
 
 bool load_script(std::string_view dos_path) {
     machine::DosError error = machine::DosError::none;
-    machine::DosFile file = machine::DosFile::open(dos_path, machine::OpenMode::read, &error);
+    machine::DosFile file = machine::DosFile::open_person_text(dos_path, &error);
     if (!file) {
         panic(std::string("TA1: Cannot open TARVO script") + ": " + machine::dos_error_text(error) +
               "\n");

@@ -19,9 +19,9 @@ namespace {
 constexpr std::size_t longest_piece = 254;
 
 machine::DosFile open_import_file(const std::string& name) {
-    machine::DosFile file = machine::DosFile::open(name, machine::OpenMode::read);
+    machine::DosFile file = machine::DosFile::open_person_text(name);
     if (file) return file;
-    return machine::DosFile::open(path_in_lesson_directory(name), machine::OpenMode::read);
+    return machine::DosFile::open_person_text(path_in_lesson_directory(name));
 }
 
 // ImportActive for the life of one import, cleared however it ends; the

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/machine/dos_files.h"
+#include "common/machine/person_text.h"
 #include "player/content/character_classes.h"
 
 namespace tarvo::player {
@@ -41,7 +42,7 @@ std::string text_mode(std::string_view bytes) {
 std::vector<std::string> read_phrase_file(std::string_view dos_path) {
     std::string bytes;
     if (!machine::read_whole_file(dos_path, bytes)) return {};
-    return read_phrases(bytes);
+    return read_phrases(machine::person_text(bytes));
 }
 
 void load_table(PhraseTable& table, std::string_view menu_directory, std::string_view file_name,
@@ -50,7 +51,7 @@ void load_table(PhraseTable& table, std::string_view menu_directory, std::string
     std::string bytes;
     std::vector<std::string> found;
     if (machine::read_whole_file(in_menu_directory, bytes)) {
-        found = read_phrases(bytes);
+        found = read_phrases(machine::person_text(bytes));
     } else {
         found = read_phrase_file(file_name);
     }

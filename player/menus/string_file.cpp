@@ -11,6 +11,8 @@
 
 #include "player/base/ui_text.h"
 
+#include "common/machine/person_text.h"
+
 namespace tarvo::player {
 
 namespace {
@@ -129,7 +131,8 @@ StringFileResult load_strings(const std::string& path) {
     if (!in) return {false, "Cannot read the string file " + path, 0};
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return {false, "Cannot read the string file " + path, 0};
-    return load_strings_from_bytes(bytes);
+    // The string file belongs to the general edition: code page 437.
+    return load_strings_from_bytes(machine::person_text_in(bytes, machine::CharacterSet::cp437));
 }
 
 void load_key_table() {

@@ -6,16 +6,16 @@
 
 #include "common/machine/font_loader.h"
 #include "common/machine/host_machine.h"
-#include "common/machine/host_options.h"
+#include "common/machine/lesson_argument.h"
+#include "common/machine/program_start.h"
 #include "player/menus/string_file.h"
 #include "player/base/edition.h"
+#include "player/session/player_description.h"
 #include "player/session/session.h"
 
 namespace tarvo::player {
 
 namespace {
-
-constexpr const char* version_text = "TARVO lesson player 0.1";
 
 machine::CharacterSet character_set_of(Edition edition) {
     return edition == Edition::russian ? machine::CharacterSet::cyrillic
@@ -60,22 +60,17 @@ bool load_screen_texts(const char* argv0) {
 
 int player_main(Edition edition, int argc, char** argv) {
     set_current_edition(edition);
-    const std::string program = edition == Edition::russian ? "rplayer" : "player";
-    machine::ParsedCommandLine command_line = machine::parse_host_options(argc, argv);
-    if (!command_line.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n", program.c_str(), command_line.error.c_str());
-        return 2;
+    const machine::ProgramDescription description = player_description(edition);
+    const std::string& program = description.name;
+    machine::ParsedCommandLine command_line;
+    if (auto status = machine::take_standard_options(argc, argv, description, command_line)) {
+        return *status;
+    }
+    if (command_line.arguments.size() > 1) {
+        return machine::usage_error(description, "one lesson at a time, not " +
+                                                     std::to_string(command_line.arguments.size()));
     }
     const machine::HostOptions& options = command_line.options;
-    if (options.help) {
-        std::fputs(machine::host_options_help(program, "[LESSON.LSN]").c_str(), stdout);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("%s (%s edition)\n", version_text,
-                    edition == Edition::russian ? "Russian" : "general");
-        return 0;
-    }
     std::string error;
     if (!machine::install_host_drives(options, error)) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
@@ -94,7 +89,7 @@ int player_main(Edition edition, int argc, char** argv) {
         run_signed_in_session();
         leave_player();
     } else {
-        run_single_lesson(command_line.arguments.front());
+        run_single_lesson(machine::lesson_argument_dos_path(command_line.arguments.front()));
     }
     machine::close_host_terminal();
     return 0;

@@ -221,6 +221,7 @@ TEST_F(TerminalRendererTest, ASmallTerminalShowsACentredNoticeUntilItGrows) {
     EXPECT_EQ(terminal_.row_text(9),
               std::string(13, ' ') + "TARVO needs a terminal of at least 80 x 25.");
     EXPECT_NE(terminal_.row_text(10).find("This one is 70 x 20"), std::string::npos);
+    EXPECT_EQ(terminal_.row_text(12), std::string(27, ' ') + "Esc or q leaves.");
     EXPECT_EQ(present(), 0u);  // shown once, until the size changes
 
     renderer_->resize(25, 80);

@@ -211,3 +211,23 @@ TEST_F(CapupdateTest, TwoSpellingsOfALessonPathAreOneLesson) {
 
 }  // namespace
 }  // namespace tarvo::tools
+
+namespace tarvo::tools {
+namespace {
+
+// A script saved in UTF-8: the player captured its task names in code page
+// 437 (é is 82), and the lesson capture file's headings are those bytes.
+class CapupdateUtf8Test : public testing::ToolsFixture {};
+
+TEST_F(CapupdateUtf8Test, TaskNamesOfAUtf8ScriptMatchTheCapturedOnes) {
+    make_directory("TARVO/CAPTURE/C1");
+    write_dos_text("TARVO/C1/L1.LSN", "#caf\xC3\xA9\n?Say it\n+caf\xC3\xA9\n#th\xC3\xA9\n?x\n+y\n");
+    write_dos_text("TARVO/TRANSACT/A.CAP",
+                   "AB\n1700000100:\\TARVO\\C1\\L1\nth\x82:-:tea\ncaf\x82:+:cafe\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(run_capupdate({}, out, err), 0) << err.str();
+    EXPECT_EQ(read_dos_text("TARVO/CAPTURE/C1/L1"), "#caf\x82\n+:AB:cafe\n#th\x82\n-:AB:tea\n");
+}
+
+}  // namespace
+}  // namespace tarvo::tools

@@ -10,7 +10,8 @@ bool map_file(CaptureUpdate& run, const CaptureLesson& lesson, std::vector<Chain
     run.out << "\tMapping Tarvo script file.\n";
     std::string path = records::lesson_script_path(lesson.lesson_path);
     machine::DosError error = machine::DosError::none;
-    machine::DosFile script = machine::DosFile::open(path, machine::OpenMode::read, &error);
+    // Read as the player reads it, so UTF-8 task names match the captured ones.
+    machine::DosFile script = machine::DosFile::open_person_text(path, &error);
     if (!script) {
         print_system_error(run.err, "map_file: Cannot open " + path + ": ", error);
         return false;

@@ -33,7 +33,9 @@ struct Options {
     int top = 5;
 };
 
-const char* const help_text =
+}  // namespace
+
+const char* const labreport_help =
     "labreport reads the laboratory tree (the roll book, the classes file, the\n"
     "permanent records, the lesson capture files and the lesson scripts) and\n"
     "reports, without changing any file:\n"
@@ -54,7 +56,12 @@ const char* const help_text =
     "  --top N          how many frequent wrong answers per task (default 5)\n"
     "  --russian        the laboratory's texts are in the Russian edition's set\n"
     "  --csv DIR        also write the tables as CSV files into DIR (a host path)\n"
-    "  --html FILE      also write one self-contained HTML page (a host path)\n";
+    "  --html FILE      also write one self-contained HTML page (a host path)\n"
+    "\n"
+    "exit status: 0, 1 when an output file cannot be written, 2 for a malformed\n"
+    "command line.\n";
+
+namespace {
 
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -167,10 +174,6 @@ bool labreport_option_takes_value(const std::string& option, bool& takes_value) 
 }
 
 int run_labreport(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end()) {
-        out << "usage: labreport [host options] " << labreport_usage << "\n\n" << help_text;
-        return 0;
-    }
     std::optional<Options> options = parse(arguments, err);
     if (!options) return 2;
     progress_on = ::isatty(STDERR_FILENO) == 1;

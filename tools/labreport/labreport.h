@@ -21,5 +21,7 @@ int run_labreport(const std::vector<std::string>& arguments, std::ostream& out =
 bool labreport_option_takes_value(const std::string& option, bool& takes_value);
 
 extern const char* const labreport_usage;
+// What labreport does, its options and its files: the body of --help.
+extern const char* const labreport_help;
 
 }  // namespace tarvo::tools

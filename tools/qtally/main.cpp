@@ -3,7 +3,23 @@
 
 int main(int argc, char** argv) {
     using namespace tarvo;
-    return machine::start_tool(argc, argv, "qtally", "",
+    const machine::ProgramDescription program{
+        "qtally",
+        "",
+        "Lists the captured answers of one lesson task by task, for the instructor.\n"
+        "\n"
+        "It asks for the lesson script (a DOS path such as \\TARVO\\LAB1\\FRENCH.LSN)\n"
+        "and for the name of the report file, and whether to include each task's text.\n"
+        "\n"
+        "files (on O:):\n"
+        "  \\TARVO\\<class>\\<lesson>.LSN      the lesson script\n"
+        "  \\TARVO\\CAPTURE\\<class>\\<lesson>  its lesson capture file (from capupdate)\n"
+        "  the report file you name\n"
+        "\n"
+        "exit status: 0; 2 for a malformed command line.\n",
+        machine::OptionStyle::double_dash,
+        {}};
+    return machine::start_tool(argc, argv, program,
                                [](const machine::ParsedCommandLine& command_line) {
                                    return tools::run_qtally(command_line.arguments);
                                });

@@ -23,6 +23,14 @@ machine::DosFile open_or_say(const std::string& path, machine::OpenMode mode, st
     return file;
 }
 
+// The lesson script, read as the player reads it: a UTF-8 script in the
+// edition's bytes, as its captured answers are.
+machine::DosFile open_script_or_say(const std::string& path, std::ostream& out) {
+    machine::DosFile file = machine::DosFile::open_person_text(path);
+    if (!file) out << "Couldn't open " << path << " file";
+    return file;
+}
+
 }  // namespace
 
 int run_qtally(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
@@ -33,7 +41,7 @@ int run_qtally(const std::vector<std::string>& arguments, std::istream& in, std:
     }
     out << "Tarvo file path and name:\n" << std::flush;
     std::string script_path = read_answer(in);
-    machine::DosFile script_file = open_or_say(script_path, machine::OpenMode::read, out);
+    machine::DosFile script_file = open_script_or_say(script_path, out);
     if (!script_file) return 0;
     std::string capture_path = qtally::lesson_capture_path_of(script_path);
     machine::DosFile capture_file = open_or_say(capture_path, machine::OpenMode::read, out);

@@ -8,8 +8,7 @@ namespace tarvo::tools::recupdate {
 
 bool get_uids(RecordsUpdate& run) {
     run.out << "\nReading student ids and class assignments.\n";
-    machine::DosFile roll =
-        machine::DosFile::open(records::roll_book_path, machine::OpenMode::read);
+    machine::DosFile roll = machine::DosFile::open_person_text(records::roll_book_path);
     if (!roll) {
         run.err << "Cannot open the roll file!\n";
         return false;

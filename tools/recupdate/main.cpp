@@ -3,7 +3,26 @@
 
 int main(int argc, char** argv) {
     using namespace tarvo;
-    return machine::start_tool(argc, argv, "recupdate", "",
+    const machine::ProgramDescription program{
+        "recupdate",
+        "",
+        "Merges the players' transaction files into the permanent student records.\n"
+        "\n"
+        "Run it after the laboratory closes, in the directory that is the root of the\n"
+        "server drive O: (or give --drive O=DIR). It takes no arguments.\n"
+        "\n"
+        "files (on O:):\n"
+        "  \\TARVO\\TRANSACT\\ROLL           roll book: the students whose files are merged\n"
+        "  \\TARVO\\TRANSACT\\*.REC          transaction files, deleted once merged\n"
+        "  \\TARVO\\RECORDS\\<id>            permanent student records, updated in place\n"
+        "  \\TARVO\\RECORDS\\ERRORS\\ERROR.LOG  a report of every file with problems\n"
+        "  \\TARVO\\RECORDS\\ERRORS\\*.REC    the transaction files that had problems\n"
+        "\n"
+        "exit status: 0 after a complete run, 1 when the run stopped early,\n"
+        "2 for a malformed command line.\n",
+        machine::OptionStyle::double_dash,
+        {}};
+    return machine::start_tool(argc, argv, program,
                                [](const machine::ParsedCommandLine& command_line) {
                                    return tools::run_recupdate(command_line.arguments);
                                });

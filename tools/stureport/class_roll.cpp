@@ -16,7 +16,7 @@ namespace {
 machine::DosFile open_or_report(std::string_view path, std::string_view failure,
                                 std::ostream& err) {
     machine::DosError error = machine::DosError::none;
-    machine::DosFile file = machine::DosFile::open(path, machine::OpenMode::read, &error);
+    machine::DosFile file = machine::DosFile::open_person_text(path, &error);
     if (!file) err << failure << machine::dos_error_text(error) << '\n';
     return file;
 }

@@ -1,0 +1,187 @@
+// lsncheck on broken scripts: each mistake reported at its line and column,
+// and example answers judged with the player's matcher.
+#include "tools/lsncheck/lsncheck.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/harness/lab_fixture.h"
+#include "tests/harness/taskbase_writer.h"
+
+namespace tarvo::testing {
+namespace {
+
+using tools::lsncheck::check_script;
+using tools::lsncheck::CheckOptions;
+using tools::lsncheck::Diagnostic;
+using tools::lsncheck::Severity;
+
+struct BrokenScript {
+    const char* name;
+    std::string script;
+    // "LINE:COLUMN: error|warning: " and the start of the message.
+    std::vector<std::string> expected;
+};
+
+std::string shown(const Diagnostic& d) {
+    return std::to_string(d.line) + ":" + std::to_string(d.column) + ": " +
+           (d.severity == Severity::error ? "error" : "warning") + ": " + d.text;
+}
+
+class LsncheckTest : public LabFixture {
+protected:
+    std::vector<Diagnostic> check(const std::string& script) {
+        return check_script("O:\\LESSON.LSN", script, CheckOptions{});
+    }
+};
+
+TEST_F(LsncheckTest, EachMistakeIsReportedAtItsLineAndColumn) {
+    const std::string long_text(300, 'x');
+    const BrokenScript cases[] = {
+        {"a sound task", "#1\n? q\n+ a ;Yes.\n& Well done.\n", {}},
+        {"feedback before any answer",
+         "& early\n#1\n? q\n+ a\n",
+         {"1:1: error: a feedback line ('&') before any answer"}},
+        {"option line without <",
+         "#1\n? q\n+ a\n@ NOD\n",
+         {"4:2: error: an option line without '<'"}},
+        {"NOCASE read as NOC",
+         "#1 <NOCASE>\n? q\n+ a\n",
+         {"1:5: warning: option 'NOCASE' is read as 'NOC'"}},
+        {"MAXX read as MAX",
+         "#1 <NOD> <MAXX 2>\n? q\n+ a\n",
+         {"1:11: warning: option 'MAXX' is read as 'MAX'"}},
+        {"DISPLAY read as D",
+         "@ <DISPLAY>\n#1\n? q\n+ a\n",
+         {"1:4: warning: option 'DISPLAY' is read as 'D'"}},
+        {"spelt-out options and numbers", "#1 <NOACCENTS> <GIVE 2> <NOCAP>\n? q\n+ a\n", {}},
+        {"unknown option", "#1 <nod>\n? q\n+ a\n", {"1:5: warning: unknown option 'nod'"}},
+        {"unclosed group", "#1\n? q\n+ {yes|yeah\n", {"3:3: error: an unclosed '{'"}},
+        {"stray brace", "#1\n? q\n+ yes}\n", {"3:6: error: a '}' without its '{'"}},
+        {"seven alternatives",
+         "#1\n? q\n+ a|b|c|d|e|f|g\n",
+         {"3:3: error: 7 alternatives in one pattern"}},
+        {"seven in a group",
+         "#1\n? q\n+ x {a|b|c|d|e|f|g}\n",
+         {"3:5: error: 7 alternatives in one group"}},
+        {"unclosed set", "#1\n? q\n+ [abc\n", {"3:3: error: an unclosed '['"}},
+        {"task without a name", "#\n? q\n+ a\n", {"1:1: error: a task line without a task name"}},
+        {"no right answer",
+         "#1\n? q\n- a\n",
+         {"1:1: warning: task '1' has a question but no right"}},
+        {"no question", "#1\n+ a\n", {"1:1: warning: task '1' has answers but no question"}},
+        {"unknown directive",
+         "#1\n/ <FOO bar>\n? q\n+ a\n",
+         {"2:3: warning: unknown directive <FOO>"}},
+        {"unclosed directive",
+         "#1\n! <F11 help\n? q\n+ a\n",
+         {"2:3: error: the directive <F11 is not closed"}},
+        {"help window F11",
+         "#1\n/ <F11>help\n? q\n+ a\n",
+         {"2:3: error: <F11>: there are help windows F1 to F10 only"}},
+        {"BOLD read as BO",
+         "#1\n/ <BOLD>x<BO>\n? q\n+ a\n",
+         {"2:3: warning: <BOLD> is read as <BO>"}},
+        {"escaped <", "#1\n/ a \\<FOO> b\n? q\n+ a\n", {}},
+        {"INS of a missing task",
+         "#1\n/ <INS t2 t9>\n? q\n+ a\n#t2\n? q\n+ b\n",
+         {"2:3: error: INS: no task named 't9'"}},
+        {"a range",
+         "#1\n? q <ADD t2--t3>\n+ a\n#t2\n? q\n+ b\n",
+         {"2:5: error: ADD: no task named 't3'"}},
+        {"RAND without INS or ADD",
+         "#1\n/ <RAND 2>\n? q\n+ a\n",
+         {"2:3: error: RAND needs INS or ADD"}},
+        {"missing taskbase",
+         "#1\n/ <GLUE NONE.TB>\n? q\n+ a\n",
+         {"2:3: error: GLUE: no taskbase NONE.TB beside the lesson"}},
+        {"missing import",
+         "#1\n/ <IM T NONE.TXT>\n? q\n+ a\n",
+         {"2:3: error: IM: no file NONE.TXT beside the lesson"}},
+        {"feedback of an answer", "#1\n? q\n+ a ;<FOO>\n", {"3:6: warning: unknown directive"}},
+        {"too wide",
+         "#1\n/ " + std::string(80, 'a') + "\n? q\n+ a\n",
+         {"2:2: warning: this text is 81 characters wide and its window shows 78"}},
+        {"cut at 255",
+         "#1\n/ " + long_text + "\n? q\n+ a\n",
+         {"2:2: warning: this text is 254 characters wide",
+          "2:256: error: this line is longer than 255 characters"}},
+        {"unshowable character",
+         "#1\n? q\n+ \xE2\x82\xAC"
+         "uro\n",
+         {"3:3: error: the character \xE2\x82\xAC (U+20AC) cannot be shown"}},
+    };
+    for (const BrokenScript& c : cases) {
+        std::vector<Diagnostic> found = check(c.script);
+        std::string all;
+        for (const Diagnostic& d : found) all += shown(d) + "\n";
+        ASSERT_EQ(found.size(), c.expected.size()) << c.name << "\n" << all;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_TRUE(shown(found[i]).starts_with(c.expected[i])) << c.name << "\n" << all;
+        }
+    }
+}
+
+TEST_F(LsncheckTest, ExampleAnswersAreJudgedUnderTheTasksOptions) {
+    const BrokenScript cases[] = {
+        {"agreeing examples",
+         "#1 <NOC> <NOPU>\n? Capital of France?\n+ Paris\n- Rome ;No, that is Italy.\n"
+         "%+ paris.\n%- Rome\n%? Rome => No, that is Italy.\n%- Lyon\n",
+         {}},
+        // NOACC in a UTF-8 script: the bare letter and the accented one.
+        {"accents", "#1 <NOA>\n? q\n+ sch\xC3\xB6n\n%+ schon\n%+ sch\xC3\xB6n\n", {}},
+        {"right judged wrong",
+         "#1\n? q\n+ Paris\n%+ paris\n",
+         {"4:1: error: the example 'paris' is judged wrong"}},
+        {"wrong judged right",
+         "#1\n? q\n+ {a|b}\n%- b\n",
+         {"4:1: error: the example 'b' is judged right: it fits ' {a|b}'"}},
+        {"other feedback",
+         "#1\n? q\n+ a ;Good.\n%? a => Fine.\n",
+         {"4:1: error: the example 'a' gets the feedback 'Good.', not 'Fine.'"}},
+        {"no feedback",
+         "#1\n? q\n+ a\n%? b => Fine.\n",
+         {"4:1: error: the example 'b' fits no answer of task '1'"}},
+    };
+    for (const BrokenScript& c : cases) {
+        std::vector<Diagnostic> found = check(c.script);
+        std::string all;
+        for (const Diagnostic& d : found) all += shown(d) + "\n";
+        ASSERT_EQ(found.size(), c.expected.size()) << c.name << "\n" << all;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            EXPECT_TRUE(shown(found[i]).starts_with(c.expected[i])) << c.name << "\n" << all;
+        }
+    }
+}
+
+TEST_F(LsncheckTest, TaskNamesAreFoundInTheGluedTaskbaseAndErrorsSetTheStatus) {
+    write_file("LAB/WORDS.TB", make_taskbase({{"w1", 0xA3BD, -1, -1, 1, {"? one", "+ 1"}}}));
+    write_file("LAB/GOOD.LSN", "#1\n/ <GLUE WORDS.TB> <INS W1> <DEL w1>\n? q\n+ a\n");
+    write_file("LAB/BAD.LSN", "#1\n/ <GLUE WORDS.TB> <DEL W1>\n? q\n+ a\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(tools::lsncheck::run_lsncheck({"LAB\\GOOD.LSN"}, {}, out, err), 0) << out.str();
+    EXPECT_EQ(out.str(), "");
+    // DEL compares names in a taskbase with case.
+    EXPECT_EQ(tools::lsncheck::run_lsncheck({"LAB\\BAD.LSN"}, {}, out, err), 1);
+    EXPECT_EQ(out.str(),
+              "LAB\\BAD.LSN:2:19: error: DEL: no task named 'W1' in the lesson or its "
+              "taskbases (names are compared with case)\n");
+}
+
+TEST_F(LsncheckTest, ATaskbaseIsCheckedAsItsListing) {
+    write_file("BROKEN.TB", make_taskbase({{"t1", 0xA3BD, -1, -1, 1, {"? q", "+ {a|b"}}}));
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(tools::lsncheck::run_lsncheck({"BROKEN.TB"}, {}, out, err), 1);
+    // The listing: count line, blank, entry comment, task line, then the body.
+    EXPECT_EQ(out.str(),
+              "BROKEN.TB (tbdump):6:3: error: an unclosed '{': write its '}' (or \\{ "
+              "for a brace)\n");
+}
+
+}  // namespace
+}  // namespace tarvo::testing
