@@ -25,8 +25,8 @@ std::optional<RollBookEntry> find_in_roll_book(std::string_view id) {
         show_recorder_message(RecorderText::rc11_roll_book_not_found);
         return std::nullopt;
     }
-    machine::DosFile roll =
-        machine::DosFile::open(records::roll_book_path, machine::OpenMode::read);
+    // A roll book saved as UTF-8 is read in the edition's character set.
+    machine::DosFile roll = machine::DosFile::open_person_text(records::roll_book_path);
     if (!roll) {
         show_recorder_message(RecorderText::rc12_roll_book_not_opened);
         return std::nullopt;
