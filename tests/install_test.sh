@@ -11,7 +11,7 @@ trap 'rm -rf "$stage"' EXIT
 
 DESTDIR="$stage" cmake --install "$build" --prefix /usr/local >/dev/null
 root="$stage/usr/local"
-for program in player rplayer recupdate capupdate stureport qtally lsncheck tbpack tbdump; do
+for program in player rplayer recupdate capupdate stureport qtally labreport lsncheck tbpack tbdump; do
   test -x "$root/bin/$program" || { echo "missing program bin/$program"; exit 1; }
 done
 test -f "$root/share/tarvo/userint.ini" || { echo "missing share/tarvo/userint.ini"; exit 1; }
@@ -31,7 +31,7 @@ for page in "$source"/docs/man/*.1 "$source"/docs/man/*.5; do
   pages=$((pages + 1))
 done
 # Every program has its page.
-for program in player rplayer recupdate capupdate stureport qtally lsncheck tbpack tbdump; do
+for program in player rplayer recupdate capupdate stureport qtally labreport lsncheck tbpack tbdump; do
   test -f "$root/share/man/man1/$program.1" || { echo "no manual page for $program"; exit 1; }
 done
 
