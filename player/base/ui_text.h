@@ -1,7 +1,7 @@
 #pragma once
 // The player's screen texts by name. Each text is a string of the general
-// edition's string file and a text built into the Russian edition; a caller
-// asks for the name and never for the edition.
+// edition's string file and a text built into the Russian edition, or a text
+// built into both; a caller asks for the name and never for the edition.
 
 #include <span>
 #include <string>
@@ -58,20 +58,86 @@ enum class UiText {
     composition_base_letters,
     composition_keys,
     composition_composed_letters,
+    // The banner of the sign-in.
+    banner_letters,
+    banner_title,
+    banner_version,
+    version_number,
+    banner_maker,
+    id_prompt,
+    id_not_found,
+    lesson_database_missing,  // CM1
+    // The lesson menu.
+    menu_greeting,
+    menu_request,
+    colour_menu_key,
+    directory_description,
+    up_description,
+    directory_label,
+    menu_help_arrows,
+    menu_help_directories,
+    menu_help_exit,
+    menu_help_select,
+    script_unreadable,
+    no_lessons_1,
+    no_lessons_2,
+    no_lessons_3,
+    // The drive window.
+    drive_title,
+    drive_help_1,
+    drive_help_2,
+    drive_help_3,
+    drive_unreadable,      // a format with the drive letter
+    drive_window_missing,  // ML1, shown with the out-of-memory suffix
+    // The colour menu.
+    colour_menu_title,
+    normal_text_label,
+    bold_text_label,
+    underline_text_label,
+    reverse_text_label,
+    window_title_label,
+    active_border_label,
+    passive_border_label,
+    change_background_help,
+    change_foreground_help,
+    next_item_help,
+    ignore_changes_help,
+    keep_changes_help,
+    // The Cyrillic font's loading.
+    needs_ega,
+    loader_missing,
+    font_file_missing,  // a format with the file name
+    font_unusable,
+    // The session recorder's messages.
+    rc1_records_not_found,
+    rc3_record_file,
+    rc4_answers_at_start,
+    rc5_records_at_exit,
+    rc6_session_at_exit,
+    rc7_records_at_lesson_end,
+    rc8_session_at_lesson_end,
+    rc9_completed_lesson,
+    rc10_answers_at_lesson_end,
+    rc11_roll_book_not_found,
+    rc12_roll_book_not_opened,
+    rc14_log_file,
+    lb1_completed_list,  // shown with the out-of-memory suffix
 };
 
 // A row of the table: the string-file number (no_string_number for a text
-// the file does not carry) and the built-in text (nullptr for a text only
-// the general edition shows).
+// the file does not carry), the built-in text (nullptr for a text only the
+// general edition shows) and, for a text the file does not carry, the
+// general edition's own built-in text where it differs (nullptr: the same).
 inline constexpr int no_string_number = -1;
 struct UiTextRow {
     UiText name;
     int string_number;
     const char* russian_text;
+    const char* general_text = nullptr;
 };
 
 // The text of `name` in the current edition: the general edition's string of
-// the file (or, for a row without one, the built-in text); the Russian
+// the file (or, for a row without one, its built-in text); the Russian
 // edition's built-in text. A name without a row reads as empty.
 const std::string& ui_text(UiText name);
 
@@ -85,7 +151,8 @@ std::string ui_text(UiText name, FileStringFrame frame);
 
 // The string-file number of `name`, or no_string_number.
 int ui_text_string_number(UiText name);
-// The built-in text of `name` ("" without one).
+// The built-in text of `name` in the current edition ("" without one): what
+// is shown before any string file is read.
 const char* ui_text_built_in(UiText name);
 
 // Every row, for the checks of the table.

@@ -4,7 +4,7 @@
 
 #include "common/machine/keyboard.h"
 #include "player/display/colour_settings.h"
-#include "player/display/display_texts.h"
+#include "player/base/ui_text.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 
@@ -25,11 +25,11 @@ constexpr int cursor_col = 1;
 // The window rows of the seven items; row 5 is left blank between them.
 constexpr std::array<int, colour_items> item_rows = {1, 2, 3, 4, 6, 7, 8};
 
-constexpr std::array<DisplayText, colour_items> item_labels = {
-    DisplayText::normal_text_label,    DisplayText::bold_text_label,
-    DisplayText::underline_text_label, DisplayText::reverse_text_label,
-    DisplayText::window_title_label,   DisplayText::active_border_label,
-    DisplayText::passive_border_label,
+constexpr std::array<UiText, colour_items> item_labels = {
+    UiText::normal_text_label,    UiText::bold_text_label,
+    UiText::underline_text_label, UiText::reverse_text_label,
+    UiText::window_title_label,   UiText::active_border_label,
+    UiText::passive_border_label,
 };
 
 // What the menu saved when it was opened.
@@ -52,21 +52,21 @@ void write_at(WindowRecord* menu, int row, int col, std::uint8_t attribute,
 void draw_labels(WindowRecord* menu) {
     for (int item = 0; item < colour_items; ++item) {
         write_at(menu, item_rows[item], label_col, item_attribute(item),
-                 display_text(item_labels[item]));
+                 ui_text(item_labels[item]));
     }
 }
 
 void draw_help(WindowRecord* menu) {
     std::uint8_t normal = item_attribute(0);
     // The up and down arrows, then the left and right arrows of the PC set.
-    std::string background_help = "\x18\x19" + display_text(DisplayText::change_background_help);
+    std::string background_help = "\x18\x19" + ui_text(UiText::change_background_help);
     std::string foreground_help =
-        std::string("\\") + '\x1B' + '\x1A' + display_text(DisplayText::change_foreground_help);
+        std::string("\\") + '\x1B' + '\x1A' + ui_text(UiText::change_foreground_help);
     write_at(menu, 1, help_col, normal, background_help);
     write_at(menu, 2, help_col, normal, foreground_help);
-    write_at(menu, 3, help_col, normal, display_text(DisplayText::next_item_help));
-    write_at(menu, 6, help_col, normal, display_text(DisplayText::ignore_changes_help));
-    write_at(menu, 7, help_col, normal, display_text(DisplayText::keep_changes_help));
+    write_at(menu, 3, help_col, normal, ui_text(UiText::next_item_help));
+    write_at(menu, 6, help_col, normal, ui_text(UiText::ignore_changes_help));
+    write_at(menu, 7, help_col, normal, ui_text(UiText::keep_changes_help));
 }
 
 // CGA: the background counts modulo 8, the foreground modulo 16, and the
@@ -156,7 +156,7 @@ void run_menu(WindowRecord* menu, const SavedColours& saved) {
 
 void colour_menu() {
     if (!has_colour_settings()) return;
-    const std::string title = display_text(DisplayText::colour_menu_title);
+    const std::string title = ui_text(UiText::colour_menu_title);
     WindowRecord* menu = find_window(kinds::colour_menu);
     if (!menu) {
         menu = create_window(kinds::colour_menu, frame_with_title, title.c_str(), menu_top,

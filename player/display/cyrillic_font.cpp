@@ -2,7 +2,7 @@
 
 #include "common/machine/font_loader.h"
 #include "common/machine/services.h"
-#include "player/display/display_texts.h"
+#include "player/base/ui_text.h"
 #include "player/base/panic.h"
 
 namespace tarvo::player {
@@ -15,8 +15,8 @@ bool& font_loaded() {
 }
 
 // The loader message with the file's name put in for its %s.
-std::string file_message(DisplayText text, std::string_view file) {
-    std::string message = display_text(text);
+std::string file_message(UiText text, std::string_view file) {
+    std::string message = ui_text(text);
     std::size_t at = message.find("%s");
     if (at != std::string::npos) message.replace(at, 2, file);
     return message;
@@ -27,19 +27,19 @@ std::string file_message(DisplayText text, std::string_view file) {
 bool load_cyrillic_font(std::string_view file) {
     int type = machine::video_settings().display_type;
     if (type == 0 || type == 1) {
-        panic(display_text(DisplayText::needs_ega));
+        panic(ui_text(UiText::needs_ega));
         return false;
     }
     if (!machine::font_loader_present()) {
-        panic(display_text(DisplayText::loader_missing));
+        panic(ui_text(UiText::loader_missing));
         return false;
     }
     if (!machine::font_loader_load(file)) {
-        panic(file_message(DisplayText::font_file_missing, file));
+        panic(file_message(UiText::font_file_missing, file));
         return false;
     }
     if (!machine::font_loader_activate()) {
-        panic(display_text(DisplayText::font_unusable));
+        panic(ui_text(UiText::font_unusable));
         return false;
     }
     return true;

@@ -11,7 +11,7 @@
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
 #include "player/directives/put_text.h"
-#include "player/menus/session_texts.h"
+#include "player/base/ui_text.h"
 #include "player/screen/windows.h"
 #include "player/base/panic.h"
 #include "player/base/session_state.h"
@@ -75,11 +75,11 @@ bool drive_readable(char letter) {
 
 void select_drive() {
     std::vector<char> drives = find_drives();
-    std::string title = session_text(SessionText::drive_title);
+    std::string title = ui_text(UiText::drive_title);
     WindowRecord* window = create_window(drive_window_kind, frame_with_title, title.c_str(), 5, 20,
                                          7, 42, cursor_block, true);
     if (!window) {
-        panic(out_of_memory_message(session_text(SessionText::drive_window_missing)));
+        panic(out_of_memory_message(ui_text(UiText::drive_window_missing)));
         return;
     }
     if (drives.empty()) {
@@ -90,9 +90,9 @@ void select_drive() {
     put_text(window, "<RV>" + drive_text(drives[0]) + "<RV>  ");
     for (std::size_t i = 1; i < drives.size(); ++i) put_text(window, drive_text(drives[i]) + "  ");
     draw_rule(window);
-    put_text(window, session_text(SessionText::drive_help_1) + "\r\n");
-    put_text(window, session_text(SessionText::drive_help_2) + "\r\n");
-    put_text(window, session_text(SessionText::drive_help_3));
+    put_text(window, ui_text(UiText::drive_help_1) + "\r\n");
+    put_text(window, ui_text(UiText::drive_help_2) + "\r\n");
+    put_text(window, ui_text(UiText::drive_help_3));
     show_window(window);
 
     std::size_t selection = 0;
@@ -109,7 +109,7 @@ void select_drive() {
             set_cursor(window, 1, 6);
             char message[64];
             std::snprintf(message, sizeof message,
-                          session_text(SessionText::drive_unreadable).c_str(), drives[selection]);
+                          ui_text(UiText::drive_unreadable).c_str(), drives[selection]);
             put_text(window, message);
             wait_for_a_key();
             draw_rule(window);

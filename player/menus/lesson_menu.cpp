@@ -9,10 +9,9 @@
 #include "player/directives/put_text.h"
 #include "player/directives/text_width.h"
 #include "player/menus/drive_menu.h"
-#include "player/menus/session_texts.h"
+#include "player/base/ui_text.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
 #include "player/base/session_state.h"
 
 namespace tarvo::player {
@@ -116,10 +115,10 @@ void draw_menu_header() {
     WindowRecord* window = menu_window();
     if (!window) return;
     set_attribute(window, colour(Attribute::normal_text));
-    write_centred(window, 0, session_text(SessionText::menu_greeting));
-    write_centred(window, 1, session_text(SessionText::menu_request));
+    write_centred(window, 0, ui_text(UiText::menu_greeting));
+    write_centred(window, 1, ui_text(UiText::menu_request));
     if (has_colour_menu()) {
-        write_centred(window, 3, "F2 - " + session_text(SessionText::colour_menu_key));
+        write_centred(window, 3, "F2 - " + ui_text(UiText::colour_menu_key));
     }
 }
 
@@ -132,16 +131,11 @@ void draw_menu_help() {
     video.set_attribute(Attribute::normal_text, passive);
     set_attribute(help, passive);
     set_cursor(help, 0, 0);
-    std::string exit_line = session_text(SessionText::menu_help_exit);
-    std::string select_line = session_text(SessionText::menu_help_select);
-    if (!is_russian_edition()) {
-        exit_line = "    \xB3  " + exit_line + "\n";
-        select_line = "  \xB3 " + select_line;
-    }
-    put_text(help, session_text(SessionText::menu_help_arrows));
-    put_text(help, exit_line);
-    put_text(help, session_text(SessionText::menu_help_directories));
-    put_text(help, select_line);
+    // The strings of the file leave out the separators the built-in lines carry.
+    put_text(help, ui_text(UiText::menu_help_arrows));
+    put_text(help, ui_text(UiText::menu_help_exit, {"    \xB3  ", "\n"}));
+    put_text(help, ui_text(UiText::menu_help_directories));
+    put_text(help, ui_text(UiText::menu_help_select, {"  \xB3 ", ""}));
     video.set_attribute(Attribute::normal_text, normal);
     set_attribute(help, normal);
 }
@@ -157,16 +151,16 @@ void draw_lesson_list(const LessonList& list) {
         set_cursor(window, 5, 0);
         set_first_shown(window, 0);
         erase(window, EraseMode::to_end_of_window);
-        put_text(window, "\r\n\t" + session_text(SessionText::no_lessons_1) + "\r\n");
-        put_text(window, "\t" + session_text(SessionText::no_lessons_2) + "\r\n");
-        put_text(window, "\t\t" + session_text(SessionText::no_lessons_3) + "\r\n");
+        put_text(window, "\r\n\t" + ui_text(UiText::no_lessons_1) + "\r\n");
+        put_text(window, "\t" + ui_text(UiText::no_lessons_2) + "\r\n");
+        put_text(window, "\t\t" + ui_text(UiText::no_lessons_3) + "\r\n");
         return;
     }
     const SessionState& session = session_state();
     set_cursor(window, 7, 8);
     set_attribute(window, colour(Attribute::bold_text));
     // Written as they stand: a directory holds backslashes.
-    write_text(window, session_text(SessionText::directory_label) + ": " + session.current_drive +
+    write_text(window, ui_text(UiText::directory_label) + ": " + session.current_drive +
                            " " + session.current_directory);
     set_attribute(window, colour(Attribute::normal_text));
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
@@ -175,13 +169,13 @@ void draw_lesson_list(const LessonList& list) {
 }
 
 std::string describe_entry(const LessonEntry& entry) {
-    if (entry.is_up_entry()) return session_text(SessionText::up_description);
-    if (entry.is_directory()) return session_text(SessionText::directory_description);
+    if (entry.is_up_entry()) return ui_text(UiText::up_description);
+    if (entry.is_directory()) return ui_text(UiText::directory_description);
     const SessionState& session = session_state();
     std::string line;
     if (!first_script_line(
             session.current_drive + session.current_directory + "\\" + entry.name + ".LSN", line)) {
-        return session_text(SessionText::script_unreadable);
+        return ui_text(UiText::script_unreadable);
     }
     if (line.empty() || line[0] != 'C') return entry.name;
     std::size_t end = line.find_last_not_of(" \t");

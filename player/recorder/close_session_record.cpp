@@ -8,7 +8,8 @@
 #include "common/records/transaction_file.h"
 #include "player/recorder/record_files.h"
 #include "player/recorder/recorder_state.h"
-#include "player/recorder/recorder_texts.h"
+#include "player/base/panic.h"
+#include "player/base/ui_text.h"
 #include "player/recorder/session_record.h"
 
 namespace tarvo::player {
@@ -17,13 +18,13 @@ void close_session_record() {
     RecorderState& state = recorder_state();
     if (state.session_closed) return;
     if (!machine::server_check(std::string(records::transaction_directory))) {
-        show_recorder_message(RecorderText::rc5_records_at_exit);
+        panic(ui_text(UiText::rc5_records_at_exit));
         return;
     }
     if (state.transaction_file.empty() ||
         !records::append_record_text(transaction_file_path(),
                                      records::format_time_line(machine::calendar_time()) + "\n")) {
-        show_recorder_message(RecorderText::rc6_session_at_exit);
+        panic(ui_text(UiText::rc6_session_at_exit));
         return;
     }
     state.session_closed = true;

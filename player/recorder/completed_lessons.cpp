@@ -4,7 +4,8 @@
 #include <cstring>
 
 #include "player/recorder/recorder_state.h"
-#include "player/recorder/recorder_texts.h"
+#include "player/base/panic.h"
+#include "player/base/ui_text.h"
 #include "player/recorder/session_record.h"
 #include "player/base/pools.h"
 
@@ -32,7 +33,7 @@ CompletedAdd add_completed_path(std::string_view lesson_path) {
 void add_completed_lesson(const LessonPath& lesson) {
     if (lesson.empty()) return;
     if (add_completed_path(lesson.text()) == CompletedAdd::no_memory) {
-        show_recorder_message(RecorderText::lb1_completed_list);
+        panic(out_of_memory_message(ui_text(UiText::lb1_completed_list)));
     }
 }
 

@@ -4,7 +4,8 @@
 #include "common/records/record_lines.h"
 #include "player/recorder/completed_lessons.h"
 #include "player/recorder/record_files.h"
-#include "player/recorder/recorder_texts.h"
+#include "player/base/panic.h"
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -24,7 +25,7 @@ void read_log_lines(machine::DosFile& log) {
         CompletedAdd added = add_completed_path(*lesson_path);
         if (added == CompletedAdd::list_full) return;
         if (added == CompletedAdd::no_memory) {
-            show_recorder_message(RecorderText::lb1_completed_list);
+            panic(out_of_memory_message(ui_text(UiText::lb1_completed_list)));
             return;
         }
     }

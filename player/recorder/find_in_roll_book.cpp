@@ -6,7 +6,8 @@
 #include "common/records/record_lines.h"
 #include "common/records/record_paths.h"
 #include "common/records/roll_book.h"
-#include "player/recorder/recorder_texts.h"
+#include "player/base/panic.h"
+#include "player/base/ui_text.h"
 #include "player/recorder/session_record.h"
 #include "player/base/session_state.h"
 
@@ -22,13 +23,13 @@ constexpr std::size_t roll_book_line_room = 79;
 
 std::optional<RollBookEntry> find_in_roll_book(std::string_view id) {
     if (!machine::server_check(std::string(records::transaction_directory))) {
-        show_recorder_message(RecorderText::rc11_roll_book_not_found);
+        panic(ui_text(UiText::rc11_roll_book_not_found));
         return std::nullopt;
     }
     // A roll book saved as UTF-8 is read in the edition's character set.
     machine::DosFile roll = machine::DosFile::open_person_text(records::roll_book_path);
     if (!roll) {
-        show_recorder_message(RecorderText::rc12_roll_book_not_opened);
+        panic(ui_text(UiText::rc12_roll_book_not_opened));
         return std::nullopt;
     }
     records::RecordLineReader lines(roll, roll_book_line_room);

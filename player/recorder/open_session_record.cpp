@@ -10,7 +10,8 @@
 #include "common/records/transaction_file.h"
 #include "player/recorder/record_files.h"
 #include "player/recorder/recorder_state.h"
-#include "player/recorder/recorder_texts.h"
+#include "player/base/panic.h"
+#include "player/base/ui_text.h"
 #include "player/recorder/session_record.h"
 #include "player/recorder/unique_record_name.h"
 #include "player/base/session_state.h"
@@ -40,16 +41,16 @@ bool start_transaction_file() {
 
 bool open_session_record() {
     if (!machine::server_check(std::string(records::transaction_directory))) {
-        show_recorder_message(RecorderText::rc1_records_not_found);
+        panic(ui_text(UiText::rc1_records_not_found));
         return false;
     }
     if (!start_transaction_file()) {
-        show_recorder_message(RecorderText::rc3_record_file);
+        panic(ui_text(UiText::rc3_record_file));
         return false;
     }
-    if (!read_completed_log()) show_recorder_message(RecorderText::rc14_log_file);
+    if (!read_completed_log()) panic(ui_text(UiText::rc14_log_file));
     if (session_state().log_answers && !start_capture_file()) {
-        show_recorder_message(RecorderText::rc4_answers_at_start);
+        panic(ui_text(UiText::rc4_answers_at_start));
     }
     return true;
 }

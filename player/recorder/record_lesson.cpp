@@ -12,7 +12,8 @@
 #include "player/recorder/capture_list.h"
 #include "player/recorder/record_files.h"
 #include "player/recorder/recorder_state.h"
-#include "player/recorder/recorder_texts.h"
+#include "player/base/panic.h"
+#include "player/base/ui_text.h"
 #include "player/recorder/session_record.h"
 #include "player/base/session_state.h"
 
@@ -56,7 +57,7 @@ bool append_log_line(const std::string& lesson_path) {
 // rest of the lesson unrecorded.
 void record_steps(const std::string& lesson_path, int score, int tasks, bool completed) {
     if (!machine::server_check(std::string(records::transaction_directory))) {
-        show_recorder_message(RecorderText::rc7_records_at_lesson_end);
+        panic(ui_text(UiText::rc7_records_at_lesson_end));
         return;
     }
     std::int64_t now = machine::calendar_time();
@@ -65,16 +66,16 @@ void record_steps(const std::string& lesson_path, int score, int tasks, bool com
         !records::append_record_text(
             transaction_file_path(),
             records::format_lesson_line(now, lesson_path, score, tasks) + "\n")) {
-        show_recorder_message(RecorderText::rc8_session_at_lesson_end);
+        panic(ui_text(UiText::rc8_session_at_lesson_end));
         return;
     }
     if (completed && !append_log_line(lesson_path)) {
-        show_recorder_message(RecorderText::rc9_completed_lesson);
+        panic(ui_text(UiText::rc9_completed_lesson));
         return;
     }
     if (!session_state().log_answers) return;
     if (!write_captured_answers(now, lesson_path))
-        show_recorder_message(RecorderText::rc10_answers_at_lesson_end);
+        panic(ui_text(UiText::rc10_answers_at_lesson_end));
 }
 
 }  // namespace

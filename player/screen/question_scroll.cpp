@@ -8,7 +8,6 @@
 #include "player/screen/viewer_keys.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
 #include "player/base/ui_text.h"
 #include "player/screen/screen_geometry.h"
 
@@ -22,16 +21,9 @@ namespace {
 constexpr int grey_up_code = 117;
 constexpr int grey_down_code = 96;
 
-// The scroll-help line's texts: the general edition's strings come through
-// the screen services (installed by the session), the built-in texts serve
-// the Russian edition and a screen on its own.
-std::string scroll_help_text(UiText name) {
-    const ScreenServices& services = screen_services();
-    if (!is_russian_edition() && services.screen_string) {
-        return services.screen_string(ui_text_string_number(name));
-    }
-    return ui_text_built_in(name);
-}
+// The scroll-help line's texts come through the screen services: the session
+// installs the edition's texts, a screen on its own shows the built-in ones.
+std::string scroll_help_text(UiText name) { return screen_services().screen_string(name); }
 
 WindowRecord* scroll_help_line() {
     if (WindowRecord* line = find_window(kinds::scroll_help_line)) return line;

@@ -12,6 +12,7 @@ ScreenServices default_services() {
     services.replay_deferred_text = [](WindowRecord&) {};
     services.take_d_window_fixed_row = [] { return false; };
     services.help_window_scrolls = [](int) { return true; };
+    services.screen_string = [](UiText name) { return std::string(ui_text_built_in(name)); };
     return services;
 }
 

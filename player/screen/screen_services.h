@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "player/base/ui_text.h"
 #include "player/screen/window_record.h"
 
 namespace tarvo::player {
@@ -20,9 +21,9 @@ struct ScreenServices {
     std::function<bool()> take_d_window_fixed_row;
     // Whether the student may scroll help window F`function_key` (1 to 10).
     std::function<bool(int function_key)> help_window_scrolls;
-    // The general edition's screen string `number`; without it the texts
-    // built into the Russian edition serve.
-    std::function<std::string(int number)> screen_string;
+    // The screen text `name` as this edition shows it; by default the
+    // built-in text, for a screen used before any string file is read.
+    std::function<std::string(UiText name)> screen_string;
 };
 
 // Installs the services given; members left empty keep what is installed

@@ -1,11 +1,9 @@
 #include "player/session/sign_in.h"
 
-#include <cstdio>
-
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
-#include "player/menus/session_texts.h"
+#include "player/base/ui_text.h"
 #include "player/menus/string_file.h"
 #include "player/recorder/session_record.h"
 #include "player/screen/text_writer.h"
@@ -29,30 +27,18 @@ bool keyboard_gone() {
            machine.keys.empty();
 }
 
+// The strings of the file leave out the layout the built-in line carries.
 std::string version_line() {
-    char line[96];
-    if (is_russian_edition()) {
-        std::snprintf(line, sizeof line, session_text(SessionText::banner_version).c_str(),
-                      russian_version);
-    } else {
-        std::snprintf(line, sizeof line, "\t\t\t%s%.2f\n",
-                      session_text(SessionText::banner_version).c_str(), general_version);
-    }
-    return line;
+    return ui_text(UiText::banner_version, {"\t\t\t", ""}) + ui_text(UiText::version_number) +
+           "\n";
 }
 
 std::string banner_text() {
-    return "\n\n\n" + session_text(SessionText::banner_letters) +
-           session_text(SessionText::banner_title) + version_line() + "\n\n" +
-           session_text(is_russian_edition() ? SessionText::banner_maker
-                                             : SessionText::banner_maker_general) +
-           session_text(SessionText::id_prompt);
+    return "\n\n\n" + ui_text(UiText::banner_letters) + ui_text(UiText::banner_title) +
+           version_line() + "\n\n" + ui_text(UiText::banner_maker) + ui_text(UiText::id_prompt);
 }
 
-std::string retry_message() {
-    return session_text(is_russian_edition() ? SessionText::id_not_found
-                                             : SessionText::id_not_found_general);
-}
+std::string retry_message() { return ui_text(UiText::id_not_found); }
 
 }  // namespace
 

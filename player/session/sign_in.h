@@ -9,8 +9,6 @@ namespace tarvo::player {
 struct WindowRecord;
 
 inline constexpr int student_id_limit = 50;
-inline constexpr double general_version = 2.51;
-inline constexpr double russian_version = 2.23;
 
 // The row and column where the ID prompt ends.
 int id_prompt_row();

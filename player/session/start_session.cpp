@@ -10,7 +10,6 @@
 #include "player/display/colour_settings.h"
 #include "player/display/cyrillic_font.h"
 #include "player/menus/lesson_menu.h"
-#include "player/menus/session_texts.h"
 #include "player/menus/string_file.h"
 #include "player/recorder/session_record.h"
 #include "player/screen/screen_services.h"
@@ -43,12 +42,11 @@ void make_exit_question_box() {
     put_text(box, text);
 }
 
-// The directives' services first; the general edition's texts on top.
+// The directives' services first; the screen texts of this edition on top.
 void install_services() {
     install_directive_screen_services();
-    if (is_russian_edition()) return;
     ScreenServices services;
-    services.screen_string = [](int number) { return ui_string(number); };
+    services.screen_string = [](UiText name) { return ui_text(name); };
     install_screen_services(std::move(services));
 }
 
@@ -72,7 +70,7 @@ bool open_signed_in_session() {
     session.recording_on = open_session_record();
     machine::set_termination_hook(&close_record_at_termination);
     if (!machine::server_check("\\tarvo\\" + session.lesson_database)) {
-        panic(session_text(SessionText::lesson_database_missing));
+        panic(ui_text(UiText::lesson_database_missing));
         return false;
     }
     return true;

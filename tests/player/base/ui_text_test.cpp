@@ -31,6 +31,8 @@ TEST_F(UiTextTest, EveryNameHasOneRowAndEveryNumberOneName) {
             EXPECT_TRUE(numbers.insert(row.string_number).second)
                 << "number twice: " << row.string_number;
             EXPECT_LE(row.string_number, last_used_string);
+            // The general edition shows the file's string: an own text would never show.
+            EXPECT_EQ(row.general_text, nullptr) << "number " << row.string_number;
         }
     }
 }
@@ -50,6 +52,12 @@ TEST_F(UiTextTest, TheGeneralEditionReadsTheShippedStringFile) {
         {UiText::question_heading, " Question "},
         {UiText::scroll_help_end, " to finish scrolling      "},
         {UiText::exit_confirm_key_other, "Y"},
+        {UiText::colour_menu_title, "COLOR MENU"},
+        {UiText::keep_changes_help, "F10 Done, keep changes"},
+        {UiText::menu_greeting, "Hello, <NAME>, and welcome to TARVO."},
+        {UiText::no_lessons_1, "There are no Tarvo lessons in this directory."},
+        {UiText::drive_title, "DRIVE SELECTION"},
+        {UiText::banner_version, "TARVO lesson player, version "},
     };
     for (const Case& c : cases) EXPECT_EQ(ui_text(c.name), c.text) << static_cast<int>(c.name);
     // A row without a number shows its built-in text in both editions.
@@ -62,6 +70,34 @@ TEST_F(UiTextTest, TheRussianEditionShowsItsBuiltInTexts) {
     EXPECT_EQ(ui_text(UiText::too_early), "You haven't made enough attempts to giveup");
     EXPECT_EQ(ui_text(UiText::default_student_name), "TARVO User");
     EXPECT_EQ(ui_text(UiText::summary_lesson), "");  // the general edition's box only
+}
+
+// A text the file does not carry may still differ between the editions.
+TEST_F(UiTextTest, EachEditionShowsItsOwnBuiltInText) {
+    struct Case {
+        UiText name;
+        const char* general;
+        const char* russian;
+    };
+    const Case cases[] = {
+        {UiText::version_number, "2.51", "2.23"},
+        {UiText::id_not_found, "\n\t\tTARVO didn't find your name, please retype it!",
+         "\n\t\tTarvo didn't find your name, please retype it!"},
+        {UiText::rc9_completed_lesson, "RC9: Your completed lesson may not be recorded",
+         "RC9: Your completed lesson may not be recorded"},
+    };
+    for (const Case& c : cases) {
+        set_current_edition(Edition::general);
+        EXPECT_EQ(ui_text(c.name), c.general) << static_cast<int>(c.name);
+        EXPECT_STREQ(ui_text_built_in(c.name), c.general) << static_cast<int>(c.name);
+        set_current_edition(Edition::russian);
+        EXPECT_EQ(ui_text(c.name), c.russian) << static_cast<int>(c.name);
+        EXPECT_STREQ(ui_text_built_in(c.name), c.russian) << static_cast<int>(c.name);
+    }
+    set_current_edition(Edition::general);
+    EXPECT_NE(ui_text(UiText::banner_maker).find("teaches languages"), std::string::npos);
+    set_current_edition(Edition::russian);
+    EXPECT_NE(ui_text(UiText::banner_maker).find("teaches Russian"), std::string::npos);
 }
 
 // A string of the file is written bare: the layout round it is the caller's,

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "player/base/ui_strings.h"
+#include "player/base/ui_text.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
@@ -246,7 +249,9 @@ TEST_F(QuestionScrollTest, TheScrollKeysMoveThroughTheQuestionWindow) {
 
 TEST_F(QuestionScrollTest, TheGeneralEditionTakesTheHelpTextsFromItsStrings) {
     ScreenServices services;
-    services.screen_string = [](int number) { return number == 69 ? "<69>" : "<70>"; };
+    services.screen_string = [](UiText name) {
+        return name == UiText::scroll_help_start ? "<69>" : "<70>";
+    };
     install_screen_services(services);
     type_keys({keys::escape});
     scroll_question_window();
@@ -257,12 +262,17 @@ TEST_F(QuestionScrollTest, TheRussianEditionHasTheHelpTextsBuiltIn) {
     start_screen(Edition::russian);
     question = create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
     show_window(question);
+    std::vector<std::string> strings(last_used_string + 1);
+    strings[69] = "unused";
+    strings[70] = "unused";
+    set_ui_strings(strings);
     ScreenServices services;
-    services.screen_string = [](int) { return "unused"; };
+    services.screen_string = [](UiText name) { return ui_text(name); };
     install_screen_services(services);
     type_keys({keys::escape});
     scroll_question_window();
     EXPECT_EQ(presented_region(24, 0, 1, 16), "     Scrolling -");
+    set_ui_strings({});
 }
 
 }  // namespace
