@@ -40,7 +40,9 @@ bool TerminalKeyboard::deliver_keys(KeyQueue& queue) {
     decoder_.decode(decoded_, quiet);
     for (KeyWord key : decoded_) {
         if (key == keyboard_break_key && !keyboard_break_ignored()) end_program(128 + SIGINT);
-        if (leaves_small_terminal(key) && too_small_ && too_small_()) end_program(1);
+        // Leaving from the small-terminal notice is the user's own choice: an
+        // ordinary end (status 1 is kept for an unusable string file).
+        if (leaves_small_terminal(key) && too_small_ && too_small_()) end_program(0);
         queue.push(key);
     }
     return !decoded_.empty();

@@ -117,7 +117,7 @@ TEST_F(CommandLineEndToEnd, TheSmallTerminalNoticeSaysHowToLeaveAndQLeaves) {
     ASSERT_TRUE(session.wait_for_text("This one is 80 x 24")) << session.last_screen();
     EXPECT_NE(session.last_screen().find("Esc or q leaves."), std::string::npos);
     session.send_text("q");
-    ASSERT_TRUE(session.wait_for_text("exit status 1")) << session.last_screen();
+    ASSERT_TRUE(session.wait_for_text("exit status 0")) << session.last_screen();
 }
 
 }  // namespace
