@@ -14,6 +14,8 @@ enum class DosError {
     not_same_device = 17,
     no_more_files = 18,
     drive_not_ready = 21,
+    io_error = 31,  // the general failure DOS gives for a device fault
+    disk_full = 39,
     file_exists = 80,
 };
 

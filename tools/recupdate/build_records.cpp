@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/machine/dos_files.h"
+#include "common/records/journal.h"
 #include "common/records/numbers.h"
 #include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
@@ -11,17 +12,40 @@ namespace tarvo::tools::recupdate {
 
 namespace {
 
+// The lines of DOS text held in memory, read as DosFile::read_line reads
+// them: without CR LF or LF, and nothing after a Ctrl-Z.
+class TextLines {
+  public:
+    explicit TextLines(std::string_view bytes) : rest_(bytes) {
+        if (std::size_t end = rest_.find('\x1A'); end != std::string_view::npos)
+            rest_ = rest_.substr(0, end);
+    }
+    bool next(std::string_view& line) {
+        if (rest_.empty()) return false;
+        std::size_t end = rest_.find('\n');
+        line = rest_.substr(0, end);
+        rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    }
+
+  private:
+    std::string_view rest_;
+};
+
 void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
     std::string path = records::path_in(records::transaction_directory, entry.file_name);
     // Opening never blocks and never follows a link: a FIFO, a device or a
     // link named like a transaction file is a file that cannot be opened.
-    machine::DosFile file = machine::DosFile::open(path, machine::OpenMode::read);
-    if (!file) {
+    std::string bytes;
+    if (!machine::read_whole_file(path, bytes)) {
         entry.problems |= file_not_opened;
         return;
     }
-    std::string line;
-    if (!file.read_line(line)) {
+    entry.fingerprint = records::content_fingerprint(bytes);
+    TextLines file(bytes);
+    std::string_view line;
+    if (!file.next(line)) {
         entry.problems |= no_user_id;
         return;
     }
@@ -35,12 +59,12 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
     } else {
         entry.problems |= no_class;
     }
-    if (!file.read_line(line)) {
+    if (!file.next(line)) {
         entry.problems |= no_login_time;
         return;
     }
     entry.login_time = records::read_time(line);
-    while (file.read_line(line)) {
+    while (file.next(line)) {
         records::TransactionLine read = records::read_transaction_line(line);
         if (read.kind == records::TransactionLine::Kind::logout) {
             entry.logout_time = read.time;

@@ -1,6 +1,9 @@
 // delete_files: replaces the records by their temporary files, then deletes
 // the merged transaction files and moves the ones with problems aside.
+#include "common/machine/clock.h"
 #include "common/machine/dos_files.h"
+#include "common/records/error_log.h"
+#include "common/records/journal.h"
 #include "common/records/record_paths.h"
 #include "common/records/student_record.h"
 #include "tools/recupdate/transaction_entry.h"
@@ -38,35 +41,72 @@ void replace_record(RecordsUpdate& run, const StudentGroup& group) {
         return;
     }
     // One rename: the old record stays until the new one takes its name.
-    error = machine::replace_file(temporary, record_path);
-    if (error != DosError::none) {
+    machine::ReplaceStep step = machine::ReplaceStep::none;
+    error = machine::replace_file(temporary, record_path, &step);
+    if (error == DosError::none) return;
+    if (step == machine::ReplaceStep::flush_directory) {
+        // The new record has its name; only its directory entry may not be
+        // on the disk yet. The files stay for the next run, which merges
+        // them into the record again without counting them twice.
         run.set_problem(group, record_not_replaced);
-        print_system_error(run.err, "delete_files - cannot replace " + record_path, error);
+        print_system_error(run.err, "delete_files - cannot flush the directory of " + record_path,
+                           error);
+        return;
     }
+    run.set_problem(group, record_not_replaced);
+    print_system_error(run.err,
+                       (step == machine::ReplaceStep::flush_file ? "delete_files - cannot flush "
+                                                                 : "delete_files - cannot replace ") +
+                           (step == machine::ReplaceStep::flush_file ? temporary : record_path),
+                       error);
 }
 
-void remove_or_move(RecordsUpdate& run, const TransactionEntry& entry) {
-    std::string path = records::path_in(records::transaction_directory, entry.file_name);
-    if (entry.goes_to_errors()) {
-        std::string moved = records::path_in(records::errors_directory, entry.file_name);
-        // A file that cannot be moved stays and is merged again by the next run.
-        if (DosError error = machine::rename_file(path, moved); error != DosError::none) {
-            print_system_error(run.err, "delete_files - cannot move " + path + " to " + moved,
-                               error);
+// The report of this run, as record_errors appends it.
+std::string error_report(const RecordsUpdate& run) {
+    std::string text(records::error_log_banner);
+    text += records::format_generated_on(machine::calendar_time());
+    for (const TransactionEntry& entry : run.entries) {
+        if (entry.problems == 0) continue;
+        text += records::format_error_file_heading(entry.file_name, entry.id);
+        for (const ProblemLine& problem : problem_lines) {
+            if (entry.problems & problem.bit) text += problem.line;
         }
-    } else if (DosError error = machine::remove_file(path); error != DosError::none) {
-        print_system_error(run.err, "delete_files - cannot delete " + path, error);
     }
+    return text;
+}
+
+std::uint64_t error_log_size() {
+    std::uint64_t size = 0;
+    DosFile log = DosFile::open(records::error_log_path, OpenMode::read);
+    if (!log || !log.size(size)) return 0;
+    return size;
 }
 
 }  // namespace
 
-void delete_files(RecordsUpdate& run) {
+bool delete_files(RecordsUpdate& run) {
     run.out << "Deleting temporary files.\n";
     for (const StudentGroup& group : run.groups) {
         if (group.has_record_name) replace_record(run, group);
     }
-    for (const TransactionEntry& entry : run.entries) remove_or_move(run, entry);
+    // The records are in place: what is left goes to the journal first, so
+    // that a stopped run is finished by the next one, its report included.
+    RemainingSteps& remaining = run.remaining;
+    for (const TransactionEntry& entry : run.entries)
+        remaining.inputs.push_back(InputFile{entry.file_name, entry.goes_to_errors(),
+                                             entry.fingerprint});
+    remaining.log_size = error_log_size();
+    remaining.report = error_report(run);
+    if (DosError error = records::write_journal(records::recupdate_journal_path,
+                                                recupdate_journal_title, journal_steps(remaining));
+        error != DosError::none) {
+        print_system_error(run.err,
+                           "delete_files - cannot write " +
+                               std::string(records::recupdate_journal_path),
+                           error);
+        return false;
+    }
+    return carry_out_inputs(run, false);
 }
 
 }  // namespace tarvo::tools::recupdate

@@ -16,13 +16,14 @@ void print_system_error(std::ostream& err, std::string_view prefix, machine::Dos
 
 int run_recupdate(const std::vector<std::string>&, std::ostream& out, std::ostream& err) {
     using namespace recupdate;
-    RecordsUpdate run{out, err, {}, {}, {}};
+    RecordsUpdate run{out, err, {}, {}, {}, {}};
+    if (!finish_stopped_run(run)) return 1;
     if (!get_uids(run)) return 1;
     if (!get_filename(run)) return 1;
     build_records(run);
     sort_transactions(run);
     update_database(run);
-    delete_files(run);
+    if (!delete_files(run)) return 1;
     record_errors(run);
     out << "Records update completed!\n";
     out.flush();

@@ -1,0 +1,106 @@
+#include "common/records/journal.h"
+
+#include <cstdio>
+
+#include "common/machine/dos_files.h"
+#include "common/records/record_paths.h"
+
+namespace tarvo::records {
+
+namespace {
+
+using machine::DosError;
+
+constexpr std::string_view end_mark = "END";
+
+// The directory part of a DOS path.
+std::string_view directory_of(std::string_view path) {
+    std::size_t slash = path.rfind('\\');
+    return slash == std::string_view::npos || slash == 0 ? std::string_view("\\")
+                                                         : path.substr(0, slash);
+}
+
+}  // namespace
+
+JournalRead read_journal(std::string_view path, std::string_view title,
+                         std::vector<std::string>& steps, DosError& error) {
+    steps.clear();
+    error = DosError::none;
+    machine::DosFile file = machine::DosFile::open(path, machine::OpenMode::read, &error);
+    if (!file) {
+        if (error == DosError::file_not_found) {
+            error = DosError::none;
+            return JournalRead::absent;
+        }
+        return JournalRead::broken;
+    }
+    std::string line;
+    if (!file.read_line(line) || line != title) return JournalRead::broken;
+    while (file.read_line(line)) {
+        if (line == end_mark) return JournalRead::read;
+        steps.push_back(line);
+    }
+    // Without its end mark the journal was never written whole.
+    return JournalRead::broken;
+}
+
+DosError write_journal(std::string_view path, std::string_view title,
+                       const std::vector<std::string>& steps) {
+    std::string temporary = temporary_path(path);
+    DosError error = DosError::none;
+    machine::DosFile file = machine::DosFile::open(temporary, machine::OpenMode::write, &error);
+    if (!file) return error;
+    std::string text;
+    text.reserve(64 + steps.size() * 32);
+    text += title;
+    text += "\r\n";
+    for (const std::string& step : steps) {
+        text += step;
+        text += "\r\n";
+    }
+    text += end_mark;
+    text += "\r\n";
+    if (!file.write(text) || !file.sync() || !file.close()) return file.error();
+    return machine::replace_file(temporary, path);
+}
+
+DosError remove_journal(std::string_view path) {
+    if (DosError error = machine::remove_file(path); error != DosError::none) return error;
+    return machine::sync_directory(directory_of(path));
+}
+
+std::string content_fingerprint(std::string_view bytes) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    char word[48];
+    std::snprintf(word, sizeof word, "%zu-%016llx", bytes.size(),
+                  static_cast<unsigned long long>(hash));
+    return word;
+}
+
+InputStep carry_out_input_step(std::string_view path, std::string_view moved_to,
+                               std::string_view fingerprint, DosError& error) {
+    error = DosError::none;
+    if (!machine::file_exists(path)) return InputStep::already_done;
+    if (!fingerprint.empty()) {
+        std::string bytes;
+        if (!machine::read_whole_file(path, bytes)) {
+            error = DosError::access_denied;
+            return InputStep::failed;
+        }
+        if (content_fingerprint(bytes) != fingerprint) return InputStep::changed;
+    }
+    error = moved_to.empty() ? machine::remove_file(path) : machine::rename_file(path, moved_to);
+    return error == DosError::none ? InputStep::done : InputStep::failed;
+}
+
+JournalStep split_journal_step(std::string_view step) {
+    std::size_t blank = step.find(' ');
+    if (blank == std::string_view::npos) return {step, {}};
+    return {step.substr(0, blank), step.substr(blank + 1)};
+}
+
+}  // namespace tarvo::records
