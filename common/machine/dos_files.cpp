@@ -354,16 +354,20 @@ bool directory_exists(std::string_view dos_path) {
     return resolved.error == DosError::none && resolved.exists && resolved.is_directory;
 }
 
-bool read_whole_file(std::string_view dos_path, std::string& out) {
+bool read_whole_file(std::string_view dos_path, std::string& out, DosError* error) {
     out.clear();
-    DosFile file = DosFile::open(dos_path, OpenMode::read);
+    DosFile file = DosFile::open(dos_path, OpenMode::read, error);
     if (!file) return false;
+    std::uint64_t size = 0;
+    if (file.size(size)) out.reserve(size);
     std::array<char, 65536> buffer;
     std::size_t got;
     while ((got = std::fread(buffer.data(), 1, buffer.size(), file.stream())) > 0) {
         out.append(buffer.data(), got);
     }
-    return std::ferror(file.stream()) == 0;
+    if (std::ferror(file.stream()) == 0) return true;
+    set(error, errno == 0 ? DosError::io_error : dos_error_from_errno(errno));
+    return false;
 }
 
 DosError replace_file(std::string_view temporary, std::string_view target,

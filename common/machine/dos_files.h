@@ -70,8 +70,9 @@ DosError make_directory(std::string_view dos_path);
 DosError remove_directory(std::string_view dos_path);
 bool file_exists(std::string_view dos_path);
 bool directory_exists(std::string_view dos_path);
-// Reads a whole regular file as raw bytes; false when it cannot be read.
-bool read_whole_file(std::string_view dos_path, std::string& out);
+// Reads a whole regular file as raw bytes; false when it cannot be read,
+// with the reason in `error` when given.
+bool read_whole_file(std::string_view dos_path, std::string& out, DosError* error = nullptr);
 
 // The step of a replacement that failed.
 enum class ReplaceStep {

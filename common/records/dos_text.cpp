@@ -43,4 +43,18 @@ bool read_dos_text(machine::DosFile& file, std::string& text) {
     return true;
 }
 
+DosTextLines::DosTextLines(std::string_view bytes) : rest_(bytes) {
+    if (std::size_t end = rest_.find(end_of_text); end != std::string_view::npos)
+        rest_ = rest_.substr(0, end);
+}
+
+bool DosTextLines::next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    std::size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return true;
+}
+
 }  // namespace tarvo::records

@@ -41,6 +41,10 @@ struct CaptureLesson {
 struct CaptureFileRead {
     std::string name;
     std::set<std::size_t> lessons;
+    std::string fingerprint;  // of the bytes read, for a finishing run
+    // Kept in place, its responses merged nowhere: one of its lessons cannot
+    // be updated in this pass.
+    bool kept = false;
 };
 
 struct CapturePass {

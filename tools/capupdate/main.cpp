@@ -13,7 +13,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (command_line.options.help) {
-        std::fputs(machine::host_options_help("capupdate", "[N]").c_str(), stdout);
+        std::fputs(machine::host_options_help(
+                       "capupdate",
+                       "[N]\n"
+                       "\n"
+                       "  without N  one pass over every capture file; the files stay in place,\n"
+                       "             so running capupdate again merges them a second time:\n"
+                       "             remove them after a successful run\n"
+                       "  N          passes of at most N capture files each; every file is\n"
+                       "             deleted once its answers are merged, exactly once even\n"
+                       "             when a run is stopped and run again").c_str(), stdout);
         return 0;
     }
     std::string error;

@@ -4,6 +4,8 @@
 #include "common/machine/dos_files.h"
 #include "common/machine/find_file.h"
 #include "common/records/capture_file.h"
+#include "common/records/dos_text.h"
+#include "common/records/journal.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
 
@@ -35,26 +37,27 @@ std::vector<std::string> capture_file_names(CaptureUpdate& run, bool& found_any)
 // False when the file is reported and left in place.
 bool read_capture_file(CaptureUpdate& run, CapturePass& pass, const std::string& name) {
     std::string path = records::path_in(records::transaction_directory, name);
-    machine::DosError error = machine::DosError::none;
     // Never blocks and never follows a link: a FIFO, a device or a link
     // named like a capture file is a file that cannot be opened.
-    machine::DosFile file = machine::DosFile::open(path, machine::OpenMode::read, &error);
-    if (!file) {
+    std::string bytes;
+    machine::DosError error = machine::DosError::none;
+    if (!machine::read_whole_file(path, bytes, &error)) {
         print_system_error(run.err, "Cannot open file " + path + ": ", error);
         return false;
     }
-    std::string line;
-    if (!file.read_line(line)) {
+    records::DosTextLines file(bytes);
+    std::string_view line;
+    if (!file.next(line)) {
         print_system_error(run.err, "read_files: no uid in " + name + ": ",
                            machine::DosError::none);
         return false;
     }
     auto id = static_cast<std::uint32_t>(pass.ids.size());
-    pass.ids.push_back(line);
-    CaptureFileRead read{name, {}};
+    pass.ids.emplace_back(line);
+    CaptureFileRead read{name, {}, records::content_fingerprint(bytes)};
     CaptureLesson* lesson = nullptr;
     std::size_t lesson_index = 0;
-    while (file.read_line(line)) {
+    while (file.next(line)) {
         records::CaptureLine captured = records::read_capture_line(line);
         if (captured.kind == records::CaptureLine::Kind::lesson_header) {
             lesson_index = pass.lesson(captured.lesson_path);

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/machine/dos_files.h"
+#include "common/records/dos_text.h"
 #include "common/records/journal.h"
 #include "common/records/numbers.h"
 #include "common/records/record_paths.h"
@@ -11,27 +12,6 @@
 namespace tarvo::tools::recupdate {
 
 namespace {
-
-// The lines of DOS text held in memory, read as DosFile::read_line reads
-// them: without CR LF or LF, and nothing after a Ctrl-Z.
-class TextLines {
-  public:
-    explicit TextLines(std::string_view bytes) : rest_(bytes) {
-        if (std::size_t end = rest_.find('\x1A'); end != std::string_view::npos)
-            rest_ = rest_.substr(0, end);
-    }
-    bool next(std::string_view& line) {
-        if (rest_.empty()) return false;
-        std::size_t end = rest_.find('\n');
-        line = rest_.substr(0, end);
-        rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        return true;
-    }
-
-  private:
-    std::string_view rest_;
-};
 
 void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
     std::string path = records::path_in(records::transaction_directory, entry.file_name);
@@ -43,7 +23,7 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
         return;
     }
     entry.fingerprint = records::content_fingerprint(bytes);
-    TextLines file(bytes);
+    records::DosTextLines file(bytes);
     std::string_view line;
     if (!file.next(line)) {
         entry.problems |= no_user_id;
