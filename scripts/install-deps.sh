@@ -18,6 +18,7 @@ need libgtest-dev     test -e /usr/include/gtest/gtest.h
 need libgmock-dev     test -e /usr/include/gmock/gmock.h
 need libbenchmark-dev test -e /usr/include/benchmark/benchmark.h
 need libvterm-dev     pkg-config --exists vterm
+need strace           command -v strace
 
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"

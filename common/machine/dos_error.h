@@ -19,6 +19,12 @@ enum class DosError {
     file_exists = 80,
 };
 
+// A full disk or a failing device: nothing about one file, so a batch run
+// that meets it stops rather than go on with every other file alike.
+inline bool is_device_failure(DosError error) {
+    return error == DosError::disk_full || error == DosError::io_error;
+}
+
 // "File not found" and so on: the standard system error text.
 const char* dos_error_text(DosError error);
 

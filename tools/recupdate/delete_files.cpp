@@ -44,6 +44,7 @@ void replace_record(RecordsUpdate& run, const StudentGroup& group) {
     machine::ReplaceStep step = machine::ReplaceStep::none;
     error = machine::replace_file(temporary, record_path, &step);
     if (error == DosError::none) return;
+    run.device_failed = run.device_failed || machine::is_device_failure(error);
     if (step == machine::ReplaceStep::flush_directory) {
         // The new record has its name; only its directory entry may not be
         // on the disk yet. The files stay for the next run, which merges
@@ -88,6 +89,7 @@ bool delete_files(RecordsUpdate& run) {
     run.out << "Deleting temporary files.\n";
     for (const StudentGroup& group : run.groups) {
         if (group.has_record_name) replace_record(run, group);
+        if (run.device_failed) return false;
     }
     // The records are in place: what is left goes to the journal first, so
     // that a stopped run is finished by the next one, its report included.

@@ -101,7 +101,10 @@ bool carry_out_inputs(RecordsUpdate& run, bool verify) {
                 break;
             case records::InputStep::failed:
                 // A file that cannot be deleted or moved stays and is merged
-                // again by the next run.
+                // again by the next run; after a full disk or an I/O error
+                // the journal stays too, and the next run finishes the step
+                // instead, so the file is reported once.
+                run.device_failed = run.device_failed || machine::is_device_failure(error);
                 print_system_error(run.err,
                                    input.to_errors
                                        ? "delete_files - cannot move " + path + " to " + moved
@@ -113,7 +116,7 @@ bool carry_out_inputs(RecordsUpdate& run, bool verify) {
     // The deletions and moves reach the disk before the journal goes.
     bool synced = sync(run, records::transaction_directory);
     if (moved_any) synced = sync(run, records::errors_directory) && synced;
-    return synced;
+    return synced && !run.device_failed;
 }
 
 bool append_report(RecordsUpdate& run) {

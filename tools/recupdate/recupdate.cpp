@@ -22,7 +22,7 @@ int run_recupdate(const std::vector<std::string>&, std::ostream& out, std::ostre
     if (!get_filename(run)) return 1;
     build_records(run);
     sort_transactions(run);
-    update_database(run);
+    if (!update_database(run)) return 1;
     if (!delete_files(run)) return 1;
     record_errors(run);
     out << "Records update completed!\n";

@@ -104,6 +104,9 @@ struct RecordsUpdate {
     std::vector<TransactionEntry> entries;
     std::vector<StudentGroup> groups;
     RemainingSteps remaining;
+    // A full disk or an I/O error: the run stops before any transaction
+    // file goes, and the next run merges them all again.
+    bool device_failed = false;
 
     void set_problem(const StudentGroup& group, std::uint16_t bit) {
         for (std::size_t i = group.first; i < group.end; ++i) entries[i].problems |= bit;
@@ -117,7 +120,8 @@ bool get_uids(RecordsUpdate& run);
 bool get_filename(RecordsUpdate& run);
 void build_records(RecordsUpdate& run);
 void sort_transactions(RecordsUpdate& run);
-void update_database(RecordsUpdate& run);
+// False when a full disk or an I/O error stops the run.
+bool update_database(RecordsUpdate& run);
 // Replaces the records, writes the journal, deletes and moves the
 // transaction files; false when the journal cannot be written (the files stay).
 bool delete_files(RecordsUpdate& run);

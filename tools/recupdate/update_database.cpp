@@ -28,6 +28,8 @@ bool open_record(RecordsUpdate& run, StudentGroup& group, const std::string& pat
     if (is_missing(error)) {
         DosFile created = DosFile::open(path, OpenMode::write, &error);
         if (created && created.close()) return true;
+        if (created) error = created.error();
+        run.device_failed = machine::is_device_failure(error);
         run.set_problem(group, record_path_error);
     } else if (error == DosError::access_denied || error == DosError::too_many_open_files) {
         run.set_problem(group, record_not_accessible);
@@ -70,13 +72,16 @@ void update_student(RecordsUpdate& run, StudentGroup& group) {
         print_system_error(run.err, "update_database - " + temporary + " file open error", error);
         run.entries[group.end - 1].problems |= temporary_not_created;
         group.failure = error;
+        run.device_failed = machine::is_device_failure(error);
         return;
     }
-    if (!output.write(record.dos_text()) || !output.close()) {
+    // Flushed here, so that the replacement renames data that is on the disk.
+    if (!output.write(record.dos_text()) || !output.sync() || !output.close()) {
         print_system_error(run.err, "update_database - " + temporary + " file write error",
-                           DosError::access_denied);
+                           output.error());
         run.entries[group.end - 1].problems |= temporary_not_created;
-        group.failure = DosError::access_denied;
+        group.failure = output.error();
+        run.device_failed = machine::is_device_failure(output.error());
         return;
     }
     group.temporary_written = true;
@@ -84,7 +89,7 @@ void update_student(RecordsUpdate& run, StudentGroup& group) {
 
 }  // namespace
 
-void update_database(RecordsUpdate& run) {
+bool update_database(RecordsUpdate& run) {
     run.out << "Updating student records - \n";
     for (StudentGroup& group : run.groups) {
         run.out << '\t' << run.entries[group.first].file_name << '\n';
@@ -92,7 +97,9 @@ void update_database(RecordsUpdate& run) {
         // record is touched; the files go to the errors directory.
         if (!group.has_record_name) continue;
         update_student(run, group);
+        if (run.device_failed) return false;
     }
+    return true;
 }
 
 }  // namespace tarvo::tools::recupdate
