@@ -103,7 +103,7 @@ for case in "recupdate" "capupdate 1" "capupdate 2"; do
     fi
     for fault in ENOSPC EIO; do
       text="Disk full"; [[ $fault == EIO ]] && text="I/O error"
-      tried=0; reported=0; unnoticed=0; bad=0
+      tried=0; reported=0; unnoticed=0; unstarted=0; bad=0
       for k in $points; do
         tried=$((tried + 1))
         make_lab "$lab"
@@ -112,6 +112,13 @@ for case in "recupdate" "capupdate 1" "capupdate 2"; do
           > /dev/null 2> "$work/err")
         status=$?
         problem=""
+        # A fault in the dynamic loader: the program never started.
+        if [[ $status -eq 127 ]] && grep -q 'error while loading shared libraries' "$work/err"; then
+          unstarted=$((unstarted + 1))
+          cmp -s <(snapshot "$work/old") <(snapshot "$lab") ||
+            problem="the tree changed although the program never started"
+          [[ -z $problem ]] && continue
+        fi
         if ! intact=$(outputs_intact "$lab"); then
           problem="$intact"
         fi
@@ -140,8 +147,8 @@ for case in "recupdate" "capupdate 1" "capupdate 2"; do
           reported=$((reported + 1))
         fi
       done
-      summary+=("$(printf '%-12s %-9s %-6s %4d points: %4d reported and recovered, %4d unnoticed and done, %d failed' \
-        "$case" "$name" "$fault" "$tried" "$reported" "$unnoticed" "$bad")")
+      summary+=("$(printf '%-12s %-9s %-6s %4d points: %4d reported and recovered, %4d unnoticed and done, %3d before the start, %d failed' \
+        "$case" "$name" "$fault" "$tried" "$reported" "$unnoticed" "$unstarted" "$bad")")
     done
   done
 done

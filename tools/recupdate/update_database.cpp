@@ -27,9 +27,14 @@ bool open_record(RecordsUpdate& run, StudentGroup& group, const std::string& pat
     if (record) return true;
     if (is_missing(error)) {
         DosFile created = DosFile::open(path, OpenMode::write, &error);
-        if (created && created.close()) return true;
-        if (created) error = created.error();
-        run.device_failed = machine::is_device_failure(error);
+        if (created) {
+            if (created.close()) return true;
+            error = created.error();
+        }
+        if (machine::is_device_failure(error)) {
+            print_system_error(run.err, "update_database - cannot create " + path, error);
+            run.device_failed = true;
+        }
         run.set_problem(group, record_path_error);
     } else if (error == DosError::access_denied || error == DosError::too_many_open_files) {
         run.set_problem(group, record_not_accessible);
