@@ -41,12 +41,11 @@ const ModeFlags& flags_of(OpenMode mode) {
     return mode_flags[0];
 }
 
-// Only regular files are opened; the descriptor is made blocking again.
+// Only regular files are opened. The O_NONBLOCK that kept the open from
+// waiting on a FIFO or a device stays: it changes nothing for a regular file.
 DosError keep_regular_file(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return DosError::access_denied;
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) return DosError::access_denied;
     return DosError::none;
 }
 
@@ -119,6 +118,10 @@ DosError change_entry(const ResolvedPath& path, EntryChange kind, HostCall host_
 
 }  // namespace
 
+int host_open_flags(OpenMode mode) {
+    return flags_of(mode).flags | every_open;
+}
+
 DosFile::DosFile(DosFile&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
       error_(other.error_),
@@ -162,8 +165,13 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
         set(error, open_failure(errno));
         return {};
     }
+    return adopt(fd.release(), mode, error);
+}
+
+DosFile DosFile::adopt(int descriptor, OpenMode mode, DosError* error) {
+    HostDescriptor fd(descriptor);
     if (set(error, keep_regular_file(fd.get())) != DosError::none) return {};
-    std::FILE* stream = ::fdopen(fd.get(), how.stdio_mode);
+    std::FILE* stream = ::fdopen(fd.get(), flags_of(mode).stdio_mode);
     if (!stream) {
         set(error, dos_error_from_errno(errno));
         return {};

@@ -56,13 +56,20 @@ class DosFile {
     bool write_line(std::string_view line);
 
   private:
+    friend class DosDirectory;
     explicit DosFile(std::FILE* stream) : stream_(stream) {}
+    // Takes over an open descriptor of a regular file; closed on failure.
+    static DosFile adopt(int fd, OpenMode mode, DosError* error);
     void note_failure(int error_number);
     std::FILE* stream_ = nullptr;
     DosError error_ = DosError::none;
     // A Ctrl-Z ends DOS text: read_line reads nothing after it.
     bool text_ended_ = false;
 };
+
+// The host open(2) flags of a DOS mode, as every open of this layer uses
+// them: never following a final link, never waiting, closed on exec.
+int host_open_flags(OpenMode mode);
 
 DosError remove_file(std::string_view dos_path);
 DosError rename_file(std::string_view from, std::string_view to);

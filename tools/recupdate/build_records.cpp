@@ -14,11 +14,10 @@ namespace tarvo::tools::recupdate {
 namespace {
 
 void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
-    std::string path = records::path_in(records::transaction_directory, entry.file_name);
     // Opening never blocks and never follows a link: a FIFO, a device or a
     // link named like a transaction file is a file that cannot be opened.
     std::string bytes;
-    if (!machine::read_whole_file(path, bytes)) {
+    if (!run.transact.read_whole_file(entry.file_name, bytes)) {
         entry.problems |= file_not_opened;
         return;
     }

@@ -16,21 +16,16 @@ using machine::DosError;
 using machine::DosFile;
 using machine::OpenMode;
 
-DosError writability(const std::string& path) {
-    DosError error = DosError::none;
-    DosFile file = DosFile::open(path, OpenMode::read_write, &error);
-    return error;
-}
-
 void replace_record(RecordsUpdate& run, const StudentGroup& group) {
-    std::string record_path = records::student_record_path(run.entries[group.first].id);
-    std::string temporary = records::temporary_path(record_path);
+    const std::string& id = run.entries[group.first].id;
+    std::string record_path = records::student_record_path(id);
+    std::string temporary_name = records::temporary_path(id);
     // Only a temporary record this run wrote completely may replace the
     // record: one left behind by an earlier run is never taken for it.
     DosError error = DosError::file_not_found;
     if (group.temporary_written) {
-        error = writability(temporary);
-        if (error == DosError::none) error = writability(record_path);
+        error = run.records.check_writable(temporary_name);
+        if (error == DosError::none) error = run.records.check_writable(id);
     } else if (group.failure != DosError::none) {
         error = group.failure;
     }
@@ -40,26 +35,14 @@ void replace_record(RecordsUpdate& run, const StudentGroup& group) {
         print_system_error(run.err, "delete_files - cannot access " + record_path, error);
         return;
     }
-    // One rename: the old record stays until the new one takes its name.
-    machine::ReplaceStep step = machine::ReplaceStep::none;
-    error = machine::replace_file(temporary, record_path, &step);
+    // One rename: the old record stays until the new one takes its name. The
+    // new record's data is on the disk already; the directory is flushed
+    // once all records are replaced.
+    error = run.records.replace_file(temporary_name, id);
     if (error == DosError::none) return;
     run.device_failed = run.device_failed || machine::is_device_failure(error);
-    if (step == machine::ReplaceStep::flush_directory) {
-        // The new record has its name; only its directory entry may not be
-        // on the disk yet. The files stay for the next run, which merges
-        // them into the record again without counting them twice.
-        run.set_problem(group, record_not_replaced);
-        print_system_error(run.err, "delete_files - cannot flush the directory of " + record_path,
-                           error);
-        return;
-    }
     run.set_problem(group, record_not_replaced);
-    print_system_error(run.err,
-                       (step == machine::ReplaceStep::flush_file ? "delete_files - cannot flush "
-                                                                 : "delete_files - cannot replace ") +
-                           (step == machine::ReplaceStep::flush_file ? temporary : record_path),
-                       error);
+    print_system_error(run.err, "delete_files - cannot replace " + record_path, error);
 }
 
 // The report of this run, as record_errors appends it.
@@ -90,6 +73,16 @@ bool delete_files(RecordsUpdate& run) {
     for (const StudentGroup& group : run.groups) {
         if (group.has_record_name) replace_record(run, group);
         if (run.device_failed) return false;
+    }
+    // The records reach the disk before any transaction file goes. Nothing
+    // else may go on without them: the files stay for the next run.
+    // (Without a records directory no record was replaced.)
+    if (DosError error = run.records.sync();
+        error != DosError::none && error != DosError::path_not_found) {
+        print_system_error(run.err,
+                           "delete_files - cannot flush " + std::string(records::records_directory),
+                           error);
+        return false;
     }
     // The records are in place: what is left goes to the journal first, so
     // that a stopped run is finished by the next one, its report included.

@@ -35,8 +35,8 @@ bool read_input_step(std::string_view argument, bool to_errors, RemainingSteps& 
     return true;
 }
 
-bool sync(RecordsUpdate& run, std::string_view directory) {
-    DosError error = machine::sync_directory(directory);
+bool sync(RecordsUpdate& run, machine::DosDirectory& handle, std::string_view directory) {
+    DosError error = handle.sync();
     if (error == DosError::none) return true;
     print_system_error(run.err, "delete_files - cannot flush " + std::string(directory), error);
     return false;
@@ -89,8 +89,16 @@ bool carry_out_inputs(RecordsUpdate& run, bool verify) {
         std::string moved =
             input.to_errors ? records::path_in(records::errors_directory, input.name) : "";
         DosError error = DosError::none;
-        switch (records::carry_out_input_step(path, moved, verify ? input.fingerprint : "",
-                                              error)) {
+        records::InputStep outcome = records::InputStep::done;
+        if (verify) {
+            outcome = records::carry_out_input_step(path, moved, input.fingerprint, error);
+        } else {
+            // The files this run has just read: each one host call.
+            error = input.to_errors ? run.transact.move_file(input.name, run.errors, input.name)
+                                    : run.transact.remove_file(input.name);
+            if (error != DosError::none) outcome = records::InputStep::failed;
+        }
+        switch (outcome) {
             case records::InputStep::done:
                 moved_any = moved_any || input.to_errors;
                 break;
@@ -114,8 +122,8 @@ bool carry_out_inputs(RecordsUpdate& run, bool verify) {
         }
     }
     // The deletions and moves reach the disk before the journal goes.
-    bool synced = sync(run, records::transaction_directory);
-    if (moved_any) synced = sync(run, records::errors_directory) && synced;
+    bool synced = sync(run, run.transact, records::transaction_directory);
+    if (moved_any) synced = sync(run, run.errors, records::errors_directory) && synced;
     return synced && !run.device_failed;
 }
 

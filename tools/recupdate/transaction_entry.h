@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/machine/dos_directory.h"
 #include "common/machine/dos_error.h"
 #include "common/records/student_record.h"
 
@@ -107,6 +108,10 @@ struct RecordsUpdate {
     // A full disk or an I/O error: the run stops before any transaction
     // file goes, and the next run merges them all again.
     bool device_failed = false;
+    // Each directory resolved once; every file of the run is reached by name.
+    machine::DosDirectory transact;
+    machine::DosDirectory records;
+    machine::DosDirectory errors;
 
     void set_problem(const StudentGroup& group, std::uint16_t bit) {
         for (std::size_t i = group.first; i < group.end; ++i) entries[i].problems |= bit;

@@ -1,4 +1,7 @@
 // update_database: writes each student's merged record as `<id>.$$$`.
+#include <utility>
+#include <vector>
+
 #include "common/machine/dos_files.h"
 #include "common/records/record_paths.h"
 #include "common/records/student_record.h"
@@ -13,20 +16,39 @@ using machine::DosError;
 using machine::DosFile;
 using machine::OpenMode;
 
+// Temporary records are flushed to the disk in batches: one after another
+// they cost the disk one commit, not one each. The batch stays below the
+// limit of open files.
+constexpr std::size_t flush_batch = 256;
+
+struct WrittenRecord {
+    StudentGroup* group;
+    std::string temporary;  // its DOS path, for the messages
+    DosFile file;
+};
+
 bool is_missing(DosError error) {
     return error == DosError::file_not_found || error == DosError::path_not_found;
+}
+
+void temporary_failed(RecordsUpdate& run, StudentGroup& group, const std::string& message,
+                      DosError error) {
+    print_system_error(run.err, message, error);
+    run.entries[group.end - 1].problems |= temporary_not_created;
+    group.failure = error;
+    run.device_failed = run.device_failed || machine::is_device_failure(error);
 }
 
 // Opens the record for reading, creating it empty when it does not exist, so
 // that the replacement finds a record to replace. False with the group's
 // problem set when the record cannot be had.
-bool open_record(RecordsUpdate& run, StudentGroup& group, const std::string& path,
-                 DosFile& record) {
+bool open_record(RecordsUpdate& run, StudentGroup& group, const std::string& id,
+                 const std::string& path, DosFile& record) {
     DosError error = DosError::none;
-    record = DosFile::open(path, OpenMode::read, &error);
+    record = run.records.open_file(id, OpenMode::read, &error);
     if (record) return true;
     if (is_missing(error)) {
-        DosFile created = DosFile::open(path, OpenMode::write, &error);
+        DosFile created = run.records.open_file(id, OpenMode::write, &error);
         if (created) {
             if (created.close()) return true;
             error = created.error();
@@ -51,11 +73,26 @@ void read_record(DosFile& file, StudentRecordLines& record) {
     while (file.read_line(line)) record.add_read_line(std::move(line));
 }
 
-void update_student(RecordsUpdate& run, StudentGroup& group) {
+// Flushes the written temporary records and closes them.
+void flush_written(RecordsUpdate& run, std::vector<WrittenRecord>& written) {
+    for (WrittenRecord& record : written) {
+        if (!record.file.sync() || !record.file.close()) {
+            temporary_failed(run, *record.group,
+                             "update_database - " + record.temporary + " file write error",
+                             record.file.error());
+            continue;
+        }
+        record.group->temporary_written = true;
+    }
+    written.clear();
+}
+
+void update_student(RecordsUpdate& run, StudentGroup& group,
+                    std::vector<WrittenRecord>& written) {
     const std::string& id = run.entries[group.first].id;
     std::string record_path = records::student_record_path(id);
     DosFile file;
-    if (!open_record(run, group, record_path, file)) {
+    if (!open_record(run, group, id, record_path, file)) {
         // Each file of the student was tried on its own and failed alike.
         for (std::size_t i = group.first + 1; i < group.end; ++i)
             run.out << '\t' << run.entries[i].file_name << '\n';
@@ -72,39 +109,36 @@ void update_student(RecordsUpdate& run, StudentGroup& group) {
 
     std::string temporary = records::temporary_path(record_path);
     DosError error = DosError::none;
-    DosFile output = DosFile::open(temporary, OpenMode::write, &error);
+    DosFile output =
+        run.records.open_file(records::temporary_path(id), OpenMode::write, &error);
     if (!output) {
-        print_system_error(run.err, "update_database - " + temporary + " file open error", error);
-        run.entries[group.end - 1].problems |= temporary_not_created;
-        group.failure = error;
-        run.device_failed = machine::is_device_failure(error);
+        temporary_failed(run, group, "update_database - " + temporary + " file open error", error);
         return;
     }
-    // Flushed here, so that the replacement renames data that is on the disk.
-    if (!output.write(record.dos_text()) || !output.sync() || !output.close()) {
-        print_system_error(run.err, "update_database - " + temporary + " file write error",
-                           output.error());
-        run.entries[group.end - 1].problems |= temporary_not_created;
-        group.failure = output.error();
-        run.device_failed = machine::is_device_failure(output.error());
+    if (!output.write(record.dos_text())) {
+        temporary_failed(run, group, "update_database - " + temporary + " file write error",
+                         output.error());
         return;
     }
-    group.temporary_written = true;
+    written.push_back(WrittenRecord{&group, std::move(temporary), std::move(output)});
 }
 
 }  // namespace
 
 bool update_database(RecordsUpdate& run) {
     run.out << "Updating student records - \n";
+    std::vector<WrittenRecord> written;
     for (StudentGroup& group : run.groups) {
         run.out << '\t' << run.entries[group.first].file_name << '\n';
         // Without an id that names one file of the records directory no
         // record is touched; the files go to the errors directory.
         if (!group.has_record_name) continue;
-        update_student(run, group);
+        update_student(run, group, written);
+        if (written.size() >= flush_batch) flush_written(run, written);
         if (run.device_failed) return false;
     }
-    return true;
+    flush_written(run, written);
+    return !run.device_failed;
 }
 
 }  // namespace tarvo::tools::recupdate
