@@ -300,4 +300,10 @@ DosError DosDirectory::sync() {
     return DosError::none;
 }
 
+DosError DosDirectory::sync_file_system() {
+    if (!is_open()) return open_error_;
+    if (::syncfs(fd_.get()) != 0) return dos_error_from_errno(errno);
+    return DosError::none;
+}
+
 }  // namespace tarvo::machine

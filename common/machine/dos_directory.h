@@ -52,6 +52,10 @@ class DosDirectory {
     DosError replace_file(std::string_view temporary, std::string_view target_name);
     // Flushes the directory's entries to the disk.
     DosError sync();
+    // Flushes every file of the directory's file system to the disk (syncfs):
+    // one call for a batch of files just written, where a flush of each
+    // would cost the disk one commit each.
+    DosError sync_file_system();
 
   private:
     // The host spelling of an existing entry, or "" with the reason.

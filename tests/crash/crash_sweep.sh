@@ -24,7 +24,7 @@ source "$here/lab.sh"
 work=$(mktemp -d /tmp/tarvo-crash-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 lab=$work/lab
-sample_names='^(rename|renameat|renameat2|unlink|unlinkat|fsync|fdatasync|ftruncate|write)$'
+sample_names='^(rename|renameat|renameat2|unlink|unlinkat|fsync|syncfs|ftruncate|write)$'
 sample_per_case=12
 
 # The record lines of a tree, each with its file, for counting lost and twice.

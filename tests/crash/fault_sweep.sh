@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fails each write, fsync, rename, close and unlink of a run of recupdate and of
+# Fails each write, fsync, syncfs, rename, close and unlink of a run of recupdate and of
 # capupdate's batch passes in turn with ENOSPC (a full disk) and with EIO (an
 # I/O error), through strace's fault injection, and checks the outcome: the
 # run either did not notice (a progress line to the terminal, a file only
@@ -93,7 +93,7 @@ for case in "recupdate" "capupdate 1" "capupdate 2"; do
   known_versions "$tool" "${command[@]:1}" > "$work/versions.list"
   make_lab "$lab"
   (cd "$lab" && strace -qq -o "$work/trace" "$tool" "${command[@]:1}" > /dev/null 2>&1)
-  for name in write fsync rename renameat renameat2 close unlink unlinkat; do
+  for name in write fsync syncfs rename renameat renameat2 close unlink unlinkat; do
     count=$(grep -cE "^$name\(" "$work/trace")
     ((count > 0)) || continue
     points=$(seq 1 "$count")

@@ -16,17 +16,6 @@ using machine::DosError;
 using machine::DosFile;
 using machine::OpenMode;
 
-// Temporary records are flushed to the disk in batches: one after another
-// they cost the disk one commit, not one each. The batch stays below the
-// limit of open files.
-constexpr std::size_t flush_batch = 256;
-
-struct WrittenRecord {
-    StudentGroup* group;
-    std::string temporary;  // its DOS path, for the messages
-    DosFile file;
-};
-
 bool is_missing(DosError error) {
     return error == DosError::file_not_found || error == DosError::path_not_found;
 }
@@ -73,22 +62,7 @@ void read_record(DosFile& file, StudentRecordLines& record) {
     while (file.read_line(line)) record.add_read_line(std::move(line));
 }
 
-// Flushes the written temporary records and closes them.
-void flush_written(RecordsUpdate& run, std::vector<WrittenRecord>& written) {
-    for (WrittenRecord& record : written) {
-        if (!record.file.sync() || !record.file.close()) {
-            temporary_failed(run, *record.group,
-                             "update_database - " + record.temporary + " file write error",
-                             record.file.error());
-            continue;
-        }
-        record.group->temporary_written = true;
-    }
-    written.clear();
-}
-
-void update_student(RecordsUpdate& run, StudentGroup& group,
-                    std::vector<WrittenRecord>& written) {
+void update_student(RecordsUpdate& run, StudentGroup& group) {
     const std::string& id = run.entries[group.first].id;
     std::string record_path = records::student_record_path(id);
     DosFile file;
@@ -115,30 +89,38 @@ void update_student(RecordsUpdate& run, StudentGroup& group,
         temporary_failed(run, group, "update_database - " + temporary + " file open error", error);
         return;
     }
-    if (!output.write(record.dos_text())) {
+    if (!output.write(record.dos_text()) || !output.close()) {
         temporary_failed(run, group, "update_database - " + temporary + " file write error",
                          output.error());
         return;
     }
-    written.push_back(WrittenRecord{&group, std::move(temporary), std::move(output)});
+    group.temporary_written = true;
 }
 
 }  // namespace
 
 bool update_database(RecordsUpdate& run) {
     run.out << "Updating student records - \n";
-    std::vector<WrittenRecord> written;
+    bool wrote_any = false;
     for (StudentGroup& group : run.groups) {
         run.out << '\t' << run.entries[group.first].file_name << '\n';
         // Without an id that names one file of the records directory no
         // record is touched; the files go to the errors directory.
         if (!group.has_record_name) continue;
-        update_student(run, group, written);
-        if (written.size() >= flush_batch) flush_written(run, written);
+        update_student(run, group);
+        wrote_any = wrote_any || group.temporary_written;
         if (run.device_failed) return false;
     }
-    flush_written(run, written);
-    return !run.device_failed;
+    // Every temporary record on the disk at once, before any replaces a
+    // record: one flush for the batch instead of one disk commit each.
+    if (!wrote_any) return true;
+    if (DosError error = run.records.sync_file_system(); error != DosError::none) {
+        print_system_error(
+            run.err, "update_database - cannot flush " + std::string(records::records_directory),
+            error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace tarvo::tools::recupdate
