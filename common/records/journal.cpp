@@ -1,6 +1,7 @@
 #include "common/records/journal.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "common/machine/dos_files.h"
 #include "common/records/record_paths.h"
@@ -70,11 +71,18 @@ DosError remove_journal(std::string_view path) {
 }
 
 std::string content_fingerprint(std::string_view bytes) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;  // FNV-1a
-    for (unsigned char c : bytes) {
-        hash ^= c;
-        hash *= 0x100000001b3ULL;
+    // FNV-1a over 8-byte words, then the bytes left: quick, and any change
+    // of a file read again shows.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    constexpr std::uint64_t prime = 0x100000001b3ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        hash = (hash ^ word) * prime;
+        hash ^= hash >> 29;
     }
+    for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * prime;
     char word[48];
     std::snprintf(word, sizeof word, "%zu-%016llx", bytes.size(),
                   static_cast<unsigned long long>(hash));

@@ -1,6 +1,7 @@
 // read_files: the capture files of one pass, grouped by lesson and task.
 #include <vector>
 
+#include "common/machine/dos_directory.h"
 #include "common/machine/dos_files.h"
 #include "common/machine/find_file.h"
 #include "common/records/capture_file.h"
@@ -35,13 +36,16 @@ std::vector<std::string> capture_file_names(CaptureUpdate& run, bool& found_any)
 }
 
 // False when the file is reported and left in place.
-bool read_capture_file(CaptureUpdate& run, CapturePass& pass, const std::string& name) {
+bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirectory& transact,
+                       const std::string& name) {
     std::string path = records::path_in(records::transaction_directory, name);
     // Never blocks and never follows a link: a FIFO, a device or a link
     // named like a capture file is a file that cannot be opened.
-    std::string bytes;
+    // The answers are views into the file's bytes, kept for the pass.
+    std::string& bytes = pass.file_bytes.emplace_back();
     machine::DosError error = machine::DosError::none;
-    if (!machine::read_whole_file(path, bytes, &error)) {
+    if (!transact.read_whole_file(name, bytes, &error)) {
+        pass.file_bytes.pop_back();
         print_system_error(run.err, "Cannot open file " + path + ": ", error);
         return false;
     }
@@ -50,23 +54,29 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, const std::string&
     if (!file.next(line)) {
         print_system_error(run.err, "read_files: no uid in " + name + ": ",
                            machine::DosError::none);
+        pass.file_bytes.pop_back();
         return false;
     }
     auto id = static_cast<std::uint32_t>(pass.ids.size());
     pass.ids.emplace_back(line);
-    CaptureFileRead read{name, {}, records::content_fingerprint(bytes)};
+    // Only a batch pass deletes the file, and only its journal needs to know it again.
+    CaptureFileRead read{name, {}, run.single_pass ? "" : records::content_fingerprint(bytes)};
     CaptureLesson* lesson = nullptr;
     std::size_t lesson_index = 0;
+    CaptureTask* task = nullptr;  // the last response's: the next is mostly to the same
     while (file.next(line)) {
         records::CaptureLine captured = records::read_capture_line(line);
         if (captured.kind == records::CaptureLine::Kind::lesson_header) {
             lesson_index = pass.lesson(captured.lesson_path);
             lesson = &pass.lessons[lesson_index];
+            task = nullptr;
         } else if (captured.kind == records::CaptureLine::Kind::response && lesson) {
-            lesson->task(captured.task_name)
-                .responses.push_back(
-                    Response{id, pass.arrivals++, captured.correct, std::string(captured.answer)});
-            read.lessons.insert(lesson_index);
+            if (!task || task->name != captured.task_name) {
+                task = &lesson->task(captured.task_name);
+                read.lessons.insert(lesson_index);
+            }
+            task->responses.push_back(
+                Response{id, pass.arrivals++, captured.correct, captured.answer});
         }
     }
     pass.files.push_back(std::move(read));
@@ -84,14 +94,17 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
         more_files = false;
         return ReadResult::no_files;
     }
+    // The directory resolved once: each file is one open and one read.
+    machine::DosDirectory transact = machine::DosDirectory::open(records::transaction_directory);
     std::size_t next = 0;
     for (; next < names.size() && (run.single_pass || pass.files.size() < run.files_per_pass);
          ++next) {
         run.out << '\t' << names[next] << '\n';
-        if (!read_capture_file(run, pass, names[next])) run.left_in_place.insert(names[next]);
+        if (!read_capture_file(run, pass, transact, names[next]))
+            run.left_in_place.insert(names[next]);
     }
     more_files = next < names.size();
-    for (CaptureLesson& lesson : pass.lessons) lesson.sort_responses();
+    sort_all_responses(pass.lessons);
     return ReadResult::read;
 }
 
