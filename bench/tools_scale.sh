@@ -2,7 +2,8 @@
 # Scale of the batch tools on generated laboratories in /tmp, driving the real
 # binaries, each beside a reference run on the same input in the same run:
 #   recupdate  beside cat of its inputs (roll book, transaction files, records)
-#   capupdate  beside GNU sort of the same response lines (LC_ALL=C)
+#   capupdate  beside GNU sort of the same response lines (LC_ALL=C), after
+#              recupdate has taken the transaction files out of its directory
 #   stureport  beside cat of the roll book and the records
 #   qtally     beside cat of the lesson script and its lesson capture file
 # at each size (transaction files; a tenth as many students, as many captured
@@ -110,10 +111,15 @@ for size in $sizes; do
   seconds[$size,cat_rec]=$(median_time ":" cat_inputs)
   seconds[$size,recupdate]=$(median_time "restore '$lab' '$kept'" "$bin/recupdate")
 
-  restore "$lab" "$kept"
+  # capupdate runs after recupdate, as in a night: the transaction files are
+  # gone from the directory it searches.
+  cp -al "$kept" "$kept-captures"
+  find "$kept-captures/TARVO/TRANSACT" -name '*.REC' -delete
+  restore "$lab" "$kept-captures"
   seconds[$size,sort]=$(median_time ":" env LC_ALL=C sort "$work/responses" -o /dev/null)
   seconds[$size,capupdate]=$(median_time "rm -rf TARVO/CAPTURE/C?/*" "$bin/capupdate")
-  seconds[$size,capupdate_batch]=$(median_time "restore '$lab' '$kept'" "$bin/capupdate" 1000)
+  seconds[$size,capupdate_batch]=$(median_time "restore '$lab' '$kept-captures'" "$bin/capupdate" 1000)
+  rm -rf "$kept-captures"
 
   # Reports over the records recupdate wrote.
   restore "$lab" "$kept"
@@ -123,7 +129,8 @@ for size in $sizes; do
   seconds[$size,cat_report]=$(median_time ":" cat_records)
   seconds[$size,stureport]=$(median_time ":" "$bin/stureport" /FILE REPORT.TXT)
   seconds[$size,cat_tally]=$(median_time ":" cat TARVO/C1/L1.LSN TARVO/CAPTURE/C1/L1)
-  qtally_run() { printf '\\TARVO\\C1\\L1.LSN\nTALLY.TXT\n' | "$bin/qtally"; }
+  printf '\\TARVO\\C1\\L1.LSN\nTALLY.TXT\n' > "$work/qtally.answers"
+  qtally_run() { "$bin/qtally" < "$work/qtally.answers"; }
   seconds[$size,qtally]=$(median_time ":" qtally_run)
   capture_bytes=$(stat -c %s TARVO/CAPTURE/C1/L1)
   echo "  $size: $responses responses; lesson capture file of C1\\L1: $capture_bytes bytes" >&2

@@ -53,7 +53,7 @@ DosDirectory DosDirectory::open(std::string_view dos_path, DosError* error) {
     return directory;
 }
 
-std::string DosDirectory::host_name(std::string_view name, DosError& error) {
+std::string DosDirectory::host_name(std::string_view name, DosError& error, NameMatch match) {
     error = DosError::none;
     if (!is_open()) {
         error = open_error_;
@@ -74,6 +74,10 @@ std::string DosDirectory::host_name(std::string_view name, DosError& error) {
     if (upper != spelling &&
         ::fstatat(fd_.get(), upper.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
         return upper;
+    }
+    if (match == NameMatch::made_by_system) {
+        error = DosError::file_not_found;
+        return {};
     }
     if (!listing_) {
         listing_ = std::make_unique<std::unordered_map<std::string, std::set<std::string>>>();
@@ -110,7 +114,8 @@ void DosDirectory::removed(const std::string& host) {
     if (spellings->second.empty()) listing_->erase(spellings);
 }
 
-DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* error) {
+DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* error,
+                                NameMatch match) {
     if (!is_open()) {
         set(error, open_error_);
         return {};
@@ -127,7 +132,7 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
         fd = ::openat(fd_.get(), spelling.c_str(), flags);
         if (fd < 0 && errno == ENOENT) {
             DosError lookup = DosError::none;
-            spelling = host_name(name, lookup);
+            spelling = host_name(name, lookup, match);
             if (spelling.empty()) {
                 set(error, lookup);
                 return {};
@@ -137,7 +142,7 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
     } else {
         // An existing spelling is kept; a new name is made in upper case.
         DosError lookup = DosError::none;
-        std::string existing = host_name(name, lookup);
+        std::string existing = host_name(name, lookup, match);
         if (lookup != DosError::none && lookup != DosError::file_not_found) {
             set(error, lookup);
             return {};
@@ -234,14 +239,14 @@ DosError DosDirectory::check_writable(std::string_view name) {
     return DosError::none;
 }
 
-DosError DosDirectory::remove_file(std::string_view name) {
+DosError DosDirectory::remove_file(std::string_view name, NameMatch match) {
     if (!is_open()) return open_error_;
     if (!is_plain_name(name)) return DosError::file_not_found;
     std::string spelling(name);
     if (::unlinkat(fd_.get(), spelling.c_str(), 0) != 0) {
         if (errno != ENOENT) return errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
         DosError lookup = DosError::none;
-        spelling = host_name(name, lookup);
+        spelling = host_name(name, lookup, match);
         if (spelling.empty()) return lookup;
         if (::unlinkat(fd_.get(), spelling.c_str(), 0) != 0)
             return errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
@@ -277,12 +282,13 @@ DosError DosDirectory::move_file(std::string_view name, DosDirectory& target,
     return DosError::none;
 }
 
-DosError DosDirectory::replace_file(std::string_view temporary, std::string_view target_name) {
+DosError DosDirectory::replace_file(std::string_view temporary, std::string_view target_name,
+                                    NameMatch match) {
     DosError error = DosError::none;
-    std::string source = host_name(temporary, error);
+    std::string source = host_name(temporary, error, match);
     if (source.empty()) return error;
     if (!is_plain_name(target_name)) return DosError::path_not_found;
-    std::string target = host_name(target_name, error);
+    std::string target = host_name(target_name, error, match);
     if (error != DosError::none && error != DosError::file_not_found) return error;
     bool made = target.empty();
     if (made) target = to_upper_ascii(target_name);

@@ -28,6 +28,11 @@
 
 namespace tarvo::machine {
 
+// How a name is matched: in any case, or as a name the system makes (upper
+// case; found without reading the directory's listing, which for a
+// directory of a million files costs more than the whole run otherwise).
+enum class NameMatch { any_case, made_by_system };
+
 class DosDirectory {
   public:
     DosDirectory() = default;
@@ -38,18 +43,20 @@ class DosDirectory {
     explicit operator bool() const { return is_open(); }
 
     // DosFile::open of `<directory>\<name>`.
-    DosFile open_file(std::string_view name, OpenMode mode, DosError* error = nullptr);
+    DosFile open_file(std::string_view name, OpenMode mode, DosError* error = nullptr,
+                      NameMatch match = NameMatch::any_case);
     // read_whole_file of `<directory>\<name>`: a regular file's raw bytes.
     bool read_whole_file(std::string_view name, std::string& out, DosError* error = nullptr);
     // True when the file exists and may be written (it is not read-only).
     DosError check_writable(std::string_view name);
     bool file_exists(std::string_view name);
-    DosError remove_file(std::string_view name);
+    DosError remove_file(std::string_view name, NameMatch match = NameMatch::any_case);
     // Moves a file to `to_name` in `target`, never over an existing name.
     DosError move_file(std::string_view name, DosDirectory& target, std::string_view to_name);
     // Renames `temporary` over `target_name` in one step, without flushing:
     // the caller flushes the temporary file first and the directory after.
-    DosError replace_file(std::string_view temporary, std::string_view target_name);
+    DosError replace_file(std::string_view temporary, std::string_view target_name,
+                          NameMatch match = NameMatch::any_case);
     // Flushes the directory's entries to the disk.
     DosError sync();
     // Flushes every file of the directory's file system to the disk (syncfs):
@@ -59,7 +66,8 @@ class DosDirectory {
 
   private:
     // The host spelling of an existing entry, or "" with the reason.
-    std::string host_name(std::string_view name, DosError& error);
+    std::string host_name(std::string_view name, DosError& error,
+                          NameMatch match = NameMatch::any_case);
     void added(const std::string& host);
     void removed(const std::string& host);
 

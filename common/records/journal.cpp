@@ -14,20 +14,15 @@ using machine::DosError;
 
 constexpr std::string_view end_mark = "END";
 
-// The directory part of a DOS path.
-std::string_view directory_of(std::string_view path) {
-    std::size_t slash = path.rfind('\\');
-    return slash == std::string_view::npos || slash == 0 ? std::string_view("\\")
-                                                         : path.substr(0, slash);
-}
-
 }  // namespace
 
-JournalRead read_journal(std::string_view path, std::string_view title,
-                         std::vector<std::string>& steps, DosError& error) {
+JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
+                         std::string_view title, std::vector<std::string>& steps,
+                         DosError& error) {
     steps.clear();
     error = DosError::none;
-    machine::DosFile file = machine::DosFile::open(path, machine::OpenMode::read, &error);
+    machine::DosFile file = directory.open_file(name, machine::OpenMode::read, &error,
+                                                machine::NameMatch::made_by_system);
     if (!file) {
         if (error == DosError::file_not_found) {
             error = DosError::none;
@@ -45,14 +40,15 @@ JournalRead read_journal(std::string_view path, std::string_view title,
     return JournalRead::broken;
 }
 
-DosError write_journal(std::string_view path, std::string_view title,
-                       const std::vector<std::string>& steps) {
-    std::string temporary = temporary_path(path);
+DosError write_journal(machine::DosDirectory& directory, std::string_view name,
+                       std::string_view title, const std::vector<std::string>& steps) {
+    std::string temporary = temporary_path(name);
     DosError error = DosError::none;
-    machine::DosFile file = machine::DosFile::open(temporary, machine::OpenMode::write, &error);
+    machine::DosFile file = directory.open_file(temporary, machine::OpenMode::write, &error,
+                                                machine::NameMatch::made_by_system);
     if (!file) return error;
     std::string text;
-    text.reserve(64 + steps.size() * 32);
+    text.reserve(64 + steps.size() * 40);
     text += title;
     text += "\r\n";
     for (const std::string& step : steps) {
@@ -62,12 +58,19 @@ DosError write_journal(std::string_view path, std::string_view title,
     text += end_mark;
     text += "\r\n";
     if (!file.write(text) || !file.sync() || !file.close()) return file.error();
-    return machine::replace_file(temporary, path);
+    if (error = directory.replace_file(temporary, name, machine::NameMatch::made_by_system);
+        error != DosError::none) {
+        return error;
+    }
+    return directory.sync();
 }
 
-DosError remove_journal(std::string_view path) {
-    if (DosError error = machine::remove_file(path); error != DosError::none) return error;
-    return machine::sync_directory(directory_of(path));
+DosError remove_journal(machine::DosDirectory& directory, std::string_view name) {
+    if (DosError error = directory.remove_file(name, machine::NameMatch::made_by_system);
+        error != DosError::none) {
+        return error;
+    }
+    return directory.sync();
 }
 
 std::string content_fingerprint(std::string_view bytes) {
@@ -89,19 +92,17 @@ std::string content_fingerprint(std::string_view bytes) {
     return word;
 }
 
-InputStep carry_out_input_step(std::string_view path, std::string_view moved_to,
-                               std::string_view fingerprint, DosError& error) {
+InputStep carry_out_input_step(machine::DosDirectory& directory, std::string_view name,
+                               machine::DosDirectory* moved_to, std::string_view fingerprint,
+                               DosError& error) {
     error = DosError::none;
-    if (!machine::file_exists(path)) return InputStep::already_done;
+    if (!directory.file_exists(name)) return InputStep::already_done;
     if (!fingerprint.empty()) {
         std::string bytes;
-        if (!machine::read_whole_file(path, bytes)) {
-            error = DosError::access_denied;
-            return InputStep::failed;
-        }
+        if (!directory.read_whole_file(name, bytes, &error)) return InputStep::failed;
         if (content_fingerprint(bytes) != fingerprint) return InputStep::changed;
     }
-    error = moved_to.empty() ? machine::remove_file(path) : machine::rename_file(path, moved_to);
+    error = moved_to ? directory.move_file(name, *moved_to, name) : directory.remove_file(name);
     return error == DosError::none ? InputStep::done : InputStep::failed;
 }
 

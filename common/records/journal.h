@@ -14,10 +14,14 @@
 #include <string_view>
 #include <vector>
 
+#include "common/machine/dos_directory.h"
 #include "common/machine/dos_error.h"
 
 namespace tarvo::records {
 
+// In the transaction directory; the paths are for the messages.
+inline constexpr std::string_view recupdate_journal_name = "RECUPDAT.JNL";
+inline constexpr std::string_view capupdate_journal_name = "CAPUPDAT.JNL";
 inline constexpr std::string_view recupdate_journal_path = "\\tarvo\\transact\\RECUPDAT.JNL";
 inline constexpr std::string_view capupdate_journal_path = "\\tarvo\\transact\\CAPUPDAT.JNL";
 
@@ -27,15 +31,16 @@ enum class JournalRead {
     broken,  // a journal that is not one of this tool's: nothing is done
 };
 
-// Reads the steps of the journal at `path` whose first line is `title`.
-// `error` tells why a journal that exists could not be read.
-JournalRead read_journal(std::string_view path, std::string_view title,
-                         std::vector<std::string>& steps, machine::DosError& error);
+// Reads the steps of the journal `name` in `directory` whose first line is
+// `title`. `error` tells why a journal that exists could not be read.
+JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
+                         std::string_view title, std::vector<std::string>& steps,
+                         machine::DosError& error);
 // Writes the journal and flushes it, its name and its directory to the disk.
-machine::DosError write_journal(std::string_view path, std::string_view title,
-                                const std::vector<std::string>& steps);
+machine::DosError write_journal(machine::DosDirectory& directory, std::string_view name,
+                                std::string_view title, const std::vector<std::string>& steps);
 // Removes the journal once every step is done, and flushes its directory.
-machine::DosError remove_journal(std::string_view path);
+machine::DosError remove_journal(machine::DosDirectory& directory, std::string_view name);
 
 // What tells a file read by this run from a later file of the same name:
 // its size and a 64-bit hash of its bytes, as one word.
@@ -45,10 +50,12 @@ std::string content_fingerprint(std::string_view bytes);
 // stopped run, or refused because the file of that name is no longer the one
 // read (a later file of the same name is never taken for it).
 enum class InputStep { done, already_done, changed, failed };
-// Deletes `path`, or moves it to `moved_to` when that is not empty. With a
-// fingerprint, only the file it fingerprints is deleted or moved.
-InputStep carry_out_input_step(std::string_view path, std::string_view moved_to,
-                               std::string_view fingerprint, machine::DosError& error);
+// Deletes `name` from `directory`, or moves it to `moved_to` (the same name)
+// when that is given. With a fingerprint, only the file it fingerprints is
+// deleted or moved.
+InputStep carry_out_input_step(machine::DosDirectory& directory, std::string_view name,
+                               machine::DosDirectory* moved_to, std::string_view fingerprint,
+                               machine::DosError& error);
 
 // A step's word and its argument: "delete AB1.REC" gives "delete", "AB1.REC".
 struct JournalStep {

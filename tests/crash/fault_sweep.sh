@@ -21,6 +21,8 @@ if ! command -v strace > /dev/null 2>&1; then
   echo "fault sweep skipped: strace is not installed (scripts/install-deps.sh installs it)"
   exit 77
 fi
+# A sanitizer build's leak check cannot run under strace; the unit tests check leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # shellcheck source=tests/crash/lab.sh
 source "$here/lab.sh"
 work=$(mktemp -d /tmp/tarvo-fault-XXXXXX)

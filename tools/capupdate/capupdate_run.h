@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "common/machine/dos_directory.h"
 #include "common/machine/dos_error.h"
 #include "common/machine/dos_files.h"
 #include "tools/capupdate/capture_pass.h"
@@ -18,6 +19,13 @@ struct CaptureUpdate {
     std::size_t files_per_pass = 0;
     // Capture files this run reported and left in place; later passes pass them by.
     std::set<std::string> left_in_place;
+    // The transaction directory, resolved once for the run.
+    machine::DosDirectory transact;
+    // Batch mode: the capture files listed at the first pass, and the next
+    // one to read. Files a player leaves meanwhile wait for the next run.
+    std::vector<std::string> listed;
+    std::size_t next_listed = 0;
+    bool have_listed = false;
 };
 
 enum class ReadResult { no_files, read };

@@ -67,7 +67,8 @@ bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
     for (const PassSteps::Input& input : steps.inputs) {
         std::string path = records::path_in(records::transaction_directory, input.name);
         DosError error = DosError::none;
-        switch (records::carry_out_input_step(path, "", verify ? input.fingerprint : "", error)) {
+        switch (records::carry_out_input_step(run.transact, input.name, nullptr,
+                                              verify ? input.fingerprint : "", error)) {
             case records::InputStep::done:
             case records::InputStep::already_done:
                 break;
@@ -81,7 +82,7 @@ bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
                 break;
         }
     }
-    if (DosError error = machine::sync_directory(records::transaction_directory);
+    if (DosError error = run.transact.sync();
         error != DosError::none) {
         print_system_error(run.err,
                            "delete_files: cannot flush " +
@@ -93,7 +94,7 @@ bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
 }
 
 bool remove_journal(CaptureUpdate& run) {
-    DosError error = records::remove_journal(records::capupdate_journal_path);
+    DosError error = records::remove_journal(run.transact, records::capupdate_journal_name);
     if (error == DosError::none) return true;
     print_system_error(
         run.err, "delete_files: cannot remove " + std::string(records::capupdate_journal_path) + ": ",
@@ -132,7 +133,7 @@ bool read_journal_steps(const std::vector<std::string>& lines, PassSteps& steps)
 
 bool commit_pass(CaptureUpdate& run, const CapturePass& pass) {
     PassSteps steps = steps_of(run, pass);
-    if (DosError error = records::write_journal(records::capupdate_journal_path,
+    if (DosError error = records::write_journal(run.transact, records::capupdate_journal_name,
                                                 capupdate_journal_title, journal_steps(steps));
         error != DosError::none) {
         // Nothing is replaced or deleted: the next run merges the pass again.
@@ -148,7 +149,8 @@ bool commit_pass(CaptureUpdate& run, const CapturePass& pass) {
 bool finish_stopped_pass(CaptureUpdate& run) {
     std::vector<std::string> lines;
     DosError error = DosError::none;
-    switch (records::read_journal(records::capupdate_journal_path, capupdate_journal_title, lines,
+    switch (records::read_journal(run.transact, records::capupdate_journal_name,
+                                  capupdate_journal_title, lines,
                                   error)) {
         case records::JournalRead::absent:
             return true;

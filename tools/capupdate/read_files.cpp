@@ -87,20 +87,26 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
 
 ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
     run.out << "Reading '.CAP' files.\n";
-    bool found_any = false;
-    std::vector<std::string> names = capture_file_names(run, found_any);
-    if (!found_any) {
-        run.err << "No capture files to update!\n";
-        more_files = false;
-        return ReadResult::no_files;
+    // One search for the run: the files of each pass are the next ones of
+    // its listing, so a directory that also holds a night's transaction
+    // files is read once, not once a pass.
+    if (!run.have_listed) {
+        bool found_any = false;
+        run.listed = capture_file_names(run, found_any);
+        run.next_listed = 0;
+        run.have_listed = true;
+        if (!found_any) {
+            run.err << "No capture files to update!\n";
+            more_files = false;
+            return ReadResult::no_files;
+        }
     }
-    // The directory resolved once: each file is one open and one read.
-    machine::DosDirectory transact = machine::DosDirectory::open(records::transaction_directory);
-    std::size_t next = 0;
+    std::vector<std::string>& names = run.listed;
+    std::size_t& next = run.next_listed;
     for (; next < names.size() && (run.single_pass || pass.files.size() < run.files_per_pass);
          ++next) {
         run.out << '\t' << names[next] << '\n';
-        if (!read_capture_file(run, pass, transact, names[next]))
+        if (!read_capture_file(run, pass, run.transact, names[next]))
             run.left_in_place.insert(names[next]);
     }
     more_files = next < names.size();

@@ -92,7 +92,7 @@ bool delete_files(RecordsUpdate& run) {
                                              entry.fingerprint});
     remaining.log_size = error_log_size();
     remaining.report = error_report(run);
-    if (DosError error = records::write_journal(records::recupdate_journal_path,
+    if (DosError error = records::write_journal(run.transact, records::recupdate_journal_name,
                                                 recupdate_journal_title, journal_steps(remaining));
         error != DosError::none) {
         print_system_error(run.err,

@@ -91,7 +91,9 @@ bool carry_out_inputs(RecordsUpdate& run, bool verify) {
         DosError error = DosError::none;
         records::InputStep outcome = records::InputStep::done;
         if (verify) {
-            outcome = records::carry_out_input_step(path, moved, input.fingerprint, error);
+            outcome = records::carry_out_input_step(run.transact, input.name,
+                                                    input.to_errors ? &run.errors : nullptr,
+                                                    input.fingerprint, error);
         } else {
             // The files this run has just read: each one host call.
             error = input.to_errors ? run.transact.move_file(input.name, run.errors, input.name)
@@ -158,7 +160,8 @@ bool append_report(RecordsUpdate& run) {
 bool finish_stopped_run(RecordsUpdate& run) {
     std::vector<std::string> lines;
     DosError error = DosError::none;
-    switch (records::read_journal(records::recupdate_journal_path, recupdate_journal_title, lines,
+    switch (records::read_journal(run.transact, records::recupdate_journal_name,
+                                  recupdate_journal_title, lines,
                                   error)) {
         case records::JournalRead::absent:
             return true;
@@ -178,7 +181,7 @@ bool finish_stopped_run(RecordsUpdate& run) {
     }
     run.out << "Finishing the update that stopped.\n";
     if (!carry_out_inputs(run, true) || !append_report(run)) return false;
-    if (error = records::remove_journal(records::recupdate_journal_path);
+    if (error = records::remove_journal(run.transact, records::recupdate_journal_name);
         error != DosError::none) {
         print_system_error(run.err,
                            "finish_update - cannot remove " +
