@@ -128,9 +128,11 @@ for size in $sizes; do
   cat_records() { { echo TARVO/TRANSACT/ROLL; echo TARVO/TRANSACT/CLASSES; find TARVO/RECORDS -maxdepth 1 -type f; } | xargs -d '\n' cat; }
   seconds[$size,cat_report]=$(median_time ":" cat_records)
   seconds[$size,stureport]=$(median_time ":" "$bin/stureport" /FILE REPORT.TXT)
-  seconds[$size,cat_tally]=$(median_time ":" cat TARVO/C1/L1.LSN TARVO/CAPTURE/C1/L1)
+  # One qtally run takes milliseconds: twenty of each are timed together.
+  cat_tally() { for _ in {1..20}; do cat TARVO/C1/L1.LSN TARVO/CAPTURE/C1/L1; done; }
+  seconds[$size,cat_tally]=$(median_time ":" cat_tally)
   printf '\\TARVO\\C1\\L1.LSN\nTALLY.TXT\n' > "$work/qtally.answers"
-  qtally_run() { "$bin/qtally" < "$work/qtally.answers"; }
+  qtally_run() { for _ in {1..20}; do "$bin/qtally" < "$work/qtally.answers"; done; }
   seconds[$size,qtally]=$(median_time ":" qtally_run)
   capture_bytes=$(stat -c %s TARVO/CAPTURE/C1/L1)
   echo "  $size: $responses responses; lesson capture file of C1\\L1: $capture_bytes bytes" >&2
@@ -153,6 +155,7 @@ for size in $sizes; do
     label=$tool
     [[ $tool == capupdate ]] && label="capupdate (one pass)"
     [[ $tool == capupdate_batch ]] && label="capupdate 1000 (batch passes)"
+    [[ $tool == qtally ]] && label="qtally (20 runs)"
     printf '%-10s %-34s %9.3f %9.3f %6sx %8s\n' "$size" "$label vs $reference" "$t" "$r" "$(ratio "$t" "$r")" "$growth"
   done
   previous=$size

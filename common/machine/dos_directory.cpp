@@ -45,10 +45,10 @@ DosDirectory DosDirectory::open(std::string_view dos_path, DosError* error) {
     directory.open_error_ = resolved.error;
     if (set(error, resolved.error) != DosError::none) return directory;
     directory.open_error_ = DosError::none;
-    directory.fd_ = HostDescriptor(
-        resolved.host == resolved.root
-            ? ::open(resolved.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-            : open_resolved(resolved, O_RDONLY | O_DIRECTORY));
+    directory.fd_ =
+        HostDescriptor(resolved.host == resolved.root
+                           ? ::open(resolved.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                           : open_resolved(resolved, O_RDONLY | O_DIRECTORY));
     if (!directory.fd_.valid()) directory.open_error_ = set(error, dos_error_from_errno(errno));
     return directory;
 }
@@ -85,7 +85,8 @@ std::string DosDirectory::host_name(std::string_view name, DosError& error, Name
         if (DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr) {
             while (dirent* entry = ::readdir(dir)) {
                 std::string_view found = entry->d_name;
-                if (found != "." && found != "..") (*listing_)[to_upper_ascii(found)].emplace(found);
+                if (found != "." && found != "..")
+                    (*listing_)[to_upper_ascii(found)].emplace(found);
             }
             ::closedir(dir);
         } else if (copy >= 0) {
@@ -244,7 +245,8 @@ DosError DosDirectory::remove_file(std::string_view name, NameMatch match) {
     if (!is_plain_name(name)) return DosError::file_not_found;
     std::string spelling(name);
     if (::unlinkat(fd_.get(), spelling.c_str(), 0) != 0) {
-        if (errno != ENOENT) return errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
+        if (errno != ENOENT)
+            return errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
         DosError lookup = DosError::none;
         spelling = host_name(name, lookup, match);
         if (spelling.empty()) return lookup;
@@ -263,18 +265,20 @@ DosError DosDirectory::move_file(std::string_view name, DosDirectory& target,
     std::string source = host_name(name, error);
     if (source.empty()) return error;
     if (!is_plain_name(to_name)) return DosError::path_not_found;
-    if (!target.host_name(to_name, error).empty()) return DosError::access_denied;  // DOS never renames over a name
+    if (!target.host_name(to_name, error).empty())
+        return DosError::access_denied;  // DOS never renames over a name
     if (error != DosError::file_not_found) return error;
     std::string made = to_upper_ascii(to_name);
-    int result = ::renameat2(fd_.get(), source.c_str(), target.fd_.get(), made.c_str(),
-                             RENAME_NOREPLACE);
+    int result =
+        ::renameat2(fd_.get(), source.c_str(), target.fd_.get(), made.c_str(), RENAME_NOREPLACE);
     if (result != 0 && (errno == ENOSYS || errno == EINVAL)) {
         // A file system without RENAME_NOREPLACE: the target was free a moment ago.
         result = ::renameat(fd_.get(), source.c_str(), target.fd_.get(), made.c_str());
     }
     if (result != 0) {
         if (errno == EXDEV) return DosError::not_same_device;
-        if (errno == EEXIST || errno == ENOTEMPTY || errno == EINVAL) return DosError::access_denied;
+        if (errno == EEXIST || errno == ENOTEMPTY || errno == EINVAL)
+            return DosError::access_denied;
         return dos_error_from_errno(errno);
     }
     removed(source);

@@ -17,9 +17,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
-#include <set>
 #include <unordered_map>
 
 #include "common/machine/dos_error.h"
@@ -34,7 +34,7 @@ namespace tarvo::machine {
 enum class NameMatch { any_case, made_by_system };
 
 class DosDirectory {
-  public:
+public:
     DosDirectory() = default;
     // An existing directory; path_not_found, drive_not_ready, ... otherwise.
     static DosDirectory open(std::string_view dos_path, DosError* error = nullptr);
@@ -64,7 +64,7 @@ class DosDirectory {
     // would cost the disk one commit each.
     DosError sync_file_system();
 
-  private:
+private:
     // The host spelling of an existing entry, or "" with the reason.
     std::string host_name(std::string_view name, DosError& error,
                           NameMatch match = NameMatch::any_case);

@@ -17,8 +17,7 @@ constexpr std::string_view end_mark = "END";
 }  // namespace
 
 JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
-                         std::string_view title, std::vector<std::string>& steps,
-                         DosError& error) {
+                         std::string_view title, std::vector<std::string>& steps, DosError& error) {
     steps.clear();
     error = DosError::none;
     machine::DosFile file = directory.open_file(name, machine::OpenMode::read, &error,

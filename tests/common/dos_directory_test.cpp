@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class DosDirectoryTest : public testing::LabFixture {
-  protected:
+protected:
     void SetUp() override {
         LabFixture::SetUp();
         write_file("tarvo/Records/AB", "upper\r\n");
@@ -37,17 +37,13 @@ TEST_F(DosDirectoryTest, NamesAreFoundInAnyCaseAndOnlyRegularFilesAreRead) {
         DosError error;
         const char* bytes;
     };
-    for (const Case& c : {Case{"AB", DosError::none, "upper\r\n"},
-                          Case{"ab", DosError::none, "upper\r\n"},
-                          Case{"CD", DosError::none, "lower\r\n"},
-                          Case{"eF", DosError::none, "mixed\r\n"},
-                          Case{"GH", DosError::file_not_found, ""},
-                          Case{"SUB", DosError::access_denied, ""},
-                          Case{"LINK", DosError::access_denied, ""},
-                          Case{"FIFO", DosError::access_denied, ""},
-                          Case{"..", DosError::file_not_found, ""},
-                          Case{"SUB\\X", DosError::file_not_found, ""},
-                          Case{"../AB", DosError::file_not_found, ""}}) {
+    for (const Case& c :
+         {Case{"AB", DosError::none, "upper\r\n"}, Case{"ab", DosError::none, "upper\r\n"},
+          Case{"CD", DosError::none, "lower\r\n"}, Case{"eF", DosError::none, "mixed\r\n"},
+          Case{"GH", DosError::file_not_found, ""}, Case{"SUB", DosError::access_denied, ""},
+          Case{"LINK", DosError::access_denied, ""}, Case{"FIFO", DosError::access_denied, ""},
+          Case{"..", DosError::file_not_found, ""}, Case{"SUB\\X", DosError::file_not_found, ""},
+          Case{"../AB", DosError::file_not_found, ""}}) {
         std::string bytes = "left over";
         DosError error = DosError::none;
         bool read = directory_.read_whole_file(c.name, bytes, &error);

@@ -70,8 +70,7 @@ bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
         switch (records::carry_out_input_step(run.transact, input.name, nullptr,
                                               verify ? input.fingerprint : "", error)) {
             case records::InputStep::done:
-            case records::InputStep::already_done:
-                break;
+            case records::InputStep::already_done: break;
             case records::InputStep::changed:
                 run.err << "delete_files: " << path << " kept: not the file the pass read\n";
                 break;
@@ -82,12 +81,11 @@ bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
                 break;
         }
     }
-    if (DosError error = run.transact.sync();
-        error != DosError::none) {
-        print_system_error(run.err,
-                           "delete_files: cannot flush " +
-                               std::string(records::transaction_directory) + ": ",
-                           error);
+    if (DosError error = run.transact.sync(); error != DosError::none) {
+        print_system_error(
+            run.err,
+            "delete_files: cannot flush " + std::string(records::transaction_directory) + ": ",
+            error);
         return false;
     }
     return deleted;
@@ -97,7 +95,8 @@ bool remove_journal(CaptureUpdate& run) {
     DosError error = records::remove_journal(run.transact, records::capupdate_journal_name);
     if (error == DosError::none) return true;
     print_system_error(
-        run.err, "delete_files: cannot remove " + std::string(records::capupdate_journal_path) + ": ",
+        run.err,
+        "delete_files: cannot remove " + std::string(records::capupdate_journal_path) + ": ",
         error);
     return false;
 }
@@ -150,18 +149,15 @@ bool finish_stopped_pass(CaptureUpdate& run) {
     std::vector<std::string> lines;
     DosError error = DosError::none;
     switch (records::read_journal(run.transact, records::capupdate_journal_name,
-                                  capupdate_journal_title, lines,
-                                  error)) {
-        case records::JournalRead::absent:
-            return true;
+                                  capupdate_journal_title, lines, error)) {
+        case records::JournalRead::absent: return true;
         case records::JournalRead::broken:
             print_system_error(
                 run.err,
                 "finish_pass: cannot read " + std::string(records::capupdate_journal_path) + ": ",
                 error == DosError::none ? DosError::access_denied : error);
             return false;
-        case records::JournalRead::read:
-            break;
+        case records::JournalRead::read: break;
     }
     PassSteps steps;
     if (!read_journal_steps(lines, steps)) {

@@ -56,8 +56,8 @@ std::vector<std::string> journal_steps(const RemainingSteps& steps) {
         report = end == std::string_view::npos ? std::string_view() : report.substr(end + 1);
     }
     for (const InputFile& input : steps.inputs) {
-        lines.push_back(step(input.to_errors ? move_word : delete_word,
-                             input.fingerprint + " " + input.name));
+        lines.push_back(
+            step(input.to_errors ? move_word : delete_word, input.fingerprint + " " + input.name));
     }
     return lines;
 }
@@ -101,11 +101,8 @@ bool carry_out_inputs(RecordsUpdate& run, bool verify) {
             if (error != DosError::none) outcome = records::InputStep::failed;
         }
         switch (outcome) {
-            case records::InputStep::done:
-                moved_any = moved_any || input.to_errors;
-                break;
-            case records::InputStep::already_done:
-                break;
+            case records::InputStep::done: moved_any = moved_any || input.to_errors; break;
+            case records::InputStep::already_done: break;
             case records::InputStep::changed:
                 run.err << "delete_files - " << path << " kept: not the file the update read\n";
                 break;
@@ -161,18 +158,15 @@ bool finish_stopped_run(RecordsUpdate& run) {
     std::vector<std::string> lines;
     DosError error = DosError::none;
     switch (records::read_journal(run.transact, records::recupdate_journal_name,
-                                  recupdate_journal_title, lines,
-                                  error)) {
-        case records::JournalRead::absent:
-            return true;
+                                  recupdate_journal_title, lines, error)) {
+        case records::JournalRead::absent: return true;
         case records::JournalRead::broken:
-            print_system_error(run.err,
-                               "finish_update - cannot read " +
-                                   std::string(records::recupdate_journal_path),
-                               error == DosError::none ? DosError::access_denied : error);
+            print_system_error(
+                run.err,
+                "finish_update - cannot read " + std::string(records::recupdate_journal_path),
+                error == DosError::none ? DosError::access_denied : error);
             return false;
-        case records::JournalRead::read:
-            break;
+        case records::JournalRead::read: break;
     }
     if (!read_journal_steps(lines, run.remaining)) {
         run.err << "finish_update - " << records::recupdate_journal_path
@@ -183,10 +177,9 @@ bool finish_stopped_run(RecordsUpdate& run) {
     if (!carry_out_inputs(run, true) || !append_report(run)) return false;
     if (error = records::remove_journal(run.transact, records::recupdate_journal_name);
         error != DosError::none) {
-        print_system_error(run.err,
-                           "finish_update - cannot remove " +
-                               std::string(records::recupdate_journal_path),
-                           error);
+        print_system_error(
+            run.err,
+            "finish_update - cannot remove " + std::string(records::recupdate_journal_path), error);
         return false;
     }
     run.remaining = {};
