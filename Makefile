@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all deps build test test-asan demo bench install clean
+.PHONY: all deps build test test-asan crashtest demo bench install clean
 
 all: build
 
@@ -23,6 +23,12 @@ test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON -DTARVO_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+
+# Every system call of recupdate and capupdate's batch passes killed in turn,
+# and every write, fsync, rename, close and unlink failed in turn.
+crashtest: build
+	bash tests/crash/crash_sweep.sh $(BUILD)/bin
+	bash tests/crash/fault_sweep.sh $(BUILD)/bin
 
 # Playing writes records, so the demo plays on a copy of demo/ made once.
 demo: build

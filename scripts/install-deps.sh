@@ -22,6 +22,7 @@ need libvterm-dev     pkg-config --exists vterm
 need chromium         command -v chromium
 need clang-format     command -v clang-format
 need man-db           command -v man
+need strace           command -v strace
 
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"

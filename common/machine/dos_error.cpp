@@ -8,7 +8,7 @@ namespace tarvo::machine {
 namespace {
 
 // The standard texts of the DOS extended error codes this layer answers.
-constexpr std::array<std::pair<DosError, const char*>, 11> error_texts = {{
+constexpr std::array<std::pair<DosError, const char*>, 13> error_texts = {{
     {DosError::none, "No error"},
     {DosError::file_not_found, "File not found"},
     {DosError::path_not_found, "Path not found"},
@@ -19,6 +19,8 @@ constexpr std::array<std::pair<DosError, const char*>, 11> error_texts = {{
     {DosError::not_same_device, "Not same device"},
     {DosError::no_more_files, "No more files"},
     {DosError::drive_not_ready, "Drive not ready"},
+    {DosError::io_error, "I/O error"},
+    {DosError::disk_full, "Disk full"},
     {DosError::file_exists, "File exists"},
 }};
 

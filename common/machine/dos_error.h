@@ -14,8 +14,16 @@ enum class DosError {
     not_same_device = 17,
     no_more_files = 18,
     drive_not_ready = 21,
+    io_error = 31,  // the general failure DOS gives for a device fault
+    disk_full = 39,
     file_exists = 80,
 };
+
+// A full disk or a failing device: nothing about one file, so a batch run
+// that meets it stops rather than go on with every other file alike.
+inline bool is_device_failure(DosError error) {
+    return error == DosError::disk_full || error == DosError::io_error;
+}
 
 // "File not found" and so on: the standard system error text.
 const char* dos_error_text(DosError error);

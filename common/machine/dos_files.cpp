@@ -42,12 +42,11 @@ const ModeFlags& flags_of(OpenMode mode) {
     return mode_flags[0];
 }
 
-// Only regular files are opened; the descriptor is made blocking again.
+// Only regular files are opened. The O_NONBLOCK that kept the open from
+// waiting on a FIFO or a device stays: it changes nothing for a regular file.
 DosError keep_regular_file(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return DosError::access_denied;
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) return DosError::access_denied;
     return DosError::none;
 }
 
@@ -120,9 +119,14 @@ DosError change_entry(const ResolvedPath& path, EntryChange kind, HostCall host_
 
 }  // namespace
 
+int host_open_flags(OpenMode mode) {
+    return flags_of(mode).flags | every_open;
+}
+
 DosFile::DosFile(DosFile&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
       converted_(std::move(other.converted_)),
+      error_(other.error_),
       text_ended_(other.text_ended_) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
@@ -130,6 +134,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
         close();
         stream_ = std::exchange(other.stream_, nullptr);
         converted_ = std::move(other.converted_);
+        error_ = other.error_;
         text_ended_ = other.text_ended_;
     }
     return *this;
@@ -163,8 +168,13 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
         set(error, open_failure(errno));
         return {};
     }
+    return adopt(fd.release(), mode, error);
+}
+
+DosFile DosFile::adopt(int descriptor, OpenMode mode, DosError* error) {
+    HostDescriptor fd(descriptor);
     if (set(error, keep_regular_file(fd.get())) != DosError::none) return {};
-    std::FILE* stream = ::fdopen(fd.get(), how.stdio_mode);
+    std::FILE* stream = ::fdopen(fd.get(), flags_of(mode).stdio_mode);
     if (!stream) {
         set(error, dos_error_from_errno(errno));
         return {};
@@ -174,10 +184,25 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
     return DosFile(stream);
 }
 
+void DosFile::note_failure(int error_number) {
+    if (error_ == DosError::none) {
+        error_ = error_number == 0 ? DosError::access_denied : dos_error_from_errno(error_number);
+    }
+}
+
 bool DosFile::close() {
-    if (!stream_) return true;
+    if (!stream_) return error_ == DosError::none;
     bool written = std::ferror(stream_) == 0;
-    written = (std::fclose(stream_) == 0) && written;
+    // The flush before the close keeps the host error of buffered data.
+    if (std::fflush(stream_) != 0) {
+        note_failure(errno);
+        written = false;
+    }
+    if (std::fclose(stream_) != 0) {
+        note_failure(errno);
+        written = false;
+    }
+    if (!written) note_failure(0);
     stream_ = nullptr;
     converted_.reset();
     text_ended_ = false;
@@ -211,6 +236,43 @@ DosFile DosFile::open_person_text(std::string_view dos_path, DosError* error) {
     return in_memory;
 }
 
+bool DosFile::size(std::uint64_t& bytes) {
+    struct stat status {};
+    if (!stream_ || std::fflush(stream_) != 0 || ::fstat(::fileno(stream_), &status) != 0) {
+        note_failure(errno);
+        return false;
+    }
+    bytes = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+bool DosFile::truncate(std::uint64_t bytes) {
+    std::uint64_t now = 0;
+    if (!size(now)) return false;
+    if (now > bytes && ::ftruncate(::fileno(stream_), static_cast<off_t>(bytes)) != 0) {
+        note_failure(errno);
+        return false;
+    }
+    if (std::fseek(stream_, 0, SEEK_END) != 0) {
+        note_failure(errno);
+        return false;
+    }
+    return true;
+}
+
+bool DosFile::sync() {
+    if (!stream_) return false;
+    if (std::fflush(stream_) != 0) {
+        note_failure(errno);
+        return false;
+    }
+    if (::fsync(::fileno(stream_)) != 0) {
+        note_failure(errno);
+        return false;
+    }
+    return true;
+}
+
 bool DosFile::read_line(std::string& line) {
     line.clear();
     if (!stream_ || text_ended_) return false;
@@ -232,7 +294,9 @@ bool DosFile::read_line(std::string& line) {
 
 bool DosFile::write(std::string_view bytes) {
     if (!stream_) return false;
-    return std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size()) return true;
+    note_failure(errno);
+    return false;
 }
 
 bool DosFile::write_line(std::string_view line) {
@@ -329,19 +393,27 @@ bool directory_exists(std::string_view dos_path) {
     return resolved.error == DosError::none && resolved.exists && resolved.is_directory;
 }
 
-bool read_whole_file(std::string_view dos_path, std::string& out) {
+bool read_whole_file(std::string_view dos_path, std::string& out, DosError* error) {
     out.clear();
-    DosFile file = DosFile::open(dos_path, OpenMode::read);
+    DosFile file = DosFile::open(dos_path, OpenMode::read, error);
     if (!file) return false;
+    std::uint64_t size = 0;
+    if (file.size(size)) out.reserve(size);
     std::array<char, 65536> buffer;
     std::size_t got;
     while ((got = std::fread(buffer.data(), 1, buffer.size(), file.stream())) > 0) {
         out.append(buffer.data(), got);
     }
-    return std::ferror(file.stream()) == 0;
+    if (std::ferror(file.stream()) == 0) return true;
+    set(error, errno == 0 ? DosError::io_error : dos_error_from_errno(errno));
+    return false;
 }
 
-DosError replace_file(std::string_view temporary, std::string_view target) {
+DosError replace_file(std::string_view temporary, std::string_view target,
+                      ReplaceStep* failed_step) {
+    ReplaceStep ignored;
+    ReplaceStep& step = failed_step ? *failed_step : ignored;
+    step = ReplaceStep::rename;
     ResolvedPath source;
     ResolvedPath destination;
     if (DosError error = resolve_move(temporary, target, source, destination);
@@ -351,11 +423,13 @@ DosError replace_file(std::string_view temporary, std::string_view target) {
     if (source.is_directory || destination.is_directory) return DosError::access_denied;
 
     {
+        step = ReplaceStep::flush_file;
         HostDescriptor data(open_resolved(source, O_RDONLY | every_open));
         if (!data.valid()) return open_failure(errno);
         if (DosError error = keep_regular_file(data.get()); error != DosError::none) return error;
-        if (::fsync(data.get()) != 0) return DosError::access_denied;
+        if (::fsync(data.get()) != 0) return dos_error_from_errno(errno);
     }
+    step = ReplaceStep::rename;
     ParentDirectory source_parent;
     ParentDirectory destination_parent;
     if (DosError error = open_parent_directories(source, destination, O_RDONLY, source_parent,
@@ -372,11 +446,26 @@ DosError replace_file(std::string_view temporary, std::string_view target) {
     }
     source_change.removed(source_parent.name);
     if (!destination.exists) destination_change.added(destination_parent.name);
-    bool flushed = ::fsync(destination_parent.directory.get()) == 0;
-    if (source.host.parent_path() != destination.host.parent_path()) {
-        flushed = ::fsync(source_parent.directory.get()) == 0 && flushed;
+    step = ReplaceStep::flush_directory;
+    if (::fsync(destination_parent.directory.get()) != 0) return dos_error_from_errno(errno);
+    if (source.host.parent_path() != destination.host.parent_path() &&
+        ::fsync(source_parent.directory.get()) != 0) {
+        return dos_error_from_errno(errno);
     }
-    return flushed ? DosError::none : DosError::access_denied;
+    step = ReplaceStep::none;
+    return DosError::none;
+}
+
+DosError sync_directory(std::string_view dos_path) {
+    ResolvedPath resolved = drive_table().resolve_directory(dos_path);
+    if (resolved.error != DosError::none) return resolved.error;
+    HostDescriptor directory(
+        resolved.host == resolved.root
+            ? ::open(resolved.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+            : open_resolved(resolved, O_RDONLY | O_DIRECTORY));
+    if (!directory.valid()) return dos_error_from_errno(errno);
+    if (::fsync(directory.get()) != 0) return dos_error_from_errno(errno);
+    return DosError::none;
 }
 
 }  // namespace tarvo::machine

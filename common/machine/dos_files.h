@@ -2,6 +2,7 @@
 // DOS file services on the drive table: opening in the DOS modes, removing,
 // renaming, directories, and atomic replacement through a temporary file.
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -41,6 +42,15 @@ class DosFile {
     std::FILE* stream() const { return stream_; }
     // Flushes and closes; false when data could not be written.
     bool close();
+    // Flushes the data to the disk (fsync); false when it could not be.
+    bool sync();
+    // The file's size in bytes; false when it cannot be told.
+    bool size(std::uint64_t& bytes);
+    // Cuts the file to `bytes` (a longer file) and goes to its end.
+    bool truncate(std::uint64_t bytes);
+    // Why the first failed write, flush, sync or close of this file failed
+    // (disk_full, io_error, ...); none while everything succeeded.
+    DosError error() const { return error_; }
 
     // DOS text reading: one line of any length without its CR LF or LF;
     // false at end of file. A Ctrl-Z (0x1A) ends the text, as in DOS text mode.
@@ -50,13 +60,22 @@ class DosFile {
     bool write_line(std::string_view line);
 
   private:
+    friend class DosDirectory;
     explicit DosFile(std::FILE* stream) : stream_(stream) {}
+    // Takes over an open descriptor of a regular file; closed on failure.
+    static DosFile adopt(int fd, OpenMode mode, DosError* error);
+    void note_failure(int error_number);
     std::FILE* stream_ = nullptr;
     // The converted text a memory stream reads from; its address never moves.
     std::unique_ptr<std::string> converted_;
+    DosError error_ = DosError::none;
     // A Ctrl-Z ends DOS text: read_line reads nothing after it.
     bool text_ended_ = false;
 };
+
+// The host open(2) flags of a DOS mode, as every open of this layer uses
+// them: never following a final link, never waiting, closed on exec.
+int host_open_flags(OpenMode mode);
 
 DosError remove_file(std::string_view dos_path);
 DosError rename_file(std::string_view from, std::string_view to);
@@ -64,12 +83,25 @@ DosError make_directory(std::string_view dos_path);
 DosError remove_directory(std::string_view dos_path);
 bool file_exists(std::string_view dos_path);
 bool directory_exists(std::string_view dos_path);
-// Reads a whole regular file as raw bytes; false when it cannot be read.
-bool read_whole_file(std::string_view dos_path, std::string& out);
+// Reads a whole regular file as raw bytes; false when it cannot be read,
+// with the reason in `error` when given.
+bool read_whole_file(std::string_view dos_path, std::string& out, DosError* error = nullptr);
+
+// The step of a replacement that failed.
+enum class ReplaceStep {
+    none,
+    flush_file,       // the temporary file's data: nothing was renamed
+    rename,           // the old file is still in place
+    flush_directory,  // the rename was done, but may not be on the disk yet
+};
 
 // Replaces `target` by `temporary` in one step: the temporary file's data is
 // flushed, it is renamed over the target, and the directory is flushed, so a
-// crash leaves the old file or the new one, never neither.
-DosError replace_file(std::string_view temporary, std::string_view target);
+// crash leaves the old file or the new one, never neither. `failed_step`,
+// when given, tells which step a failure comes from.
+DosError replace_file(std::string_view temporary, std::string_view target,
+                      ReplaceStep* failed_step = nullptr);
+// Flushes a directory's entries (fsync of the directory itself).
+DosError sync_directory(std::string_view dos_path);
 
 }  // namespace tarvo::machine

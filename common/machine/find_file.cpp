@@ -44,7 +44,11 @@ struct HostEntry {
 // Reads a directory's entries as DOS lists them: directories with 0x10, everything else (links,
 // FIFOs, devices) as a plain file. Of names that differ only in case, the one the name lookup
 // picks.
-DosError read_entries(int directory_fd, std::vector<DirectoryEntry>& out) {
+// Only names that match `pattern` are looked at further: a search for the
+// capture files of a directory that also holds a million transaction files
+// costs no host call per transaction file.
+DosError read_entries(int directory_fd, std::string_view pattern,
+                      std::vector<DirectoryEntry>& out) {
     std::unique_ptr<DIR, DirCloser> listing(::fdopendir(directory_fd));
     if (!listing) {
         ::close(directory_fd);
@@ -57,6 +61,7 @@ DosError read_entries(int directory_fd, std::vector<DirectoryEntry>& out) {
         // Host dot-files are not listed, nor names no DOS path can reach
         // (control characters, wildcards): a listed name can always be opened.
         if (name.empty() || name[0] == '.' || !is_valid_dos_name(name)) continue;
+        if (!matches_dos_pattern(name, pattern)) continue;
         struct stat status {};
         if (::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;  // gone meanwhile
@@ -102,7 +107,8 @@ DosError DirectorySearch::first(std::string_view pattern, std::uint8_t search_at
     int fd = open_resolved(directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
     if (fd < 0) return errno == EACCES ? DosError::access_denied : DosError::path_not_found;
     std::vector<DirectoryEntry> listed;
-    if (DosError error = read_entries(fd, listed); error != DosError::none) return error;
+    if (DosError error = read_entries(fd, parts.names, listed); error != DosError::none)
+        return error;
 
     bool with_directories = (search_attributes & attribute_directory) != 0;
     // "." and ".." come first, as in a DOS subdirectory; a root has neither.

@@ -94,6 +94,11 @@ DosError dos_error_from_errno(int error_number) {
         case EMFILE:
         case ENFILE:
             return DosError::too_many_open_files;
+        case ENOSPC:
+        case EDQUOT:
+            return DosError::disk_full;
+        case EIO:
+            return DosError::io_error;
         default:
             return DosError::access_denied;
     }

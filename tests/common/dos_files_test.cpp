@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -199,6 +200,56 @@ TEST_F(DosFilesTest, RenameMovesWithinADriveAndNeverOverwrites) {
     make_directory("other");
     ASSERT_TRUE(drive_table().map('P', host_path("other")));
     EXPECT_EQ(rename_file("\\TRANSACT\\S2.REC", "P:\\S2.REC"), DosError::not_same_device);
+}
+
+// A batch run must tell a full disk or a failing device from a refusal:
+// the message says which, and the run stops instead of going on alike.
+TEST(DosErrorTest, AFullDiskAndAnIoErrorSaySo) {
+    struct Case {
+        int host_error;
+        DosError error;
+        const char* text;
+    };
+    for (const Case& c : {Case{ENOSPC, DosError::disk_full, "Disk full"},
+                          Case{EDQUOT, DosError::disk_full, "Disk full"},
+                          Case{EIO, DosError::io_error, "I/O error"},
+                          Case{EACCES, DosError::access_denied, "Access denied"}}) {
+        EXPECT_EQ(dos_error_from_errno(c.host_error), c.error) << c.text;
+        EXPECT_STREQ(dos_error_text(c.error), c.text);
+        EXPECT_EQ(is_device_failure(c.error), c.error != DosError::access_denied) << c.text;
+    }
+}
+
+TEST_F(DosFilesTest, TheReplacementTellsWhichStepFailed) {
+    write_file("RECORDS/AB.$$$", "new\r\n");
+    ReplaceStep step = ReplaceStep::rename;
+    EXPECT_EQ(replace_file("\\RECORDS\\AB.$$$", "\\RECORDS\\AB", &step), DosError::none);
+    EXPECT_EQ(step, ReplaceStep::none);
+    EXPECT_EQ(read_file("RECORDS/AB"), "new\r\n");
+    // No temporary file: nothing was flushed, nothing renamed.
+    EXPECT_EQ(replace_file("\\RECORDS\\AB.$$$", "\\RECORDS\\AB", &step),
+              DosError::file_not_found);
+    EXPECT_EQ(step, ReplaceStep::rename);
+    EXPECT_EQ(sync_directory("\\RECORDS"), DosError::none);
+    EXPECT_EQ(sync_directory("\\"), DosError::none);
+    EXPECT_EQ(sync_directory("\\NOWHERE"), DosError::path_not_found);
+}
+
+TEST_F(DosFilesTest, TruncateCutsALongerFileAndGoesToItsEnd) {
+    write_file("LOG.TXT", "old text and a part");
+    DosFile file = DosFile::open("LOG.TXT", OpenMode::read_write);
+    ASSERT_TRUE(file);
+    std::uint64_t size = 0;
+    ASSERT_TRUE(file.size(size));
+    EXPECT_EQ(size, 19u);
+    EXPECT_TRUE(file.truncate(8));
+    EXPECT_TRUE(file.write("again"));
+    EXPECT_TRUE(file.truncate(100));  // a shorter file is only gone to the end of
+    EXPECT_TRUE(file.write("!"));
+    EXPECT_TRUE(file.sync());
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(file.error(), DosError::none);
+    EXPECT_EQ(read_file("LOG.TXT"), "old textagain!");
 }
 
 TEST_F(DosFilesTest, ReplaceFileLeavesTheOldFileOrTheNew) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/records/journal.h"
 #include "tests/tools/tools_fixture.h"
 
 namespace tarvo::tools {
@@ -227,6 +228,51 @@ TEST_F(CapupdateUtf8Test, TaskNamesOfAUtf8ScriptMatchTheCapturedOnes) {
     std::ostringstream out, err;
     EXPECT_EQ(run_capupdate({}, out, err), 0) << err.str();
     EXPECT_EQ(read_dos_text("TARVO/CAPTURE/C1/L1"), "#caf\x82\n+:AB:cafe\n#th\x82\n-:AB:tea\n");
+}
+
+// A batch pass stopped after its journal was written: its temporary file
+// still waits and its capture file is still there. The next run finishes
+// the pass first (the answer of A.CAP is merged once) and then merges B.CAP.
+TEST_F(CapupdateTest, AStoppedPassIsFinishedOnceBeforeTheNextPass) {
+    const std::string a_text = "CD\r\n1700000100:\\TARVO\\C1\\L1\r\nT1:-:no\r\n";
+    write_file("TARVO/TRANSACT/A.CAP", a_text);
+    capture("B.CAP", "EF\n1700000200:\\TARVO\\C1\\L1\nT1:+:maybe\n");
+    write_dos_text("TARVO/CAPTURE/C1/L1", "#T1\n+:AB:yes\n");
+    write_dos_text("TARVO/CAPTURE/C1/L1.$$$", "#T1\n-:CD:no\n+:AB:yes\n");
+    write_file("TARVO/TRANSACT/CAPUPDAT.JNL",
+               "TARVO CAPUPDATE JOURNAL\r\n"
+               "replace \\tarvo\\capture\\C1\\L1\r\n"
+               "delete " + records::content_fingerprint(a_text) + " A.CAP\r\n"
+               "END\r\n");
+    testing::ToolRun result = run({"1"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out,
+              "Finishing the pass that stopped.\n"
+              "Reading '.CAP' files.\n\tB.CAP\n"
+              "\\TARVO\\C1\\L1\n\tMapping Tarvo script file.\n\tUpdating file.\n"
+              "Capture update completed!\n");
+    EXPECT_EQ(lesson_capture(), "#T1\n+:EF:maybe\n-:CD:no\n+:AB:yes\n");
+    for (const char* gone : {"TARVO/TRANSACT/A.CAP", "TARVO/TRANSACT/B.CAP",
+                             "TARVO/TRANSACT/CAPUPDAT.JNL", "TARVO/CAPTURE/C1/L1.$$$"}) {
+        EXPECT_FALSE(exists(gone)) << gone;
+    }
+}
+
+// A journal step that names a file outside the capture tree is no step of
+// capupdate's: nothing is done.
+TEST_F(CapupdateTest, AJournalNamingAnotherFileStopsTheRun) {
+    capture("A.CAP", "CD\n1700000100:\\TARVO\\C1\\L1\nT1:-:no\n");
+    write_dos_text("TARVO/TRANSACT/ROLL.$$$", "x\n");
+    write_file("TARVO/TRANSACT/CAPUPDAT.JNL",
+               "TARVO CAPUPDATE JOURNAL\r\nreplace \\tarvo\\transact\\ROLL\r\nEND\r\n");
+    testing::ToolRun result = run({"1"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "finish_pass: \\tarvo\\transact\\CAPUPDAT.JNL is not a journal of capupdate\n");
+    EXPECT_TRUE(exists("TARVO/TRANSACT/A.CAP"));
+    EXPECT_TRUE(exists("TARVO/TRANSACT/ROLL.$$$"));
+    EXPECT_FALSE(exists("TARVO/TRANSACT/ROLL"));
 }
 
 }  // namespace

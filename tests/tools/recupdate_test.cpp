@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/tools/tools_fixture.h"
+#include "common/records/journal.h"
 #include "tools/recupdate/student_record_lines.h"
 
 namespace tarvo::tools {
@@ -360,6 +361,67 @@ TEST(StudentRecordLinesTest, ALineWithoutEntriesIsTheLessonsLine) {
     record.add_read_line("\\A");
     record.merge("\\A", {1, 2, 3});
     EXPECT_EQ(record.dos_text(), "\\A:1,2/3\r\n");
+}
+
+}  // namespace
+}  // namespace tarvo::tools
+
+namespace tarvo::tools {
+namespace {
+
+// A run stopped after its journal was written: one transaction file already
+// deleted, part of the report already in the log. The next run finishes the
+// steps first: the report stands in the log once, a file of a journal name
+// that holds other bytes than the ones read is kept, and only then the new
+// files are merged.
+TEST_F(RecupdateTest, AStoppedRunIsFinishedOnceBeforeTheNextRun) {
+    const std::string zz_text = "ZZ\r\n1700000000\r\n1700000100:\\TARVO\\C1\\L1:30/10\r\n1700000900\r\n";
+    const std::string cd_text = "CD\r\n1700000000\r\n1700000100:\\TARVO\\C1\\L1:50/10\r\n1700000900\r\n";
+    write_file("TARVO/TRANSACT/ZZ1.REC", zz_text);
+    write_file("TARVO/TRANSACT/CD1.REC", cd_text);
+    write_file("TARVO/RECORDS/ERRORS/ERROR.LOG", "old\r\n\r\n\r\n\t\t\t***  TARVO");
+    write_file("TARVO/TRANSACT/RECUPDAT.JNL",
+               "TARVO RECUPDATE JOURNAL\r\n"
+               "log 5\r\n"
+               "report \r\n"
+               "report \r\n"
+               "report \t\t\t***  TARVO ERROR LOG ***\r\n"
+               "report \r\n"
+               "report Generated on:  Mon Nov 13 00:00:00 2023\r\n"
+               "report \r\n"
+               "report File: ZZ1.REC - Student: ZZ\r\n"
+               "report No class for student.\r\n"
+               "delete " + records::content_fingerprint("gone") + " AB1.REC\r\n"
+               "move " + records::content_fingerprint(zz_text) + " ZZ1.REC\r\n"
+               "delete " + records::content_fingerprint("other bytes") + " CD1.REC\r\n"
+               "END\r\n");
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "Finishing the update that stopped.\n" + updating({"CD1.REC"}));
+    EXPECT_EQ(result.err,
+              "delete_files - \\tarvo\\transact\\CD1.REC kept: not the file the update read\n");
+    EXPECT_EQ(read_file("TARVO/RECORDS/ERRORS/ZZ1.REC"), zz_text);
+    EXPECT_FALSE(exists("TARVO/TRANSACT/ZZ1.REC"));
+    EXPECT_FALSE(exists("TARVO/TRANSACT/CD1.REC"));  // merged by the run that followed
+    EXPECT_FALSE(exists("TARVO/TRANSACT/RECUPDAT.JNL"));
+    EXPECT_EQ(record("CD"), "\\TARVO\\C1\\L1:1700000100,50/10\n");
+    EXPECT_EQ(error_log(),
+              "old\n"
+              "\n\n\t\t\t***  TARVO ERROR LOG ***\n\nGenerated on:  Mon Nov 13 00:00:00 2023\n"
+              "\nFile: ZZ1.REC - Student: ZZ\nNo class for student.\n" +
+                  std::string(log_start));
+}
+
+TEST_F(RecupdateTest, AJournalThatIsNotWholeStopsTheRunAndTouchesNothing) {
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
+    write_file("TARVO/TRANSACT/RECUPDAT.JNL", "TARVO RECUPDATE JOURNAL\r\ndelete 1-0 AB1.REC\r\n");
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "finish_update - cannot read \\tarvo\\transact\\RECUPDAT.JNL: Access denied\n");
+    EXPECT_TRUE(exists("TARVO/TRANSACT/AB1.REC"));
+    EXPECT_FALSE(exists("TARVO/RECORDS/AB"));
 }
 
 }  // namespace

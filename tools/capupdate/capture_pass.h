@@ -3,6 +3,7 @@
 // files it read, grouped by lesson and by task.
 
 #include <cstdint>
+#include <deque>
 #include <ostream>
 #include <set>
 #include <string>
@@ -16,7 +17,7 @@ struct Response {
     std::uint32_t id = 0;       // index into CapturePass::ids
     std::uint64_t arrival = 0;  // order of reading, across the files of the pass
     bool correct = false;
-    std::string answer;
+    std::string_view answer;  // in CapturePass::file_bytes
 };
 
 struct CaptureTask {
@@ -27,7 +28,14 @@ struct CaptureTask {
 struct CaptureLesson {
     std::string lesson_path;
     std::vector<CaptureTask> tasks;  // in the order first met
-    std::unordered_map<std::string, std::size_t> task_of_name;
+    // Looked up by a view of the line read, without a copy of the name.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> task_of_name;
     bool temporary_written = false;
     // Done: its lesson capture file was replaced, or the lesson was refused.
     bool done = false;
@@ -41,13 +49,23 @@ struct CaptureLesson {
 struct CaptureFileRead {
     std::string name;
     std::set<std::size_t> lessons;
+    std::string fingerprint;  // of the bytes read, for a finishing run
+    // Kept in place, its responses merged nowhere: one of its lessons cannot
+    // be updated in this pass.
+    bool kept = false;
 };
+
+// Sorts the responses of every task of the pass, each task as
+// CaptureLesson::sort_responses does; the tasks share the machine's cores.
+void sort_all_responses(std::vector<CaptureLesson>& lessons);
 
 struct CapturePass {
     std::vector<CaptureLesson> lessons;  // in the order first met
     std::unordered_map<std::string, std::size_t> lesson_of_key;
     std::vector<std::string> ids;
     std::vector<CaptureFileRead> files;
+    // The bytes of the files read; a deque, so that each stays where it is.
+    std::deque<std::string> file_bytes;
     std::uint64_t arrivals = 0;
 
     // The lesson of a lesson path. DOS paths are one file whatever their

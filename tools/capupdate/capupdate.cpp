@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 
+#include "common/machine/dos_files.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
 
@@ -29,8 +30,44 @@ bool read_files_per_pass(const std::string& argument, std::size_t& count) {
     return failure == std::errc() && stop == end && count > 0;
 }
 
+// An existing lesson capture file that cannot be read is never replaced.
+bool old_file_unreadable(const CaptureLesson& lesson) {
+    machine::DosError error = machine::DosError::none;
+    machine::DosFile file = machine::DosFile::open(
+        records::lesson_capture_path(lesson.lesson_path), machine::OpenMode::read, &error);
+    return !file && error != machine::DosError::file_not_found &&
+           error != machine::DosError::path_not_found;
+}
+
+// Batch mode: a capture file with answers to a lesson that cannot be updated
+// stays whole for a later run, so none of its answers goes anywhere now; else
+// its other lessons would hold them when the later run merges it again.
+void keep_files_of_unreadable_lessons(CapturePass& pass) {
+    std::vector<bool> unreadable(pass.lessons.size(), false);
+    for (std::size_t i = 0; i < pass.lessons.size(); ++i) {
+        const CaptureLesson& lesson = pass.lessons[i];
+        unreadable[i] = records::is_lesson_path_under_tarvo(lesson.lesson_path) &&
+                        old_file_unreadable(lesson);
+    }
+    std::vector<bool> kept_id(pass.ids.size(), false);
+    bool any = false;
+    for (std::size_t f = 0; f < pass.files.size(); ++f) {
+        for (std::size_t lesson : pass.files[f].lessons) {
+            if (unreadable[lesson]) pass.files[f].kept = true;
+        }
+        kept_id[f] = pass.files[f].kept;  // one id per file read, in the same order
+        any = any || pass.files[f].kept;
+    }
+    if (!any) return;
+    for (CaptureLesson& lesson : pass.lessons) {
+        for (CaptureTask& task : lesson.tasks)
+            std::erase_if(task.responses, [&](const Response& r) { return kept_id[r.id]; });
+    }
+}
+
 // False when the run must stop.
 bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
+    if (!run.single_pass) keep_files_of_unreadable_lessons(pass);
     std::vector<ChainLink> chain;
     for (CaptureLesson& lesson : pass.lessons) {
         // Lesson paths come from files every student can write: only a
@@ -54,7 +91,9 @@ bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
 
 int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     using namespace capupdate;
-    CaptureUpdate run{out, err, true, 0, {}};
+    CaptureUpdate run{out,  err, true, 0, {},
+                      machine::DosDirectory::open(records::transaction_directory),
+                      {},   0,   false};
     if (!arguments.empty()) {
         run.single_pass = false;
         if (!read_files_per_pass(arguments[0], run.files_per_pass)) {
@@ -63,15 +102,17 @@ int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, 
             return 1;
         }
     }
+    if (!finish_stopped_pass(run)) return 1;
     bool more_files = true;
     while (more_files) {
         CapturePass pass;
         if (read_files(run, pass, more_files) == ReadResult::no_files) return 1;
         if (!update_lessons(run, pass)) return 1;
-        delete_files(run, pass);
-        // Only now, with the pass's lesson capture files in place, may its
-        // capture files go: a stopped pass loses no response.
-        if (!run.single_pass) delete_capture_files(run, pass);
+        if (run.single_pass) {
+            delete_files(run, pass);
+        } else if (!commit_pass(run, pass)) {
+            return 1;
+        }
     }
     out << "Capture update completed!\n";
     out.flush();

@@ -1,9 +1,12 @@
 // read_files: the capture files of one pass, grouped by lesson and task.
 #include <vector>
 
+#include "common/machine/dos_directory.h"
 #include "common/machine/dos_files.h"
 #include "common/machine/find_file.h"
 #include "common/records/capture_file.h"
+#include "common/records/dos_text.h"
+#include "common/records/journal.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
 
@@ -33,37 +36,47 @@ std::vector<std::string> capture_file_names(CaptureUpdate& run, bool& found_any)
 }
 
 // False when the file is reported and left in place.
-bool read_capture_file(CaptureUpdate& run, CapturePass& pass, const std::string& name) {
+bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirectory& transact,
+                       const std::string& name) {
     std::string path = records::path_in(records::transaction_directory, name);
-    machine::DosError error = machine::DosError::none;
     // Never blocks and never follows a link: a FIFO, a device or a link
     // named like a capture file is a file that cannot be opened.
-    machine::DosFile file = machine::DosFile::open(path, machine::OpenMode::read, &error);
-    if (!file) {
+    // The answers are views into the file's bytes, kept for the pass.
+    std::string& bytes = pass.file_bytes.emplace_back();
+    machine::DosError error = machine::DosError::none;
+    if (!transact.read_whole_file(name, bytes, &error)) {
+        pass.file_bytes.pop_back();
         print_system_error(run.err, "Cannot open file " + path + ": ", error);
         return false;
     }
-    std::string line;
-    if (!file.read_line(line)) {
+    records::DosTextLines file(bytes);
+    std::string_view line;
+    if (!file.next(line)) {
         print_system_error(run.err, "read_files: no uid in " + name + ": ",
                            machine::DosError::none);
+        pass.file_bytes.pop_back();
         return false;
     }
     auto id = static_cast<std::uint32_t>(pass.ids.size());
-    pass.ids.push_back(line);
-    CaptureFileRead read{name, {}};
+    pass.ids.emplace_back(line);
+    // Only a batch pass deletes the file, and only its journal needs to know it again.
+    CaptureFileRead read{name, {}, run.single_pass ? "" : records::content_fingerprint(bytes)};
     CaptureLesson* lesson = nullptr;
     std::size_t lesson_index = 0;
-    while (file.read_line(line)) {
+    CaptureTask* task = nullptr;  // the last response's: the next is mostly to the same
+    while (file.next(line)) {
         records::CaptureLine captured = records::read_capture_line(line);
         if (captured.kind == records::CaptureLine::Kind::lesson_header) {
             lesson_index = pass.lesson(captured.lesson_path);
             lesson = &pass.lessons[lesson_index];
+            task = nullptr;
         } else if (captured.kind == records::CaptureLine::Kind::response && lesson) {
-            lesson->task(captured.task_name)
-                .responses.push_back(
-                    Response{id, pass.arrivals++, captured.correct, std::string(captured.answer)});
-            read.lessons.insert(lesson_index);
+            if (!task || task->name != captured.task_name) {
+                task = &lesson->task(captured.task_name);
+                read.lessons.insert(lesson_index);
+            }
+            task->responses.push_back(
+                Response{id, pass.arrivals++, captured.correct, captured.answer});
         }
     }
     pass.files.push_back(std::move(read));
@@ -74,21 +87,30 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, const std::string&
 
 ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
     run.out << "Reading '.CAP' files.\n";
-    bool found_any = false;
-    std::vector<std::string> names = capture_file_names(run, found_any);
-    if (!found_any) {
-        run.err << "No capture files to update!\n";
-        more_files = false;
-        return ReadResult::no_files;
+    // One search for the run: the files of each pass are the next ones of
+    // its listing, so a directory that also holds a night's transaction
+    // files is read once, not once a pass.
+    if (!run.have_listed) {
+        bool found_any = false;
+        run.listed = capture_file_names(run, found_any);
+        run.next_listed = 0;
+        run.have_listed = true;
+        if (!found_any) {
+            run.err << "No capture files to update!\n";
+            more_files = false;
+            return ReadResult::no_files;
+        }
     }
-    std::size_t next = 0;
+    std::vector<std::string>& names = run.listed;
+    std::size_t& next = run.next_listed;
     for (; next < names.size() && (run.single_pass || pass.files.size() < run.files_per_pass);
          ++next) {
         run.out << '\t' << names[next] << '\n';
-        if (!read_capture_file(run, pass, names[next])) run.left_in_place.insert(names[next]);
+        if (!read_capture_file(run, pass, run.transact, names[next]))
+            run.left_in_place.insert(names[next]);
     }
     more_files = next < names.size();
-    for (CaptureLesson& lesson : pass.lessons) lesson.sort_responses();
+    sort_all_responses(pass.lessons);
     return ReadResult::read;
 }
 

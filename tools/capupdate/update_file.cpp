@@ -52,9 +52,10 @@ bool update_file(CaptureUpdate& run, CaptureLesson& lesson, const std::vector<Ch
     }
     std::string text;
     merge_lesson_capture(chain, old, lesson, ids, text);
-    if (!output.write(text) || !output.close()) {
+    // Flushed now: the journal may name it only once it is on the disk.
+    if (!output.write(text) || !output.sync() || !output.close()) {
         print_system_error(run.err, "update_file: cannot write file " + temporary + ": ",
-                           DosError::access_denied);
+                           output.error());
         return false;
     }
     lesson.temporary_written = true;

@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "common/machine/dos_files.h"
+#include "common/records/dos_text.h"
+#include "common/records/journal.h"
 #include "common/records/numbers.h"
 #include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
@@ -12,16 +14,17 @@ namespace tarvo::tools::recupdate {
 namespace {
 
 void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
-    std::string path = records::path_in(records::transaction_directory, entry.file_name);
     // Opening never blocks and never follows a link: a FIFO, a device or a
     // link named like a transaction file is a file that cannot be opened.
-    machine::DosFile file = machine::DosFile::open(path, machine::OpenMode::read);
-    if (!file) {
+    std::string bytes;
+    if (!run.transact.read_whole_file(entry.file_name, bytes)) {
         entry.problems |= file_not_opened;
         return;
     }
-    std::string line;
-    if (!file.read_line(line)) {
+    entry.fingerprint = records::content_fingerprint(bytes);
+    records::DosTextLines file(bytes);
+    std::string_view line;
+    if (!file.next(line)) {
         entry.problems |= no_user_id;
         return;
     }
@@ -35,12 +38,12 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
     } else {
         entry.problems |= no_class;
     }
-    if (!file.read_line(line)) {
+    if (!file.next(line)) {
         entry.problems |= no_login_time;
         return;
     }
     entry.login_time = records::read_time(line);
-    while (file.read_line(line)) {
+    while (file.next(line)) {
         records::TransactionLine read = records::read_transaction_line(line);
         if (read.kind == records::TransactionLine::Kind::logout) {
             entry.logout_time = read.time;

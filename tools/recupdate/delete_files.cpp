@@ -1,6 +1,9 @@
 // delete_files: replaces the records by their temporary files, then deletes
 // the merged transaction files and moves the ones with problems aside.
+#include "common/machine/clock.h"
 #include "common/machine/dos_files.h"
+#include "common/records/error_log.h"
+#include "common/records/journal.h"
 #include "common/records/record_paths.h"
 #include "common/records/student_record.h"
 #include "tools/recupdate/transaction_entry.h"
@@ -13,21 +16,16 @@ using machine::DosError;
 using machine::DosFile;
 using machine::OpenMode;
 
-DosError writability(const std::string& path) {
-    DosError error = DosError::none;
-    DosFile file = DosFile::open(path, OpenMode::read_write, &error);
-    return error;
-}
-
 void replace_record(RecordsUpdate& run, const StudentGroup& group) {
-    std::string record_path = records::student_record_path(run.entries[group.first].id);
-    std::string temporary = records::temporary_path(record_path);
+    const std::string& id = run.entries[group.first].id;
+    std::string record_path = records::student_record_path(id);
+    std::string temporary_name = records::temporary_path(id);
     // Only a temporary record this run wrote completely may replace the
     // record: one left behind by an earlier run is never taken for it.
     DosError error = DosError::file_not_found;
     if (group.temporary_written) {
-        error = writability(temporary);
-        if (error == DosError::none) error = writability(record_path);
+        error = run.records.check_writable(temporary_name);
+        if (error == DosError::none) error = run.records.check_writable(id);
     } else if (group.failure != DosError::none) {
         error = group.failure;
     }
@@ -37,36 +35,73 @@ void replace_record(RecordsUpdate& run, const StudentGroup& group) {
         print_system_error(run.err, "delete_files - cannot access " + record_path, error);
         return;
     }
-    // One rename: the old record stays until the new one takes its name.
-    error = machine::replace_file(temporary, record_path);
-    if (error != DosError::none) {
-        run.set_problem(group, record_not_replaced);
-        print_system_error(run.err, "delete_files - cannot replace " + record_path, error);
-    }
+    // One rename: the old record stays until the new one takes its name. The
+    // new record's data is on the disk already; the directory is flushed
+    // once all records are replaced.
+    error = run.records.replace_file(temporary_name, id);
+    if (error == DosError::none) return;
+    run.device_failed = run.device_failed || machine::is_device_failure(error);
+    run.set_problem(group, record_not_replaced);
+    print_system_error(run.err, "delete_files - cannot replace " + record_path, error);
 }
 
-void remove_or_move(RecordsUpdate& run, const TransactionEntry& entry) {
-    std::string path = records::path_in(records::transaction_directory, entry.file_name);
-    if (entry.goes_to_errors()) {
-        std::string moved = records::path_in(records::errors_directory, entry.file_name);
-        // A file that cannot be moved stays and is merged again by the next run.
-        if (DosError error = machine::rename_file(path, moved); error != DosError::none) {
-            print_system_error(run.err, "delete_files - cannot move " + path + " to " + moved,
-                               error);
+// The report of this run, as record_errors appends it.
+std::string error_report(const RecordsUpdate& run) {
+    std::string text(records::error_log_banner);
+    text += records::format_generated_on(machine::calendar_time());
+    for (const TransactionEntry& entry : run.entries) {
+        if (entry.problems == 0) continue;
+        text += records::format_error_file_heading(entry.file_name, entry.id);
+        for (const ProblemLine& problem : problem_lines) {
+            if (entry.problems & problem.bit) text += problem.line;
         }
-    } else if (DosError error = machine::remove_file(path); error != DosError::none) {
-        print_system_error(run.err, "delete_files - cannot delete " + path, error);
     }
+    return text;
+}
+
+std::uint64_t error_log_size() {
+    std::uint64_t size = 0;
+    DosFile log = DosFile::open(records::error_log_path, OpenMode::read);
+    if (!log || !log.size(size)) return 0;
+    return size;
 }
 
 }  // namespace
 
-void delete_files(RecordsUpdate& run) {
+bool delete_files(RecordsUpdate& run) {
     run.out << "Deleting temporary files.\n";
     for (const StudentGroup& group : run.groups) {
         if (group.has_record_name) replace_record(run, group);
+        if (run.device_failed) return false;
     }
-    for (const TransactionEntry& entry : run.entries) remove_or_move(run, entry);
+    // The records reach the disk before any transaction file goes. Nothing
+    // else may go on without them: the files stay for the next run.
+    // (Without a records directory no record was replaced.)
+    if (DosError error = run.records.sync();
+        error != DosError::none && error != DosError::path_not_found) {
+        print_system_error(run.err,
+                           "delete_files - cannot flush " + std::string(records::records_directory),
+                           error);
+        return false;
+    }
+    // The records are in place: what is left goes to the journal first, so
+    // that a stopped run is finished by the next one, its report included.
+    RemainingSteps& remaining = run.remaining;
+    for (const TransactionEntry& entry : run.entries)
+        remaining.inputs.push_back(InputFile{entry.file_name, entry.goes_to_errors(),
+                                             entry.fingerprint});
+    remaining.log_size = error_log_size();
+    remaining.report = error_report(run);
+    if (DosError error = records::write_journal(run.transact, records::recupdate_journal_name,
+                                                recupdate_journal_title, journal_steps(remaining));
+        error != DosError::none) {
+        print_system_error(run.err,
+                           "delete_files - cannot write " +
+                               std::string(records::recupdate_journal_path),
+                           error);
+        return false;
+    }
+    return carry_out_inputs(run, false);
 }
 
 }  // namespace tarvo::tools::recupdate

@@ -20,7 +20,7 @@ bool get_filename(RecordsUpdate& run) {
             run.err << "get_filename - " << name << " skipped: not a plain file name\n";
             continue;
         }
-        run.entries.push_back(TransactionEntry{name, {}, {}, 0, 0, {}, 0});
+        run.entries.push_back(TransactionEntry{name, {}, {}, 0, 0, {}, 0, {}});
     }
     if (run.entries.empty()) {
         run.err << "Tarvo database is up to date!\n";

@@ -2,6 +2,7 @@
 // student records and reports the files that had problems.
 #include "tools/recupdate/recupdate.h"
 
+#include "common/records/record_paths.h"
 #include "tools/recupdate/transaction_entry.h"
 
 namespace tarvo::tools {
@@ -16,13 +17,23 @@ void print_system_error(std::ostream& err, std::string_view prefix, machine::Dos
 
 int run_recupdate(const std::vector<std::string>&, std::ostream& out, std::ostream& err) {
     using namespace recupdate;
-    RecordsUpdate run{out, err, {}, {}, {}};
+    RecordsUpdate run{out,
+                      err,
+                      {},
+                      {},
+                      {},
+                      {},
+                      false,
+                      machine::DosDirectory::open(records::transaction_directory),
+                      machine::DosDirectory::open(records::records_directory),
+                      machine::DosDirectory::open(records::errors_directory)};
+    if (!finish_stopped_run(run)) return 1;
     if (!get_uids(run)) return 1;
     if (!get_filename(run)) return 1;
     build_records(run);
     sort_transactions(run);
-    update_database(run);
-    delete_files(run);
+    if (!update_database(run)) return 1;
+    if (!delete_files(run)) return 1;
     record_errors(run);
     out << "Records update completed!\n";
     out.flush();

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/machine/dos_directory.h"
 #include "common/machine/dos_error.h"
 #include "common/records/student_record.h"
 
@@ -65,6 +66,7 @@ struct TransactionEntry {
     std::int64_t logout_time = 0;            // 0 when absent
     std::vector<TransactionLesson> lessons;  // score of at least 1, in file order
     std::uint16_t problems = 0;
+    std::string fingerprint;  // of the bytes read, for a finishing run
 
     // A missing logout alone is a normal outcome: the file is merged and deleted.
     bool goes_to_errors() const { return (problems & ~no_logout_time) != 0; }
@@ -79,6 +81,22 @@ struct StudentGroup {
     machine::DosError failure = machine::DosError::none;
 };
 
+// What is left once the records are replaced: the transaction files to
+// delete or move and the report to append to the error log. It goes to the
+// journal before any of it is done.
+struct InputFile {
+    std::string name;
+    bool to_errors = false;
+    std::string fingerprint;
+};
+struct RemainingSteps {
+    std::vector<InputFile> inputs;
+    std::uint64_t log_size = 0;  // the error log's size before this run's report
+    std::string report;          // with "\n" line ends
+};
+
+inline constexpr std::string_view recupdate_journal_title = "TARVO RECUPDATE JOURNAL";
+
 // The state of one run.
 struct RecordsUpdate {
     std::ostream& out;
@@ -86,20 +104,42 @@ struct RecordsUpdate {
     std::unordered_map<std::string, std::string> class_of_id;  // the roll book, first line of an id
     std::vector<TransactionEntry> entries;
     std::vector<StudentGroup> groups;
+    RemainingSteps remaining;
+    // A full disk or an I/O error: the run stops before any transaction
+    // file goes, and the next run merges them all again.
+    bool device_failed = false;
+    // Each directory resolved once; every file of the run is reached by name.
+    machine::DosDirectory transact;
+    machine::DosDirectory records;
+    machine::DosDirectory errors;
 
     void set_problem(const StudentGroup& group, std::uint16_t bit) {
         for (std::size_t i = group.first; i < group.end; ++i) entries[i].problems |= bit;
     }
 };
 
-// The steps, in the order the main routine runs them.
+// The steps, in the order the main routine runs them. A run first finishes
+// the steps a stopped run left in the journal; false when it cannot.
+bool finish_stopped_run(RecordsUpdate& run);
 bool get_uids(RecordsUpdate& run);
 bool get_filename(RecordsUpdate& run);
 void build_records(RecordsUpdate& run);
 void sort_transactions(RecordsUpdate& run);
-void update_database(RecordsUpdate& run);
-void delete_files(RecordsUpdate& run);
+// False when a full disk or an I/O error stops the run.
+bool update_database(RecordsUpdate& run);
+// Replaces the records, writes the journal, deletes and moves the
+// transaction files; false when the journal cannot be written (the files stay).
+bool delete_files(RecordsUpdate& run);
 void record_errors(RecordsUpdate& run);
+
+// The journal's steps.
+std::vector<std::string> journal_steps(const RemainingSteps& steps);
+bool read_journal_steps(const std::vector<std::string>& lines, RemainingSteps& steps);
+// Deletes and moves the transaction files; with `verify`, only the very
+// files the stopped run read. False when the directories cannot be flushed.
+bool carry_out_inputs(RecordsUpdate& run, bool verify);
+// Appends the report; false (reported) when it cannot be written.
+bool append_report(RecordsUpdate& run);
 
 // "<prefix>: <system error text>\n", the form of the C library's perror.
 void print_system_error(std::ostream& err, std::string_view prefix, machine::DosError error);

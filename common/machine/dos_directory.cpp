@@ -1,0 +1,319 @@
+#include "common/machine/dos_directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "common/machine/dos_names.h"
+#include "common/machine/drives.h"
+
+namespace tarvo::machine {
+
+namespace {
+
+DosError set(DosError* out, DosError error) {
+    if (out) *out = error;
+    return error;
+}
+
+// One name within the directory: no separator, no `.` or `..`.
+bool is_plain_name(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || !is_valid_dos_name(name)) return false;
+    return name.find('\\') == std::string_view::npos && name.find('/') == std::string_view::npos;
+}
+
+bool creates(OpenMode mode) {
+    return mode == OpenMode::write || mode == OpenMode::append ||
+           mode == OpenMode::exclusive_create;
+}
+
+// The DOS error of a failed open: a final link or a directory is no file
+// that may be opened.
+DosError open_failure(int error_number) {
+    if (error_number == ELOOP || error_number == EISDIR) return DosError::access_denied;
+    return dos_error_from_errno(error_number);
+}
+
+}  // namespace
+
+DosDirectory DosDirectory::open(std::string_view dos_path, DosError* error) {
+    ResolvedPath resolved = drive_table().resolve_directory(dos_path);
+    DosDirectory directory;
+    directory.open_error_ = resolved.error;
+    if (set(error, resolved.error) != DosError::none) return directory;
+    directory.open_error_ = DosError::none;
+    directory.fd_ =
+        HostDescriptor(resolved.host == resolved.root
+                           ? ::open(resolved.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                           : open_resolved(resolved, O_RDONLY | O_DIRECTORY));
+    if (!directory.fd_.valid()) directory.open_error_ = set(error, dos_error_from_errno(errno));
+    return directory;
+}
+
+std::string DosDirectory::host_name(std::string_view name, DosError& error, NameMatch match) {
+    error = DosError::none;
+    if (!is_open()) {
+        error = open_error_;
+        return {};
+    }
+    if (!is_plain_name(name)) {
+        error = DosError::file_not_found;
+        return {};
+    }
+    struct stat status {};
+    std::string spelling(name);
+    if (::fstatat(fd_.get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return spelling;
+    if (errno != ENOENT) {
+        error = dos_error_from_errno(errno);
+        return {};
+    }
+    std::string upper = to_upper_ascii(name);
+    if (upper != spelling &&
+        ::fstatat(fd_.get(), upper.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        return upper;
+    }
+    if (match == NameMatch::made_by_system) {
+        error = DosError::file_not_found;
+        return {};
+    }
+    if (!listing_) {
+        listing_ = std::make_unique<std::unordered_map<std::string, std::set<std::string>>>();
+        int copy = ::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr) {
+            while (dirent* entry = ::readdir(dir)) {
+                std::string_view found = entry->d_name;
+                if (found != "." && found != "..")
+                    (*listing_)[to_upper_ascii(found)].emplace(found);
+            }
+            ::closedir(dir);
+        } else if (copy >= 0) {
+            ::close(copy);
+        }
+    }
+    auto spellings = listing_->find(upper);
+    if (spellings != listing_->end() && !spellings->second.empty()) {
+        // The first in byte order, as the drive table takes it; gone meanwhile is missing.
+        const std::string& first = *spellings->second.begin();
+        if (::fstatat(fd_.get(), first.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return first;
+    }
+    error = DosError::file_not_found;
+    return {};
+}
+
+void DosDirectory::added(const std::string& host) {
+    if (listing_) (*listing_)[to_upper_ascii(host)].insert(host);
+}
+
+void DosDirectory::removed(const std::string& host) {
+    if (!listing_) return;
+    auto spellings = listing_->find(to_upper_ascii(host));
+    if (spellings == listing_->end()) return;
+    spellings->second.erase(host);
+    if (spellings->second.empty()) listing_->erase(spellings);
+}
+
+DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* error,
+                                NameMatch match) {
+    if (!is_open()) {
+        set(error, open_error_);
+        return {};
+    }
+    if (!is_plain_name(name)) {
+        set(error, creates(mode) ? DosError::path_not_found : DosError::file_not_found);
+        return {};
+    }
+    int flags = host_open_flags(mode);
+    std::string spelling(name);
+    int fd = -1;
+    if (!creates(mode)) {
+        // The name as given first: the names a listing gave are exact.
+        fd = ::openat(fd_.get(), spelling.c_str(), flags);
+        if (fd < 0 && errno == ENOENT) {
+            DosError lookup = DosError::none;
+            spelling = host_name(name, lookup, match);
+            if (spelling.empty()) {
+                set(error, lookup);
+                return {};
+            }
+            fd = ::openat(fd_.get(), spelling.c_str(), flags);
+        }
+    } else {
+        // An existing spelling is kept; a new name is made in upper case.
+        DosError lookup = DosError::none;
+        std::string existing = host_name(name, lookup, match);
+        if (lookup != DosError::none && lookup != DosError::file_not_found) {
+            set(error, lookup);
+            return {};
+        }
+        if (!existing.empty() && mode == OpenMode::exclusive_create) {
+            set(error, DosError::file_exists);
+            return {};
+        }
+        spelling = existing.empty() ? to_upper_ascii(name) : existing;
+        fd = ::openat(fd_.get(), spelling.c_str(), flags, 0666);
+        if (fd >= 0 && existing.empty()) added(spelling);
+    }
+    if (fd < 0) {
+        set(error, open_failure(errno));
+        return {};
+    }
+    return DosFile::adopt(fd, mode, error);
+}
+
+bool DosDirectory::read_whole_file(std::string_view name, std::string& out, DosError* error) {
+    out.clear();
+    if (!is_open()) {
+        set(error, open_error_);
+        return false;
+    }
+    if (!is_plain_name(name)) {
+        set(error, DosError::file_not_found);
+        return false;
+    }
+    int flags = host_open_flags(OpenMode::read);
+    std::string spelling(name);
+    HostDescriptor fd(::openat(fd_.get(), spelling.c_str(), flags));
+    if (!fd.valid() && errno == ENOENT) {
+        DosError lookup = DosError::none;
+        spelling = host_name(name, lookup);
+        if (spelling.empty()) {
+            set(error, lookup);
+            return false;
+        }
+        fd = HostDescriptor(::openat(fd_.get(), spelling.c_str(), flags));
+    }
+    if (!fd.valid()) {
+        set(error, open_failure(errno));
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        set(error, DosError::access_denied);
+        return false;
+    }
+    // One read for a file that does not grow meanwhile: a regular file reads
+    // short only at its end.
+    auto size = static_cast<std::size_t>(status.st_size);
+    out.resize(size + 1);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == out.size()) out.resize(out.size() * 2);
+        std::size_t wanted = out.size() - have;
+        ssize_t got = ::read(fd.get(), out.data() + have, wanted);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            set(error, dos_error_from_errno(errno));
+            out.clear();
+            return false;
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+        if (have >= size && static_cast<std::size_t>(got) < wanted) break;
+    }
+    out.resize(have);
+    set(error, DosError::none);
+    return true;
+}
+
+bool DosDirectory::file_exists(std::string_view name) {
+    DosError error = DosError::none;
+    std::string spelling = host_name(name, error);
+    struct stat status {};
+    return !spelling.empty() &&
+           ::fstatat(fd_.get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISREG(status.st_mode);
+}
+
+DosError DosDirectory::check_writable(std::string_view name) {
+    DosError error = DosError::none;
+    std::string spelling = host_name(name, error);
+    if (spelling.empty()) return error;
+    struct stat status {};
+    if (::fstatat(fd_.get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return dos_error_from_errno(errno);
+    if (!S_ISREG(status.st_mode)) return DosError::access_denied;
+    if (::faccessat(fd_.get(), spelling.c_str(), W_OK, AT_EACCESS) != 0)
+        return dos_error_from_errno(errno);
+    return DosError::none;
+}
+
+DosError DosDirectory::remove_file(std::string_view name, NameMatch match) {
+    if (!is_open()) return open_error_;
+    if (!is_plain_name(name)) return DosError::file_not_found;
+    std::string spelling(name);
+    if (::unlinkat(fd_.get(), spelling.c_str(), 0) != 0) {
+        if (errno != ENOENT)
+            return errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
+        DosError lookup = DosError::none;
+        spelling = host_name(name, lookup, match);
+        if (spelling.empty()) return lookup;
+        if (::unlinkat(fd_.get(), spelling.c_str(), 0) != 0)
+            return errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
+    }
+    removed(spelling);
+    return DosError::none;
+}
+
+DosError DosDirectory::move_file(std::string_view name, DosDirectory& target,
+                                 std::string_view to_name) {
+    if (!is_open()) return open_error_;
+    if (!target.is_open()) return target.open_error_;
+    DosError error = DosError::none;
+    std::string source = host_name(name, error);
+    if (source.empty()) return error;
+    if (!is_plain_name(to_name)) return DosError::path_not_found;
+    if (!target.host_name(to_name, error).empty())
+        return DosError::access_denied;  // DOS never renames over a name
+    if (error != DosError::file_not_found) return error;
+    std::string made = to_upper_ascii(to_name);
+    int result =
+        ::renameat2(fd_.get(), source.c_str(), target.fd_.get(), made.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == ENOSYS || errno == EINVAL)) {
+        // A file system without RENAME_NOREPLACE: the target was free a moment ago.
+        result = ::renameat(fd_.get(), source.c_str(), target.fd_.get(), made.c_str());
+    }
+    if (result != 0) {
+        if (errno == EXDEV) return DosError::not_same_device;
+        if (errno == EEXIST || errno == ENOTEMPTY || errno == EINVAL)
+            return DosError::access_denied;
+        return dos_error_from_errno(errno);
+    }
+    removed(source);
+    target.added(made);
+    return DosError::none;
+}
+
+DosError DosDirectory::replace_file(std::string_view temporary, std::string_view target_name,
+                                    NameMatch match) {
+    DosError error = DosError::none;
+    std::string source = host_name(temporary, error, match);
+    if (source.empty()) return error;
+    if (!is_plain_name(target_name)) return DosError::path_not_found;
+    std::string target = host_name(target_name, error, match);
+    if (error != DosError::none && error != DosError::file_not_found) return error;
+    bool made = target.empty();
+    if (made) target = to_upper_ascii(target_name);
+    if (::renameat(fd_.get(), source.c_str(), fd_.get(), target.c_str()) != 0)
+        return errno == EISDIR || errno == ENOTDIR ? DosError::access_denied
+                                                   : dos_error_from_errno(errno);
+    removed(source);
+    if (made) added(target);
+    return DosError::none;
+}
+
+DosError DosDirectory::sync() {
+    if (!is_open()) return open_error_;
+    if (::fsync(fd_.get()) != 0) return dos_error_from_errno(errno);
+    return DosError::none;
+}
+
+DosError DosDirectory::sync_file_system() {
+    if (!is_open()) return open_error_;
+    if (::syncfs(fd_.get()) != 0) return dos_error_from_errno(errno);
+    return DosError::none;
+}
+
+}  // namespace tarvo::machine

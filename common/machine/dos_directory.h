@@ -1,0 +1,81 @@
+#pragma once
+// One DOS directory resolved once, and the files in it reached by name: what
+// a batch tool uses for thousands of files in one directory. Every path
+// service resolves its path from the drive root, name by name; here the
+// directory is opened once (beneath its drive root, as every open) and each
+// file is one host call relative to it.
+//
+// Names are single DOS names (no separator; not `.` or `..`). They are
+// matched as the drive table matches them: the spelling as given, then upper
+// case (every name the system makes), then any case; a name made is upper
+// case. The any-case match uses a listing read at the first name that needs
+// it and kept up to date with this directory's own changes; the batch tools
+// run while no session writes, so a mixed-case name made by another program
+// meanwhile is the one thing it may not see.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "common/machine/dos_error.h"
+#include "common/machine/dos_files.h"
+#include "common/machine/host_beneath.h"
+
+namespace tarvo::machine {
+
+// How a name is matched: in any case, or as a name the system makes (upper
+// case; found without reading the directory's listing, which for a
+// directory of a million files costs more than the whole run otherwise).
+enum class NameMatch { any_case, made_by_system };
+
+class DosDirectory {
+public:
+    DosDirectory() = default;
+    // An existing directory; path_not_found, drive_not_ready, ... otherwise.
+    static DosDirectory open(std::string_view dos_path, DosError* error = nullptr);
+
+    bool is_open() const { return fd_.valid(); }
+    explicit operator bool() const { return is_open(); }
+
+    // DosFile::open of `<directory>\<name>`.
+    DosFile open_file(std::string_view name, OpenMode mode, DosError* error = nullptr,
+                      NameMatch match = NameMatch::any_case);
+    // read_whole_file of `<directory>\<name>`: a regular file's raw bytes.
+    bool read_whole_file(std::string_view name, std::string& out, DosError* error = nullptr);
+    // True when the file exists and may be written (it is not read-only).
+    DosError check_writable(std::string_view name);
+    bool file_exists(std::string_view name);
+    DosError remove_file(std::string_view name, NameMatch match = NameMatch::any_case);
+    // Moves a file to `to_name` in `target`, never over an existing name.
+    DosError move_file(std::string_view name, DosDirectory& target, std::string_view to_name);
+    // Renames `temporary` over `target_name` in one step, without flushing:
+    // the caller flushes the temporary file first and the directory after.
+    DosError replace_file(std::string_view temporary, std::string_view target_name,
+                          NameMatch match = NameMatch::any_case);
+    // Flushes the directory's entries to the disk.
+    DosError sync();
+    // Flushes every file of the directory's file system to the disk (syncfs):
+    // one call for a batch of files just written, where a flush of each
+    // would cost the disk one commit each.
+    DosError sync_file_system();
+
+private:
+    // The host spelling of an existing entry, or "" with the reason.
+    std::string host_name(std::string_view name, DosError& error,
+                          NameMatch match = NameMatch::any_case);
+    void added(const std::string& host);
+    void removed(const std::string& host);
+
+    HostDescriptor fd_;
+    // Why the directory could not be opened: every service answers it.
+    DosError open_error_ = DosError::path_not_found;
+    // Upper-case name -> host spellings; read at the first any-case lookup.
+    std::unique_ptr<std::unordered_map<std::string, std::set<std::string>>> listing_;
+};
+
+}  // namespace tarvo::machine

@@ -1,0 +1,114 @@
+#include "common/records/journal.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/machine/dos_files.h"
+#include "common/records/record_paths.h"
+
+namespace tarvo::records {
+
+namespace {
+
+using machine::DosError;
+
+constexpr std::string_view end_mark = "END";
+
+}  // namespace
+
+JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
+                         std::string_view title, std::vector<std::string>& steps, DosError& error) {
+    steps.clear();
+    error = DosError::none;
+    machine::DosFile file = directory.open_file(name, machine::OpenMode::read, &error,
+                                                machine::NameMatch::made_by_system);
+    if (!file) {
+        if (error == DosError::file_not_found) {
+            error = DosError::none;
+            return JournalRead::absent;
+        }
+        return JournalRead::broken;
+    }
+    std::string line;
+    if (!file.read_line(line) || line != title) return JournalRead::broken;
+    while (file.read_line(line)) {
+        if (line == end_mark) return JournalRead::read;
+        steps.push_back(line);
+    }
+    // Without its end mark the journal was never written whole.
+    return JournalRead::broken;
+}
+
+DosError write_journal(machine::DosDirectory& directory, std::string_view name,
+                       std::string_view title, const std::vector<std::string>& steps) {
+    std::string temporary = temporary_path(name);
+    DosError error = DosError::none;
+    machine::DosFile file = directory.open_file(temporary, machine::OpenMode::write, &error,
+                                                machine::NameMatch::made_by_system);
+    if (!file) return error;
+    std::string text;
+    text.reserve(64 + steps.size() * 40);
+    text += title;
+    text += "\r\n";
+    for (const std::string& step : steps) {
+        text += step;
+        text += "\r\n";
+    }
+    text += end_mark;
+    text += "\r\n";
+    if (!file.write(text) || !file.sync() || !file.close()) return file.error();
+    if (error = directory.replace_file(temporary, name, machine::NameMatch::made_by_system);
+        error != DosError::none) {
+        return error;
+    }
+    return directory.sync();
+}
+
+DosError remove_journal(machine::DosDirectory& directory, std::string_view name) {
+    if (DosError error = directory.remove_file(name, machine::NameMatch::made_by_system);
+        error != DosError::none) {
+        return error;
+    }
+    return directory.sync();
+}
+
+std::string content_fingerprint(std::string_view bytes) {
+    // FNV-1a over 8-byte words, then the bytes left: quick, and any change
+    // of a file read again shows.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    constexpr std::uint64_t prime = 0x100000001b3ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        hash = (hash ^ word) * prime;
+        hash ^= hash >> 29;
+    }
+    for (; i < bytes.size(); ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * prime;
+    char word[48];
+    std::snprintf(word, sizeof word, "%zu-%016llx", bytes.size(),
+                  static_cast<unsigned long long>(hash));
+    return word;
+}
+
+InputStep carry_out_input_step(machine::DosDirectory& directory, std::string_view name,
+                               machine::DosDirectory* moved_to, std::string_view fingerprint,
+                               DosError& error) {
+    error = DosError::none;
+    if (!directory.file_exists(name)) return InputStep::already_done;
+    if (!fingerprint.empty()) {
+        std::string bytes;
+        if (!directory.read_whole_file(name, bytes, &error)) return InputStep::failed;
+        if (content_fingerprint(bytes) != fingerprint) return InputStep::changed;
+    }
+    error = moved_to ? directory.move_file(name, *moved_to, name) : directory.remove_file(name);
+    return error == DosError::none ? InputStep::done : InputStep::failed;
+}
+
+JournalStep split_journal_step(std::string_view step) {
+    std::size_t blank = step.find(' ');
+    if (blank == std::string_view::npos) return {step, {}};
+    return {step.substr(0, blank), step.substr(blank + 1)};
+}
+
+}  // namespace tarvo::records

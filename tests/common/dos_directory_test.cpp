@@ -1,0 +1,124 @@
+// A directory resolved once and its files reached by name: the same answers
+// as the path services give, each file one host call.
+#include "common/machine/dos_directory.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/harness/lab_fixture.h"
+
+namespace tarvo::machine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosDirectoryTest : public testing::LabFixture {
+protected:
+    void SetUp() override {
+        LabFixture::SetUp();
+        write_file("tarvo/Records/AB", "upper\r\n");
+        write_file("tarvo/Records/cd", "lower\r\n");
+        write_file("tarvo/Records/Ef", "mixed\r\n");
+        make_directory("tarvo/Records/SUB");
+        fs::create_symlink("AB", host_path("tarvo/Records/LINK"));
+        ::mkfifo(host_path("tarvo/Records/FIFO").c_str(), 0600);
+        directory_ = DosDirectory::open("\\TARVO\\RECORDS");
+        ASSERT_TRUE(directory_);
+    }
+    DosDirectory directory_;
+};
+
+TEST_F(DosDirectoryTest, NamesAreFoundInAnyCaseAndOnlyRegularFilesAreRead) {
+    struct Case {
+        const char* name;
+        DosError error;
+        const char* bytes;
+    };
+    for (const Case& c :
+         {Case{"AB", DosError::none, "upper\r\n"}, Case{"ab", DosError::none, "upper\r\n"},
+          Case{"CD", DosError::none, "lower\r\n"}, Case{"eF", DosError::none, "mixed\r\n"},
+          Case{"GH", DosError::file_not_found, ""}, Case{"SUB", DosError::access_denied, ""},
+          Case{"LINK", DosError::access_denied, ""}, Case{"FIFO", DosError::access_denied, ""},
+          Case{"..", DosError::file_not_found, ""}, Case{"SUB\\X", DosError::file_not_found, ""},
+          Case{"../AB", DosError::file_not_found, ""}}) {
+        std::string bytes = "left over";
+        DosError error = DosError::none;
+        bool read = directory_.read_whole_file(c.name, bytes, &error);
+        EXPECT_EQ(read, c.error == DosError::none) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+        if (read) {
+            EXPECT_EQ(bytes, c.bytes) << c.name;
+        }
+        DosFile file = directory_.open_file(c.name, OpenMode::read, &error);
+        EXPECT_EQ(error, c.error) << c.name;
+        std::string line;
+        if (file) {
+            EXPECT_TRUE(file.read_line(line)) << c.name;
+        }
+    }
+}
+
+TEST_F(DosDirectoryTest, WritingKeepsAnExistingSpellingAndMakesNewNamesInUpperCase) {
+    DosFile file = directory_.open_file("ef", OpenMode::write);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file.write("new\r\n"));
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(read_file("tarvo/Records/Ef"), "new\r\n");
+    file = directory_.open_file("gh.$$$", OpenMode::write);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file.close());
+    EXPECT_TRUE(fs::exists(host_path("tarvo/Records/GH.$$$")));
+    DosError error = DosError::none;
+    EXPECT_FALSE(directory_.open_file("Cd", OpenMode::exclusive_create, &error));
+    EXPECT_EQ(error, DosError::file_exists);
+}
+
+TEST_F(DosDirectoryTest, RemovingMovingAndReplacingByName) {
+    DosDirectory other = DosDirectory::open("\\TARVO\\RECORDS\\SUB");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(directory_.remove_file("CD"), DosError::none);
+    EXPECT_FALSE(fs::exists(host_path("tarvo/Records/cd")));
+    EXPECT_EQ(directory_.remove_file("CD"), DosError::file_not_found);
+    EXPECT_EQ(directory_.remove_file("SUB"), DosError::access_denied);
+
+    EXPECT_EQ(directory_.move_file("ef", other, "ef"), DosError::none);
+    EXPECT_EQ(read_file("tarvo/Records/SUB/EF"), "mixed\r\n");
+    EXPECT_EQ(directory_.move_file("ef", other, "ef"), DosError::file_not_found);
+    // DOS never moves over a name, whatever its case.
+    EXPECT_EQ(directory_.move_file("AB", other, "eF"), DosError::access_denied);
+    EXPECT_EQ(read_file("tarvo/Records/SUB/EF"), "mixed\r\n");
+
+    write_file("tarvo/Records/AB.$$$", "newer\r\n");
+    EXPECT_EQ(directory_.replace_file("ab.$$$", "ab"), DosError::none);
+    EXPECT_EQ(read_file("tarvo/Records/AB"), "newer\r\n");
+    EXPECT_FALSE(fs::exists(host_path("tarvo/Records/AB.$$$")));
+    EXPECT_EQ(directory_.replace_file("ab.$$$", "ab"), DosError::file_not_found);
+    EXPECT_EQ(directory_.check_writable("AB"), DosError::none);
+    EXPECT_EQ(directory_.check_writable("SUB"), DosError::access_denied);
+    EXPECT_EQ(directory_.check_writable("NONE"), DosError::file_not_found);
+    EXPECT_EQ(directory_.sync(), DosError::none);
+    EXPECT_EQ(directory_.sync_file_system(), DosError::none);
+}
+
+TEST_F(DosDirectoryTest, AMissingDirectoryAnswersPathNotFoundForEveryService) {
+    DosError error = DosError::none;
+    DosDirectory missing = DosDirectory::open("\\TARVO\\NOWHERE", &error);
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(error, DosError::path_not_found);
+    std::string bytes;
+    EXPECT_FALSE(missing.read_whole_file("AB", bytes, &error));
+    EXPECT_EQ(error, DosError::path_not_found);
+    EXPECT_FALSE(missing.open_file("AB", OpenMode::write, &error));
+    EXPECT_EQ(error, DosError::path_not_found);
+    EXPECT_EQ(missing.remove_file("AB"), DosError::path_not_found);
+    EXPECT_EQ(missing.replace_file("AB.$$$", "AB"), DosError::path_not_found);
+    EXPECT_EQ(directory_.move_file("AB", missing, "AB"), DosError::path_not_found);
+    EXPECT_EQ(missing.sync(), DosError::path_not_found);
+    EXPECT_TRUE(fs::exists(host_path("tarvo/Records/AB")));
+}
+
+}  // namespace
+}  // namespace tarvo::machine

@@ -1,0 +1,49 @@
+# The small laboratory the crash and fault sweeps run the batch tools on, and
+# the snapshot they compare. Sourced by crash_sweep.sh and fault_sweep.sh.
+
+# dos FILE LINE... : a DOS text file of the given lines.
+dos() {
+  local file=$1; shift
+  mkdir -p "$(dirname "$file")"
+  : > "$file"
+  local line
+  for line in "$@"; do printf '%s\r\n' "$line" >> "$file"; done
+}
+
+# make_lab DIR: the record tree with transaction files of four students (one
+# without a logout line, one missing from the roll book), records and an error
+# log of earlier runs, two lesson scripts, an old lesson capture file and five
+# capture files.
+make_lab() {
+  local lab=$1
+  rm -rf "$lab"
+  mkdir -p "$lab/TARVO/TRANSACT/LOGFILES" "$lab/TARVO/RECORDS/ERRORS" "$lab/TARVO/CAPTURE/C1"
+  cd "$lab/TARVO" || return 1
+  dos TRANSACT/ROLL 'AB:Anna Berg:C1:K1' 'CD:Carl Dahl:C1:K1:LOG' 'EF:Eva Fors:C2:K2'
+  dos TRANSACT/AB1.REC AB 1700000000 '1700000100:\TARVO\C1\L1:8/10' '1700000200:\TARVO\C1\L2:5/10' 1700000900
+  dos TRANSACT/AB2.REC AB 1700086400 '1700086500:\TARVO\C1\L1:9/10' 1700086900
+  dos TRANSACT/CD1.REC CD 1700000000 '1700000300:\TARVO\C1\L10:7/10'
+  dos TRANSACT/EF1.REC EF 1700000000 '1700000400:\TARVO\C2\L1:0/12' '1700000500:\TARVO\C2\L3:12/12' 1700000900
+  dos TRANSACT/ZZ1.REC ZZ 1700000000 '1700000600:\TARVO\C1\L1:3/10' 1700000900
+  dos RECORDS/AB '\TARVO\C1\L1:1690000000,4/10' '\TARVO\C9\L9:1690000000,2/5'
+  dos RECORDS/ERRORS/ERROR.LOG 'an earlier report'
+  dos C1/L1.LSN 'C Lesson one' LOG '#T1' '?one' '+yes' '#T2' '?two' '+yes' '#T3' '?three' '+yes'
+  dos C1/L2.LSN 'C Lesson two' LOG '#T1' '?one' '+yes' '#T2' '?two' '+yes'
+  dos CAPTURE/C1/L1 '#T1' '+:AB:yes' '-:EF:no' '#T3' '-:AB:maybe'
+  dos TRANSACT/A.CAP CD '1700000100:\TARVO\C1\L1' 'T1:+:yes' 'T2:-:b:c' 'T3:+:yes'
+  dos TRANSACT/B.CAP EF '1700000200:\TARVO\C1\L1' 'T1:-:nope' '1700000300:\TARVO\C1\L2' 'T2:+:yes'
+  dos TRANSACT/C.CAP AB '1700000400:\TARVO\C1\L2' 'T1:+:yes' 'T1:-:<GIVEUP>'
+  dos TRANSACT/D.CAP CD '1700000500:\TARVO\C1\L1' 'T1:+:yes' 'T3:-:maybe'
+  dos TRANSACT/E.CAP EF '1700000600:\TARVO\C1\L2' 'T2:-:no'
+  cd - > /dev/null || return 1
+}
+
+# snapshot DIR: every file of the tree with its bytes, the run's time in the
+# error log masked. Temporary `.$$$` files, which a stopped run may leave and
+# the next run overwrites, are left out.
+snapshot() {
+  (cd "$1" && find TARVO -type f ! -name '*.$$$' | LC_ALL=C sort | while read -r file; do
+    printf '== %s\n' "$file"
+    sed 's/^Generated on:  .*$/Generated on:  <time>/' "$file" | od -An -c
+  done)
+}

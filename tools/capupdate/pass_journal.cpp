@@ -1,0 +1,172 @@
+// The journal of a batch pass: its lesson capture files are replaced and its
+// capture files deleted only after the journal naming them is on the disk,
+// and a run that finds a journal finishes it first. So every captured
+// response is merged exactly once, whatever stops a run.
+#include "common/machine/dos_files.h"
+#include "common/records/journal.h"
+#include "common/records/record_paths.h"
+#include "tools/capupdate/capupdate_run.h"
+
+namespace tarvo::tools::capupdate {
+
+namespace {
+
+using machine::DosError;
+
+constexpr std::string_view replace_word = "replace";
+constexpr std::string_view delete_word = "delete";
+
+// A lesson capture file path as lesson_capture_path makes it for a lesson
+// path under \TARVO: a finishing run replaces nothing else.
+bool is_lesson_capture_path(std::string_view path) {
+    std::string_view directory = records::capture_directory;
+    if (path.size() <= directory.size() + 1 || path.substr(0, directory.size()) != directory ||
+        path[directory.size()] != '\\') {
+        return false;
+    }
+    return records::is_lesson_path_under_tarvo("\\TARVO" +
+                                               std::string(path.substr(directory.size())));
+}
+
+PassSteps steps_of(CaptureUpdate& run, const CapturePass& pass) {
+    PassSteps steps;
+    for (const CaptureLesson& lesson : pass.lessons) {
+        if (lesson.temporary_written)
+            steps.replaced.push_back(records::lesson_capture_path(lesson.lesson_path));
+    }
+    for (const CaptureFileRead& file : pass.files) {
+        if (file.kept) {
+            run.err << "delete_files: " << file.name
+                    << " kept: not all of its answers were merged\n";
+            run.left_in_place.insert(file.name);
+            continue;
+        }
+        steps.inputs.push_back(PassSteps::Input{file.name, file.fingerprint});
+    }
+    return steps;
+}
+
+// Replaces every lesson capture file whose temporary file is still there (a
+// finishing run finds the ones already renamed gone), then deletes the
+// capture files. False when a step failed: the journal stays.
+bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
+    bool replaced = true;
+    for (const std::string& target : steps.replaced) {
+        std::string temporary = records::temporary_path(target);
+        if (!machine::file_exists(temporary)) continue;
+        machine::ReplaceStep step = machine::ReplaceStep::none;
+        if (DosError error = machine::replace_file(temporary, target, &step);
+            error != DosError::none) {
+            print_replace_failure(run.err, temporary, target, step, error);
+            replaced = false;
+        }
+    }
+    // The capture files stay until every response of theirs is in place.
+    if (!replaced) return false;
+    bool deleted = true;
+    for (const PassSteps::Input& input : steps.inputs) {
+        std::string path = records::path_in(records::transaction_directory, input.name);
+        DosError error = DosError::none;
+        switch (records::carry_out_input_step(run.transact, input.name, nullptr,
+                                              verify ? input.fingerprint : "", error)) {
+            case records::InputStep::done:
+            case records::InputStep::already_done: break;
+            case records::InputStep::changed:
+                run.err << "delete_files: " << path << " kept: not the file the pass read\n";
+                break;
+            case records::InputStep::failed:
+                print_system_error(run.err, "delete_files: cannot delete file " + path + ": ",
+                                   error);
+                deleted = false;
+                break;
+        }
+    }
+    if (DosError error = run.transact.sync(); error != DosError::none) {
+        print_system_error(
+            run.err,
+            "delete_files: cannot flush " + std::string(records::transaction_directory) + ": ",
+            error);
+        return false;
+    }
+    return deleted;
+}
+
+bool remove_journal(CaptureUpdate& run) {
+    DosError error = records::remove_journal(run.transact, records::capupdate_journal_name);
+    if (error == DosError::none) return true;
+    print_system_error(
+        run.err,
+        "delete_files: cannot remove " + std::string(records::capupdate_journal_path) + ": ",
+        error);
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> journal_steps(const PassSteps& steps) {
+    std::vector<std::string> lines;
+    lines.reserve(steps.replaced.size() + steps.inputs.size());
+    for (const std::string& target : steps.replaced)
+        lines.push_back(std::string(replace_word) + " " + target);
+    for (const PassSteps::Input& input : steps.inputs)
+        lines.push_back(std::string(delete_word) + " " + input.fingerprint + " " + input.name);
+    return lines;
+}
+
+bool read_journal_steps(const std::vector<std::string>& lines, PassSteps& steps) {
+    steps = {};
+    for (const std::string& line : lines) {
+        records::JournalStep step = records::split_journal_step(line);
+        if (step.word == replace_word && is_lesson_capture_path(step.argument)) {
+            steps.replaced.emplace_back(step.argument);
+            continue;
+        }
+        std::size_t blank = step.argument.find(' ');
+        if (step.word != delete_word || blank == std::string_view::npos) return false;
+        std::string name(step.argument.substr(blank + 1));
+        if (!records::is_single_file_name(name)) return false;
+        steps.inputs.push_back(PassSteps::Input{name, std::string(step.argument.substr(0, blank))});
+    }
+    return true;
+}
+
+bool commit_pass(CaptureUpdate& run, const CapturePass& pass) {
+    PassSteps steps = steps_of(run, pass);
+    if (DosError error = records::write_journal(run.transact, records::capupdate_journal_name,
+                                                capupdate_journal_title, journal_steps(steps));
+        error != DosError::none) {
+        // Nothing is replaced or deleted: the next run merges the pass again.
+        print_system_error(
+            run.err,
+            "delete_files: cannot write " + std::string(records::capupdate_journal_path) + ": ",
+            error);
+        return false;
+    }
+    return carry_out(run, steps, false) && remove_journal(run);
+}
+
+bool finish_stopped_pass(CaptureUpdate& run) {
+    std::vector<std::string> lines;
+    DosError error = DosError::none;
+    switch (records::read_journal(run.transact, records::capupdate_journal_name,
+                                  capupdate_journal_title, lines, error)) {
+        case records::JournalRead::absent: return true;
+        case records::JournalRead::broken:
+            print_system_error(
+                run.err,
+                "finish_pass: cannot read " + std::string(records::capupdate_journal_path) + ": ",
+                error == DosError::none ? DosError::access_denied : error);
+            return false;
+        case records::JournalRead::read: break;
+    }
+    PassSteps steps;
+    if (!read_journal_steps(lines, steps)) {
+        run.err << "finish_pass: " << records::capupdate_journal_path
+                << " is not a journal of capupdate\n";
+        return false;
+    }
+    run.out << "Finishing the pass that stopped.\n";
+    return carry_out(run, steps, true) && remove_journal(run);
+}
+
+}  // namespace tarvo::tools::capupdate

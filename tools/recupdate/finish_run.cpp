@@ -1,0 +1,189 @@
+// The journal of recupdate: what is left once the records are replaced, and
+// the finishing of a run that stopped before all of it was done.
+#include <charconv>
+
+#include "common/machine/dos_files.h"
+#include "common/records/dos_text.h"
+#include "common/records/journal.h"
+#include "common/records/record_paths.h"
+#include "tools/recupdate/transaction_entry.h"
+
+namespace tarvo::tools::recupdate {
+
+namespace {
+
+using machine::DosError;
+
+constexpr std::string_view log_word = "log";
+constexpr std::string_view report_word = "report";
+constexpr std::string_view delete_word = "delete";
+constexpr std::string_view move_word = "move";
+
+std::string step(std::string_view word, std::string_view argument) {
+    std::string text(word);
+    text += ' ';
+    text += argument;
+    return text;
+}
+
+bool read_input_step(std::string_view argument, bool to_errors, RemainingSteps& steps) {
+    std::size_t blank = argument.find(' ');
+    if (blank == std::string_view::npos) return false;
+    std::string name(argument.substr(blank + 1));
+    if (!records::is_single_file_name(name)) return false;
+    steps.inputs.push_back(InputFile{name, to_errors, std::string(argument.substr(0, blank))});
+    return true;
+}
+
+bool sync(RecordsUpdate& run, machine::DosDirectory& handle, std::string_view directory) {
+    DosError error = handle.sync();
+    if (error == DosError::none) return true;
+    print_system_error(run.err, "delete_files - cannot flush " + std::string(directory), error);
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> journal_steps(const RemainingSteps& steps) {
+    std::vector<std::string> lines;
+    lines.reserve(steps.inputs.size() + 16);
+    lines.push_back(step(log_word, std::to_string(steps.log_size)));
+    // The report ends with a line end; each of its lines is one step.
+    std::string_view report = steps.report;
+    while (!report.empty()) {
+        std::size_t end = report.find('\n');
+        lines.push_back(step(report_word, report.substr(0, end)));
+        report = end == std::string_view::npos ? std::string_view() : report.substr(end + 1);
+    }
+    for (const InputFile& input : steps.inputs) {
+        lines.push_back(
+            step(input.to_errors ? move_word : delete_word, input.fingerprint + " " + input.name));
+    }
+    return lines;
+}
+
+bool read_journal_steps(const std::vector<std::string>& lines, RemainingSteps& steps) {
+    steps = {};
+    for (const std::string& line : lines) {
+        records::JournalStep read = records::split_journal_step(line);
+        if (read.word == log_word) {
+            const char* end = read.argument.data() + read.argument.size();
+            auto [stop, failure] = std::from_chars(read.argument.data(), end, steps.log_size);
+            if (failure != std::errc() || stop != end) return false;
+        } else if (read.word == report_word) {
+            steps.report += read.argument;
+            steps.report += '\n';
+        } else if (read.word == delete_word || read.word == move_word) {
+            if (!read_input_step(read.argument, read.word == move_word, steps)) return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool carry_out_inputs(RecordsUpdate& run, bool verify) {
+    bool moved_any = false;
+    for (const InputFile& input : run.remaining.inputs) {
+        std::string path = records::path_in(records::transaction_directory, input.name);
+        std::string moved =
+            input.to_errors ? records::path_in(records::errors_directory, input.name) : "";
+        DosError error = DosError::none;
+        records::InputStep outcome = records::InputStep::done;
+        if (verify) {
+            outcome = records::carry_out_input_step(run.transact, input.name,
+                                                    input.to_errors ? &run.errors : nullptr,
+                                                    input.fingerprint, error);
+        } else {
+            // The files this run has just read: each one host call.
+            error = input.to_errors ? run.transact.move_file(input.name, run.errors, input.name)
+                                    : run.transact.remove_file(input.name);
+            if (error != DosError::none) outcome = records::InputStep::failed;
+        }
+        switch (outcome) {
+            case records::InputStep::done: moved_any = moved_any || input.to_errors; break;
+            case records::InputStep::already_done: break;
+            case records::InputStep::changed:
+                run.err << "delete_files - " << path << " kept: not the file the update read\n";
+                break;
+            case records::InputStep::failed:
+                // A file that cannot be deleted or moved stays and is merged
+                // again by the next run; after a full disk or an I/O error
+                // the journal stays too, and the next run finishes the step
+                // instead, so the file is reported once.
+                run.device_failed = run.device_failed || machine::is_device_failure(error);
+                print_system_error(run.err,
+                                   input.to_errors
+                                       ? "delete_files - cannot move " + path + " to " + moved
+                                       : "delete_files - cannot delete " + path,
+                                   error);
+                break;
+        }
+    }
+    // The deletions and moves reach the disk before the journal goes.
+    bool synced = sync(run, run.transact, records::transaction_directory);
+    if (moved_any) synced = sync(run, run.errors, records::errors_directory) && synced;
+    return synced && !run.device_failed;
+}
+
+bool append_report(RecordsUpdate& run) {
+    const RemainingSteps& steps = run.remaining;
+    DosError error = DosError::none;
+    bool existed = machine::file_exists(records::error_log_path);
+    machine::DosFile log =
+        machine::DosFile::open(records::error_log_path, machine::OpenMode::read_write, &error);
+    if (!log && error == DosError::file_not_found)
+        log = machine::DosFile::open(records::error_log_path, machine::OpenMode::write, &error);
+    if (!log) {
+        print_system_error(run.err, "record_errors - cannot open error.log", error);
+        return false;
+    }
+    // A report a stopped run appended in part (or whole) is cut off first,
+    // so that it stands in the log exactly once.
+    if (!log.truncate(steps.log_size) || !records::write_dos_text(log, steps.report) ||
+        !log.sync() || !log.close()) {
+        print_system_error(run.err, "record_errors - cannot write error.log", log.error());
+        return false;
+    }
+    if (!existed) {
+        if (error = machine::sync_directory(records::errors_directory); error != DosError::none) {
+            print_system_error(run.err, "record_errors - cannot flush error.log", error);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool finish_stopped_run(RecordsUpdate& run) {
+    std::vector<std::string> lines;
+    DosError error = DosError::none;
+    switch (records::read_journal(run.transact, records::recupdate_journal_name,
+                                  recupdate_journal_title, lines, error)) {
+        case records::JournalRead::absent: return true;
+        case records::JournalRead::broken:
+            print_system_error(
+                run.err,
+                "finish_update - cannot read " + std::string(records::recupdate_journal_path),
+                error == DosError::none ? DosError::access_denied : error);
+            return false;
+        case records::JournalRead::read: break;
+    }
+    if (!read_journal_steps(lines, run.remaining)) {
+        run.err << "finish_update - " << records::recupdate_journal_path
+                << " is not a journal of recupdate\n";
+        return false;
+    }
+    run.out << "Finishing the update that stopped.\n";
+    if (!carry_out_inputs(run, true) || !append_report(run)) return false;
+    if (error = records::remove_journal(run.transact, records::recupdate_journal_name);
+        error != DosError::none) {
+        print_system_error(
+            run.err,
+            "finish_update - cannot remove " + std::string(records::recupdate_journal_path), error);
+        return false;
+    }
+    run.remaining = {};
+    return true;
+}
+
+}  // namespace tarvo::tools::recupdate
