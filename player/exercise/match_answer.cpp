@@ -91,7 +91,10 @@ struct MatchWorkspace {
     StateMemo memo;
     std::vector<const AlternativeList*> lists;
     std::vector<std::int8_t> opens_with_any_text;
+    std::vector<std::int32_t> set_at;  // by the position of a `[`: its table, or no_set
+    std::vector<SetMembers> sets;
 };
+constexpr std::int32_t no_set = -1;
 
 class Matcher {
 public:
@@ -104,11 +107,15 @@ public:
           classes_(character_classes(options.edition)),
           memo_(workspace.memo),
           lists_(workspace.lists),
-          opens_with_any_text_(workspace.opens_with_any_text) {
+          opens_with_any_text_(workspace.opens_with_any_text),
+          set_at_(workspace.set_at),
+          sets_(workspace.sets) {
         text_.assign(pattern);
         memo_.reset(answer.size());
         lists_.clear();
         opens_with_any_text_.clear();
+        set_at_.clear();
+        sets_.clear();
         cover_text();
         std::copy(answer.begin(), answer.end(), answer_.begin());
     }
@@ -118,6 +125,7 @@ public:
         memo_.cover(text_.size());
         lists_.resize(text_.size(), nullptr);
         opens_with_any_text_.resize(text_.size(), unknown_opening);
+        set_at_.resize(text_.size(), no_set);
     }
 
     bool fits() {
@@ -191,8 +199,8 @@ private:
                     break;
                 }
                 if (c == '[') {
-                    SetScan set = scan_set(text_, p, answer_at(a));
-                    if (!set.matched) return false;
+                    const SetMembers& set = set_members_at(p);
+                    if (!set.members.test(answer_at(a))) return false;
                     p = text_.next(set.last);
                     ++a;
                     break;
@@ -215,6 +223,15 @@ private:
             }
         }
         return end_fits(p, a);
+    }
+
+    // A set is walked once per call, however often the match reaches it.
+    const SetMembers& set_members_at(Position open) {
+        if (set_at_[open] == no_set) {
+            set_at_[open] = static_cast<std::int32_t>(sets_.size());
+            sets_.push_back(set_members(text_, open));
+        }
+        return sets_[static_cast<std::size_t>(set_at_[open])];
     }
 
     Comparison compare(unsigned char c, unsigned char x) const {
@@ -350,6 +367,8 @@ private:
     StateMemo& memo_;
     std::vector<const AlternativeList*>& lists_;  // by the first position of a level
     std::vector<std::int8_t>& opens_with_any_text_;  // by position; see opens_with_any_text
+    std::vector<std::int32_t>& set_at_;
+    std::vector<SetMembers>& sets_;
 };
 
 std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.find('\0')); }

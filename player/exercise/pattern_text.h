@@ -1,8 +1,10 @@
 #pragma once
 // Answer patterns held as chains of characters. Judging a group joins each
 // alternative to the rest of the pattern after the group; the join copies
-// only the alternative and shares the rest, so one position stands for one
-// suffix, and whatever is found out about a suffix holds wherever it recurs.
+// only the alternative and shares the rest. A node is made once for each
+// character and next node, so equal suffixes are one position however they
+// were reached: whatever is found out about a suffix holds wherever it recurs,
+// and copies of the same continuation cost nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,12 +42,18 @@ public:
 
 private:
     std::optional<Position> join_characters(std::string_view characters, Position rest);
+    // The node of `character` before `next`, made when there is none yet.
+    std::optional<Position> node_of(unsigned char character, Position next);
+    void grow_index();
 
     struct Node {
         unsigned char character;
         Position next;
     };
     std::vector<Node> nodes_;
+    // Open addressing on character and next node; 0 marks a free slot (the
+    // end node is never looked up).
+    std::vector<Position> index_;
     std::vector<char> copied_;  // the characters of an alternative being joined
     Position start_ = end;
 };
