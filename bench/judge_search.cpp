@@ -214,10 +214,11 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-// What the plain matcher says, or -1 when it cannot finish in its budget.
+// What the plain matcher says (keeping the result of each of its calls, so
+// that it finishes on long patterns), or -1 when it cannot finish in its budget.
 int reference_result(const Case& c) {
     try {
-        return tarvo::testing::reference::Matcher(c.answer, c.options, 20'000'000)
+        return tarvo::testing::reference::Matcher(c.answer, c.options, 2'000'000, true)
                    .match_answer(c.pattern) ? 1 : 0;
     } catch (const tarvo::testing::reference::BudgetExhausted&) {
         return -1;
