@@ -125,7 +125,6 @@ public:
         memo_.cover(text_.size());
         lists_.resize(text_.size(), nullptr);
         opens_with_any_text_.resize(text_.size(), unknown_opening);
-        set_at_.resize(text_.size(), no_set);
     }
 
     bool fits() {
@@ -227,6 +226,7 @@ private:
 
     // A set is walked once per call, however often the match reaches it.
     const SetMembers& set_members_at(Position open) {
+        if (open >= set_at_.size()) set_at_.resize(text_.size(), no_set);
         if (set_at_[open] == no_set) {
             set_at_[open] = static_cast<std::int32_t>(sets_.size());
             sets_.push_back(set_members(text_, open));
@@ -352,10 +352,13 @@ private:
         if (list == nullptr) return nullptr;
         for (const AlternativeSplit::Segment& segment : split.alternatives) {
             std::optional<Position> joined = text_.join(segment.from, segment.to, split.rest);
-            if (!joined) return nullptr;
+            if (!joined) {
+                cover_text();  // a later join may come upon the nodes made so far
+                return nullptr;
+            }
             list->joined[list->count++] = *joined;
-            cover_text();
         }
+        cover_text();
         return list;
     }
 

@@ -8,11 +8,11 @@ namespace tarvo::player {
 namespace {
 
 constexpr std::size_t position_limit = std::numeric_limits<PatternText::Position>::max();
-constexpr std::size_t first_index_size = 1024;  // a power of two, above twice 255 nodes
+constexpr std::size_t least_index_size = 64;  // a power of two
 
 std::size_t slot_of(unsigned char character, PatternText::Position next, std::size_t mask) {
-    std::uint32_t key = static_cast<std::uint32_t>(next) << 8 | character;
-    return (key * 0x9E3779B1u >> 7) & mask;
+    std::uint32_t key = (static_cast<std::uint32_t>(next) << 8 | character) * 0x9E3779B1u;
+    return (key ^ key >> 15) & mask;
 }
 
 }  // namespace
@@ -21,12 +21,19 @@ void PatternText::assign(std::string_view text) {
     text = text.substr(0, text.find('\0'));
     nodes_.clear();
     nodes_.push_back(Node{0, end});
-    if (index_.size() != first_index_size) {
-        index_.assign(first_index_size, end);
-    } else {
+    // The pattern's own chain is not looked up: a copy rarely ends in one of
+    // its nodes, and judging an answer starts without the index's cost.
+    for (auto it = text.rbegin(); it != text.rend(); ++it) {
+        nodes_.push_back(Node{static_cast<unsigned char>(*it), static_cast<Position>(nodes_.size() - 1)});
+    }
+    start_ = static_cast<Position>(nodes_.size() - 1);
+    first_indexed_ = nodes_.size();
+    if (index_.size() != least_index_size) {
+        index_.assign(least_index_size, end);
+    } else if (index_used_) {
         std::fill(index_.begin(), index_.end(), end);
     }
-    start_ = *join_characters(text, end);
+    index_used_ = false;
 }
 
 std::optional<PatternText::Position> PatternText::join(Position from, Position to, Position rest) {
@@ -44,28 +51,41 @@ std::optional<PatternText::Position> PatternText::join(Position from, Position t
 std::optional<PatternText::Position> PatternText::join_characters(std::string_view characters,
                                                                   Position rest) {
     Position head = rest;
+    // Before a node just made there can be no node yet, so the nodes are
+    // looked up only until the first one that has to be made.
+    bool looking = true;
     for (auto it = characters.rbegin(); it != characters.rend(); ++it) {
-        std::optional<Position> node = node_of(static_cast<unsigned char>(*it), head);
-        if (!node) return std::nullopt;
-        head = *node;
+        auto character = static_cast<unsigned char>(*it);
+        Position node = looking ? find_node(character, head) : end;
+        if (node == end) {
+            looking = false;
+            node = new_node(character, head);
+            if (node == end) return std::nullopt;
+        }
+        head = node;
     }
     return head;
 }
 
-std::optional<PatternText::Position> PatternText::node_of(unsigned char character, Position next) {
+PatternText::Position PatternText::find_node(unsigned char character, Position next) const {
     std::size_t mask = index_.size() - 1;
     for (std::size_t slot = slot_of(character, next, mask);; slot = (slot + 1) & mask) {
         Position found = index_[slot];
-        if (found == end) break;
+        if (found == end) return end;
         if (nodes_[found].character == character && nodes_[found].next == next) return found;
     }
-    if (nodes_.size() >= position_limit) return std::nullopt;
+}
+
+PatternText::Position PatternText::new_node(unsigned char character, Position next) {
+    if (nodes_.size() >= position_limit) return end;
     nodes_.push_back(Node{character, next});
     auto made = static_cast<Position>(nodes_.size() - 1);
+    index_used_ = true;
     // Kept at most half full, so that a free slot always ends a probe.
-    if (nodes_.size() * 2 > index_.size()) {
+    if ((nodes_.size() - first_indexed_) * 2 > index_.size()) {
         grow_index();
     } else {
+        std::size_t mask = index_.size() - 1;
         std::size_t slot = slot_of(character, next, mask);
         while (index_[slot] != end) slot = (slot + 1) & mask;
         index_[slot] = made;
@@ -76,7 +96,7 @@ std::optional<PatternText::Position> PatternText::node_of(unsigned char characte
 void PatternText::grow_index() {
     index_.assign(index_.size() * 2, end);
     std::size_t mask = index_.size() - 1;
-    for (std::size_t node = 1; node < nodes_.size(); ++node) {
+    for (std::size_t node = first_indexed_; node < nodes_.size(); ++node) {
         std::size_t slot = slot_of(nodes_[node].character, nodes_[node].next, mask);
         while (index_[slot] != end) slot = (slot + 1) & mask;
         index_[slot] = static_cast<Position>(node);
