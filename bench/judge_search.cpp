@@ -5,9 +5,11 @@
 // with the median of many timings, whether the plain backtracking matcher
 // agrees (where it can finish), and whether the judge ran out of pool blocks.
 //
-//   judge_search [--seconds N] [--seed N] [--top N] [--pattern TEXT]
+//   judge_search [--seconds N] [--seed N] [--top N] [--pattern TEXT] [--free-blocks N]
 //
-// With --pattern only the answer and the options are searched.
+// With --pattern only the answer and the options are searched. With
+// --free-blocks the block table is filled first (by an unused pool) so that
+// only N blocks are left to the judge, as in a lesson that holds many.
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +39,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Case {
     std::string pattern;
+    int free_blocks = -1;
     std::string answer;
     JudgingOptions options;
     double micros = 0;  // while climbing: the least of a few timings
@@ -232,15 +235,23 @@ int main(int argc, char** argv) {
     std::uint32_t seed = static_cast<std::uint32_t>(std::random_device{}());
     std::size_t top = 8;
     std::string pattern;
+    int free_blocks = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string_view option = argv[i];
         if (option == "--seconds") seconds = std::atof(argv[i + 1]);
         else if (option == "--seed") seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
         else if (option == "--top") top = static_cast<std::size_t>(std::atoi(argv[i + 1]));
         else if (option == "--pattern") pattern = argv[i + 1];
+        else if (option == "--free-blocks") free_blocks = std::atoi(argv[i + 1]);
     }
     tarvo::machine::set_failure_reporter([](std::string_view) { ++pool_failures; });
-    std::printf("judge search: %.0f s, seed %u\n", seconds, seed);
+    constexpr int unused_pool = 7;
+    while (free_blocks >= 0 && tarvo::player::pool_blocks_in_use() <
+                                   tarvo::player::block_table_size - free_blocks) {
+        tarvo::player::pool_alloc(unused_pool, tarvo::player::pool_block_sizes[unused_pool] - 1);
+    }
+    std::printf("judge search: %.0f s, seed %u, %d blocks free\n", seconds, seed,
+                tarvo::player::block_table_size - tarvo::player::pool_blocks_in_use());
 
     Maker make(seed, pattern);
     std::vector<Case> slowest;

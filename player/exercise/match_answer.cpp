@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -87,6 +88,8 @@ private:
 // of a text-mode program would be static) so that judging an answer does not
 // ask the system for fresh memory each time.
 struct MatchWorkspace {
+    // The lists of the groups; a deque, so that they stay where they are.
+    std::deque<AlternativeList> group_lists;
     PatternText text{""};
     StateMemo memo;
     std::vector<const AlternativeList*> lists;
@@ -106,6 +109,7 @@ public:
           options_(options),
           classes_(character_classes(options.edition)),
           memo_(workspace.memo),
+          group_lists_(workspace.group_lists),
           lists_(workspace.lists),
           opens_with_any_text_(workspace.opens_with_any_text),
           set_at_(workspace.set_at),
@@ -113,6 +117,7 @@ public:
         text_.assign(pattern);
         memo_.reset(answer.size());
         lists_.clear();
+        group_lists_.clear();
         opens_with_any_text_.clear();
         set_at_.clear();
         sets_.clear();
@@ -128,7 +133,7 @@ public:
     }
 
     bool fits() {
-        const AlternativeList* list = alternatives(text_.start());
+        const AlternativeList* list = pattern_alternatives();
         for (int i = 0; i < list->count; ++i) {
             if (match_here(list->joined[i], 0)) return true;
         }
@@ -333,33 +338,49 @@ private:
         return result == StateMemo::fits;
     }
 
-    // The alternatives of the text from `start`, each joined to the rest, made
-    // once per text; an empty list when the level has too many or no list can
-    // be had, so that nothing fits.
-    const AlternativeList* alternatives(Position start) {
+    // The list of the pattern's own alternatives is the one taken from pool 9:
+    // when the pool cannot give it, nothing fits.
+    const AlternativeList* pattern_alternatives() {
+        Position start = text_.start();
         if (lists_[start] == nullptr) {
-            // Building joins new positions, which may move the table.
-            const AlternativeList* built = build_alternatives(start);
-            lists_[start] = built != nullptr ? built : &no_alternatives;
+            auto* list = pool_new<AlternativeList>(alternatives_pool);
+            lists_[start] = list != nullptr && fill_alternatives(*list, start) ? list : &no_alternatives;
         }
         return lists_[start];
     }
 
-    const AlternativeList* build_alternatives(Position start) {
+    // The alternatives of a group's text from `start`, each joined to the
+    // rest, made once per text (equal texts are one position). These lists
+    // are the matcher's own work storage like its memory of states: a pattern
+    // whose groups the splitting sees differently from the walk (braces
+    // inside sets) reaches many texts, and must not run the pool out.
+    const AlternativeList* alternatives(Position start) {
+        if (lists_[start] == nullptr) {
+            AlternativeList& list = group_lists_.emplace_back();
+            // Building joins new positions, which may move the table.
+            const AlternativeList* built = fill_alternatives(list, start) ? &list : &no_alternatives;
+            lists_[start] = built;
+        }
+        return lists_[start];
+    }
+
+    // False when the level has too many alternatives or the positions run
+    // out, so that nothing fits.
+    bool fill_alternatives(AlternativeList& list, Position start) {
         AlternativeSplit split = split_alternatives(text_, start);
-        if (split.alternatives.size() > max_alternatives) return nullptr;
-        auto* list = pool_new<AlternativeList>(alternatives_pool);
-        if (list == nullptr) return nullptr;
+        if (split.alternatives.size() > max_alternatives) return false;
+        bool joined_all = true;
         for (const AlternativeSplit::Segment& segment : split.alternatives) {
             std::optional<Position> joined = text_.join(segment.from, segment.to, split.rest);
             if (!joined) {
-                cover_text();  // a later join may come upon the nodes made so far
-                return nullptr;
+                joined_all = false;
+                break;
             }
-            list->joined[list->count++] = *joined;
+            list.joined[list.count++] = *joined;
         }
+        // Also after a failed join: a later one may come upon the nodes made so far.
         cover_text();
-        return list;
+        return joined_all;
     }
 
     PatternText& text_;
@@ -368,6 +389,7 @@ private:
     JudgingOptions options_;
     const CharacterClasses& classes_;
     StateMemo& memo_;
+    std::deque<AlternativeList>& group_lists_;
     std::vector<const AlternativeList*>& lists_;  // by the first position of a level
     std::vector<std::int8_t>& opens_with_any_text_;  // by position; see opens_with_any_text
     std::vector<std::int32_t>& set_at_;
