@@ -349,9 +349,14 @@ TEST_F(MatchDifferentialTest, SlowestPatternsFoundBySearch) {
             if (!answer.empty()) answer[random() % answer.size()] = 'a';
         }
     }
+    EXPECT_EQ(pool_blocks_in_use(), 0);
+    // A lesson holding all blocks but one: the judge needs no more than that.
+    while (pool_blocks_in_use() < block_table_size - 1) ASSERT_NE(pool_alloc(37, 500), nullptr);
+    for (const testing::SlowPattern& slow : testing::slow_patterns()) {
+        match_answer(slow.pattern, slow.answer, slow.options);
+    }
     machine::set_failure_reporter({});
     EXPECT_EQ(reports, 0);
-    EXPECT_EQ(pool_blocks_in_use(), 0);
 }
 
 }  // namespace
