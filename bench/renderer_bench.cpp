@@ -3,15 +3,16 @@
 // 256 colours. Counters: bytes per present.
 //
 // And every screen of the sample tour, played on the test machine with the
-// answers a student would type: the bytes sent for each typed character
-// (mean and worst) and, per screen, the bytes sent for each UTF-8 byte of
-// the cells that changed, in truecolor, 256 and 16 colours. The table of
-// screens is printed once before the benchmarks run.
+// answers a student would type, in truecolor, 256 and 16 colours: the bytes
+// sent for each typed character (mean and worst), the bytes sent for each
+// UTF-8 byte of the cells that changed (over the tour, and the worst screen
+// that changed at least two rows' worth), and the same for each screen drawn
+// whole (full_ratio: best and worst screen). The table of the screens that
+// changed is printed once before the benchmarks run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -202,8 +203,9 @@ const std::vector<TourScreen>& tour_screens() {
     return screens;
 }
 
-// A screen with at least this many changed cells counts as a full screen.
-constexpr int full_screen_cells = screen_cells / 2;
+// A screen with at least two rows' worth of changed cells: a task drawn, a
+// window shown or closed.
+constexpr int changed_screen_cells = 2 * screen_columns;
 
 struct ScreenFigures {
     int changed_cells = 0;
@@ -225,16 +227,30 @@ std::vector<ScreenFigures> render_tour(ColourDepth depth) {
             append_glyph_utf8(glyph, cell_character(screen.video.cells[i]), CharacterSet::cp437);
             figure.changed_bytes += glyph.size();
         }
-        std::string sent_bytes = renderer.render(screen.video);
-        figure.sent = sent_bytes.size();
-        if (const char* dump = std::getenv("TOUR_DUMP"); dump && std::atoi(dump) == static_cast<int>(figures.size()) && depth == ColourDepth::truecolor) {
-            for (char c : sent_bytes) { if (c == 27) std::fputs("\\e", stderr); else std::fputc(c, stderr); }
-            std::fputs("\n", stderr);
-        }
+        figure.sent = renderer.render(screen.video).size();
         figures.push_back(figure);
         previous = &screen.video;
     }
     return figures;
+}
+
+// Each screen of the tour drawn whole on a terminal that shows nothing yet
+// (as after a resize): the bytes sent for each UTF-8 byte of its cells.
+std::vector<double> repaint_ratios(ColourDepth depth) {
+    std::vector<double> ratios;
+    std::string glyph;
+    for (const TourScreen& screen : tour_screens()) {
+        std::size_t cell_bytes = 0;
+        for (Cell cell : screen.video.cells) {
+            glyph.clear();
+            append_glyph_utf8(glyph, cell_character(cell), CharacterSet::cp437);
+            cell_bytes += glyph.size();
+        }
+        TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437});
+        ratios.push_back(static_cast<double>(renderer.render(screen.video).size()) /
+                         static_cast<double>(cell_bytes));
+    }
+    return ratios;
 }
 
 void tour(benchmark::State& state, ColourDepth depth) {
@@ -249,8 +265,7 @@ void tour(benchmark::State& state, ColourDepth depth) {
     int typed = 0;
     double sent = 0;
     double changed = 0;
-    double full_best = 1e9;
-    double full_worst = 0;
+    double changed_worst = 0;
     for (std::size_t i = 0; i < figures.size(); ++i) {
         const ScreenFigures& figure = figures[i];
         if (screens[i].after_typed_character) {
@@ -261,19 +276,20 @@ void tour(benchmark::State& state, ColourDepth depth) {
         if (figure.changed_cells == 0) continue;
         sent += static_cast<double>(figure.sent);
         changed += static_cast<double>(figure.changed_bytes);
-        if (figure.changed_cells >= full_screen_cells) {
-            double ratio = static_cast<double>(figure.sent) / static_cast<double>(figure.changed_bytes);
-            full_best = std::min(full_best, ratio);
-            full_worst = std::max(full_worst, ratio);
+        if (figure.changed_cells >= changed_screen_cells) {
+            changed_worst = std::max(changed_worst, static_cast<double>(figure.sent) /
+                                                        static_cast<double>(figure.changed_bytes));
         }
     }
+    std::vector<double> repaints = repaint_ratios(depth);
     state.counters["screens"] = static_cast<double>(figures.size());
     state.counters["typed_chars"] = typed;
     state.counters["typed_bytes_mean"] = typed > 0 ? typed_sum / typed : 0;
     state.counters["typed_bytes_worst"] = typed_worst;
     state.counters["tour_ratio"] = changed > 0 ? sent / changed : 0;
-    state.counters["full_ratio_best"] = full_best;
-    state.counters["full_ratio_worst"] = full_worst;
+    state.counters["changed_ratio_worst"] = changed_worst;
+    state.counters["full_ratio_best"] = *std::min_element(repaints.begin(), repaints.end());
+    state.counters["full_ratio_worst"] = *std::max_element(repaints.begin(), repaints.end());
 }
 
 // Every screen of the tour that changed: its changed cells and their bytes,
