@@ -343,8 +343,9 @@ private:
     const AlternativeList* pattern_alternatives() {
         Position start = text_.start();
         if (lists_[start] == nullptr) {
-            auto* list = pool_new<AlternativeList>(alternatives_pool);
-            lists_[start] = list != nullptr && fill_alternatives(*list, start) ? list : &no_alternatives;
+            const AlternativeList* built =
+                build_alternatives(start, [] { return pool_new<AlternativeList>(alternatives_pool); });
+            lists_[start] = built != nullptr ? built : &no_alternatives;
         }
         return lists_[start];
     }
@@ -356,31 +357,33 @@ private:
     // inside sets) reaches many texts, and must not run the pool out.
     const AlternativeList* alternatives(Position start) {
         if (lists_[start] == nullptr) {
-            AlternativeList& list = group_lists_.emplace_back();
             // Building joins new positions, which may move the table.
-            const AlternativeList* built = fill_alternatives(list, start) ? &list : &no_alternatives;
-            lists_[start] = built;
+            const AlternativeList* built =
+                build_alternatives(start, [this] { return &group_lists_.emplace_back(); });
+            lists_[start] = built != nullptr ? built : &no_alternatives;
         }
         return lists_[start];
     }
 
-    // False when the level has too many alternatives or the positions run
-    // out, so that nothing fits.
-    bool fill_alternatives(AlternativeList& list, Position start) {
+    // None when the level has too many alternatives, no list can be had or
+    // the positions run out, so that nothing fits.
+    template <typename NewList>
+    AlternativeList* build_alternatives(Position start, NewList new_list) {
         AlternativeSplit split = split_alternatives(text_, start);
-        if (split.alternatives.size() > max_alternatives) return false;
-        bool joined_all = true;
+        if (split.alternatives.size() > max_alternatives) return nullptr;
+        AlternativeList* list = new_list();
+        if (list == nullptr) return nullptr;
         for (const AlternativeSplit::Segment& segment : split.alternatives) {
             std::optional<Position> joined = text_.join(segment.from, segment.to, split.rest);
             if (!joined) {
-                joined_all = false;
+                list = nullptr;
                 break;
             }
-            list.joined[list.count++] = *joined;
+            list->joined[list->count++] = *joined;
         }
         // Also after a failed join: a later one may come upon the nodes made so far.
         cover_text();
-        return joined_all;
+        return list;
     }
 
     PatternText& text_;
