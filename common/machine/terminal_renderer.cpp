@@ -152,14 +152,6 @@ void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
 // absolute column, or writing again the unchanged cells in between.
 void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
     if (cursor_known_ && row == cursor_row_ && col == cursor_col_) return;
-    if (!cursor_known_ && wrapped_row_ >= 0 && row == wrapped_row_ + 1 && col == 0) {
-        // Whether the terminal wrapped at once or waits for the next
-        // character, that character lands at the start of the next row.
-        cursor_row_ = row;
-        cursor_col_ = col;
-        cursor_known_ = true;
-        return;
-    }
 
     std::string best = std::string(csi);
     if (row != 0 || col != 0) {
@@ -281,7 +273,16 @@ std::string TerminalRenderer::write_cells(const VideoState& video, const std::ve
     for (int index : cells) {
         int row = index / screen_columns;
         int col = index % screen_columns;
-        move_cursor(out, row, col);
+        if (!cursor_known_ && wrapped_row_ >= 0 && row == wrapped_row_ + 1 && col == 0) {
+            // Whether the terminal wrapped at once or waits for the next
+            // character, that character lands at the start of the next row
+            // (the cursor itself may still be on the last column).
+            cursor_row_ = row;
+            cursor_col_ = col;
+            cursor_known_ = true;
+        } else {
+            move_cursor(out, row, col);
+        }
         write_cell(out, row, col, video.cells[index]);
     }
     return out;

@@ -323,6 +323,12 @@ TEST_F(TerminalRendererTest, EveryPresentShowsWhatAWholeRepaintShows) {
             }
             video_.cursor_row = below(screen_rows);
             video_.cursor_col = below(screen_columns);
+            if (below(3) == 0) {
+                // Just after a row that ends at the last column.
+                video_.cursor_row = std::min(video_.cursor_row, screen_rows - 2) + 1;
+                video_.cursor_col = 0;
+                put(video_.cursor_row - 1, screen_columns - 1, 'z', attributes[below(7)]);
+            }
             present();
             TerminalRenderer fresh(RendererSettings{depth, 5, CharacterSet::cp437});
             VtermScreen whole;
