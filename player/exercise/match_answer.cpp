@@ -39,7 +39,7 @@ constexpr std::int8_t unknown_opening = -1;
 // move, so a row stays valid while deeper matches make new ones.
 class StateMemo {
 public:
-    enum Kind { any_text, word_part, group, kind_count };
+    enum Kind { any_text, word_part, group, word_end, junction, kind_count };
     static constexpr std::uint8_t unknown = 0;
     static constexpr std::uint8_t fails = 1;
     static constexpr std::uint8_t fits = 2;
@@ -47,18 +47,16 @@ public:
     // Forgets everything but keeps the storage for the next answer.
     void reset(std::size_t answer_length) {
         row_length_ = answer_length + 1;
-        for (std::vector<std::uint8_t*>& rows : rows_) rows.clear();
+        rows_.clear();
         rows_made_ = 0;
     }
 
     // Room for a row at every position of a text of `positions` nodes.
-    void cover(std::size_t positions) {
-        for (std::vector<std::uint8_t*>& rows : rows_) rows.resize(positions, nullptr);
-    }
+    void cover(std::size_t positions) { rows_.resize(positions * kind_count, nullptr); }
 
     // `position` is covered.
     std::uint8_t* row(Kind kind, Position position) {
-        std::uint8_t*& row = rows_[kind][position];
+        std::uint8_t*& row = rows_[std::size_t{position} * kind_count + kind];
         if (row == nullptr) row = new_row();
         return row;
     }
@@ -79,7 +77,7 @@ private:
     }
 
     std::size_t row_length_ = 1;
-    std::array<std::vector<std::uint8_t*>, kind_count> rows_;
+    std::vector<std::uint8_t*> rows_;  // by position and kind
     std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
     std::size_t rows_made_ = 0;  // since the last reset; the chunks before it are full
 };
@@ -94,6 +92,7 @@ struct MatchWorkspace {
     StateMemo memo;
     std::vector<const AlternativeList*> lists;
     std::vector<std::int8_t> opens_with_any_text;
+    std::vector<std::uint8_t> incoming;  // by position: chains that lead there, up to 2
     std::vector<std::int32_t> set_at;  // by the position of a `[`: its table, or no_set
     std::vector<SetMembers> sets;
 };
@@ -112,6 +111,7 @@ public:
           group_lists_(workspace.group_lists),
           lists_(workspace.lists),
           opens_with_any_text_(workspace.opens_with_any_text),
+          incoming_(workspace.incoming),
           set_at_(workspace.set_at),
           sets_(workspace.sets) {
         text_.assign(pattern);
@@ -121,6 +121,8 @@ public:
         opens_with_any_text_.clear();
         set_at_.clear();
         sets_.clear();
+        incoming_.clear();
+        counted_ = 1;
         cover_text();
         std::copy(answer.begin(), answer.end(), answer_.begin());
     }
@@ -130,6 +132,11 @@ public:
         memo_.cover(text_.size());
         lists_.resize(text_.size(), nullptr);
         opens_with_any_text_.resize(text_.size(), unknown_opening);
+        incoming_.resize(text_.size(), 0);
+        for (; counted_ < text_.size(); ++counted_) {
+            std::uint8_t& count = incoming_[text_.next(static_cast<Position>(counted_))];
+            if (count < 2) ++count;
+        }
     }
 
     bool fits() {
@@ -174,8 +181,12 @@ private:
         return walk(p, a);
     }
 
+    // Where several chains meet (the rest after a group's alternatives, a
+    // continuation shared by copies) the walk is asked once per answer
+    // position, however many ways lead there.
     bool walk(Position p, int a) {
-        while (p != PatternText::end && a < length_) {
+        for (bool first = true; p != PatternText::end && a < length_; first = false) {
+            if (!first && incoming_[p] > 1) return walk_from_junction(p, a);
             if (pattern_blank(p) && answer_blank(a)) {
                 p = skip_pattern_blanks(p);
                 a = skip_answer_blanks(a);
@@ -193,9 +204,9 @@ private:
                         return rest_fits_later(StateMemo::word_part, after, a);
                     }
                     // The rest of the answer's word; the blank runs are then merged.
+                    // Every position of the word comes to the same place here.
                     while (a < length_ && !answer_blank(a)) ++a;
-                    p = after;
-                    break;
+                    return walk_after_word(after, a);
                 }
                 if (c == '^') {
                     p = text_.next(p);
@@ -237,6 +248,19 @@ private:
             sets_.push_back(set_members(text_, open));
         }
         return sets_[static_cast<std::size_t>(set_at_[open])];
+    }
+
+    bool walk_from_junction(Position p, int a) {
+        std::uint8_t& known = memo_.row(StateMemo::junction, p)[a];
+        if (known == StateMemo::unknown) known = walk(p, a) ? StateMemo::fits : StateMemo::fails;
+        return known == StateMemo::fits;
+    }
+
+    // The walk from `p` at the end of an answer's word, asked once per place.
+    bool walk_after_word(Position p, int a) {
+        std::uint8_t& known = memo_.row(StateMemo::word_end, p)[a];
+        if (known == StateMemo::unknown) known = walk(p, a) ? StateMemo::fits : StateMemo::fails;
+        return known == StateMemo::fits;
     }
 
     Comparison compare(unsigned char c, unsigned char x) const {
@@ -317,6 +341,7 @@ private:
     // of its current word.
     bool rest_fits_later(StateMemo::Kind kind, Position rest, int a) {
         std::uint8_t* known = memo_.row(kind, rest);
+        if (known[a] != StateMemo::unknown) return known[a] == StateMemo::fits;
         // Such a rest fits at a later position only if it fits at an earlier
         // one, so its first try answers for every position.
         const bool first_try_decides = opens_with_any_text(rest);
@@ -395,6 +420,8 @@ private:
     std::deque<AlternativeList>& group_lists_;
     std::vector<const AlternativeList*>& lists_;  // by the first position of a level
     std::vector<std::int8_t>& opens_with_any_text_;  // by position; see opens_with_any_text
+    std::vector<std::uint8_t>& incoming_;
+    std::size_t counted_ = 1;  // nodes whose next is counted in incoming_
     std::vector<std::int32_t>& set_at_;
     std::vector<SetMembers>& sets_;
 };

@@ -1,9 +1,10 @@
 #pragma once
 // The slowest cases the search for slow judging has found (bench/judge_search),
 // kept so that the judging benchmark times them and the differential test
-// checks them. The first ones were found before equal suffixes were shared
+// checks them. The first four were found before equal suffixes were shared
 // and sets were tables: they took from 1 to 20 ms then, and the first of them
-// ran the judging pool out of blocks.
+// ran the judging pool out of blocks. The next ones took 0.9 to 1.5 ms before
+// the ends of answer words and the places where chains meet were remembered.
 
 #include <vector>
 
@@ -35,6 +36,18 @@ inline const std::vector<SlowPattern>& slow_patterns() {
         {"found_before_sharing_3",
          "&{*[ba|}{|&[a-a|{|&a[|[}{|& [-|{{|&.*[az][}|{|a[|||[bb]{*[]]{ ^bba[}{|]*}[]||&|&\\&,}{|{**[a|b].|ba]|]|}{||{['-z'|,[a|*[&a&-.b|a[}{|'}a-|.[ |[{.a.}-|}[*b|^[az|[abz*}[ab{*}a-}a.}[*-a*[,abzb|}}[&a-^}{ {|a|&b|}{|||**[a}}.&a{a|*^{a{[ a&aa[a}a&*&b[[b|[a-a][.ba]",
          "aab,abaaaaaa'aba-aaa..'Aaaaaaaaab,aa,.aaaa.aabaabaaaabbbaaaababaa a.aaaa a'aa.aaaaaa'aaaabaaAabaaaaaaa abaaaaaabaaaaaaaa-baaba-",
+         {false, false, false}},
+        {"word_end_stars_and_sets",
+         "bza|a [bb'|&[&|&|* [ab]|b]*[}{[a&&&{*a[]{{a&a\\{{[az]&{*a}{}{*a.-|& ||]|-\\ [aa]b-}b|[|||za[]}|}**|| * [b]|[bb&|*[a-}{&&.}{|||.{{|&[a}{&{&a{**[a},&z]&{|a[a-ab*^]&{|[[|**'a||&{a||.|}|}a[,&*ab]||{**[|},aa.aa]|a|}a.* .aaa|[}&&.}{&[[a*z]&*aa[a,}]}&[}{-b]}a}}\\|",
+         "aaa.aa.abb .aaa,a,aaaabaaaaaa.aaaaaaaaaaaaa.aaaaaa.,aaaaaaaaaaaaaaaaa.aaaaa,aaaaaaaaaa,aaaaaaaaaaabaaaabaaaaaaaaaaaaaaaaa ,a.aa",
+         {true, false, false}},
+        {"word_end_stars_among_blanks",
+         "&***& { {**   * *{*   || * *  ***. ||} |&  \\a*     *|&   * *** **&|}* ***** **  **    **  ***   *&||** *** ** ** | **|}'* *'* ****   *&* *&* ***  **  ,& **  *& *&      *&  ,*  ***  &*      * . * * }  ** *&,  ** .  *&*    * ****   **   **' *       ** * *b|",
+         ",aaba  - aa aa aaa aaa aaaaaa'aaaaaaa.aaaaaaaaaaaaa.aaaabaAaaaaaaaaaaaaaaaaaaaaaaaaabaaaaaaaaaaaaaaaaaaaab,aaaaaaaaaaaaaaaaaaaa",
+         {false, false, false}},
+        {"groups_of_one_letter",
+         "|[a&}{*{a|[aa}{^}{**{a|{^a.{a{^}{a|[aa}[^}}|a}{a}{a[aa{}a^]{a*[|&*}{{|{|[a}{{{a||[||[}.{|{ }{a|[a}{{{*&|[}{{|{a^}{{|[|}a}a,a}{ a}{a[a]&**{|}{a|[a|[||}{&^}{|[a-|[}}|*}}]*{{a&||.[{}a}{^}\\||a{|}}{}[a|b[[-a}}a|}{}^{&} a{*}|}a|},a}[}^^}{a}|[ a}{{{}*a|[|aa{]^a}",
+         "aaaaaaaabaa-aaaaaaaa.aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.aaaaaaaaaaaaaaaaaaaabaaaaaaaaaaaaaaaaaaaaa'aaaaaaaab.aaaaaaaaaaaaaaaaaaaaaa",
          {false, false, false}},
     };
     return cases;
