@@ -28,7 +28,10 @@ struct AlternativeList {
     std::array<Position, max_alternatives> joined;
 };
 constexpr AlternativeList no_alternatives{};
-constexpr std::int8_t unknown_opening = -1;
+// What opens_with_any_text found for a position; new entries read as unknown.
+constexpr std::int8_t unknown_opening = 0;
+constexpr std::int8_t opens_otherwise = 1;
+constexpr std::int8_t opens_with_any = 2;
 
 // What is known about the branching elements of a pattern (`&`, `*` inside a
 // word, groups) at each answer position. The result depends only on the
@@ -52,7 +55,7 @@ public:
     }
 
     // Room for a row at every position of a text of `positions` nodes.
-    void cover(std::size_t positions) { rows_.resize(positions * kind_count, nullptr); }
+    void cover(std::size_t positions) { rows_.resize(positions * kind_count); }
 
     // `position` is covered.
     std::uint8_t* row(Kind kind, Position position) {
@@ -92,11 +95,15 @@ struct MatchWorkspace {
     StateMemo memo;
     std::vector<const AlternativeList*> lists;
     std::vector<std::int8_t> opens_with_any_text;
-    std::vector<std::uint8_t> incoming;  // by position: chains that lead there, up to 2
+    // By position: the chains that lead there (up to 2) and whether the walk
+    // has come there before.
+    std::vector<std::uint8_t> incoming;
     std::vector<std::int32_t> set_at;  // by the position of a `[`: its table, or no_set
     std::vector<SetMembers> sets;
 };
 constexpr std::int32_t no_set = -1;
+constexpr std::uint8_t chain_count = 3;
+constexpr std::uint8_t reached_before = 4;
 
 class Matcher {
 public:
@@ -121,8 +128,10 @@ public:
         opens_with_any_text_.clear();
         set_at_.clear();
         sets_.clear();
-        incoming_.clear();
-        counted_ = 1;
+        // Each node of the pattern's own chain has its one predecessor (the
+        // first has none, but a join never leads to it).
+        incoming_.assign(text_.size(), 1);
+        counted_ = text_.size();
         cover_text();
         std::copy(answer.begin(), answer.end(), answer_.begin());
     }
@@ -130,12 +139,13 @@ public:
     // Every position of the text may start a level and be asked about.
     void cover_text() {
         memo_.cover(text_.size());
-        lists_.resize(text_.size(), nullptr);
-        opens_with_any_text_.resize(text_.size(), unknown_opening);
-        incoming_.resize(text_.size(), 0);
+        // New entries are zero (no list, unknown, no chain yet).
+        lists_.resize(text_.size());
+        opens_with_any_text_.resize(text_.size());
+        incoming_.resize(text_.size());
         for (; counted_ < text_.size(); ++counted_) {
             std::uint8_t& count = incoming_[text_.next(static_cast<Position>(counted_))];
-            if (count < 2) ++count;
+            if ((count & chain_count) < 2) ++count;
         }
     }
 
@@ -186,7 +196,7 @@ private:
     // position, however many ways lead there.
     bool walk(Position p, int a) {
         for (bool first = true; p != PatternText::end && a < length_; first = false) {
-            if (!first && incoming_[p] > 1) return walk_from_junction(p, a);
+            if (!first && (incoming_[p] & chain_count) > 1) return walk_from_junction(p, a);
             if (pattern_blank(p) && answer_blank(a)) {
                 p = skip_pattern_blanks(p);
                 a = skip_answer_blanks(a);
@@ -251,6 +261,12 @@ private:
     }
 
     bool walk_from_junction(Position p, int a) {
+        // The first time a place is reached there is nothing to remember yet
+        // (most patterns reach each place once).
+        if ((incoming_[p] & reached_before) == 0) {
+            incoming_[p] |= reached_before;
+            return walk(p, a);
+        }
         std::uint8_t& known = memo_.row(StateMemo::junction, p)[a];
         if (known == StateMemo::unknown) known = walk(p, a) ? StateMemo::fits : StateMemo::fails;
         return known == StateMemo::fits;
@@ -331,9 +347,9 @@ private:
                     opens = opens_with_any_text(list->joined[i]);
                 }
             }
-            opens_with_any_text_[p] = opens ? 1 : 0;
+            opens_with_any_text_[p] = opens ? opens_with_any : opens_otherwise;
         }
-        return opens_with_any_text_[p] == 1;
+        return opens_with_any_text_[p] == opens_with_any;
     }
 
     // `&` (any text) and `*` inside a word (any run of non-blank characters):
