@@ -1,6 +1,6 @@
 // The judge on the worst patterns we can build: 255 characters against a
 // 127-character answer that never fits, so every way through the pattern is
-// tried. Each match must stay below 1 ms; "max_us" is the slowest single
+// tried; then the slowest cases the search (judge_search) has found. Each match must stay below 1 ms; "max_us" is the slowest single
 // match seen (the first one included, which grows the matcher's storage).
 
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include "player/exercise/match_answer.h"
 #include "player/content/pattern_width.h"
 #include "tests/player/exercise/reference_matcher.h"
+#include "tests/player/exercise/slow_patterns.h"
 
 namespace {
 
@@ -75,6 +76,14 @@ std::vector<WorstCase> worst_cases() {
     };
 }
 
+std::vector<WorstCase> found_by_search() {
+    std::vector<WorstCase> cases;
+    for (const tarvo::testing::SlowPattern& slow : tarvo::testing::slow_patterns()) {
+        cases.push_back({slow.name, slow.pattern, slow.answer, slow.options});
+    }
+    return cases;
+}
+
 void match_worst_case(benchmark::State& state, const WorstCase& worst) {
     double slowest = 0;
     for (auto _ : state) {
@@ -119,10 +128,13 @@ BENCHMARK(BM_PatternWidthNestedGroups)->Unit(benchmark::kMicrosecond);
 
 const bool registered = [] {
     static const std::vector<WorstCase> cases = worst_cases();
-    for (const WorstCase& worst : cases) {
-        benchmark::RegisterBenchmark((std::string("BM_Worst/") + worst.name).c_str(),
-                                     [&worst](benchmark::State& state) { match_worst_case(state, worst); })
-            ->Unit(benchmark::kMicrosecond);
+    static const std::vector<WorstCase> searched = found_by_search();
+    for (const std::vector<WorstCase>* list : {&cases, &searched}) {
+        for (const WorstCase& worst : *list) {
+            benchmark::RegisterBenchmark((std::string("BM_Worst/") + worst.name).c_str(),
+                                         [&worst](benchmark::State& state) { match_worst_case(state, worst); })
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
     return true;
 }();
