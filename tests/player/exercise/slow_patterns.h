@@ -4,7 +4,8 @@
 // checks them. The first four were found before equal suffixes were shared
 // and sets were tables: they took from 1 to 20 ms then, and the first of them
 // ran the judging pool out of blocks. The next ones took 0.9 to 1.5 ms before
-// the ends of answer words and the places where chains meet were remembered.
+// the ends of answer words and the places where chains meet were remembered;
+// the last ones are the slowest of a ten-minute search after that.
 
 #include <vector>
 
@@ -48,6 +49,14 @@ inline const std::vector<SlowPattern>& slow_patterns() {
         {"groups_of_one_letter",
          "|[a&}{*{a|[aa}{^}{**{a|{^a.{a{^}{a|[aa}[^}}|a}{a}{a[aa{}a^]{a*[|&*}{{|{|[a}{{{a||[||[}.{|{ }{a|[a}{{{*&|[}{{|{a^}{{|[|}a}a,a}{ a}{a[a]&**{|}{a|[a|[||}{&^}{|[a-|[}}|*}}]*{{a&||.[{}a}{^}\\||a{|}}{}[a|b[[-a}}a|}{}^{&} a{*}|}a|},a}[}^^}{a}|[ a}{{{}*a|[|aa{]^a}",
          "aaaaaaaabaa-aaaaaaaa.aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.aaaaaaaaaaaaaaaaaaaabaaaaaaaaaaaaaaaaaaaaa'aaaaaaaab.aaaaaaaaaaaaaaaaaaaaaa",
+         {false, false, false}},
+        {"sets_and_groups_of_letters",
+         "{*{{[|{|&.[b]|[-|[a&]**[}{[a--z]{*{a-z{[}{|*]][}a|{|[ab]* }[^|&[\\bab]}*||&|b^-&[}&{|aa[}{{| |||[abb^|'[}{||]&{.|aaa|*{|]|]|a.|b].|&a}a|]z]||.[}{|{a|&}{[-zaaa-z-a[b|&[||*a&*||}|&|'{b]| |}[a-|&[b}[ab|b|a*a| [.a}|}[}{|b[a-za.|}{|]a[ ba|.aab||[-z][ab]* .[",
+         "aaa-aaabaaaaaaaa,aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaAaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+         {false, false, false}},
+        {"any_text_in_broken_groups",
+         ".| *\\{}*,{{&{{|}b|*|\\{.^{]}^&}b}a.|a&a[.*^,|}*.&{{*.*|{}{*-|,{[&.| &-}aa|b^*|&b}[}{&}&*&&{|a,]{[.*^,|}*.&a{a||}.^{{*,{a&{{a[b& |&'bb.|.&-}{a}&ab |.^}*]{*&&&*& a{[ba*|.{*\\a,{a|-*b|&[b}.*}&*}{}{ }|ba*ba|}}'| &-}.^a*&aa}*}&[.b.,]|&*{a{-b|}||&a}'^a]}a}&b",
+         "aaaa,baaaabaaaaaaaaaa.-aaaaaaaaaaaaaaaaa'aaaaaaaa,aa,aaaaaaaa. aaaaabaaaaaaaa'abaaaaa,aaaaaaa abaa aaaaaaaaaaaaaaaaaaaaaaaaaaaa",
          {false, false, false}},
     };
     return cases;
