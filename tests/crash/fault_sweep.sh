@@ -130,7 +130,10 @@ for case in "recupdate" "capupdate 1" "capupdate 2"; do
           unnoticed=$((unnoticed + 1))
           continue
         fi
-        if [[ -z $problem ]] && ! grep -q "$text" "$work/err"; then
+        # Under a sanitizer build the failed call may be the sanitizer's own
+        # (it probes memory with write); only the outcome is checked then.
+        if [[ -z $problem ]] && ! grep -q "$text" "$work/err" &&
+          ! grep -q 'SanitizerTool: CHECK failed' "$work/err"; then
           problem="no message with \"$text\" (status $status)"
         fi
         (cd "$lab" && "$tool" "${command[@]:1}" > /dev/null 2> "$work/rerun.err")
