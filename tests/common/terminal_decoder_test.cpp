@@ -33,6 +33,7 @@ struct Case {
 };
 
 // What terminals send for the keys of the BIOS key table, and the words.
+// clang-format off
 const Case sequences[] = {
     {"Enter", "\r", {0x1C0D}},
     {"Backspace as DEL", "\x7f", {0x0E08}},
@@ -145,6 +146,7 @@ const Case sequences[] = {
     {"pasted sequences are text", "\x1b[200~\x1b[A\x1b[201~", {0x1A5B, 0x1E41}},
     {"pasted control bytes are dropped", "\x1b[200~\x03x\x1b[201~", {0x2D78}},
 };
+// clang-format on
 
 TEST(TerminalDecoderTest, EveryKnownSequenceGivesItsWordWithoutWaiting) {
     for (const Case& c : sequences) {

@@ -138,6 +138,7 @@ TEST_F(MatchAnswerTest, EscapesTakeTheNextCharacterLiterally) {
 }
 
 TEST_F(MatchAnswerTest, SetsCompareExactly) {
+    // clang-format off
     expect_cases({
         {"[abc]", "b", defaults, 1},
         {"[abc]", "B", tolerant, 0},
@@ -150,9 +151,11 @@ TEST_F(MatchAnswerTest, SetsCompareExactly) {
         {"[a-c][0-9]", "b7", defaults, 1},
         {"[.]", "", no_pun, 0},          // a set is not punctuation
     });
+    // clang-format on
 }
 
 TEST_F(MatchAnswerTest, PunctuationIsSkippedWhenPunIsClear) {
+    // clang-format off
     expect_cases({
         {"Hello, world!", "Hello world", no_pun, 1},
         {"Hello world", "Hello, world!", no_pun, 1},
@@ -165,9 +168,11 @@ TEST_F(MatchAnswerTest, PunctuationIsSkippedWhenPunIsClear) {
         {"a\xA7", "a", no_pun, 1},
         {"a\xA9", "a", no_pun, 0},
     });
+    // clang-format on
 }
 
 TEST_F(MatchAnswerTest, CaseAndAccentsFoldInOrder) {
+    // clang-format off
     expect_cases({
         {"Zoe", "zOE", no_cap, 1},
         {"\x8E", "\x84", no_cap_acc, 1},  // A umlaut and a umlaut: base letters A and a
@@ -178,6 +183,7 @@ TEST_F(MatchAnswerTest, CaseAndAccentsFoldInOrder) {
         {"\x80", "\x87", no_cap, 0},       // no case folding outside A-Z
         {"ni\xA4o", "nino", no_acc, 1},
     });
+    // clang-format on
 }
 
 TEST_F(MatchAnswerTest, RussianEditionUsesTheCyrillicClasses) {
@@ -215,6 +221,7 @@ TEST_F(MatchAnswerTest, AGroupAtTheEndMayTakeItsEmptyAlternative) {
 }
 
 TEST_F(MatchAnswerTest, PatternsOutsideTheLanguageNeitherCrashNorOverrun) {
+    // clang-format off
     expect_cases({
         {"{a|b", "a", defaults, 1},         // unclosed group: the alternatives run to the end
         {"{a|b", "b", defaults, 1},
@@ -234,6 +241,7 @@ TEST_F(MatchAnswerTest, PatternsOutsideTheLanguageNeitherCrashNorOverrun) {
         {"", "", defaults, 1},
         {"", "x", defaults, 0},
     });
+    // clang-format on
 }
 
 TEST_F(MatchAnswerTest, LengthLimits) {

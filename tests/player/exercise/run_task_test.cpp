@@ -232,6 +232,7 @@ TEST(AnswerFieldLimitTest, LenSizesTheFieldFromTheWidestRightAnswer) {
         AnswerWidthSetting ans;
         int limit;
     };
+    // clang-format off
     const Case cases[] = {
         {TaskOption::LTOR, 10, {}, 77},                         // no LEN
         {0, 10, {}, -1},                                        // no LEN, right to left
@@ -243,6 +244,7 @@ TEST(AnswerFieldLimitTest, LenSizesTheFieldFromTheWidestRightAnswer) {
         {TaskOption::LEN, 77, {}, 69},                          // right to left
         {TaskOption::LEN, 5, {}, -1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         task.options = c.options;
         EXPECT_EQ(answer_field_limit(task, c.col, c.ans), c.limit)
