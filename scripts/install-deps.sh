@@ -18,6 +18,9 @@ need libgtest-dev     test -e /usr/include/gtest/gtest.h
 need libgmock-dev     test -e /usr/include/gmock/gmock.h
 need libbenchmark-dev test -e /usr/include/benchmark/benchmark.h
 need libvterm-dev     pkg-config --exists vterm
+# `make fuzz`: clang and its libFuzzer and sanitizer runtimes.
+need clang            command -v clang++
+need libclang-rt-dev  sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
