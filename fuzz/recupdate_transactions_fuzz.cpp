@@ -1,5 +1,5 @@
-// recupdate on any roll book and transaction files; a second run then reads
-// the permanent records and error log the first one wrote.
+// recupdate on any roll book and transaction files (the permanent records
+// it reads have a target of their own).
 #include <sstream>
 
 #include "fuzz/support/fuzz_input.h"
@@ -16,10 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lab.write_file("TARVO/TRANSACT/S1.REC", parts[1]);
     lab.write_file("TARVO/TRANSACT/S2.REC", parts[2]);
     lab.write_file("TARVO/TRANSACT/S3.REC", parts[3]);
-    for (int run = 0; run < 2; ++run) {
-        std::ostringstream out, err;
-        (void)tools::run_recupdate({}, out, err);
-        lab.write_file("TARVO/TRANSACT/S4.REC", parts[1]);
-    }
+    std::ostringstream out, err;
+    (void)tools::run_recupdate({}, out, err);
     return 0;
 }
