@@ -1,9 +1,10 @@
 // The directive writer on any text, in the lesson's question or directions
-// window or the current one, with a small lesson loaded so that the task
-// directives have tasks to act on. No program is ever started: the lab
+// window or the current one, in either edition, with a small lesson loaded
+// so that the task directives have tasks to act on. No program is ever started: the lab
 // forbids them before the first input.
 #include <string>
 
+#include "common/machine/machine.h"
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/fuzz_lab.h"
 #include "fuzz/support/player_state.h"
@@ -13,6 +14,7 @@
 #include "player/directives/put_text.h"
 #include "player/directives/task_list.h"
 #include "player/menus/string_file.h"
+#include "player/session/edition.h"
 #include "tests/player/directives/lesson_windows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         lab.machine().keyboard->add_key(i % 2 ? machine::keys::escape : machine::keys::enter);
     }
     fuzz::begin_player_input();
+    if (switches & 0x40) {
+        player::set_current_edition(player::Edition::russian);
+        machine::the_machine().character_set = machine::CharacterSet::cyrillic;
+    }
     testing::LessonWindows windows = testing::open_lesson_windows();
     if (player::load_script_bytes("#t1\n+kitchen\n#t2\n+abc\n+abcdefghij\n#t3\n/shown only\n") == 1 &&
         player::build_task_list(player::first_task()) == 1) {
