@@ -27,9 +27,13 @@ run_one() {
   mkdir -p "$corpus" "$artifacts"
   local runs=()
   [[ -n ${FUZZ_RUNS:-} ]] && runs=(-runs="$FUZZ_RUNS")
-  "$build/fuzz/fuzz_$target" -max_total_time="$seconds" "${runs[@]}" -print_final_stats=1 \
-    -close_fd_mask=1 -artifact_prefix="$artifacts" -timeout=10 -rss_limit_mb=2048 \
-    "$corpus" "$source_dir/fuzz/corpus/$target" >"$build/fuzz_$target.log" 2>&1
+  # The laboratories of the run, removed when it ends however it ends.
+  local labs
+  labs=$(mktemp -d "${TMPDIR:-/dev/shm}/tarvo-fuzz-$target.XXXXXX" 2>/dev/null || mktemp -d)
+  TARVO_FUZZ_LAB_DIR=$labs "$build/fuzz/fuzz_$target" -max_total_time="$seconds" "${runs[@]}" \
+    -print_final_stats=1 -close_fd_mask=1 -artifact_prefix="$artifacts" -timeout=10 \
+    -rss_limit_mb=2048 "$corpus" "$source_dir/fuzz/corpus/$target" >"$build/fuzz_$target.log" 2>&1
+  rm -rf "$labs"
 }
 
 running=0

@@ -17,7 +17,10 @@ namespace {
 
 std::filesystem::path make_host_directory() {
     std::error_code error;
-    std::filesystem::path base = "/dev/shm";
+    // libFuzzer ends a run without the exit handlers, so the runner names a
+    // directory of its own to remove afterwards.
+    const char* given = std::getenv("TARVO_FUZZ_LAB_DIR");
+    std::filesystem::path base = given && *given ? given : "/dev/shm";
     if (!std::filesystem::is_directory(base, error)) base = std::filesystem::temp_directory_path();
     std::string templ = (base / "tarvo-fuzz-XXXXXX").string();
     if (!::mkdtemp(templ.data())) std::abort();

@@ -2,8 +2,9 @@
 // The test machine with an empty laboratory as drive O:, made afresh for
 // every fuzz input: the host directory is emptied, the machine installed
 // again, the drive table and the directory listings forgotten. The host
-// directory is made once per process (in /dev/shm when there is one: the
-// tools write files on every input) and removed at exit.
+// directory is made once per process, under TARVO_FUZZ_LAB_DIR when it is
+// set, else in /dev/shm when there is one (the tools write files on every
+// input), and removed at exit.
 
 #include <filesystem>
 #include <string_view>
