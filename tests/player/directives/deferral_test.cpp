@@ -157,6 +157,21 @@ TEST_F(DeferralTest, TextTooLongForThePoolFailsWithIO2) {
     EXPECT_EQ(last_panic_message(), "IO2: Out of memory (RAM)");
 }
 
+TEST_F(DeferralTest, AReplayThatHidesItsWindowAndBlanksItGoesOnWithTheRestOfItsTexts) {
+    // Typewriter text for the hidden T window is stored in two texts; the D
+    // switch lays the T window out, which shows it and replays them. The
+    // first pops the window up, so it is hidden again when the viewer
+    // closes; its blank marker then drops only what was stored since, and
+    // the second text is stored after it.
+    ASSERT_EQ(put_text(question, "<T><TYP>x<BLA>y<POP><BLA>z"), 1);
+    WindowRecord* t = author_window(t_window_index);
+    ASSERT_EQ(current_window(), t);
+    EXPECT_EQ(deferred_texts(t), (Texts{"y<POP><BLA>z"}));
+    type_keys({machine::keys::space});
+    ASSERT_EQ(put_text(nullptr, "more<D>"), 1);
+    EXPECT_EQ(deferred_texts(t), (Texts{"z", "more"}));
+}
+
 TEST_F(DeferralTest, TextAfterADirectiveThatShowedAWindowGoesOnWhereItWas) {
     defer_directions();
     ASSERT_EQ(put_text(directions, "stored"), 1);
