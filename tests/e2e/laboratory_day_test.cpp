@@ -238,11 +238,8 @@ TEST_F(LaboratoryDay, AClosedTerminalEndsTheSessionWithItsLogoutAndTheTerminalRe
     session.send_text("BEN");
     session.send_keys({"Enter"});
     ASSERT_TRUE(session.wait_for_text("Hello, Ben Hall")) << session.last_screen();
-    // The player is the shell's only child.
-    std::string shell = session.format("#{pane_pid}");
-    std::string children = read(fs::path("/proc") / shell / "task" / shell / "children");
-    ASSERT_FALSE(children.empty());
-    pid_t player = static_cast<pid_t>(std::stol(children));
+    pid_t player = session.shell_child();
+    ASSERT_GT(player, 0);
     ASSERT_EQ(::kill(player, SIGTERM), 0);
     ASSERT_TRUE(session.wait_for_text("exit status 143")) << session.last_screen();
     EXPECT_EQ(session.format("#{alternate_on}"), "0");

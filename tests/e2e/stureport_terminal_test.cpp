@@ -2,15 +2,10 @@
 // waits for a key between pages, it leaves the terminal as it found it.
 #include <gtest/gtest.h>
 #include <sys/types.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/harness/temp_lab.h"
@@ -53,19 +48,6 @@ protected:
     TempLab lab_;
 };
 
-// The pane's shell has one child: stureport.
-pid_t child_of(pid_t shell) {
-    std::string path =
-        "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
-    for (int tries = 0; tries < 100; ++tries) {
-        std::ifstream children(path);
-        pid_t child = 0;
-        if (children >> child && child > 0) return child;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return 0;
-}
-
 TEST_F(StureportTerminalTest, ASignalWhileWaitingForAKeyLeavesTheTerminalAsItWas) {
     struct Case {
         int signal_number;
@@ -77,8 +59,7 @@ TEST_F(StureportTerminalTest, ASignalWhileWaitingForAKeyLeavesTheTerminalAsItWas
         ASSERT_TRUE(tmux.started()) << tmux.error();
         ASSERT_TRUE(tmux.wait_for_text("Press any key to continue - Esc to quit"))
             << tmux.last_screen();
-        pid_t shell = static_cast<pid_t>(std::atoi(tmux.format("#{pane_pid}").c_str()));
-        pid_t report = child_of(shell);
+        pid_t report = tmux.shell_child();  // stureport
         ASSERT_GT(report, 0);
         ASSERT_EQ(::kill(report, c.signal_number), 0);
         ASSERT_TRUE(tmux.wait_for_text("exit status")) << tmux.last_screen();
