@@ -18,6 +18,7 @@
 #include "player/session/player_reset.h"
 #include "player/session/session.h"
 #include "player/base/session_state.h"
+#include "tests/harness/shipped_strings.h"
 
 namespace tarvo::testing {
 
@@ -33,9 +34,7 @@ void LessonFixture::SetUp() {
     machine_.display = nullptr;  // the headless display is gone
 
     player::reset_player_state(player::ResetScope::program);
-    player::StringFileResult strings =
-        player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini");
-    ASSERT_TRUE(strings.loaded) << strings.error;
+    ASSERT_TRUE(load_shipped_strings());
     player::load_key_table();
     player::session_state().single_lesson_mode = true;
     player::session_state().script_path = "LESSON.LSN";

@@ -66,4 +66,23 @@ class ScreenFixture : public LabFixture {
     int panics_at_start_ = 0;
 };
 
+// A screen fixture (ScreenFixture or one built on it) with the screen started
+// in the edition its parameterised test is given.
+template <class Fixture>
+class InEachEdition : public Fixture, public ::testing::WithParamInterface<player::Edition> {
+  protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        this->start_screen(GetParam());
+    }
+};
+
+// Both editions, for INSTANTIATE_TEST_SUITE_P, and their cases' names.
+inline auto both_editions() {
+    return ::testing::Values(player::Edition::general, player::Edition::russian);
+}
+inline std::string edition_name(const ::testing::TestParamInfo<player::Edition>& info) {
+    return info.param == player::Edition::russian ? "Russian" : "General";
+}
+
 }  // namespace tarvo::testing

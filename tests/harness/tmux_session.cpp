@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -175,6 +177,18 @@ bool TmuxSession::wait_for_text(std::string_view text, std::chrono::milliseconds
     return wait_until(
         [text](const std::string& screen) { return screen.find(text) != std::string::npos; },
         deadline);
+}
+
+pid_t TmuxSession::shell_child() {
+    std::string shell = format("#{pane_pid}");
+    std::string path = "/proc/" + shell + "/task/" + shell + "/children";
+    for (int tries = 0; tries < 100; ++tries) {
+        std::ifstream children(path);
+        pid_t child = 0;
+        if (children >> child && child > 0) return child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
 }
 
 int TmuxSession::wait_for_exit(std::chrono::milliseconds deadline) {

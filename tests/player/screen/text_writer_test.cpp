@@ -17,12 +17,10 @@ namespace {
 using machine::Attribute;
 
 // Writer behaviour both editions share.
-class TextWriterTest : public testing::ScreenFixture,
-                       public ::testing::WithParamInterface<Edition> {
+class TextWriterTest : public testing::InEachEdition<testing::ScreenFixture> {
   protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
-        start_screen(GetParam());
+        InEachEdition::SetUp();
         window = create_window(23, 1, nullptr, 0, 0, 10, 40, 1, true);
         ASSERT_NE(window, nullptr);
     }
@@ -31,11 +29,7 @@ class TextWriterTest : public testing::ScreenFixture,
     WindowRecord* window = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothEditions, TextWriterTest,
-                         ::testing::Values(Edition::general, Edition::russian),
-                         [](const auto& info) {
-                             return info.param == Edition::russian ? "Russian" : "General";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothEditions, TextWriterTest, testing::both_editions(), testing::edition_name);
 
 TEST_P(TextWriterTest, ACarriageReturnWritesOverTheStartOfTheLine) {
     EXPECT_EQ(write_text(window, "abc\rX"), 1);

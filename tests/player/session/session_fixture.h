@@ -17,6 +17,7 @@
 #include "player/base/pools.h"
 #include "player/base/session_state.h"
 #include "tests/harness/screen_fixture.h"
+#include "tests/harness/shipped_strings.h"
 
 namespace tarvo::testing {
 
@@ -24,9 +25,7 @@ class SessionFixture : public ScreenFixture {
   protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        player::StringFileResult strings =
-            player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini");
-        ASSERT_TRUE(strings.loaded) << strings.error;
+        ASSERT_TRUE(load_shipped_strings());
         player::load_key_table();
         player::reset_session_state();
         player::reset_directive_state();

@@ -14,20 +14,9 @@ namespace {
 namespace keys = machine::keys;
 using machine::Attribute;
 
-class SessionLoopTest : public testing::SessionFixture,
-                        public ::testing::WithParamInterface<Edition> {
-  protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        start_screen(GetParam());
-    }
-};
+class SessionLoopTest : public testing::InEachEdition<testing::SessionFixture> {};
 
-INSTANTIATE_TEST_SUITE_P(BothEditions, SessionLoopTest,
-                         ::testing::Values(Edition::general, Edition::russian),
-                         [](const auto& info) {
-                             return info.param == Edition::russian ? "Russian" : "General";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothEditions, SessionLoopTest, testing::both_editions(), testing::edition_name);
 
 TEST_P(SessionLoopTest, ALessonChosenInTheMenuRunsAndTheMenuComesBackMarked) {
     const std::string script = GetParam() == Edition::russian ? "RVERBS" : "VERBS";

@@ -14,22 +14,13 @@ namespace {
 namespace keys = machine::keys;
 using testing::key_for_character;
 
-class SignInTest : public testing::SessionFixture,
-                   public ::testing::WithParamInterface<Edition> {
+class SignInTest : public testing::InEachEdition<testing::SessionFixture> {
   protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        start_screen(GetParam());
-    }
     bool russian() const { return GetParam() == Edition::russian; }
     int prompt_row() const { return russian() ? 20 : 22; }
 };
 
-INSTANTIATE_TEST_SUITE_P(BothEditions, SignInTest,
-                         ::testing::Values(Edition::general, Edition::russian),
-                         [](const auto& info) {
-                             return info.param == Edition::russian ? "Russian" : "General";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothEditions, SignInTest, testing::both_editions(), testing::edition_name);
 
 TEST_P(SignInTest, TheBannerEndsWithThePromptAtColumnThirtyEight) {
     WindowRecord* banner = show_banner();
