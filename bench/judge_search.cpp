@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "common/machine/report.h"
-#include "player/exercise/match_answer.h"
-#include "player/content/pattern_text.h"
 #include "player/base/pools.h"
+#include "player/content/pattern_text.h"
+#include "player/exercise/match_answer.h"
 #include "tests/player/exercise/reference_matcher.h"
 
 namespace {
@@ -127,7 +127,9 @@ public:
         std::string& text = kind < 75 ? c.pattern : c.answer;
         std::size_t limit = kind < 75 ? max_pattern_length : max_answer_length;
         auto character = [&] { return kind < 75 ? pattern_character() : answer_character(); };
-        auto place = [&](std::size_t size) { return static_cast<std::size_t>(below(static_cast<int>(size) + 1)); };
+        auto place = [&](std::size_t size) {
+            return static_cast<std::size_t>(below(static_cast<int>(size) + 1));
+        };
         int how = below(6);
         if (kind >= 97) {
             int which = below(3);
@@ -222,7 +224,9 @@ std::string quoted(const std::string& text) {
 int reference_result(const Case& c) {
     try {
         return tarvo::testing::reference::Matcher(c.answer, c.options, 2'000'000, true)
-                   .match_answer(c.pattern) ? 1 : 0;
+                       .match_answer(c.pattern)
+                   ? 1
+                   : 0;
     } catch (const tarvo::testing::reference::BudgetExhausted&) {
         return -1;
     }
@@ -238,16 +242,21 @@ int main(int argc, char** argv) {
     int free_blocks = -1;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string_view option = argv[i];
-        if (option == "--seconds") seconds = std::atof(argv[i + 1]);
-        else if (option == "--seed") seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (option == "--top") top = static_cast<std::size_t>(std::atoi(argv[i + 1]));
-        else if (option == "--pattern") pattern = argv[i + 1];
-        else if (option == "--free-blocks") free_blocks = std::atoi(argv[i + 1]);
+        if (option == "--seconds")
+            seconds = std::atof(argv[i + 1]);
+        else if (option == "--seed")
+            seed = static_cast<std::uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (option == "--top")
+            top = static_cast<std::size_t>(std::atoi(argv[i + 1]));
+        else if (option == "--pattern")
+            pattern = argv[i + 1];
+        else if (option == "--free-blocks")
+            free_blocks = std::atoi(argv[i + 1]);
     }
     tarvo::machine::set_failure_reporter([](std::string_view) { ++pool_failures; });
     constexpr int unused_pool = 7;
-    while (free_blocks >= 0 && tarvo::player::pool_blocks_in_use() <
-                                   tarvo::player::block_table_size - free_blocks) {
+    while (free_blocks >= 0 &&
+           tarvo::player::pool_blocks_in_use() < tarvo::player::block_table_size - free_blocks) {
         tarvo::player::pool_alloc(unused_pool, tarvo::player::pool_block_sizes[unused_pool] - 1);
     }
     std::printf("judge search: %.0f s, seed %u, %d blocks free\n", seconds, seed,
@@ -281,8 +290,9 @@ int main(int argc, char** argv) {
         keep_among_slowest(slowest, current, top);
     }
 
-    std::printf("%ld cases tried in %d climbs (%ld timed fits); %d ran the judge out of pool blocks\n",
-                tried, climbs, fits_seen, failed_cases);
+    std::printf(
+        "%ld cases tried in %d climbs (%ld timed fits); %d ran the judge out of pool blocks\n",
+        tried, climbs, fits_seen, failed_cases);
     for (Case& c : slowest) c.micros = median_time(c, 21);
     std::sort(slowest.begin(), slowest.end(),
               [](const Case& a, const Case& b) { return a.micros > b.micros; });
@@ -291,13 +301,16 @@ int main(int argc, char** argv) {
         int expected = reference_result(c);
         int got = match_answer(c.pattern, c.answer, c.options);
         if (expected >= 0 && expected != got) ++disagreements;
-        std::printf("\n%.1f us (median of 21), fits %d, plain matcher %s; cap %d acc %d pun %d%s\n"
-                    "  pattern %s\n  answer  %s\n",
-                    c.micros, got,
-                    expected < 0 ? "could not finish" : expected == got ? "agrees" : "DISAGREES",
-                    c.options.cap, c.options.acc, c.options.pun,
-                    c.options.edition == Edition::russian ? " russian" : "",
-                    quoted(c.pattern).c_str(), quoted(c.answer).c_str());
+        std::printf(
+            "\n%.1f us (median of 21), fits %d, plain matcher %s; cap %d acc %d pun %d%s\n"
+            "  pattern %s\n  answer  %s\n",
+            c.micros, got,
+            expected < 0      ? "could not finish"
+            : expected == got ? "agrees"
+                              : "DISAGREES",
+            c.options.cap, c.options.acc, c.options.pun,
+            c.options.edition == Edition::russian ? " russian" : "", quoted(c.pattern).c_str(),
+            quoted(c.answer).c_str());
     }
     if (!slowest.empty()) std::printf("\nworst: %.1f us\n", slowest.front().micros);
     return disagreements == 0 && failed_cases == 0 ? 0 : 1;

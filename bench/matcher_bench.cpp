@@ -1,7 +1,8 @@
 // The judge on the worst patterns we can build: 255 characters against a
 // 127-character answer that never fits, so every way through the pattern is
-// tried; then the slowest cases the search (judge_search) has found. Each match must stay below 1 ms; "max_us" is the slowest single
-// match seen (the first one included, which grows the matcher's storage).
+// tried; then the slowest cases the search (judge_search) has found. Each match must stay below 1
+// ms; "max_us" is the slowest single match seen (the first one included, which grows the matcher's
+// storage).
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "player/exercise/match_answer.h"
 #include "player/content/pattern_width.h"
+#include "player/exercise/match_answer.h"
 #include "tests/player/exercise/reference_matcher.h"
 #include "tests/player/exercise/slow_patterns.h"
 
@@ -115,7 +116,8 @@ BENCHMARK(BM_PlainBacktrackingThreeAnyTexts)->Unit(benchmark::kMillisecond);
 
 void BM_TypicalPattern(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(match_answer("the {big |little |}house", "the little house", strict));
+        benchmark::DoNotOptimize(
+            match_answer("the {big |little |}house", "the little house", strict));
     }
 }
 BENCHMARK(BM_TypicalPattern)->Unit(benchmark::kMicrosecond);
@@ -131,8 +133,9 @@ const bool registered = [] {
     static const std::vector<WorstCase> searched = found_by_search();
     for (const std::vector<WorstCase>* list : {&cases, &searched}) {
         for (const WorstCase& worst : *list) {
-            benchmark::RegisterBenchmark((std::string("BM_Worst/") + worst.name).c_str(),
-                                         [&worst](benchmark::State& state) { match_worst_case(state, worst); })
+            benchmark::RegisterBenchmark(
+                (std::string("BM_Worst/") + worst.name).c_str(),
+                [&worst](benchmark::State& state) { match_worst_case(state, worst); })
                 ->Unit(benchmark::kMicrosecond);
         }
     }

@@ -306,8 +306,9 @@ void print_tour_table() {
         std::printf("%4zu%s       %5d  %5zu", i, screens[i].after_typed_character ? "t" : " ",
                     figure.changed_cells, figure.changed_bytes);
         for (const std::vector<ScreenFigures>& depth : depths) {
-            std::printf(" | %6zu %5.2fx ", depth[i].sent,
-                        static_cast<double>(depth[i].sent) / static_cast<double>(figure.changed_bytes));
+            std::printf(
+                " | %6zu %5.2fx ", depth[i].sent,
+                static_cast<double>(depth[i].sent) / static_cast<double>(figure.changed_bytes));
         }
         std::printf("\n");
     }

@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t switches = input.take_byte();
     fuzz::FuzzLab& lab = fuzz::FuzzLab::fresh();
     lab.make_record_tree();
-    lab.write_file("TARVO/C1/L1.LSN",
-                   "C Lesson one\r\nLOG\r\n#T1\r\n?Say yes\r\n+yes\r\n#T2 <NOSC>\r\n?Say no\r\n+no\r\n");
+    lab.write_file(
+        "TARVO/C1/L1.LSN",
+        "C Lesson one\r\nLOG\r\n#T1\r\n?Say yes\r\n+yes\r\n#T2 <NOSC>\r\n?Say no\r\n+no\r\n");
     lab.write_file("TARVO/CAPTURE/C1/L1", "#T1\r\n+:AB:yes\r\n-:CD:yo\r\n");
     auto parts = input.parts(3);
     lab.write_file("TARVO/TRANSACT/A.CAP", parts[0]);

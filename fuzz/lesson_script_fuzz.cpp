@@ -8,7 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace tarvo;
     fuzz::FuzzLab::fresh();
     fuzz::begin_player_input();
-    if (player::load_script_bytes(std::string_view(reinterpret_cast<const char*>(data), size)) == 1) {
+    if (player::load_script_bytes(std::string_view(reinterpret_cast<const char*>(data), size)) ==
+        1) {
         (void)player::script_log_answers();
         fuzz::walk_lesson();
     }

@@ -8,18 +8,19 @@
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/fuzz_lab.h"
 #include "fuzz/support/player_state.h"
+#include "player/base/edition.h"
 #include "player/content/lesson_script.h"
 #include "player/content/task_chain.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/put_text.h"
 #include "player/directives/task_list.h"
 #include "player/menus/string_file.h"
-#include "player/base/edition.h"
 #include "tests/player/directives/lesson_windows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarvo;
-    static bool strings_loaded = player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini").loaded;
+    static bool strings_loaded =
+        player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini").loaded;
     (void)strings_loaded;
 
     fuzz::FuzzInput input(data, size);
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         machine::the_machine().character_set = machine::CharacterSet::cyrillic;
     }
     testing::LessonWindows windows = testing::open_lesson_windows();
-    if (player::load_script_bytes("#t1\n+kitchen\n#t2\n+abc\n+abcdefghij\n#t3\n/shown only\n") == 1 &&
+    if (player::load_script_bytes("#t1\n+kitchen\n#t2\n+abc\n+abcdefghij\n#t3\n/shown only\n") ==
+            1 &&
         player::build_task_list(player::first_task()) == 1) {
         player::set_current_task(player::first_task());
     }

@@ -111,7 +111,9 @@ namespace {
 bool programs_forbidden = false;
 }  // namespace
 
-void forbid_programs() { programs_forbidden = true; }
+void forbid_programs() {
+    programs_forbidden = true;
+}
 
 int run_program(const std::string& program, const std::vector<std::string>& arguments) {
     if (programs_forbidden) return -1;

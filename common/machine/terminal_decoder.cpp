@@ -11,10 +11,18 @@ namespace {
 
 constexpr std::uint8_t escape_byte = 0x1B;
 
-DecodeStep accept(KeyWord key) { return {DecodeStatus::accepted, key, PasteMark::none}; }
-DecodeStep accept_paste(PasteMark mark) { return {DecodeStatus::accepted, std::nullopt, mark}; }
-DecodeStep reject() { return {DecodeStatus::rejected, std::nullopt, PasteMark::none}; }
-DecodeStep incomplete() { return {DecodeStatus::incomplete, std::nullopt, PasteMark::none}; }
+DecodeStep accept(KeyWord key) {
+    return {DecodeStatus::accepted, key, PasteMark::none};
+}
+DecodeStep accept_paste(PasteMark mark) {
+    return {DecodeStatus::accepted, std::nullopt, mark};
+}
+DecodeStep reject() {
+    return {DecodeStatus::rejected, std::nullopt, PasteMark::none};
+}
+DecodeStep incomplete() {
+    return {DecodeStatus::incomplete, std::nullopt, PasteMark::none};
+}
 // The bytes ran out inside a sequence: wait for the rest while more may come.
 DecodeStep unfinished(const DecodeContext& context) {
     return context.more_may_come ? incomplete() : reject();
@@ -25,8 +33,29 @@ DecodeStep unfinished(const DecodeContext& context) {
 // Shift, Ctrl and Alt (the words of the enhanced BIOS keyboard).
 
 enum class Special {
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-    up, down, left, right, home, end, page_up, page_down, insert, del, keypad_begin,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+    up,
+    down,
+    left,
+    right,
+    home,
+    end,
+    page_up,
+    page_down,
+    insert,
+    del,
+    keypad_begin,
 };
 
 struct SpecialWords {
@@ -258,7 +287,7 @@ DecodeStep interpret_control_sequence(const ControlSequence& sequence,
             if (sequence.sub_parameter(1, 1, 1) == release_event) return reject();
             return kitty_key(first, modifiers, context);
         }
-        case 'Z': return accept(0x0F00);  // back tab: Shift+Tab
+        case 'Z': return accept(0x0F00);    // back tab: Shift+Tab
         case 'a': return accept(keys::up);  // rxvt Shift+arrows
         case 'b': return accept(keys::down);
         case 'c': return accept(keys::right);

@@ -11,7 +11,9 @@ namespace {
 
 constexpr std::string_view csi = "\x1b[";
 
-void append_number(std::string& out, int value) { out += std::to_string(value); }
+void append_number(std::string& out, int value) {
+    out += std::to_string(value);
+}
 
 // The cursor shapes of DECSCUSR: the PC's cursor blinks.
 constexpr int blinking_block = 1;
@@ -68,8 +70,8 @@ std::int32_t TerminalRenderer::terminal_colour(Rgb colour) const {
     }
 }
 
-TerminalRenderer::Pen TerminalRenderer::pen_for(
-    std::uint8_t attribute, const std::array<std::uint8_t, 16>& palette) const {
+TerminalRenderer::Pen TerminalRenderer::pen_for(std::uint8_t attribute,
+                                                const std::array<std::uint8_t, 16>& palette) const {
     Pen pen;
     pen.blink = (attribute & 0x80) != 0;
     int foreground = attribute & 0x0F;
@@ -204,7 +206,8 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
     auto along_row = [&](const std::string& before, int from) {
         if (col < from) {
             consider(before + relative(col - from, 'C', 'D'));
-            if (from - col <= 2) consider(before + std::string(static_cast<std::size_t>(from - col), '\b'));
+            if (from - col <= 2)
+                consider(before + std::string(static_cast<std::size_t>(from - col), '\b'));
         } else {
             consider(before + relative(col - from, 'C', 'D'));
             if (std::optional<std::string> gap = rewritten(from)) consider(before + *gap);
@@ -218,7 +221,8 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
         std::string column = std::string(csi);
         append_number(column, col + 1);
         consider(vertical + column + 'G');
-        if (down > 0 && down <= 2) along_row("\r" + std::string(static_cast<std::size_t>(down), '\n'), 0);
+        if (down > 0 && down <= 2)
+            along_row("\r" + std::string(static_cast<std::size_t>(down), '\n'), 0);
     }
     out += best;
     cursor_row_ = row;
@@ -323,7 +327,8 @@ std::vector<int> TerminalRenderer::grouped_by_pen(const VideoState& video,
     }
     std::vector<int> order;
     order.reserve(cells.size());
-    for (const std::vector<int>& group : groups) order.insert(order.end(), group.begin(), group.end());
+    for (const std::vector<int>& group : groups)
+        order.insert(order.end(), group.begin(), group.end());
     return order;
 }
 

@@ -82,7 +82,8 @@ CharacterClasses build_classes(std::span<const ByteRange> punctuation_ranges,
     }
     for (CaseRun run : case_runs) {
         for (int c = run.first_capital; c <= run.last_capital; ++c) {
-            classes.small_letter[c] = static_cast<unsigned char>(run.first_small + (c - run.first_capital));
+            classes.small_letter[c] =
+                static_cast<unsigned char>(run.first_small + (c - run.first_capital));
         }
     }
     for (const AccentRow& row : accents) {

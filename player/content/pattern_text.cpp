@@ -24,7 +24,8 @@ void PatternText::assign(std::string_view text) {
     // The pattern's own chain is not looked up: a copy rarely ends in one of
     // its nodes, and judging an answer starts without the index's cost.
     for (auto it = text.rbegin(); it != text.rend(); ++it) {
-        nodes_.push_back(Node{static_cast<unsigned char>(*it), static_cast<Position>(nodes_.size() - 1)});
+        nodes_.push_back(
+            Node{static_cast<unsigned char>(*it), static_cast<Position>(nodes_.size() - 1)});
     }
     start_ = static_cast<Position>(nodes_.size() - 1);
     first_indexed_ = nodes_.size();

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/content/task_lines.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/directive_table.h"
 #include "player/directives/put_text.h"
 #include "player/screen/windows.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 

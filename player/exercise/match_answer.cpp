@@ -384,8 +384,8 @@ private:
     const AlternativeList* pattern_alternatives() {
         Position start = text_.start();
         if (lists_[start] == nullptr) {
-            const AlternativeList* built =
-                build_alternatives(start, [] { return pool_new<AlternativeList>(alternatives_pool); });
+            const AlternativeList* built = build_alternatives(
+                start, [] { return pool_new<AlternativeList>(alternatives_pool); });
             lists_[start] = built != nullptr ? built : &no_alternatives;
         }
         return lists_[start];
@@ -434,7 +434,7 @@ private:
     const CharacterClasses& classes_;
     StateMemo& memo_;
     std::deque<AlternativeList>& group_lists_;
-    std::vector<const AlternativeList*>& lists_;  // by the first position of a level
+    std::vector<const AlternativeList*>& lists_;     // by the first position of a level
     std::vector<std::int8_t>& opens_with_any_text_;  // by position; see opens_with_any_text
     std::vector<std::uint8_t>& incoming_;
     std::size_t counted_ = 1;  // nodes whose next is counted in incoming_
@@ -442,7 +442,9 @@ private:
     std::vector<SetMembers>& sets_;
 };
 
-std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view up_to_nul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
 
 }  // namespace
 

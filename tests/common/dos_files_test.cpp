@@ -227,8 +227,7 @@ TEST_F(DosFilesTest, TheReplacementTellsWhichStepFailed) {
     EXPECT_EQ(step, ReplaceStep::none);
     EXPECT_EQ(read_file("RECORDS/AB"), "new\r\n");
     // No temporary file: nothing was flushed, nothing renamed.
-    EXPECT_EQ(replace_file("\\RECORDS\\AB.$$$", "\\RECORDS\\AB", &step),
-              DosError::file_not_found);
+    EXPECT_EQ(replace_file("\\RECORDS\\AB.$$$", "\\RECORDS\\AB", &step), DosError::file_not_found);
     EXPECT_EQ(step, ReplaceStep::rename);
     EXPECT_EQ(sync_directory("\\RECORDS"), DosError::none);
     EXPECT_EQ(sync_directory("\\"), DosError::none);
@@ -278,7 +277,7 @@ TEST_F(DosFilesTest, ReplaceFileLeavesTheOldFileOrTheNew) {
 
 // The drive O: is lab/drive; lab/outside must stay out of reach whatever the path.
 class ConfinementTest : public testing::LabFixture {
-  protected:
+protected:
     void SetUp() override {
         LabFixture::SetUp();
         make_directory("drive/sub");

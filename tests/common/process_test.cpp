@@ -55,9 +55,9 @@ TEST_F(ProcessTest, AProgramThatCannotBeFoundIsNotStartedAndTheScreenIsLeftAlone
 }
 
 TEST_F(ProcessTest, ForbiddenProgramsAreNeverStarted) {
-    std::string marker = (std::filesystem::temp_directory_path() /
-                          ("tarvo-forbidden-" + std::to_string(::getpid())))
-                             .string();
+    std::string marker =
+        (std::filesystem::temp_directory_path() / ("tarvo-forbidden-" + std::to_string(::getpid())))
+            .string();
     // Forbidding lasts for the process, so it happens in a child.
     EXPECT_EXIT(
         {
@@ -70,8 +70,8 @@ TEST_F(ProcessTest, ForbiddenProgramsAreNeverStarted) {
 }
 
 TEST(FindProgramTest, ProgramsAreFoundAlongPathWhenExecutable) {
-    auto directory = std::filesystem::temp_directory_path() /
-                     ("tarvo-path-" + std::to_string(::getpid()));
+    auto directory =
+        std::filesystem::temp_directory_path() / ("tarvo-path-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);
     std::ofstream(directory / "runnable") << "#!/bin/sh\n";
     std::ofstream(directory / "plain") << "text\n";

@@ -69,9 +69,11 @@ TEST(CheckKeysEndToEnd, ShowsTheWordOfEachKeyAndGivesTheTerminalBack) {
     for (const KeyCase& key : key_cases) {
         ASSERT_TRUE(tmux.send_bytes(key.bytes)) << key.key;
         std::string expected = " " + key.line;
-        ASSERT_TRUE(tmux.wait_until(
-            [&](const std::string& screen) { return row_is(screen, row, expected); }))
-            << key.key << "\n" << tmux.last_screen();
+        ASSERT_TRUE(tmux.wait_until([&](const std::string& screen) {
+            return row_is(screen, row, expected);
+        })) << key.key
+            << "\n"
+            << tmux.last_screen();
         ++row;
     }
 

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class LaboratoryDay : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(lab.made());
         lab.make_directories({"TARVO/TRANSACT/LOGFILES", "TARVO/RECORDS/ERRORS",
@@ -28,7 +28,8 @@ class LaboratoryDay : public ::testing::Test {
         lab.write_dos_text("TARVO/TRANSACT/ROLL",
                            "ANNA:Anna Berg:LAB1:C1:LOG\nBEN:Ben Hall:LAB1:C1\n"
                            "OLGA:Olga Ivanova:RUSSIAN:R1\n");
-        lab.write_dos_text("TARVO/TRANSACT/CLASSES", "Lab one:Mr Smith:C1\nRussian:Ms Petrova:R1\n");
+        lab.write_dos_text("TARVO/TRANSACT/CLASSES",
+                           "Lab one:Mr Smith:C1\nRussian:Ms Petrova:R1\n");
         lab.write_dos_text(
             "TARVO/LAB1/VERBS.LSN",
             "C  Irregular verbs\n@ <NOD> <NOPR>\n#go\n? The past tense of go:\n+ went\n"
@@ -76,7 +77,8 @@ class LaboratoryDay : public ::testing::Test {
         while (e < expected.size()) {
             if (expected.compare(e, 3, "{T}") == 0) {
                 std::size_t digits = a;
-                while (digits < actual.size() && std::isdigit(static_cast<unsigned char>(actual[digits])))
+                while (digits < actual.size() &&
+                       std::isdigit(static_cast<unsigned char>(actual[digits])))
                     ++digits;
                 if (digits == a) break;
                 long long time = std::stoll(actual.substr(a, digits - a));
@@ -125,7 +127,8 @@ TEST_F(LaboratoryDay, AStudentCompletesOneLessonLeavesAnotherAndTheToolsShowTheD
         answer(session, "The past tense of go:", "went");
         answer(session, "The past tense of see:", "saw");
         answer(session, "The past tense of take:", "took");
-        ASSERT_TRUE(session.wait_for_text("Press any key to receive score")) << session.last_screen();
+        ASSERT_TRUE(session.wait_for_text("Press any key to receive score"))
+            << session.last_screen();
         session.send_keys({"Space"});
         ASSERT_TRUE(session.wait_for_text("You have completed")) << session.last_screen();
         session.send_keys({"Escape"});
@@ -188,7 +191,8 @@ TEST_F(LaboratoryDay, TheRussianEditionRecordsTheSameWay) {
     {
         TmuxSession session(command("rplayer"));
         ASSERT_TRUE(session.started()) << session.error();
-        ASSERT_TRUE(session.wait_for_text("Russian TARVO - D, version 2.23")) << session.last_screen();
+        ASSERT_TRUE(session.wait_for_text("Russian TARVO - D, version 2.23"))
+            << session.last_screen();
         session.send_text("OLGA");
         session.send_keys({"Enter"});
         ASSERT_TRUE(session.wait_for_text("Hello, Olga Ivanova, and welcome to TARVO."))
@@ -196,7 +200,8 @@ TEST_F(LaboratoryDay, TheRussianEditionRecordsTheSameWay) {
         ASSERT_TRUE(session.wait_for_text("Greetings")) << session.last_screen();
         session.send_keys({"Enter"});
         answer(session, "The Russian for hello:", "privet");
-        ASSERT_TRUE(session.wait_for_text("Press any key to receive score")) << session.last_screen();
+        ASSERT_TRUE(session.wait_for_text("Press any key to receive score"))
+            << session.last_screen();
         session.send_keys({"Space"});
         ASSERT_TRUE(session.wait_for_text("You have completed")) << session.last_screen();
         session.send_keys({"Escape"});
@@ -214,7 +219,8 @@ TEST_F(LaboratoryDay, TheRussianEditionRecordsTheSameWay) {
     EXPECT_EQ(read(lab / "TARVO/TRANSACT/LOGFILES/OLGA.LOG"), "\\TARVO\\RUSSIAN\\PRIVET\r\n");
 
     EXPECT_EQ(run_tool("recupdate"), 0) << read(lab / "tool.err");
-    EXPECT_TRUE(with_times(read(lab / "TARVO/RECORDS/OLGA"), "\\TARVO\\RUSSIAN\\PRIVET:{T},1/1\r\n"));
+    EXPECT_TRUE(
+        with_times(read(lab / "TARVO/RECORDS/OLGA"), "\\TARVO\\RUSSIAN\\PRIVET:{T},1/1\r\n"));
     EXPECT_EQ(run_tool("stureport /FILE REPORT.TXT"), 0) << read(lab / "tool.err");
     std::string report = read(lab / "REPORT.TXT");
     EXPECT_NE(report.find("OLGA - Olga Ivanova"), std::string::npos) << report;

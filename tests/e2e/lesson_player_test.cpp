@@ -69,10 +69,10 @@ TEST_F(LessonPlayerEndToEnd, AnswersPassesAndGivingUpEndInTheScoreSummary) {
     std::string summary = session.capture();
     // Tasks 1 and 3 right at the first attempt, 2 at the second, 4 given up:
     // S = 2 + 1/2 = 2.5 of 4 items, below the pass mark of 70.
-    for (const char* line : {"Cumulative Summary: TOUR", "Right answers:   3",
-                             "1st try(  2)      ██████████ ", "2nd try(  1)      █████ ",
-                             "3rd try(  0)      ", "Weighted score(2.5) ████████████ ",
-                             "0         2        4", "You  have  NOT   completed"}) {
+    for (const char* line :
+         {"Cumulative Summary: TOUR", "Right answers:   3", "1st try(  2)      ██████████ ",
+          "2nd try(  1)      █████ ", "3rd try(  0)      ", "Weighted score(2.5) ████████████ ",
+          "0         2        4", "You  have  NOT   completed"}) {
         EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
     }
     session.send_keys({"Escape"});

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class RecupdateBinaryTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(lab_.made());
         lab_.make_directories({"TARVO/TRANSACT", "TARVO/RECORDS/ERRORS"});

@@ -3,6 +3,9 @@
 #include <sstream>
 
 #include "common/machine/test_machine.h"
+#include "player/base/edition.h"
+#include "player/base/pools.h"
+#include "player/base/session_state.h"
 #include "player/content/lesson_script.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
@@ -13,11 +16,8 @@
 #include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
-#include "player/base/pools.h"
 #include "player/session/player_reset.h"
 #include "player/session/session.h"
-#include "player/base/session_state.h"
 #include "tests/harness/shipped_strings.h"
 
 namespace tarvo::testing {
@@ -64,7 +64,9 @@ player::TaskRecord* LessonFixture::finish_and_next(player::TaskRecord* task) {
     return player::next_task();
 }
 
-void LessonFixture::close() { player::reset_player_state(player::ResetScope::lesson); }
+void LessonFixture::close() {
+    player::reset_player_state(player::ResetScope::lesson);
+}
 
 std::string LessonFixture::screen_with(std::string_view text) const {
     for (auto frame = display_->frames.rbegin(); frame != display_->frames.rend(); ++frame) {

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -87,10 +87,21 @@ bool run(const std::vector<std::string>& arguments, std::string* output, std::st
 TmuxSession::TmuxSession(const std::vector<std::string>& command, Size size,
                          const std::vector<std::string>& environment)
     : socket_(unique_socket_name()) {
-    std::vector<std::string> arguments = {"start-server", ";", "set-option", "-g",
-                                          "remain-on-exit", "on", ";", "new-session",
-                                          "-d", "-s", target_, "-x", std::to_string(size.columns),
-                                          "-y", std::to_string(size.rows)};
+    std::vector<std::string> arguments = {"start-server",
+                                          ";",
+                                          "set-option",
+                                          "-g",
+                                          "remain-on-exit",
+                                          "on",
+                                          ";",
+                                          "new-session",
+                                          "-d",
+                                          "-s",
+                                          target_,
+                                          "-x",
+                                          std::to_string(size.columns),
+                                          "-y",
+                                          std::to_string(size.rows)};
     for (const std::string& entry : environment) {
         arguments.push_back("-e");
         arguments.push_back(entry);

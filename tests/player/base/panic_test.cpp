@@ -7,10 +7,10 @@
 
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
+#include "player/base/pools.h"
 #include "player/screen/panic_screen.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/pools.h"
 #include "tests/harness/screen_fixture.h"
 
 namespace tarvo::player {
@@ -52,7 +52,7 @@ std::string panic_screen_with(const std::string& message) {
 }
 
 class PanicTest : public testing::InEachEdition<testing::ScreenFixture> {
-  protected:
+protected:
     // The panic window's rectangle as the screen showed it while waiting for Esc.
     std::string shown_panic_screen() const { return presented_region(4, 8, 15, 63); }
     std::string shown_message_row() const { return presented_region(8, 9, 1, 61); }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "player/base/panic.h"
 #include "player/directives/author_windows.h"
 #include "player/directives/pause.h"
 #include "player/screen/popup_viewer.h"
-#include "player/base/panic.h"
 #include "tests/player/directives/directive_fixture.h"
 
 namespace tarvo::player {
@@ -19,7 +19,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 class DeferralTest : public testing::DirectiveFixture {
-  protected:
+protected:
     std::uint16_t directions_bit() const { return window_bit(directions); }
     bool deferred_bit_set(const WindowRecord* window) const {
         return (directive_state().output.deferred_mask & window_bit(window)) != 0;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "common/machine/report.h"
-#include "player/exercise/match_answer.h"
+#include "player/base/pools.h"
 #include "player/content/pattern_text.h"
 #include "player/content/pattern_width.h"
-#include "player/base/pools.h"
+#include "player/exercise/match_answer.h"
 #include "tests/player/exercise/reference_matcher.h"
 #include "tests/player/exercise/slow_patterns.h"
 
@@ -94,10 +94,10 @@ private:
 
     std::string element(const Shape& shape, int depth) {
         static const std::vector<std::string> sets = {
-            "[a-c]", "[ab]", "[-a]", "[\\]a]", "[a\\-b]", "[]", "[ab", "[\\\\a]", "[A-b]",
-            "[.]", "[a-]", "[\\", "[^-a]"};
-        static const std::vector<std::string> escapes = {
-            "\\*", "\\{", "\\}", "\\|", "\\&", "\\a", "\\.", "\\\\", "\\^", "\\["};
+            "[a-c]",   "[ab]",  "[-a]", "[\\]a]", "[a\\-b]", "[]",   "[ab",
+            "[\\\\a]", "[A-b]", "[.]",  "[a-]",   "[\\",     "[^-a]"};
+        static const std::vector<std::string> escapes = {"\\*", "\\{", "\\}",  "\\|", "\\&",
+                                                         "\\a", "\\.", "\\\\", "\\^", "\\["};
         int kind = below(100);
         if (kind < 30) return std::string(1, pick(letters));
         if (kind < 40) return chance(70) ? " " : (chance(50) ? "  " : "\t");
@@ -163,16 +163,20 @@ private:
 
     void disturb(std::string& text) {
         int kind = below(4);
-        std::size_t at = text.empty() ? 0 : static_cast<std::size_t>(below(static_cast<int>(text.size()) + 1));
+        std::size_t at =
+            text.empty() ? 0 : static_cast<std::size_t>(below(static_cast<int>(text.size()) + 1));
         if (kind == 0 && !text.empty() && at < text.size()) {
             text.erase(at, 1);
         } else if (kind == 1) {
             text.insert(at, 1, pick(answer_characters));
         } else if (kind == 2 && at < text.size()) {
             char& c = text[at];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            else c = pick(answer_characters);
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+            else
+                c = pick(answer_characters);
         } else {
             text.insert(at, 1, pick(punctuation));
         }
@@ -200,7 +204,8 @@ void compare_batch(std::uint32_t seed, int cases, const Shape& shape, Tally& tal
             std::string answer = generate.answer(pattern);
             int expected = 0;
             try {
-                expected = testing::reference::Matcher(answer, options, budget).match_answer(pattern);
+                expected =
+                    testing::reference::Matcher(answer, options, budget).match_answer(pattern);
             } catch (const testing::reference::BudgetExhausted&) {
                 ++tally.skipped;
                 continue;
@@ -248,7 +253,8 @@ LongCase long_case(std::mt19937& random) {
         for (int i = 2 + below(10); i > 0; --i) unit += pick(pattern_characters);
         while (c.pattern.size() < max_pattern_length) c.pattern += unit;
     }
-    c.pattern.resize(below(4) == 0 ? 1 + below(static_cast<int>(max_pattern_length)) : max_pattern_length);
+    c.pattern.resize(below(4) == 0 ? 1 + below(static_cast<int>(max_pattern_length))
+                                   : max_pattern_length);
     if (below(2) == 0) {
         // The pattern's own letters, blanks and punctuation: answers that get far.
         // A set gives one character of what is written inside it.
@@ -257,13 +263,15 @@ LongCase long_case(std::mt19937& random) {
             if (k == '[') {
                 std::size_t close = c.pattern.find(']', i + 1);
                 if (close == std::string::npos) break;
-                if (close > i + 1) c.answer += c.pattern[i + 1 + below(static_cast<int>(close - i - 1))];
+                if (close > i + 1)
+                    c.answer += c.pattern[i + 1 + below(static_cast<int>(close - i - 1))];
                 i = close;
             } else if (std::string_view("{}|&*^]\\").find(k) == std::string_view::npos) {
                 c.answer += k;
             }
         }
-        if (below(2) == 0 && !c.answer.empty()) c.answer[below(static_cast<int>(c.answer.size()))] = 'b';
+        if (below(2) == 0 && !c.answer.empty())
+            c.answer[below(static_cast<int>(c.answer.size()))] = 'b';
     } else {
         int length = below(3) == 0 ? below(static_cast<int>(max_answer_length))
                                    : static_cast<int>(max_answer_length);
@@ -297,7 +305,9 @@ protected:
     }
 };
 
-TEST_F(MatchDifferentialTest, ShortPatterns) { compare_seeds(1, 20, 1000, Shape{4, 2, 3}, 50000); }
+TEST_F(MatchDifferentialTest, ShortPatterns) {
+    compare_seeds(1, 20, 1000, Shape{4, 2, 3}, 50000);
+}
 
 TEST_F(MatchDifferentialTest, LongerPatternsAndDeeperGroups) {
     compare_seeds(101, 110, 1000, Shape{7, 3, 4}, 25000);

@@ -67,8 +67,10 @@ class Matcher {
 public:
     Matcher(const std::string& answer, const player::JudgingOptions& options, long budget,
             bool remember_calls = false)
-        : a_text_(answer), options_(options),
-          classes_(player::character_classes(options.edition)), budget_(budget),
+        : a_text_(answer),
+          options_(options),
+          classes_(player::character_classes(options.edition)),
+          budget_(budget),
           remember_calls_(remember_calls) {}
 
     bool match_answer(const std::string& pattern) {
