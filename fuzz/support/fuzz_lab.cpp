@@ -43,18 +43,18 @@ FuzzLab::FuzzLab() : root_(make_host_directory()) {
     machine::forbid_programs();
 }
 
-FuzzLab& FuzzLab::fresh() {
+FuzzLab& FuzzLab::fresh(int display_type) {
     static FuzzLab lab;
-    lab.clear();
+    lab.clear(display_type);
     return lab;
 }
 
-void FuzzLab::clear() {
+void FuzzLab::clear(int display_type) {
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(root_, ignored)) {
         std::filesystem::remove_all(entry.path(), ignored);
     }
-    machine_ = machine::install_test_machine();
+    machine_ = machine::install_test_machine(display_type);
     machine::forget_directory_listings();
     machine::drive_table().unmap_all();
     machine::drive_table().map('O', root_);

@@ -15,8 +15,9 @@ namespace tarvo::fuzz {
 
 class FuzzLab {
 public:
-    // Starts the next input on a clean laboratory.
-    static FuzzLab& fresh();
+    // Starts the next input on a clean laboratory, the machine showing
+    // `display_type` (the video initialisation reads it).
+    static FuzzLab& fresh(int display_type = 5);
 
     // Writes `bytes` as they are at the lab-relative host path (directories
     // are made as needed).
@@ -30,7 +31,7 @@ public:
 
 private:
     FuzzLab();
-    void clear();
+    void clear(int display_type);
 
     std::filesystem::path root_;
     machine::TestMachine machine_;
