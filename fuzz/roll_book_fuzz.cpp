@@ -65,9 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string id = typed_id(rest.substr(0, line_end));
     std::string_view roll =
         line_end == std::string_view::npos ? std::string_view() : rest.substr(line_end + 1);
-    lab.write_file("TARVO/TRANSACT/ROLL",
-                   (switches & 2) ? as_utf8(roll, machine::the_machine().character_set)
-                                  : std::string(roll));
+    machine::CharacterSet set = machine::the_machine().character_set;
+    lab.write_file("TARVO/TRANSACT/ROLL", (switches & 2) ? as_utf8(roll, set) : std::string(roll));
 
     if (!id.empty()) {
         if (std::optional<player::RollBookEntry> entry = player::find_in_roll_book(id)) {
