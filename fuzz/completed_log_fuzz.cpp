@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     player::set_panic_observer([](std::string_view) {});
     player::close_session_record();
+    // The recorder writes into the transaction directory and nowhere else.
+    if (!lab.only_files_under("TARVO/TRANSACT")) std::abort();
     fuzz::end_player_input();
     return 0;
 }

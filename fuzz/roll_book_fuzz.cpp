@@ -4,6 +4,7 @@
 // follow are taken as the edition's screen bytes and written as UTF-8); the
 // first line after it is the typed id, kept as the sign-in keeps it; the rest
 // is \TARVO\TRANSACT\ROLL.
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (session.recording_on) player::close_session_record();
         }
     }
+    // The recorder writes into the transaction directory and nowhere else.
+    if (!lab.only_files_under("TARVO/TRANSACT")) std::abort();
     fuzz::end_player_input();
     return 0;
 }

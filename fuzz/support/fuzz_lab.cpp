@@ -81,4 +81,17 @@ void FuzzLab::make_record_tree() {
     }
 }
 
+bool FuzzLab::only_files_under(std::string_view relative) const {
+    const std::filesystem::path allowed = root_ / std::filesystem::path(relative);
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(root_, error);
+         !error && entry != std::filesystem::recursive_directory_iterator();
+         entry.increment(error)) {
+        if (entry->is_directory(error)) continue;
+        std::filesystem::path inside = entry->path().lexically_relative(allowed);
+        if (inside.empty() || *inside.begin() == "..") return false;
+    }
+    return !error;
+}
+
 }  // namespace tarvo::fuzz

@@ -25,6 +25,9 @@ public:
     void make_directory(std::string_view relative);
     // The record directories of the batch tools, empty.
     void make_record_tree();
+    // True when every file of the lab lies under the lab-relative host
+    // directory `relative`: a name that led a writer elsewhere fails it.
+    bool only_files_under(std::string_view relative) const;
 
     machine::TestMachine& machine() { return machine_; }
     const std::filesystem::path& root() const { return root_; }
