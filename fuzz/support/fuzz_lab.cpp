@@ -43,18 +43,18 @@ FuzzLab::FuzzLab() : root_(make_host_directory()) {
     machine::forbid_programs();
 }
 
-FuzzLab& FuzzLab::fresh() {
+FuzzLab& FuzzLab::fresh(int display_type) {
     static FuzzLab lab;
-    lab.clear();
+    lab.clear(display_type);
     return lab;
 }
 
-void FuzzLab::clear() {
+void FuzzLab::clear(int display_type) {
     std::error_code ignored;
     for (const auto& entry : std::filesystem::directory_iterator(root_, ignored)) {
         std::filesystem::remove_all(entry.path(), ignored);
     }
-    machine_ = machine::install_test_machine();
+    machine_ = machine::install_test_machine(display_type);
     machine::forget_directory_listings();
     machine::drive_table().unmap_all();
     machine::drive_table().map('O', root_);
@@ -79,6 +79,19 @@ void FuzzLab::make_record_tree() {
          {"TARVO/TRANSACT/LOGFILES", "TARVO/RECORDS/ERRORS", "TARVO/CAPTURE/C1"}) {
         make_directory(directory);
     }
+}
+
+bool FuzzLab::only_files_under(std::string_view relative) const {
+    const std::filesystem::path allowed = root_ / std::filesystem::path(relative);
+    std::error_code error;
+    for (auto entry = std::filesystem::recursive_directory_iterator(root_, error);
+         !error && entry != std::filesystem::recursive_directory_iterator();
+         entry.increment(error)) {
+        if (entry->is_directory(error)) continue;
+        std::filesystem::path inside = entry->path().lexically_relative(allowed);
+        if (inside.empty() || *inside.begin() == "..") return false;
+    }
+    return !error;
 }
 
 }  // namespace tarvo::fuzz

@@ -15,8 +15,9 @@ namespace tarvo::fuzz {
 
 class FuzzLab {
 public:
-    // Starts the next input on a clean laboratory.
-    static FuzzLab& fresh();
+    // Starts the next input on a clean laboratory, the machine showing
+    // `display_type` (the video initialisation reads it).
+    static FuzzLab& fresh(int display_type = 5);
 
     // Writes `bytes` as they are at the lab-relative host path (directories
     // are made as needed).
@@ -24,13 +25,16 @@ public:
     void make_directory(std::string_view relative);
     // The record directories of the batch tools, empty.
     void make_record_tree();
+    // True when every file of the lab lies under the lab-relative host
+    // directory `relative`: a name that led a writer elsewhere fails it.
+    bool only_files_under(std::string_view relative) const;
 
     machine::TestMachine& machine() { return machine_; }
     const std::filesystem::path& root() const { return root_; }
 
 private:
     FuzzLab();
-    void clear();
+    void clear(int display_type);
 
     std::filesystem::path root_;
     machine::TestMachine machine_;
