@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -164,6 +165,16 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
 }
 
 bool DosDirectory::read_whole_file(std::string_view name, std::string& out, DosError* error) {
+    return read_whole(name, out, error, false);
+}
+
+bool DosDirectory::read_whole_file_locked(std::string_view name, std::string& out,
+                                          DosError* error) {
+    return read_whole(name, out, error, true);
+}
+
+bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError* error,
+                              bool locked) {
     out.clear();
     if (!is_open()) {
         set(error, open_error_);
@@ -193,6 +204,17 @@ bool DosDirectory::read_whole_file(std::string_view name, std::string& out, DosE
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         set(error, DosError::access_denied);
         return false;
+    }
+    if (locked) {
+        int result;
+        do {
+            result = ::flock(fd.get(), LOCK_EX);
+        } while (result != 0 && errno == EINTR);
+        // The size is the one after the writer that held the lock.
+        if (result != 0 || ::fstat(fd.get(), &status) != 0) {
+            set(error, dos_error_from_errno(errno));
+            return false;
+        }
     }
     // One read for a file that does not grow meanwhile: a regular file reads
     // short only at its end.

@@ -47,6 +47,10 @@ public:
                       NameMatch match = NameMatch::any_case);
     // read_whole_file of `<directory>\<name>`: a regular file's raw bytes.
     bool read_whole_file(std::string_view name, std::string& out, DosError* error = nullptr);
+    // The same, once the file's exclusive lock is granted (DosFile::lock_exclusive):
+    // a file a tool has just claimed is read after the append in flight.
+    bool read_whole_file_locked(std::string_view name, std::string& out,
+                                DosError* error = nullptr);
     // True when the file exists and may be written (it is not read-only).
     DosError check_writable(std::string_view name);
     bool file_exists(std::string_view name);
@@ -65,6 +69,7 @@ public:
     DosError sync_file_system();
 
 private:
+    bool read_whole(std::string_view name, std::string& out, DosError* error, bool locked);
     // The host spelling of an existing entry, or "" with the reason.
     std::string host_name(std::string_view name, DosError& error,
                           NameMatch match = NameMatch::any_case);

@@ -1,6 +1,7 @@
 #include "common/machine/dos_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,12 +27,13 @@ struct ModeFlags {
 
 // The host open flags of each DOS mode; every open also refuses to follow a
 // final symbolic link and never waits (a FIFO, a device).
-constexpr std::array<ModeFlags, 5> mode_flags = {{
+constexpr std::array<ModeFlags, 6> mode_flags = {{
     {OpenMode::read, O_RDONLY, "rb"},
     {OpenMode::write, O_WRONLY | O_CREAT | O_TRUNC, "wb"},
     {OpenMode::append, O_WRONLY | O_CREAT | O_APPEND, "ab"},
     {OpenMode::read_write, O_RDWR, "r+b"},
     {OpenMode::exclusive_create, O_WRONLY | O_CREAT | O_EXCL, "wb"},
+    {OpenMode::append_existing, O_WRONLY | O_APPEND, "ab"},
 }};
 constexpr int every_open = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
@@ -271,6 +273,28 @@ bool DosFile::sync() {
         return false;
     }
     return true;
+}
+
+bool DosFile::lock_exclusive() {
+    if (!stream_) return false;
+    int result;
+    do {
+        result = ::flock(::fileno(stream_), LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0) note_failure(errno);
+    return result == 0;
+}
+
+bool DosFile::still_named(std::string_view dos_path) const {
+    if (!stream_) return false;
+    struct stat open_file {};
+    struct stat named {};
+    if (::fstat(::fileno(stream_), &open_file) != 0 || open_file.st_nlink == 0) return false;
+    ResolvedPath resolved = drive_table().resolve(dos_path);
+    if (resolved.error != DosError::none) return false;
+    // The name itself, never a link it may have become.
+    return ::lstat(resolved.host.c_str(), &named) == 0 && named.st_dev == open_file.st_dev &&
+           named.st_ino == open_file.st_ino;
 }
 
 bool DosFile::read_line(std::string& line) {
