@@ -280,14 +280,14 @@ DosError DosDirectory::remove_file(std::string_view name, NameMatch match) {
 }
 
 DosError DosDirectory::move_file(std::string_view name, DosDirectory& target,
-                                 std::string_view to_name) {
+                                 std::string_view to_name, NameMatch match) {
     if (!is_open()) return open_error_;
     if (!target.is_open()) return target.open_error_;
     DosError error = DosError::none;
     std::string source = host_name(name, error);
     if (source.empty()) return error;
     if (!is_plain_name(to_name)) return DosError::path_not_found;
-    if (!target.host_name(to_name, error).empty())
+    if (!target.host_name(to_name, error, match).empty())
         return DosError::access_denied;  // DOS never renames over a name
     if (error != DosError::file_not_found) return error;
     std::string made = to_upper_ascii(to_name);

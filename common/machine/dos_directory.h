@@ -55,8 +55,10 @@ public:
     DosError check_writable(std::string_view name);
     bool file_exists(std::string_view name);
     DosError remove_file(std::string_view name, NameMatch match = NameMatch::any_case);
-    // Moves a file to `to_name` in `target`, never over an existing name.
-    DosError move_file(std::string_view name, DosDirectory& target, std::string_view to_name);
+    // Moves a file to `to_name` in `target`, never over an existing name;
+    // `match` is how an existing `to_name` is looked for.
+    DosError move_file(std::string_view name, DosDirectory& target, std::string_view to_name,
+                       NameMatch match = NameMatch::any_case);
     // Renames `temporary` over `target_name` in one step, without flushing:
     // the caller flushes the temporary file first and the directory after.
     DosError replace_file(std::string_view temporary, std::string_view target_name,

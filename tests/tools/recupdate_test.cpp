@@ -288,11 +288,12 @@ TEST_F(RecupdateTest, WithoutTheRecordsDirectoryNothingIsLost) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
               "delete_files - cannot access \\tarvo\\records\\AB: Path not found\n"
-              "delete_files - cannot move \\tarvo\\transact\\AB1.REC to "
+              "delete_files - cannot move \\tarvo\\transact\\AB1.RCK to "
               "\\tarvo\\records\\errors\\AB1.REC: "
               "Path not found\n"
               "record_errors - cannot open error.log: Path not found\n");
-    EXPECT_TRUE(exists("TARVO/TRANSACT/AB1.REC"));
+    // Claimed, it stays for the next run, which lists claimed files too.
+    EXPECT_TRUE(exists("TARVO/TRANSACT/AB1.RCK"));
 }
 
 TEST_F(RecupdateTest, BadTransactionFilesAreReportedAndNothingCrashes) {

@@ -17,7 +17,8 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
     // Opening never blocks and never follows a link: a FIFO, a device or a
     // link named like a transaction file is a file that cannot be opened.
     std::string bytes;
-    if (!run.transact.read_whole_file(entry.file_name, bytes)) {
+    // Under the file's lock: an append a player began before the claim ends first.
+    if (!run.transact.read_whole_file_locked(entry.claimed_name, bytes)) {
         entry.problems |= file_not_opened;
         return;
     }

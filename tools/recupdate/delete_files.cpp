@@ -88,7 +88,7 @@ bool delete_files(RecordsUpdate& run) {
     // that a stopped run is finished by the next one, its report included.
     RemainingSteps& remaining = run.remaining;
     for (const TransactionEntry& entry : run.entries)
-        remaining.inputs.push_back(InputFile{entry.file_name, entry.goes_to_errors(),
+        remaining.inputs.push_back(InputFile{entry.claimed_name, entry.goes_to_errors(),
                                              entry.fingerprint});
     remaining.log_size = error_log_size();
     remaining.report = error_report(run);

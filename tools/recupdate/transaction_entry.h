@@ -67,6 +67,7 @@ struct TransactionEntry {
     std::vector<TransactionLesson> lessons;  // score of at least 1, in file order
     std::uint16_t problems = 0;
     std::string fingerprint;  // of the bytes read, for a finishing run
+    std::string claimed_name;  // the name the file has once claimed (claimed_files.h)
 
     // A missing logout alone is a normal outcome: the file is merged and deleted.
     bool goes_to_errors() const { return (problems & ~no_logout_time) != 0; }
@@ -85,7 +86,7 @@ struct StudentGroup {
 // delete or move and the report to append to the error log. It goes to the
 // journal before any of it is done.
 struct InputFile {
-    std::string name;
+    std::string name;  // claimed; moved to the errors directory under the player's name
     bool to_errors = false;
     std::string fingerprint;
 };
