@@ -1,9 +1,10 @@
 // Fifty players append lessons and captured answers through the real
 // recorder on the host file system while recupdate and capupdate's batch
-// passes run again and again; then both run once more after the players have
-// left. Every lesson line must reach the permanent records exactly once and
+// passes run again and again, each in a process of its own; then both run
+// again after the players have left. Every lesson line must reach the permanent records exactly once and
 // every captured response the lesson capture files exactly once.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -145,22 +146,46 @@ TEST_F(PlayersAndToolsTest, EveryLessonAndResponseIsMergedExactlyOnce) {
     ::close(start[0]);
     ::close(start[1]);  // every player starts now
 
+    // capupdate's batch passes in a process of their own, recupdate in this
+    // one: the two tools run at the same time as each other, too.
+    int stop[2], counts[2];
+    ASSERT_EQ(::pipe(stop), 0);
+    ASSERT_EQ(::pipe(counts), 0);
+    pid_t capupdate_loop = ::fork();
+    ASSERT_GE(capupdate_loop, 0);
+    if (capupdate_loop == 0) {
+        ::close(stop[1]);
+        ::fcntl(stop[0], F_SETFL, O_NONBLOCK);
+        int tally[3] = {0, 0, 0};  // runs, failed runs, runs that merged files
+        char byte;
+        // Until this test closes its end of the pipe.
+        while (::read(stop[0], &byte, 1) != 0) {
+            std::ostringstream out, err;
+            int status = tools::run_capupdate({"3"}, out, err);
+            ++tally[0];
+            // 1 with "No capture files to update!" only: nothing was waiting.
+            tally[1] += status != 0 && err.str().find("No capture files") == std::string::npos;
+            tally[2] += status == 0;
+            ::usleep(500);
+        }
+        ssize_t wrote = ::write(counts[1], tally, sizeof tally);
+        ::_exit(wrote == sizeof tally ? 0 : 1);
+    }
+    ::close(stop[0]);
+    ::close(counts[1]);
+
     std::ostringstream out, err;
-    int recupdate_runs = 0, capupdate_runs = 0, failed_runs = 0;
-    auto run_tools = [&] {
-        int status = tools::run_capupdate({"3"}, out, err);
-        ++capupdate_runs;
-        // 1 with "No capture files to update!" only: nothing was waiting.
-        failed_runs += status != 0 && err.str().find("No capture files") == std::string::npos;
-        err.str("");
-        status = tools::run_recupdate({}, out, err);
+    int recupdate_runs = 0, capupdate_runs = 0, failed_runs = 0, merging_runs = 0;
+    auto run_recupdate = [&] {
+        int status = tools::run_recupdate({}, out, err);
         ++recupdate_runs;
         failed_runs += status != 0 && err.str().find("up to date") == std::string::npos;
+        merging_runs += status == 0;
         err.str("");
     };
     int finished = 0, succeeded = 0;
     while (finished < players) {
-        run_tools();
+        run_recupdate();
         for (pid_t& child : children) {
             int status = 0;
             if (child == 0 || ::waitpid(child, &status, WNOHANG) != child) continue;
@@ -169,10 +194,26 @@ TEST_F(PlayersAndToolsTest, EveryLessonAndResponseIsMergedExactlyOnce) {
             succeeded += WIFEXITED(status) && WEXITSTATUS(status) == 0;
         }
     }
+    ::close(stop[1]);
+    int tally[3] = {0, 0, 0};
+    EXPECT_EQ(::read(counts[0], tally, sizeof tally), static_cast<ssize_t>(sizeof tally));
+    ::close(counts[0]);
+    int status = 0;
+    EXPECT_EQ(::waitpid(capupdate_loop, &status, 0), capupdate_loop);
+    capupdate_runs += tally[0];
+    failed_runs += tally[1];
+    merging_runs += tally[2];
     int runs_while_writing = recupdate_runs + capupdate_runs;
+    int merging_while_writing = merging_runs;
     // After the players: until nothing is left (a file whose claimed name
     // was still taken waits for one more run).
-    for (int i = 0; i < 3; ++i) run_tools();
+    for (int i = 0; i < 3; ++i) {
+        status = tools::run_capupdate({"3"}, out, err);
+        ++capupdate_runs;
+        failed_runs += status != 0 && err.str().find("No capture files") == std::string::npos;
+        err.str("");
+        run_recupdate();
+    }
     EXPECT_EQ(succeeded, players);
     EXPECT_EQ(failed_runs, 0) << err.str();
 
@@ -229,11 +270,12 @@ TEST_F(PlayersAndToolsTest, EveryLessonAndResponseIsMergedExactlyOnce) {
     EXPECT_EQ(responses.twice(), 0);
     EXPECT_EQ(left, std::vector<std::string>{});
     std::printf("[ figures  ] %d sessions, %d lessons, %d responses; %d tool runs while the "
-                "players wrote (%d in all); %d session files claimed before their logout; "
-                "lessons lost %d, twice %d; responses lost %d, twice %d\n",
+                "players wrote (%d of them merged files), %d in all; %d session files claimed "
+                "before their logout; lessons lost %d, twice %d; responses lost %d, twice %d\n",
                 players, players * lessons_per_session,
                 players * lessons_per_session * responses_per_lesson, runs_while_writing,
-                recupdate_runs + capupdate_runs, split_sessions, lesson_entries.lost(),
+                merging_while_writing, recupdate_runs + capupdate_runs, split_sessions,
+                lesson_entries.lost(),
                 lesson_entries.twice(), responses.lost(), responses.twice());
 }
 
