@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -206,12 +205,8 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
         return false;
     }
     if (locked) {
-        int result;
-        do {
-            result = ::flock(fd.get(), LOCK_EX);
-        } while (result != 0 && errno == EINTR);
         // The size is the one after the writer that held the lock.
-        if (result != 0 || ::fstat(fd.get(), &status) != 0) {
+        if (!wait_for_lock(fd.get()) || ::fstat(fd.get(), &status) != 0) {
             set(error, dos_error_from_errno(errno));
             return false;
         }

@@ -275,14 +275,22 @@ bool DosFile::sync() {
     return true;
 }
 
-bool DosFile::lock_exclusive() {
-    if (!stream_) return false;
+bool wait_for_lock(int fd) {
     int result;
     do {
-        result = ::flock(::fileno(stream_), LOCK_EX);
+        result = ::flock(fd, LOCK_EX);
     } while (result != 0 && errno == EINTR);
-    if (result != 0) note_failure(errno);
-    return result == 0;
+    // A file system without locks (an NFS mount without its lock service)
+    // still gets the name check; only an append in flight at the moment of
+    // a claim may then be missed.
+    return result == 0 || errno == ENOLCK || errno == EOPNOTSUPP;
+}
+
+bool DosFile::lock_exclusive() {
+    if (!stream_) return false;
+    if (wait_for_lock(::fileno(stream_))) return true;
+    note_failure(errno);
+    return false;
 }
 
 bool DosFile::still_named(std::string_view dos_path) const {

@@ -55,6 +55,7 @@ class DosFile {
     // before it locks and reads it. So every append either ends before the
     // tool's lock is granted, or finds the name gone and writes nothing.
     // Waits for the exclusive lock (flock) of the open file; released on close.
+    // True also where the file system has no locks (wait_for_lock).
     bool lock_exclusive();
     // True when `dos_path` names this very open file and it is still linked.
     bool still_named(std::string_view dos_path) const;
@@ -82,6 +83,10 @@ class DosFile {
     // A Ctrl-Z ends DOS text: read_line reads nothing after it.
     bool text_ended_ = false;
 };
+
+// flock(LOCK_EX) of a host descriptor, waiting; true also where the file
+// system keeps no locks (ENOLCK, EOPNOTSUPP).
+bool wait_for_lock(int fd);
 
 // The host open(2) flags of a DOS mode, as every open of this layer uses
 // them: never following a final link, never waiting, closed on exec.
