@@ -46,7 +46,7 @@ std::vector<ClaimedInput> list_inputs(const std::vector<std::string>& listed,
 machine::DosError claim(machine::DosDirectory& directory, ClaimedInput& input) {
     if (input.is_claimed) return machine::DosError::none;
     machine::DosError error = directory.move_file(input.name, directory, input.claimed,
-                                                    machine::NameMatch::made_by_system);
+                                                  machine::NameMatch::made_by_system);
     if (error == machine::DosError::none) input.is_claimed = true;
     return error;
 }

@@ -26,8 +26,8 @@ inline constexpr std::string_view claimed_capture_extension = "CPK";
 std::string with_extension(std::string_view name, std::string_view extension);
 
 struct ClaimedInput {
-    std::string name;     // as the player made it, `X.REC`
-    std::string claimed;  // `X.RCK`
+    std::string name;         // as the player made it, `X.REC`
+    std::string claimed;      // `X.RCK`
     bool is_claimed = false;  // the file has its claimed name already
 };
 

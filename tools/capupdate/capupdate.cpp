@@ -110,7 +110,7 @@ int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, 
         if (read == ReadResult::no_files) return 1;
         // A pass that stops leaves its capture files as they were.
         if (read == ReadResult::stopped || !update_lessons(run, pass)) {
-            if (!run.single_pass) release_claims(run, pass, false);
+            if (!run.single_pass) release_claims(run, pass);
             return 1;
         }
         if (run.single_pass) {

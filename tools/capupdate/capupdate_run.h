@@ -39,12 +39,12 @@ bool map_file(CaptureUpdate& run, const CaptureLesson& lesson, std::vector<Chain
 // Writes the new lesson capture file as its temporary file; false when the run must stop.
 bool update_file(CaptureUpdate& run, CaptureLesson& lesson, const std::vector<ChainLink>& chain,
                  const std::vector<std::string>& ids);
-// Batch mode: gives the pass's claimed files their players' names back
-// (those of `pass` that `kept` selects, or all), so a file none of whose
-// answers were merged stays as it was; one whose name is taken meanwhile
-// stays claimed, for the next run.
-void release_claims(CaptureUpdate& run, const CapturePass& pass, bool only_kept);
+// Batch mode: gives a claimed file none of whose answers were merged its
+// player's name back, so it stays as it was (one whose name was taken
+// meanwhile stays claimed, for the next run); release_claims does so for
+// every file of a pass that stopped.
 void release(CaptureUpdate& run, const std::string& name, const std::string& claimed);
+void release_claims(CaptureUpdate& run, const CapturePass& pass);
 // Single-pass mode: replaces each lesson capture file by its temporary file.
 void delete_files(CaptureUpdate& run, CapturePass& pass);
 

@@ -98,10 +98,8 @@ void release(CaptureUpdate& run, const std::string& name, const std::string& cla
     run.transact.move_file(claimed, run.transact, name, machine::NameMatch::made_by_system);
 }
 
-void release_claims(CaptureUpdate& run, const CapturePass& pass, bool only_kept) {
-    for (const CaptureFileRead& file : pass.files) {
-        if (file.kept || !only_kept) release(run, file.name, file.read_as);
-    }
+void release_claims(CaptureUpdate& run, const CapturePass& pass) {
+    for (const CaptureFileRead& file : pass.files) release(run, file.name, file.read_as);
 }
 
 ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {

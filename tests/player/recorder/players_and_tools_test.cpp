@@ -1,10 +1,10 @@
 // Fifty players append lessons and captured answers through the real
 // recorder on the host file system while recupdate and capupdate's batch
 // passes run again and again, each in a process of its own; then both run
-// again after the players have left. Every lesson line must reach the permanent records exactly once and
-// every captured response the lesson capture files exactly once.
-#include <gtest/gtest.h>
+// again after the players have left. Every lesson line must reach the permanent records exactly
+// once and every captured response the lesson capture files exactly once.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,12 +37,16 @@ std::string student(int player) {
     std::snprintf(id, sizeof id, "S%02d", player);
     return id;
 }
-std::string lesson_name(int lesson) { return "L" + std::to_string(lesson + 1); }
+std::string lesson_name(int lesson) {
+    return "L" + std::to_string(lesson + 1);
+}
 std::int64_t lesson_time(int player, int lesson) {
     return first_login + player * 1000 + (lesson + 1) * 10;
 }
 // Right answers only at even positions, so both signs are met.
-bool right(int response) { return response % 2 == 0; }
+bool right(int response) {
+    return response % 2 == 0;
+}
 std::string answer(int player, int lesson, int response) {
     return "a" + std::to_string(player) + "-" + std::to_string(lesson) + "-" +
            std::to_string(response);
@@ -225,8 +229,7 @@ TEST_F(PlayersAndToolsTest, EveryLessonAndResponseIsMergedExactlyOnce) {
                                   "/10");
             for (int r = 0; r < responses_per_lesson; ++r)
                 responses.expect(lesson_name(l) + " #T" + std::to_string(r) + " " +
-                                 (right(r) ? "+" : "-") + ":" + student(p) + ":" +
-                                 answer(p, l, r));
+                                 (right(r) ? "+" : "-") + ":" + student(p) + ":" + answer(p, l, r));
         }
     }
     for (const auto& entry : std::filesystem::directory_iterator(host_path("tarvo/records"))) {
@@ -269,14 +272,14 @@ TEST_F(PlayersAndToolsTest, EveryLessonAndResponseIsMergedExactlyOnce) {
     EXPECT_EQ(responses.lost(), 0);
     EXPECT_EQ(responses.twice(), 0);
     EXPECT_EQ(left, std::vector<std::string>{});
-    std::printf("[ figures  ] %d sessions, %d lessons, %d responses; %d tool runs while the "
-                "players wrote (%d of them merged files), %d in all; %d session files claimed "
-                "before their logout; lessons lost %d, twice %d; responses lost %d, twice %d\n",
-                players, players * lessons_per_session,
-                players * lessons_per_session * responses_per_lesson, runs_while_writing,
-                merging_while_writing, recupdate_runs + capupdate_runs, split_sessions,
-                lesson_entries.lost(),
-                lesson_entries.twice(), responses.lost(), responses.twice());
+    std::printf(
+        "[ figures  ] %d sessions, %d lessons, %d responses; %d tool runs while the "
+        "players wrote (%d of them merged files), %d in all; %d session files claimed "
+        "before their logout; lessons lost %d, twice %d; responses lost %d, twice %d\n",
+        players, players * lessons_per_session,
+        players * lessons_per_session * responses_per_lesson, runs_while_writing,
+        merging_while_writing, recupdate_runs + capupdate_runs, split_sessions,
+        lesson_entries.lost(), lesson_entries.twice(), responses.lost(), responses.twice());
 }
 
 }  // namespace
