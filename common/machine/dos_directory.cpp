@@ -199,17 +199,15 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
         set(error, open_failure(errno));
         return false;
     }
+    // Locked first, so that the size is the one after the writer that held the lock.
+    if (locked && !wait_for_lock(fd.get())) {
+        set(error, dos_error_from_errno(errno));
+        return false;
+    }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         set(error, DosError::access_denied);
         return false;
-    }
-    if (locked) {
-        // The size is the one after the writer that held the lock.
-        if (!wait_for_lock(fd.get()) || ::fstat(fd.get(), &status) != 0) {
-            set(error, dos_error_from_errno(errno));
-            return false;
-        }
     }
     // One read for a file that does not grow meanwhile: a regular file reads
     // short only at its end.
@@ -301,6 +299,23 @@ DosError DosDirectory::move_file(std::string_view name, DosDirectory& target,
     removed(source);
     target.added(made);
     return DosError::none;
+}
+
+DosError DosDirectory::rename_within(std::string_view name, std::string_view new_name) {
+    if (!is_open()) return open_error_;
+    if (!is_plain_name(name) || !is_plain_name(new_name)) return DosError::file_not_found;
+    std::string from(name);
+    std::string to = to_upper_ascii(new_name);
+    if (::renameat2(fd_.get(), from.c_str(), fd_.get(), to.c_str(), RENAME_NOREPLACE) == 0) {
+        removed(from);
+        added(to);
+        return DosError::none;
+    }
+    if (errno == EEXIST) return DosError::access_denied;  // DOS never renames over a name
+    // Another spelling, or a file system without RENAME_NOREPLACE.
+    if (errno == ENOENT || errno == ENOSYS || errno == EINVAL)
+        return move_file(name, *this, new_name, NameMatch::made_by_system);
+    return dos_error_from_errno(errno);
 }
 
 DosError DosDirectory::replace_file(std::string_view temporary, std::string_view target_name,

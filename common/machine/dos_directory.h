@@ -59,6 +59,10 @@ public:
     // `match` is how an existing `to_name` is looked for.
     DosError move_file(std::string_view name, DosDirectory& target, std::string_view to_name,
                        NameMatch match = NameMatch::any_case);
+    // Renames `name` to `new_name` in this directory, never over an existing
+    // name: one host call where `name` is the host spelling and `new_name`
+    // upper case (the system's own names), else as move_file.
+    DosError rename_within(std::string_view name, std::string_view new_name);
     // Renames `temporary` over `target_name` in one step, without flushing:
     // the caller flushes the temporary file first and the directory after.
     DosError replace_file(std::string_view temporary, std::string_view target_name,

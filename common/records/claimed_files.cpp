@@ -45,8 +45,7 @@ std::vector<ClaimedInput> list_inputs(const std::vector<std::string>& listed,
 
 machine::DosError claim(machine::DosDirectory& directory, ClaimedInput& input) {
     if (input.is_claimed) return machine::DosError::none;
-    machine::DosError error = directory.move_file(input.name, directory, input.claimed,
-                                                  machine::NameMatch::made_by_system);
+    machine::DosError error = directory.rename_within(input.name, input.claimed);
     if (error == machine::DosError::none) input.is_claimed = true;
     return error;
 }

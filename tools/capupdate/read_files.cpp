@@ -95,7 +95,7 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
 }  // namespace
 
 void release(CaptureUpdate& run, const std::string& name, const std::string& claimed) {
-    run.transact.move_file(claimed, run.transact, name, machine::NameMatch::made_by_system);
+    run.transact.rename_within(claimed, name);
 }
 
 void release_claims(CaptureUpdate& run, const CapturePass& pass) {
