@@ -1,6 +1,7 @@
 #pragma once
-// The batch tools' claim on the players' files. Before recupdate reads a
-// transaction file (`X.REC`), and before a batch pass of capupdate reads a
+// The batch tools' claim on the players' files. Before recupdate merges a
+// transaction file (`X.REC`) whose session has not logged out (a finished
+// one is never written again), and before a batch pass of capupdate reads a
 // capture file (`X.CAP`), it renames the file to its claimed name (`X.RCK`,
 // `X.CPK`), which no player writes, and then reads it under its lock, after
 // any append in flight (record_append.h tells the writers' side). A claimed

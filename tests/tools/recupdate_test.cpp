@@ -78,8 +78,8 @@ TEST_F(RecupdateTest, TwoFilesOfOneStudentAreMergedInDirectoryOrder) {
     EXPECT_EQ(error_log(), log_start);
 }
 
-// A run claims each transaction file (`.REC` to `.RCK`) before it reads it.
-// Files a stopped run claimed are merged, reported and moved under their
+// A run claims each transaction file whose session has not logged out
+// (`.REC` to `.RCK`) before it merges it. Files a stopped run claimed are merged, reported and moved under their
 // players' names; a player's file whose claimed name is still taken waits.
 TEST_F(RecupdateTest, FilesClaimedByAStoppedRunAreMergedUnderTheirPlayersNames) {
     std::string stopped = "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n";
@@ -315,12 +315,11 @@ TEST_F(RecupdateTest, WithoutTheRecordsDirectoryNothingIsLost) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
               "delete_files - cannot access \\tarvo\\records\\AB: Path not found\n"
-              "delete_files - cannot move \\tarvo\\transact\\AB1.RCK to "
+              "delete_files - cannot move \\tarvo\\transact\\AB1.REC to "
               "\\tarvo\\records\\errors\\AB1.REC: "
               "Path not found\n"
               "record_errors - cannot open error.log: Path not found\n");
-    // Claimed, it stays for the next run, which lists claimed files too.
-    EXPECT_TRUE(exists("TARVO/TRANSACT/AB1.RCK"));
+    EXPECT_TRUE(exists("TARVO/TRANSACT/AB1.REC"));
 }
 
 TEST_F(RecupdateTest, BadTransactionFilesAreReportedAndNothingCrashes) {

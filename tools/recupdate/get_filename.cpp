@@ -1,5 +1,5 @@
 // get_filename: the transaction files waiting in the transaction directory,
-// each claimed before it is read, and those a stopped run claimed.
+// and those a stopped run claimed.
 #include "common/machine/find_file.h"
 #include "common/records/claimed_files.h"
 #include "common/records/record_paths.h"
@@ -29,21 +29,15 @@ bool get_filename(RecordsUpdate& run) {
         }
         listed.push_back(name);
     }
-    for (records::ClaimedInput& input :
+    for (const records::ClaimedInput& input :
          records::list_inputs(listed, records::transaction_extension,
                               records::claimed_transaction_extension)) {
-        if (machine::DosError error = records::claim(run.transact, input);
-            error != machine::DosError::none) {
-            // A file that cannot be claimed waits for a later run; after a
-            // full disk or an I/O error nothing more is done now.
-            print_system_error(run.err,
-                               "get_filename - cannot claim " +
-                                   records::path_in(records::transaction_directory, input.name),
-                               error);
-            if (machine::is_device_failure(error)) return false;
-            continue;
-        }
-        run.entries.push_back(TransactionEntry{input.name, {}, {}, 0, 0, {}, 0, {}, input.claimed});
+        TransactionEntry entry;
+        entry.file_name = input.name;
+        // Claimed by a stopped run, or (build_records) when still open.
+        entry.claimed_name = input.is_claimed ? input.claimed : input.name;
+        entry.claimed = input.is_claimed;
+        run.entries.push_back(std::move(entry));
     }
     if (run.entries.empty()) {
         run.err << "Tarvo database is up to date!\n";
