@@ -5,7 +5,8 @@
 // an append is never half made by this program's buffering.
 //
 // Players append while the batch tools run. A tool claims a transaction or
-// capture file by renaming it, then locks and reads it; a writer locks the
+// capture file a player may still write by renaming it, then locks and
+// reads it (claimed_files.h); a writer locks the
 // file it opened by name and writes only while that name still leads to it
 // (DosFile::still_named). An append is thus read by the tool whole, or finds
 // its file claimed (`missing`) and the writer begins a new file of its own.

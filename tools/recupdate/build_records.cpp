@@ -58,8 +58,6 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
     if (entry.logout_time == 0) entry.problems |= no_logout_time;
 }
 
-}  // namespace
-
 // A file that may still grow (its session has not logged out, or it could
 // not be read whole) is claimed and read again: from then on no player
 // writes it (claimed_files.h). A finished file is merged as it is.
@@ -85,6 +83,8 @@ bool claim_and_read_again(RecordsUpdate& run, TransactionEntry& entry) {
     read_transaction_file(run, entry);
     return true;
 }
+
+}  // namespace
 
 bool build_records(RecordsUpdate& run) {
     run.out << "Reading transaction files.\n";
