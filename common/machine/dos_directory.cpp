@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -204,6 +205,15 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
         set(error, dos_error_from_errno(errno));
         return false;
     }
+    // Unlocked before the descriptor is closed, however this ends: a later
+    // open of the file in this run (the claim reads it again) never waits
+    // for a lock left behind by a close that failed.
+    struct Unlock {
+        int fd;
+        ~Unlock() {
+            if (fd >= 0) ::flock(fd, LOCK_UN);
+        }
+    } unlock{locked ? fd.get() : -1};
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         set(error, DosError::access_denied);

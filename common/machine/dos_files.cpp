@@ -129,7 +129,8 @@ DosFile::DosFile(DosFile&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
       converted_(std::move(other.converted_)),
       error_(other.error_),
-      text_ended_(other.text_ended_) {}
+      text_ended_(other.text_ended_),
+      locked_(std::exchange(other.locked_, false)) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (this != &other) {
@@ -138,6 +139,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
         converted_ = std::move(other.converted_);
         error_ = other.error_;
         text_ended_ = other.text_ended_;
+        locked_ = std::exchange(other.locked_, false);
     }
     return *this;
 }
@@ -200,6 +202,9 @@ bool DosFile::close() {
         note_failure(errno);
         written = false;
     }
+    // The next open of the file never waits for this lock, whatever the close answers.
+    if (locked_) ::flock(::fileno(stream_), LOCK_UN);
+    locked_ = false;
     if (std::fclose(stream_) != 0) {
         note_failure(errno);
         written = false;
@@ -288,7 +293,7 @@ bool wait_for_lock(int fd) {
 
 bool DosFile::lock_exclusive() {
     if (!stream_) return false;
-    if (wait_for_lock(::fileno(stream_))) return true;
+    if (wait_for_lock(::fileno(stream_))) return locked_ = true;
     note_failure(errno);
     return false;
 }

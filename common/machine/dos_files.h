@@ -82,6 +82,8 @@ class DosFile {
     DosError error_ = DosError::none;
     // A Ctrl-Z ends DOS text: read_line reads nothing after it.
     bool text_ended_ = false;
+    // lock_exclusive was granted: close unlocks before it closes.
+    bool locked_ = false;
 };
 
 // flock(LOCK_EX) of a host descriptor, waiting; true also where the file
