@@ -49,8 +49,7 @@ public:
     bool read_whole_file(std::string_view name, std::string& out, DosError* error = nullptr);
     // The same, once the file's exclusive lock is granted (DosFile::lock_exclusive):
     // a file a tool has just claimed is read after the append in flight.
-    bool read_whole_file_locked(std::string_view name, std::string& out,
-                                DosError* error = nullptr);
+    bool read_whole_file_locked(std::string_view name, std::string& out, DosError* error = nullptr);
     // True when the file exists and may be written (it is not read-only).
     DosError check_writable(std::string_view name);
     bool file_exists(std::string_view name);

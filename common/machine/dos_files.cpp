@@ -85,9 +85,8 @@ DosError resolve_move(std::string_view from, std::string_view to, ResolvedPath& 
 }
 
 // The directories that hold both ends of a move, for one renameat.
-DosError open_parent_directories(const ResolvedPath& source, const ResolvedPath& target,
-                                 int flags, ParentDirectory& source_parent,
-                                 ParentDirectory& target_parent) {
+DosError open_parent_directories(const ResolvedPath& source, const ResolvedPath& target, int flags,
+                                 ParentDirectory& source_parent, ParentDirectory& target_parent) {
     if (DosError error = open_parent_directory(source, flags, source_parent);
         error != DosError::none) {
         return error;
@@ -496,10 +495,9 @@ DosError replace_file(std::string_view temporary, std::string_view target,
 DosError sync_directory(std::string_view dos_path) {
     ResolvedPath resolved = drive_table().resolve_directory(dos_path);
     if (resolved.error != DosError::none) return resolved.error;
-    HostDescriptor directory(
-        resolved.host == resolved.root
-            ? ::open(resolved.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-            : open_resolved(resolved, O_RDONLY | O_DIRECTORY));
+    HostDescriptor directory(resolved.host == resolved.root
+                                 ? ::open(resolved.root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                                 : open_resolved(resolved, O_RDONLY | O_DIRECTORY));
     if (!directory.valid()) return dos_error_from_errno(errno);
     if (::fsync(directory.get()) != 0) return dos_error_from_errno(errno);
     return DosError::none;

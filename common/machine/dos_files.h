@@ -25,7 +25,7 @@ enum class OpenMode {
 // Only regular files are ever opened: a FIFO, device, directory or symbolic
 // link answers access_denied, and opening never blocks.
 class DosFile {
-  public:
+public:
     DosFile() = default;
     DosFile(const DosFile&) = delete;
     DosFile& operator=(const DosFile&) = delete;
@@ -70,7 +70,7 @@ class DosFile {
     // Writes `line` followed by CR LF.
     bool write_line(std::string_view line);
 
-  private:
+private:
     friend class DosDirectory;
     explicit DosFile(std::FILE* stream) : stream_(stream) {}
     // Takes over an open descriptor of a regular file; closed on failure.

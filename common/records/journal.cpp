@@ -102,8 +102,8 @@ InputStep carry_out_input_step(machine::DosDirectory& directory, std::string_vie
         if (content_fingerprint(bytes) != fingerprint) return InputStep::changed;
     }
     if (moved_name.empty()) moved_name = name;
-    error = moved_to ? directory.move_file(name, *moved_to, moved_name)
-                     : directory.remove_file(name);
+    error =
+        moved_to ? directory.move_file(name, *moved_to, moved_name) : directory.remove_file(name);
     return error == DosError::none ? InputStep::done : InputStep::failed;
 }
 

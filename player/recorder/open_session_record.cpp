@@ -8,13 +8,13 @@
 #include "common/records/record_append.h"
 #include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
+#include "player/base/panic.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 #include "player/recorder/record_files.h"
 #include "player/recorder/recorder_state.h"
-#include "player/base/panic.h"
-#include "player/base/ui_text.h"
 #include "player/recorder/session_record.h"
 #include "player/recorder/unique_record_name.h"
-#include "player/base/session_state.h"
 
 namespace tarvo::player {
 
@@ -38,7 +38,9 @@ bool begin_transaction_file(const std::string& more_lines) {
         if (!created) return false;
         std::string path = records::path_in(records::transaction_directory, created->name);
         switch (records::write_new_record(created->file, path, lines)) {
-            case records::AppendResult::written: state.transaction_file = created->name; return true;
+            case records::AppendResult::written:
+                state.transaction_file = created->name;
+                return true;
             case records::AppendResult::missing: continue;
             case records::AppendResult::failed: machine::remove_file(path); return false;
         }

@@ -9,13 +9,13 @@
 #include "common/records/record_append.h"
 #include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
+#include "player/base/panic.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 #include "player/recorder/capture_list.h"
 #include "player/recorder/record_files.h"
 #include "player/recorder/recorder_state.h"
-#include "player/base/panic.h"
-#include "player/base/ui_text.h"
 #include "player/recorder/session_record.h"
-#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

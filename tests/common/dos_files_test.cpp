@@ -24,8 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr OpenMode every_mode[] = {OpenMode::read, OpenMode::write, OpenMode::append,
-                                   OpenMode::read_write, OpenMode::exclusive_create,
+constexpr OpenMode every_mode[] = {OpenMode::read,
+                                   OpenMode::write,
+                                   OpenMode::append,
+                                   OpenMode::read_write,
+                                   OpenMode::exclusive_create,
                                    OpenMode::append_existing};
 
 std::vector<std::string> names_in(const fs::path& directory) {
@@ -230,8 +233,7 @@ TEST_F(DosFilesTest, TheReplacementTellsWhichStepFailed) {
     EXPECT_EQ(step, ReplaceStep::none);
     EXPECT_EQ(read_file("RECORDS/AB"), "new\r\n");
     // No temporary file: nothing was flushed, nothing renamed.
-    EXPECT_EQ(replace_file("\\RECORDS\\AB.$$$", "\\RECORDS\\AB", &step),
-              DosError::file_not_found);
+    EXPECT_EQ(replace_file("\\RECORDS\\AB.$$$", "\\RECORDS\\AB", &step), DosError::file_not_found);
     EXPECT_EQ(step, ReplaceStep::rename);
     EXPECT_EQ(sync_directory("\\RECORDS"), DosError::none);
     EXPECT_EQ(sync_directory("\\"), DosError::none);
@@ -317,8 +319,8 @@ TEST_F(DosFilesTest, AnOpenFileKnowsWhetherItsNameStillLeadsToItAndHoldsItsLock)
 
         // Another open of the same file cannot have the lock until this one closes.
         int other = ::open(host_path("transact").c_str(), O_RDONLY | O_DIRECTORY);
-        int same = ::openat(other, fs::exists(host_path("transact/AB1.RCK")) ? "AB1.RCK" : "AB1.REC",
-                            O_RDONLY);
+        int same = ::openat(
+            other, fs::exists(host_path("transact/AB1.RCK")) ? "AB1.RCK" : "AB1.REC", O_RDONLY);
         ::close(other);
         if (same >= 0 && c.still_named) {
             EXPECT_NE(::flock(same, LOCK_EX | LOCK_NB), 0);
@@ -335,7 +337,7 @@ TEST_F(DosFilesTest, AnOpenFileKnowsWhetherItsNameStillLeadsToItAndHoldsItsLock)
 
 // The drive O: is lab/drive; lab/outside must stay out of reach whatever the path.
 class ConfinementTest : public testing::LabFixture {
-  protected:
+protected:
     void SetUp() override {
         LabFixture::SetUp();
         make_directory("drive/sub");

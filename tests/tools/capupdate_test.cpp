@@ -21,7 +21,7 @@ constexpr std::string_view lesson_one_script =
     "C Lesson one\nLOG\n#T1\n?Say yes\n+yes\n#T2\n?Say no\n+no\n#T3\n?Say maybe\n+maybe\n";
 
 class CapupdateTest : public testing::ToolsFixture {
-  protected:
+protected:
     void SetUp() override {
         ToolsFixture::SetUp();
         make_directory("TARVO/CAPTURE/C1");
@@ -121,8 +121,8 @@ TEST_F(CapupdateTest, FilesClaimedByAStoppedPassAreReadAgain) {
     std::string merged = "#T1\n+:AB:stopped\n#T2\n+:EF:no\n";
 
     testing::ToolRun single = run();
-    EXPECT_EQ(single.out,
-              "Reading '.CAP' files.\n\tA.CAP\n\tB.CAP\n" + pass_end + "Capture update completed!\n");
+    EXPECT_EQ(single.out, "Reading '.CAP' files.\n\tA.CAP\n\tB.CAP\n" + pass_end +
+                              "Capture update completed!\n");
     EXPECT_EQ(lesson_capture(), merged);
     for (const char* kept : {"A.CPK", "A.CAP", "B.CAP"})
         EXPECT_TRUE(exists("TARVO/TRANSACT/" + std::string(kept))) << kept;
@@ -277,8 +277,10 @@ TEST_F(CapupdateTest, AStoppedPassIsFinishedOnceBeforeTheNextPass) {
     write_file("TARVO/TRANSACT/CAPUPDAT.JNL",
                "TARVO CAPUPDATE JOURNAL\r\n"
                "replace \\tarvo\\capture\\C1\\L1\r\n"
-               "delete " + records::content_fingerprint(a_text) + " A.CAP\r\n"
-               "END\r\n");
+               "delete " +
+                   records::content_fingerprint(a_text) +
+                   " A.CAP\r\n"
+                   "END\r\n");
     testing::ToolRun result = run({"1"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");

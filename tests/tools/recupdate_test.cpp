@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/tools_fixture.h"
 #include "common/records/journal.h"
+#include "tests/tools/tools_fixture.h"
 #include "tools/recupdate/student_record_lines.h"
 
 namespace tarvo::tools {
@@ -33,7 +33,7 @@ constexpr std::string_view log_start =
     "\n\n\t\t\t***  TARVO ERROR LOG ***\n\nGenerated on:  Tue Nov 14 22:13:21 2023\n";
 
 class RecupdateTest : public testing::ToolsFixture {
-  protected:
+protected:
     void SetUp() override {
         ToolsFixture::SetUp();
         write_dos_text("TARVO/TRANSACT/ROLL",
@@ -79,8 +79,8 @@ TEST_F(RecupdateTest, TwoFilesOfOneStudentAreMergedInDirectoryOrder) {
 }
 
 // A run claims each transaction file whose session has not logged out
-// (`.REC` to `.RCK`) before it merges it. Files a stopped run claimed are merged, reported and moved under their
-// players' names; a player's file whose claimed name is still taken waits.
+// (`.REC` to `.RCK`) before it merges it. Files a stopped run claimed are merged, reported and
+// moved under their players' names; a player's file whose claimed name is still taken waits.
 TEST_F(RecupdateTest, FilesClaimedByAStoppedRunAreMergedUnderTheirPlayersNames) {
     std::string stopped = "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n";
     std::string no_class = "ZZ\n1700000000\n1700000600:\\TARVO\\C1\\L2:3/10\n1700000900\n";
@@ -402,8 +402,10 @@ namespace {
 // that holds other bytes than the ones read is kept, and only then the new
 // files are merged.
 TEST_F(RecupdateTest, AStoppedRunIsFinishedOnceBeforeTheNextRun) {
-    const std::string zz_text = "ZZ\r\n1700000000\r\n1700000100:\\TARVO\\C1\\L1:30/10\r\n1700000900\r\n";
-    const std::string cd_text = "CD\r\n1700000000\r\n1700000100:\\TARVO\\C1\\L1:50/10\r\n1700000900\r\n";
+    const std::string zz_text =
+        "ZZ\r\n1700000000\r\n1700000100:\\TARVO\\C1\\L1:30/10\r\n1700000900\r\n";
+    const std::string cd_text =
+        "CD\r\n1700000000\r\n1700000100:\\TARVO\\C1\\L1:50/10\r\n1700000900\r\n";
     write_file("TARVO/TRANSACT/ZZ1.REC", zz_text);
     write_file("TARVO/TRANSACT/CD1.REC", cd_text);
     write_file("TARVO/RECORDS/ERRORS/ERROR.LOG", "old\r\n\r\n\r\n\t\t\t***  TARVO");
@@ -418,10 +420,16 @@ TEST_F(RecupdateTest, AStoppedRunIsFinishedOnceBeforeTheNextRun) {
                "report \r\n"
                "report File: ZZ1.REC - Student: ZZ\r\n"
                "report No class for student.\r\n"
-               "delete " + records::content_fingerprint("gone") + " AB1.REC\r\n"
-               "move " + records::content_fingerprint(zz_text) + " ZZ1.REC\r\n"
-               "delete " + records::content_fingerprint("other bytes") + " CD1.REC\r\n"
-               "END\r\n");
+               "delete " +
+                   records::content_fingerprint("gone") +
+                   " AB1.REC\r\n"
+                   "move " +
+                   records::content_fingerprint(zz_text) +
+                   " ZZ1.REC\r\n"
+                   "delete " +
+                   records::content_fingerprint("other bytes") +
+                   " CD1.REC\r\n"
+                   "END\r\n");
     testing::ToolRun result = run();
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "Finishing the update that stopped.\n" + updating({"CD1.REC"}));

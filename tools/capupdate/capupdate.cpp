@@ -33,8 +33,8 @@ bool read_files_per_pass(const std::string& argument, std::size_t& count) {
 // An existing lesson capture file that cannot be read is never replaced.
 bool old_file_unreadable(const CaptureLesson& lesson) {
     machine::DosError error = machine::DosError::none;
-    machine::DosFile file = machine::DosFile::open(
-        records::lesson_capture_path(lesson.lesson_path), machine::OpenMode::read, &error);
+    machine::DosFile file = machine::DosFile::open(records::lesson_capture_path(lesson.lesson_path),
+                                                   machine::OpenMode::read, &error);
     return !file && error != machine::DosError::file_not_found &&
            error != machine::DosError::path_not_found;
 }
@@ -46,8 +46,8 @@ void keep_files_of_unreadable_lessons(CapturePass& pass) {
     std::vector<bool> unreadable(pass.lessons.size(), false);
     for (std::size_t i = 0; i < pass.lessons.size(); ++i) {
         const CaptureLesson& lesson = pass.lessons[i];
-        unreadable[i] = records::is_lesson_path_under_tarvo(lesson.lesson_path) &&
-                        old_file_unreadable(lesson);
+        unreadable[i] =
+            records::is_lesson_path_under_tarvo(lesson.lesson_path) && old_file_unreadable(lesson);
     }
     std::vector<bool> kept_id(pass.ids.size(), false);
     bool any = false;
@@ -91,9 +91,9 @@ bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
 
 int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     using namespace capupdate;
-    CaptureUpdate run{out,  err, true, 0, {},
-                      machine::DosDirectory::open(records::transaction_directory),
-                      {},   0,   false};
+    CaptureUpdate run{out, err, true,
+                      0,   {},  machine::DosDirectory::open(records::transaction_directory),
+                      {},  0,   false};
     if (!arguments.empty()) {
         run.single_pass = false;
         if (!read_files_per_pass(arguments[0], run.files_per_pass)) {

@@ -68,8 +68,8 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
     auto id = static_cast<std::uint32_t>(pass.ids.size());
     pass.ids.emplace_back(line);
     // Only a batch pass deletes the file, and only its journal needs to know it again.
-    CaptureFileRead read{name, read_as, {},
-                         run.single_pass ? "" : records::content_fingerprint(bytes)};
+    CaptureFileRead read{
+        name, read_as, {}, run.single_pass ? "" : records::content_fingerprint(bytes)};
     CaptureLesson* lesson = nullptr;
     std::size_t lesson_index = 0;
     CaptureTask* task = nullptr;  // the last response's: the next is mostly to the same
@@ -129,12 +129,11 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
         if (!run.single_pass) {
             if (machine::DosError error = records::claim(run.transact, input);
                 error != machine::DosError::none) {
-                print_system_error(run.err,
-                                   "read_files: cannot claim " +
-                                       records::path_in(records::transaction_directory,
-                                                        input.name) +
-                                       ": ",
-                                   error);
+                print_system_error(
+                    run.err,
+                    "read_files: cannot claim " +
+                        records::path_in(records::transaction_directory, input.name) + ": ",
+                    error);
                 run.left_in_place.insert(input.name);
                 if (!machine::is_device_failure(error)) continue;
                 more_files = false;

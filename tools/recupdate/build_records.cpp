@@ -62,10 +62,9 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
 // not be read whole) is claimed and read again: from then on no player
 // writes it (claimed_files.h). A finished file is merged as it is.
 bool claim_and_read_again(RecordsUpdate& run, TransactionEntry& entry) {
-    records::ClaimedInput input{entry.file_name,
-                                records::with_extension(entry.file_name,
-                                                        records::claimed_transaction_extension),
-                                false};
+    records::ClaimedInput input{
+        entry.file_name,
+        records::with_extension(entry.file_name, records::claimed_transaction_extension), false};
     if (machine::DosError error = records::claim(run.transact, input);
         error != machine::DosError::none) {
         print_system_error(run.err,

@@ -88,17 +88,16 @@ bool delete_files(RecordsUpdate& run) {
     // that a stopped run is finished by the next one, its report included.
     RemainingSteps& remaining = run.remaining;
     for (const TransactionEntry& entry : run.entries)
-        remaining.inputs.push_back(InputFile{entry.claimed_name, entry.goes_to_errors(),
-                                             entry.fingerprint});
+        remaining.inputs.push_back(
+            InputFile{entry.claimed_name, entry.goes_to_errors(), entry.fingerprint});
     remaining.log_size = error_log_size();
     remaining.report = error_report(run);
     if (DosError error = records::write_journal(run.transact, records::recupdate_journal_name,
                                                 recupdate_journal_title, journal_steps(remaining));
         error != DosError::none) {
-        print_system_error(run.err,
-                           "delete_files - cannot write " +
-                               std::string(records::recupdate_journal_path),
-                           error);
+        print_system_error(
+            run.err, "delete_files - cannot write " + std::string(records::recupdate_journal_path),
+            error);
         return false;
     }
     return carry_out_inputs(run, false);

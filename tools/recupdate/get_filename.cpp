@@ -29,9 +29,8 @@ bool get_filename(RecordsUpdate& run) {
         }
         listed.push_back(name);
     }
-    for (const records::ClaimedInput& input :
-         records::list_inputs(listed, records::transaction_extension,
-                              records::claimed_transaction_extension)) {
+    for (const records::ClaimedInput& input : records::list_inputs(
+             listed, records::transaction_extension, records::claimed_transaction_extension)) {
         TransactionEntry entry;
         entry.file_name = input.name;
         // Claimed by a stopped run, or (build_records) when still open.

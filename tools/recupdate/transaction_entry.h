@@ -66,7 +66,7 @@ struct TransactionEntry {
     std::int64_t logout_time = 0;            // 0 when absent
     std::vector<TransactionLesson> lessons;  // score of at least 1, in file order
     std::uint16_t problems = 0;
-    std::string fingerprint;  // of the bytes read, for a finishing run
+    std::string fingerprint;   // of the bytes read, for a finishing run
     std::string claimed_name;  // its name in the directory: claimed (claimed_files.h) or not
     bool claimed = false;
     // Its last line is its logout line: the session is over, no player
