@@ -14,9 +14,9 @@
 #include "common/machine/drives.h"
 #include "common/machine/report.h"
 #include "common/machine/test_machine.h"
+#include "player/base/pools.h"
 #include "player/content/lesson_script.h"
 #include "player/content/taskbase.h"
-#include "player/base/pools.h"
 #include "tests/harness/taskbase_writer.h"
 
 namespace {
@@ -27,14 +27,16 @@ using namespace tarvo;
 class BenchLab {
 public:
     BenchLab() {
-        std::string templ = (std::filesystem::temp_directory_path() / "tarvo-bench-XXXXXX").string();
+        std::string templ =
+            (std::filesystem::temp_directory_path() / "tarvo-bench-XXXXXX").string();
         if (!::mkdtemp(templ.data())) std::abort();
         root_ = templ;
         machine::install_test_machine();
         machine::drive_table().unmap_all();
         machine::drive_table().map('O', root_);
         machine::drive_table().select_drive('O');
-        machine::set_failure_reporter([](std::string_view) {});  // out of memory is expected while probing
+        machine::set_failure_reporter(
+            [](std::string_view) {});  // out of memory is expected while probing
     }
     ~BenchLab() {
         std::error_code ignored;
@@ -124,8 +126,13 @@ std::string make_taskbase(int entries) {
     std::vector<testing::TaskbaseTask> tasks;
     tasks.reserve(static_cast<std::size_t>(entries));
     for (int i = 0; i < entries; ++i) {
-        tasks.push_back({"w" + std::to_string(i), 0xA3BD, -1, 3, 1,
-                         {"?Translate: the house", "+das Haus;Richtig!", "-die Haus;Der Artikel!"}});
+        tasks.push_back(
+            {"w" + std::to_string(i),
+             0xA3BD,
+             -1,
+             3,
+             1,
+             {"?Translate: the house", "+das Haus;Richtig!", "-die Haus;Der Artikel!"}});
     }
     return testing::make_taskbase(tasks);
 }

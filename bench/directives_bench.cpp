@@ -8,13 +8,13 @@
 
 #include "common/machine/report.h"
 #include "common/machine/test_machine.h"
+#include "player/base/pools.h"
 #include "player/directives/deferral.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/put_text.h"
 #include "player/screen/window_record.h"
 #include "player/screen/windows.h"
-#include "player/base/pools.h"
 #include "tests/player/directives/lesson_windows.h"
 
 namespace {

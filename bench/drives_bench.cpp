@@ -20,7 +20,7 @@ using namespace tarvo::machine;
 // A drive O: with one directory of `count` files, spelt in lower case so
 // that a lookup by another spelling has to read the directory.
 class LargeDirectory {
-  public:
+public:
     explicit LargeDirectory(int count) {
         std::string templ = (fs::temp_directory_path() / "tarvo-bench-XXXXXX").string();
         root_ = ::mkdtemp(templ.data());
@@ -38,7 +38,7 @@ class LargeDirectory {
         fs::remove_all(root_, ignored);
     }
 
-  private:
+private:
     fs::path root_;
 };
 

@@ -13,6 +13,7 @@
 #include "common/machine/machine.h"
 #include "common/machine/terminal_renderer.h"
 #include "common/machine/test_machine.h"
+#include "player/base/session_state.h"
 #include "player/content/task_record.h"
 #include "player/directives/task_list.h"
 #include "player/exercise/answer_editor.h"
@@ -20,7 +21,6 @@
 #include "player/menus/string_file.h"
 #include "player/screen/windows.h"
 #include "player/session/session.h"
-#include "player/base/session_state.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ using namespace tarvo;
 // and keeps the size of each render.
 class RenderingDisplay final : public machine::DisplaySink {
 public:
-    void present(const machine::VideoState& video) override { last_bytes = renderer.render(video).size(); }
+    void present(const machine::VideoState& video) override {
+        last_bytes = renderer.render(video).size();
+    }
     void bell() override {}
 
     machine::TerminalRenderer renderer{machine::RendererSettings{}};

@@ -1,7 +1,8 @@
 // The judge on the worst patterns we can build: 255 characters against a
 // 127-character answer that never fits, so every way through the pattern is
-// tried. Each match must stay below 1 ms; "max_us" is the slowest single
-// match seen (the first one included, which grows the matcher's storage).
+// tried; then the slowest cases the search (judge_search) has found. Each match must stay below 1
+// ms; "max_us" is the slowest single match seen (the first one included, which grows the matcher's
+// storage).
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "player/exercise/match_answer.h"
 #include "player/content/pattern_width.h"
+#include "player/exercise/match_answer.h"
 #include "tests/player/exercise/reference_matcher.h"
+#include "tests/player/exercise/slow_patterns.h"
 
 namespace {
 
@@ -75,6 +77,14 @@ std::vector<WorstCase> worst_cases() {
     };
 }
 
+std::vector<WorstCase> found_by_search() {
+    std::vector<WorstCase> cases;
+    for (const tarvo::testing::SlowPattern& slow : tarvo::testing::slow_patterns()) {
+        cases.push_back({slow.name, slow.pattern, slow.answer, slow.options});
+    }
+    return cases;
+}
+
 void match_worst_case(benchmark::State& state, const WorstCase& worst) {
     double slowest = 0;
     for (auto _ : state) {
@@ -106,7 +116,8 @@ BENCHMARK(BM_PlainBacktrackingThreeAnyTexts)->Unit(benchmark::kMillisecond);
 
 void BM_TypicalPattern(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(match_answer("the {big |little |}house", "the little house", strict));
+        benchmark::DoNotOptimize(
+            match_answer("the {big |little |}house", "the little house", strict));
     }
 }
 BENCHMARK(BM_TypicalPattern)->Unit(benchmark::kMicrosecond);
@@ -119,10 +130,14 @@ BENCHMARK(BM_PatternWidthNestedGroups)->Unit(benchmark::kMicrosecond);
 
 const bool registered = [] {
     static const std::vector<WorstCase> cases = worst_cases();
-    for (const WorstCase& worst : cases) {
-        benchmark::RegisterBenchmark((std::string("BM_Worst/") + worst.name).c_str(),
-                                     [&worst](benchmark::State& state) { match_worst_case(state, worst); })
-            ->Unit(benchmark::kMicrosecond);
+    static const std::vector<WorstCase> searched = found_by_search();
+    for (const std::vector<WorstCase>* list : {&cases, &searched}) {
+        for (const WorstCase& worst : *list) {
+            benchmark::RegisterBenchmark(
+                (std::string("BM_Worst/") + worst.name).c_str(),
+                [&worst](benchmark::State& state) { match_worst_case(state, worst); })
+                ->Unit(benchmark::kMicrosecond);
+        }
     }
     return true;
 }();

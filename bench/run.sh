@@ -9,4 +9,10 @@ for program in "$build"/bin/*_bench; do
     echo "== $(basename "$program")"
     "$program" "$@" || status=1
 done
+# The search for the slowest judging, briefly; run it longer by hand
+# (judge_search --seconds 600).
+if [[ -x $build/bin/judge_search ]]; then
+    echo "== judge_search"
+    "$build/bin/judge_search" --seconds 20 || status=1
+fi
 exit $status

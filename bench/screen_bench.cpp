@@ -10,11 +10,11 @@
 #include "common/machine/machine.h"
 #include "common/machine/terminal_renderer.h"
 #include "common/machine/test_machine.h"
+#include "player/base/edition.h"
+#include "player/base/pools.h"
 #include "player/screen/screen_counters.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 namespace {

@@ -1,11 +1,9 @@
 #!/usr/bin/env bash
 # Fails on a source file that clang-format (with the committed .clang-format)
 # would change, and names it.
-#   scripts/check-format.sh            the files listed in scripts/formatted-files.txt
-#   scripts/check-format.sh --all      every C++ file of the tree
+#   scripts/check-format.sh            every C++ file git tracks
 #   scripts/check-format.sh FILE...    the files given
-# Once the whole tree has been formatted, `--all` is the check to run: switch
-# the test in tests/CMakeLists.txt to it and drop the list.
+# Hand-laid tables stand between `// clang-format off` and `// clang-format on`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,12 +12,10 @@ if ! command -v clang-format >/dev/null 2>&1; then
     exit 2
 fi
 
-if [ "${1:-}" = "--all" ]; then
-    mapfile -t files < <(git ls-files '*.cpp' '*.h')
-elif [ "$#" -gt 0 ]; then
+if [ "$#" -gt 0 ]; then
     files=("$@")
 else
-    mapfile -t files < <(grep -v '^\s*\(#\|$\)' scripts/formatted-files.txt)
+    mapfile -t files < <(git ls-files '*.cpp' '*.h')
 fi
 
 changed=0

@@ -23,6 +23,9 @@ need chromium         command -v chromium
 need clang-format     command -v clang-format
 need man-db           command -v man
 need strace           command -v strace
+# `make fuzz`: clang and its libFuzzer and sanitizer runtimes.
+need clang            command -v clang++
+need libclang-rt-dev  sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"

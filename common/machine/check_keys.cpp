@@ -24,6 +24,7 @@ struct KeyName {
 };
 
 // The keys the lesson player uses, by name.
+// clang-format off
 constexpr KeyName key_names[] = {
     {0x1C0D, "Enter"},        {0x011B, "Esc"},          {0x0E08, "Backspace"},
     {0x0F09, "Tab"},          {0x3920, "Space"},        {0x4700, "Home"},
@@ -37,6 +38,7 @@ constexpr KeyName key_names[] = {
     {0x4D36, "keypad 6"},     {0x4737, "keypad 7"},     {0x4838, "keypad 8"},
     {0x4939, "keypad 9"},     {0x532E, "keypad ."},     {0x2E03, "Ctrl+C"},
 };
+// clang-format on
 
 void write_text(int row, int col, std::string_view text, std::uint8_t attribute) {
     for (char c : text) store_cell(row, col++, make_cell(static_cast<std::uint8_t>(c), attribute));

@@ -35,6 +35,8 @@ void pause_milliseconds(std::uint32_t milliseconds) {
     pause_ticks(static_cast<std::uint32_t>(std::uint64_t{milliseconds} * ticks_per_second / 1000));
 }
 
-std::int64_t calendar_time() { return the_machine().clock->calendar_seconds(); }
+std::int64_t calendar_time() {
+    return the_machine().clock->calendar_seconds();
+}
 
 }  // namespace tarvo::machine

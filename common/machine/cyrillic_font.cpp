@@ -24,6 +24,7 @@ struct FontLetter {
 
 // Capital and small letter of each key of the layer, in the order of the
 // layer's source table (A..Z, then ` ~ = + \ | [ { ] }).
+// clang-format off
 constexpr FontLetter font_letters[] = {
     {0x80, U'А'}, {0x98, U'а'},  // A
     {0x95, U'Б'}, {0xAE, U'б'},  // B
@@ -65,6 +66,7 @@ constexpr FontLetter font_letters[] = {
     // Latin letters with caron, whose base letters are c, s and z.
     {0xFB, U'č'}, {0xFC, U'š'}, {0xFD, U'ž'},
 };
+// clang-format on
 
 constexpr std::uint8_t first_stressed_vowel = 0xF1;
 constexpr std::uint8_t last_stressed_vowel = 0xF9;

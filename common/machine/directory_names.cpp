@@ -35,7 +35,9 @@ std::map<std::string, Listing>& listings() {
     return kept;
 }
 
-std::string key_of(const fs::path& directory) { return directory.lexically_normal().string(); }
+std::string key_of(const fs::path& directory) {
+    return directory.lexically_normal().string();
+}
 
 std::int64_t nanoseconds_of(const timespec& time) {
     return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
@@ -114,7 +116,8 @@ Listing* listing_after_change(const fs::path& directory, bool was_current) {
 }  // namespace
 
 void DirectoryChange::added(const std::string& name) {
-    if (Listing* listing = listing_after_change(directory_, listing_was_current_)) listing->names[to_upper_ascii(name)].insert(name);
+    if (Listing* listing = listing_after_change(directory_, listing_was_current_))
+        listing->names[to_upper_ascii(name)].insert(name);
 }
 
 void DirectoryChange::removed(const std::string& name) {
@@ -126,6 +129,8 @@ void DirectoryChange::removed(const std::string& name) {
     if (spellings->second.empty()) listing->names.erase(spellings);
 }
 
-void forget_directory_listings() { listings().clear(); }
+void forget_directory_listings() {
+    listings().clear();
+}
 
 }  // namespace tarvo::machine

@@ -29,7 +29,7 @@ struct ResolvedPath {
 };
 
 class DriveTable {
-  public:
+public:
     // Maps `letter` (either case) to `host_directory`; false for a bad letter.
     bool map(char letter, const std::filesystem::path& host_directory);
     void unmap_all();
@@ -57,7 +57,7 @@ class DriveTable {
     // anything else is path_not_found.
     ResolvedPath resolve_directory(std::string_view dos_path) const;
 
-  private:
+private:
     struct Drive {
         std::optional<std::filesystem::path> root;
         std::string current;  // relative to the root, backslash separated, upper-case as found

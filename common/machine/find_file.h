@@ -22,13 +22,13 @@ struct DirectoryEntry {
 // dot), normal files always, directories when 0x10 is asked, `.` and `..`
 // inside subdirectories, host dot-files never, names in order.
 class DirectorySearch {
-  public:
+public:
     DosError first(std::string_view pattern, std::uint8_t search_attributes);
     DosError next();
     // The entry found; an empty entry when the search has nothing (left).
     const DirectoryEntry& current() const;
 
-  private:
+private:
     std::vector<DirectoryEntry> entries_;
     std::size_t position_ = 0;
 };

@@ -83,24 +83,17 @@ DosError open_parent_directory(const ResolvedPath& path, int flags, ParentDirect
 
 DosError dos_error_from_errno(int error_number) {
     switch (error_number) {
-        case ENOENT:
-            return DosError::file_not_found;
+        case ENOENT: return DosError::file_not_found;
         case ENOTDIR:
         case ENAMETOOLONG:
-        case EXDEV:
-            return DosError::path_not_found;
-        case EEXIST:
-            return DosError::file_exists;
+        case EXDEV: return DosError::path_not_found;
+        case EEXIST: return DosError::file_exists;
         case EMFILE:
-        case ENFILE:
-            return DosError::too_many_open_files;
+        case ENFILE: return DosError::too_many_open_files;
         case ENOSPC:
-        case EDQUOT:
-            return DosError::disk_full;
-        case EIO:
-            return DosError::io_error;
-        default:
-            return DosError::access_denied;
+        case EDQUOT: return DosError::disk_full;
+        case EIO: return DosError::io_error;
+        default: return DosError::access_denied;
     }
 }
 

@@ -26,7 +26,7 @@ DosError dos_error_from_errno(int error_number);
 
 // A file descriptor closed on scope exit.
 class HostDescriptor {
-  public:
+public:
     HostDescriptor() = default;
     explicit HostDescriptor(int fd) : fd_(fd) {}
     HostDescriptor(const HostDescriptor&) = delete;
@@ -39,7 +39,7 @@ class HostDescriptor {
     // Gives up ownership.
     int release();
 
-  private:
+private:
     int fd_ = -1;
 };
 

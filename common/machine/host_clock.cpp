@@ -29,9 +29,13 @@ std::uint64_t host_monotonic_nanoseconds() {
            static_cast<std::uint64_t>(now.tv_nsec);
 }
 
-std::uint64_t HostClock::monotonic_nanoseconds() { return host_monotonic_nanoseconds(); }
+std::uint64_t HostClock::monotonic_nanoseconds() {
+    return host_monotonic_nanoseconds();
+}
 
-std::int64_t HostClock::calendar_seconds() { return static_cast<std::int64_t>(::time(nullptr)); }
+std::int64_t HostClock::calendar_seconds() {
+    return static_cast<std::int64_t>(::time(nullptr));
+}
 
 void HostClock::wait(std::uint64_t nanoseconds, KeySource& keys, KeyQueue& queue) {
     const std::uint64_t deadline = host_monotonic_nanoseconds() + nanoseconds;
@@ -39,10 +43,8 @@ void HostClock::wait(std::uint64_t nanoseconds, KeySource& keys, KeyQueue& queue
          now = host_monotonic_nanoseconds()) {
         std::uint64_t left = deadline - now;
         // Rounded up, so the wait never ends early and never turns into a spin.
-        int milliseconds = static_cast<int>(
-            std::min<std::uint64_t>((left + nanoseconds_per_millisecond - 1) /
-                                        nanoseconds_per_millisecond,
-                                    1'000'000));
+        int milliseconds = static_cast<int>(std::min<std::uint64_t>(
+            (left + nanoseconds_per_millisecond - 1) / nanoseconds_per_millisecond, 1'000'000));
         if (!keys.wait_for_keys(queue, milliseconds)) {
             sleep_nanoseconds(left);
             return;

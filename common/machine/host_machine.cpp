@@ -49,8 +49,8 @@ bool open_host_terminal(const HostOptions& options, CharacterSet set, std::strin
             "tmux) and set TERM to match it";
         return false;
     }
-    ColourDepth depth = detect_colour_depth(std::getenv("TERM"), std::getenv("COLORTERM"),
-                                            std::getenv("NO_COLOR"));
+    ColourDepth depth =
+        detect_colour_depth(std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
     int display_type = options.display_type >= 0 ? options.display_type : display_type_for(depth);
     // A colour type forced on a terminal said to have no colours gets the basic 16.
     if (depth == ColourDepth::none && !is_monochrome_display(display_type)) {

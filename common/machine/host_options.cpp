@@ -8,11 +8,12 @@ namespace tarvo::machine {
 namespace {
 
 bool parse_drive(const std::string& value, HostOptions& options) {
-    if (value.size() < 3 || value[1] != '=' || !std::isalpha(static_cast<unsigned char>(value[0]))) {
+    if (value.size() < 3 || value[1] != '=' ||
+        !std::isalpha(static_cast<unsigned char>(value[0]))) {
         return false;
     }
-    options.drives.emplace_back(static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))),
-                                value.substr(2));
+    options.drives.emplace_back(
+        static_cast<char>(std::toupper(static_cast<unsigned char>(value[0]))), value.substr(2));
     return true;
 }
 

@@ -12,8 +12,12 @@ using KeyWord = std::uint16_t;
 constexpr KeyWord make_key(std::uint8_t scan, std::uint8_t character) {
     return static_cast<KeyWord>(scan << 8 | character);
 }
-constexpr std::uint8_t key_scan(KeyWord key) { return static_cast<std::uint8_t>(key >> 8); }
-constexpr std::uint8_t key_character(KeyWord key) { return static_cast<std::uint8_t>(key & 0xFF); }
+constexpr std::uint8_t key_scan(KeyWord key) {
+    return static_cast<std::uint8_t>(key >> 8);
+}
+constexpr std::uint8_t key_character(KeyWord key) {
+    return static_cast<std::uint8_t>(key & 0xFF);
+}
 
 namespace keys {
 inline constexpr KeyWord enter = 0x1C0D;
@@ -38,8 +42,12 @@ inline constexpr KeyWord ctrl_left = 0x7300;
 inline constexpr KeyWord ctrl_right = 0x7400;
 inline constexpr KeyWord keypad_plus = 0x4E2B;
 inline constexpr KeyWord keypad_minus = 0x4A2D;
-constexpr KeyWord function_key(int n) { return static_cast<KeyWord>((0x3B + n - 1) << 8); }
-constexpr KeyWord alt_function_key(int n) { return static_cast<KeyWord>((0x68 + n - 1) << 8); }
+constexpr KeyWord function_key(int n) {
+    return static_cast<KeyWord>((0x3B + n - 1) << 8);
+}
+constexpr KeyWord alt_function_key(int n) {
+    return static_cast<KeyWord>((0x68 + n - 1) << 8);
+}
 }  // namespace keys
 
 class KeyQueue {

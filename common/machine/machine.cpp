@@ -73,6 +73,8 @@ void present_screen() {
     machine.display->present(machine.video);
 }
 
-void ring_bell() { the_machine().display->bell(); }
+void ring_bell() {
+    the_machine().display->bell();
+}
 
 }  // namespace tarvo::machine

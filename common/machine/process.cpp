@@ -107,7 +107,16 @@ std::string find_program(const std::string& program) {
     }
 }
 
+namespace {
+bool programs_forbidden = false;
+}  // namespace
+
+void forbid_programs() {
+    programs_forbidden = true;
+}
+
 int run_program(const std::string& program, const std::vector<std::string>& arguments) {
+    if (programs_forbidden) return -1;
     std::string path = find_program(program);
     if (path.empty()) return -1;
     Machine& machine = the_machine();

@@ -15,6 +15,11 @@ namespace tarvo::machine {
 // when it cannot be started (not found, not executable).
 int run_program(const std::string& program, const std::vector<std::string>& arguments);
 
+// Turns run_program off for the rest of the process: it then starts nothing
+// and returns -1, as for a program that cannot be found. The fuzzing harness
+// calls it, since the lesson texts it makes up may name any program.
+void forbid_programs();
+
 // Where `program` is: itself when it holds a '/', otherwise the first
 // executable file of that name along PATH (empty entries are the current
 // directory, as for execvp). Empty when there is none.

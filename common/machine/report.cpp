@@ -21,6 +21,8 @@ void report_failure(std::string_view message) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
 }
 
-void set_failure_reporter(FailureReporter new_reporter) { reporter() = std::move(new_reporter); }
+void set_failure_reporter(FailureReporter new_reporter) {
+    reporter() = std::move(new_reporter);
+}
 
 }  // namespace tarvo::machine

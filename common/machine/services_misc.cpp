@@ -12,9 +12,13 @@ namespace tarvo::machine {
 // The host's tick clock is monotonic from the start; nothing to program.
 void start_tick_clock() {}
 
-std::uint32_t read_tick_clock() { return tick_count(); }
+std::uint32_t read_tick_clock() {
+    return tick_count();
+}
 
-int read_key_raw() { return dos_read_char(); }
+int read_key_raw() {
+    return dos_read_char();
+}
 
 std::string& remove_blanks(std::string& text) {
     std::erase_if(text, [](char c) {

@@ -102,11 +102,14 @@ bool restore_video_state() {
     return true;
 }
 
-void store_cell_synced(int offset, std::uint16_t cell) { store_cell_at(offset, cell); }
+void store_cell_synced(int offset, std::uint16_t cell) {
+    store_cell_at(offset, cell);
+}
 
 bool place_cursor(const CursorPlacement& window) {
     int shown_row = window.cursor_row - window.first_shown;
-    if (shown_row < 0 || shown_row > window.inner_height || window.cursor_col > window.inner_width) {
+    if (shown_row < 0 || shown_row > window.inner_height ||
+        window.cursor_col > window.inner_width) {
         return false;
     }
     bios_set_cursor_position(window.inner_top + shown_row, window.inner_left + window.cursor_col);
@@ -122,6 +125,8 @@ bool place_cursor(const CursorPlacement& window) {
     return false;
 }
 
-void hide_cursor() { bios_set_cursor_position(hidden_cursor_row, hidden_cursor_row); }
+void hide_cursor() {
+    bios_set_cursor_position(hidden_cursor_row, hidden_cursor_row);
+}
 
 }  // namespace tarvo::machine

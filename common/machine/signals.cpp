@@ -34,7 +34,9 @@ void on_terminating_signal(int signal_number) {
     pending_termination = signal_number;
 }
 
-void on_resize(int) { resize_requested = 1; }
+void on_resize(int) {
+    resize_requested = 1;
+}
 
 void on_crash(int signal_number) {
     leave_terminal_modes();
@@ -52,7 +54,9 @@ void install(int signal_number, void (*handler)(int)) {
 
 }  // namespace
 
-void set_termination_hook(TerminationHook hook) { termination_hook = hook; }
+void set_termination_hook(TerminationHook hook) {
+    termination_hook = hook;
+}
 
 void install_signal_handlers() {
     if (handlers_installed) return;
@@ -74,8 +78,12 @@ void remove_signal_handlers() {
     handlers_installed = false;
 }
 
-void ignore_keyboard_break(bool ignore) { break_ignored = ignore; }
-bool keyboard_break_ignored() { return break_ignored; }
+void ignore_keyboard_break(bool ignore) {
+    break_ignored = ignore;
+}
+bool keyboard_break_ignored() {
+    return break_ignored;
+}
 
 void act_on_pending_signals() {
     int signal_number = pending_termination;

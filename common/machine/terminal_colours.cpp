@@ -9,15 +9,17 @@ namespace {
 
 constexpr std::array<std::uint8_t, 4> ega_levels = {0x00, 0x55, 0xAA, 0xFF};
 
+// clang-format off
 constexpr std::array<Rgb, 16> cga_colours = {{
     {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
     {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
     {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
+// clang-format on
 
 // The CGA colour for each ANSI colour number (ANSI has red where CGA has blue).
-constexpr std::array<int, 16> cga_index_of_ansi = {0, 4, 2, 6, 1, 5, 3, 7,
+constexpr std::array<int, 16> cga_index_of_ansi = {0, 4,  2,  6,  1, 5,  3,  7,
                                                    8, 12, 10, 14, 9, 13, 11, 15};
 
 constexpr std::array<std::uint8_t, 6> cube_levels = {0, 95, 135, 175, 215, 255};
@@ -43,7 +45,9 @@ ColourDepth detect_colour_depth(const char* term, const char* colorterm, const c
     return ColourDepth::ansi16;
 }
 
-int display_type_for(ColourDepth depth) { return depth == ColourDepth::none ? 4 : 5; }
+int display_type_for(ColourDepth depth) {
+    return depth == ColourDepth::none ? 4 : 5;
+}
 
 Rgb rgb_of_ega_colour(std::uint8_t colour) {
     auto channel = [colour](int high_bit, int low_bit) {
@@ -53,7 +57,9 @@ Rgb rgb_of_ega_colour(std::uint8_t colour) {
     return {channel(2, 5), channel(1, 4), channel(0, 3)};
 }
 
-Rgb rgb_of_cga_colour(int index) { return cga_colours[index & 0x0F]; }
+Rgb rgb_of_cga_colour(int index) {
+    return cga_colours[index & 0x0F];
+}
 
 Rgb rgb_of_256_colour(int index) {
     if (index >= 232) {

@@ -11,10 +11,18 @@ namespace {
 
 constexpr std::uint8_t escape_byte = 0x1B;
 
-DecodeStep accept(KeyWord key) { return {DecodeStatus::accepted, key, PasteMark::none}; }
-DecodeStep accept_paste(PasteMark mark) { return {DecodeStatus::accepted, std::nullopt, mark}; }
-DecodeStep reject() { return {DecodeStatus::rejected, std::nullopt, PasteMark::none}; }
-DecodeStep incomplete() { return {DecodeStatus::incomplete, std::nullopt, PasteMark::none}; }
+DecodeStep accept(KeyWord key) {
+    return {DecodeStatus::accepted, key, PasteMark::none};
+}
+DecodeStep accept_paste(PasteMark mark) {
+    return {DecodeStatus::accepted, std::nullopt, mark};
+}
+DecodeStep reject() {
+    return {DecodeStatus::rejected, std::nullopt, PasteMark::none};
+}
+DecodeStep incomplete() {
+    return {DecodeStatus::incomplete, std::nullopt, PasteMark::none};
+}
 // The bytes ran out inside a sequence: wait for the rest while more may come.
 DecodeStep unfinished(const DecodeContext& context) {
     return context.more_may_come ? incomplete() : reject();
@@ -25,8 +33,29 @@ DecodeStep unfinished(const DecodeContext& context) {
 // Shift, Ctrl and Alt (the words of the enhanced BIOS keyboard).
 
 enum class Special {
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-    up, down, left, right, home, end, page_up, page_down, insert, del, keypad_begin,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+    up,
+    down,
+    left,
+    right,
+    home,
+    end,
+    page_up,
+    page_down,
+    insert,
+    del,
+    keypad_begin,
 };
 
 struct SpecialWords {
@@ -82,12 +111,14 @@ struct LetterKey {
     std::uint8_t final;
     Special key;
 };
+// clang-format off
 constexpr LetterKey letter_keys[] = {
     {'A', Special::up},   {'B', Special::down},         {'C', Special::right},
     {'D', Special::left}, {'E', Special::keypad_begin}, {'F', Special::end},
     {'H', Special::home}, {'P', Special::f1},           {'Q', Special::f2},
     {'R', Special::f3},   {'S', Special::f4},
 };
+// clang-format on
 
 DecodeStep letter_key(std::uint8_t final, int modifier_parameter) {
     for (LetterKey key : letter_keys) {
@@ -101,6 +132,7 @@ struct TildeKey {
     int number;
     Special key;
 };
+// clang-format off
 constexpr TildeKey tilde_keys[] = {
     {1, Special::home},   {2, Special::insert},     {3, Special::del},       {4, Special::end},
     {5, Special::page_up}, {6, Special::page_down}, {7, Special::home},      {8, Special::end},
@@ -108,6 +140,7 @@ constexpr TildeKey tilde_keys[] = {
     {15, Special::f5},    {17, Special::f6},        {18, Special::f7},       {19, Special::f8},
     {20, Special::f9},    {21, Special::f10},       {23, Special::f11},      {24, Special::f12},
 };
+// clang-format on
 
 constexpr int paste_start_number = 200;
 constexpr int paste_end_number = 201;
@@ -119,6 +152,7 @@ struct KeypadKey {
     std::uint8_t final;
     KeyWord word;
 };
+// clang-format off
 constexpr KeypadKey ss3_keypad_keys[] = {
     {'M', 0x1C0D},  // Enter
     {'j', 0x372A},  // *
@@ -132,9 +166,11 @@ constexpr KeypadKey ss3_keypad_keys[] = {
     {'X', 0x0D3D},  // =
     {'a', 0x8D00}, {'b', 0x9100}, {'c', 0x7400}, {'d', 0x7300},  // rxvt Ctrl+Up Down Right Left
 };
+// clang-format on
 
 // The kitty keyboard protocol's keypad keys, 57399 onwards.
 constexpr int kitty_keypad_first = 57399;
+// clang-format off
 constexpr std::array<KeyWord, 29> kitty_keypad_words = {
     0x5230, 0x4F31, 0x5032, 0x5133, 0x4B34, 0x4C35, 0x4D36, 0x4737, 0x4838, 0x4939,  // 0 .. 9
     0x532E,  // decimal
@@ -150,6 +186,7 @@ constexpr std::array<KeyWord, 29> kitty_keypad_words = {
     0x5200, 0x5300,                  // Insert Delete
     0x4C00,                          // begin (keypad 5 with NumLock off)
 };
+// clang-format on
 
 // ---------------------------------------------------------------------------
 // Control sequences.
@@ -250,7 +287,7 @@ DecodeStep interpret_control_sequence(const ControlSequence& sequence,
             if (sequence.sub_parameter(1, 1, 1) == release_event) return reject();
             return kitty_key(first, modifiers, context);
         }
-        case 'Z': return accept(0x0F00);  // back tab: Shift+Tab
+        case 'Z': return accept(0x0F00);    // back tab: Shift+Tab
         case 'a': return accept(keys::up);  // rxvt Shift+arrows
         case 'b': return accept(keys::down);
         case 'c': return accept(keys::right);

@@ -2,8 +2,7 @@
 
 namespace tarvo::machine {
 
-TerminalDisplay::TerminalDisplay(int output_fd, const RendererSettings& settings,
-                                 TerminalSize size)
+TerminalDisplay::TerminalDisplay(int output_fd, const RendererSettings& settings, TerminalSize size)
     : output_fd_(output_fd), renderer_(settings, size.rows, size.columns) {}
 
 void TerminalDisplay::present(const VideoState& video) {

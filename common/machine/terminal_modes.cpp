@@ -113,14 +113,18 @@ void leave_terminal_modes() {
     if (state.saved_valid) ::tcsetattr(state.input_fd, TCSANOW, &state.saved);
 }
 
-void suspend_terminal_modes() { leave_terminal_modes(); }
+void suspend_terminal_modes() {
+    leave_terminal_modes();
+}
 
 void resume_terminal_modes() {
     if (modes_on || !state.saved_valid || state.key_mode) return;
     switch_on();
 }
 
-bool terminal_modes_on() { return modes_on; }
+bool terminal_modes_on() {
+    return modes_on;
+}
 
 TerminalSize terminal_size(int fd) {
     winsize size{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace tarvo::machine {
 
@@ -10,7 +11,9 @@ namespace {
 
 constexpr std::string_view csi = "\x1b[";
 
-void append_number(std::string& out, int value) { out += std::to_string(value); }
+void append_number(std::string& out, int value) {
+    out += std::to_string(value);
+}
 
 // The cursor shapes of DECSCUSR: the PC's cursor blinks.
 constexpr int blinking_block = 1;
@@ -53,6 +56,7 @@ void TerminalRenderer::forget_screen() {
     notice_shown_ = false;
     pen_known_ = false;
     cursor_known_ = false;
+    wrapped_row_ = -1;
     cursor_visible_.reset();
     cursor_look_.reset();
 }
@@ -66,8 +70,8 @@ std::int32_t TerminalRenderer::terminal_colour(Rgb colour) const {
     }
 }
 
-TerminalRenderer::Pen TerminalRenderer::pen_for(
-    std::uint8_t attribute, const std::array<std::uint8_t, 16>& palette) const {
+TerminalRenderer::Pen TerminalRenderer::pen_for(std::uint8_t attribute,
+                                                const std::array<std::uint8_t, 16>& palette) const {
     Pen pen;
     pen.blink = (attribute & 0x80) != 0;
     int foreground = attribute & 0x0F;
@@ -158,7 +162,9 @@ void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
 }
 
 // Moves the terminal's cursor by the shortest of: an absolute move, a
-// relative one, or writing again the unchanged cells in between.
+// relative one, a carriage return and line feeds (always together, so the
+// terminal's newline translation makes no difference), backspaces, an
+// absolute column, or writing again the unchanged cells in between.
 void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
     if (cursor_known_ && row == cursor_row_ && col == cursor_col_) return;
 
@@ -172,8 +178,8 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
     }
     best += 'H';
 
-    auto consider = [&best](std::string candidate) {
-        if (candidate.size() < best.size()) best = std::move(candidate);
+    auto consider = [&best](const std::string& candidate) {
+        if (candidate.size() < best.size()) best = candidate;
     };
     auto relative = [](int count, char forward, char backward) {
         std::string text;
@@ -183,26 +189,46 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
         text += count > 0 ? forward : backward;
         return text;
     };
-    if (cursor_known_) {
-        std::string vertical = relative(row - cursor_row_, 'B', 'A');
-        consider(vertical + relative(col - cursor_col_, 'C', 'D'));
-        consider(vertical + "\r" + relative(col, 'C', 'D'));
-        if (row == cursor_row_ && col > cursor_col_ && col - cursor_col_ <= max_rewritten_gap) {
-            std::string gap;
-            bool same_pen = true;
-            for (int c = cursor_col_; c < col && same_pen; ++c) {
-                Cell cell = shown_[row * screen_columns + c];
-                const Pen& pen = pens_[cell_attribute(cell)];
-                same_pen = pen == pen_ && !pen.blank;
-                gap += glyph_text_[cell_character(cell)];
-            }
-            if (same_pen) consider(gap);
+    // Writing again the cells from `from` to `col` of the target row, when
+    // they look the same in the current pen.
+    auto rewritten = [&](int from) -> std::optional<std::string> {
+        if (col <= from || col - from > max_rewritten_gap || !pen_known_) return std::nullopt;
+        std::string gap;
+        for (int c = from; c < col; ++c) {
+            Cell cell = shown_[row * screen_columns + c];
+            const Pen& pen = pens_[cell_attribute(cell)];
+            if (!(pen == pen_) || pen.blank) return std::nullopt;
+            gap += glyph_text_[cell_character(cell)];
         }
+        return gap;
+    };
+    // From column `from` of the target row to `col`.
+    auto along_row = [&](const std::string& before, int from) {
+        if (col < from) {
+            consider(before + relative(col - from, 'C', 'D'));
+            if (from - col <= 2)
+                consider(before + std::string(static_cast<std::size_t>(from - col), '\b'));
+        } else {
+            consider(before + relative(col - from, 'C', 'D'));
+            if (std::optional<std::string> gap = rewritten(from)) consider(before + *gap);
+        }
+    };
+    if (cursor_known_) {
+        int down = row - cursor_row_;
+        std::string vertical = relative(down, 'B', 'A');
+        along_row(vertical, cursor_col_);
+        along_row(vertical + "\r", 0);
+        std::string column = std::string(csi);
+        append_number(column, col + 1);
+        consider(vertical + column + 'G');
+        if (down > 0 && down <= 2)
+            along_row("\r" + std::string(static_cast<std::size_t>(down), '\n'), 0);
     }
     out += best;
     cursor_row_ = row;
     cursor_col_ = col;
     cursor_known_ = true;
+    wrapped_row_ = -1;
 }
 
 void TerminalRenderer::write_cell(std::string& out, int row, int col, Cell cell) {
@@ -212,8 +238,13 @@ void TerminalRenderer::write_cell(std::string& out, int row, int col, Cell cell)
     shown_[row * screen_columns + col] = cell;
     ++cursor_col_;
     // At the terminal's last column the cursor stays put or wraps, as the
-    // terminal likes; the next move is then an absolute one.
-    if (cursor_col_ >= columns_) cursor_known_ = false;
+    // terminal likes; the next move is then an absolute one, unless the next
+    // cell is the first of the next row (not below the screen's last row).
+    wrapped_row_ = -1;
+    if (cursor_col_ >= columns_) {
+        cursor_known_ = false;
+        if (row + 1 < screen_rows) wrapped_row_ = row;
+    }
 }
 
 void TerminalRenderer::show_cursor(std::string& out, const VideoState& video) {
@@ -256,6 +287,51 @@ std::string TerminalRenderer::small_terminal_notice() const {
     return out;
 }
 
+std::string TerminalRenderer::write_cells(const VideoState& video, const std::vector<int>& cells) {
+    std::string out;
+    for (int index : cells) {
+        int row = index / screen_columns;
+        int col = index % screen_columns;
+        if (!cursor_known_ && wrapped_row_ >= 0 && row == wrapped_row_ + 1 && col == 0) {
+            // Whether the terminal wrapped at once or waits for the next
+            // character, that character lands at the start of the next row
+            // (the cursor itself may still be on the last column).
+            cursor_row_ = row;
+            cursor_col_ = col;
+            cursor_known_ = true;
+        } else {
+            move_cursor(out, row, col);
+        }
+        write_cell(out, row, col, video.cells[index]);
+    }
+    return out;
+}
+
+// The cells of each pen together, in screen order within a pen: the pen the
+// terminal has first, then the others as they first appear. (A blank cell
+// keeps its own foreground too: terminals draw a block cursor with it.)
+std::vector<int> TerminalRenderer::grouped_by_pen(const VideoState& video,
+                                                  const std::vector<int>& cells,
+                                                  const Pen& current) const {
+    std::vector<Pen> pens{current};
+    std::vector<std::vector<int>> groups(1);
+    for (int index : cells) {
+        const Pen& pen = pens_[cell_attribute(video.cells[index])];
+        std::size_t i = 0;
+        while (i < pens.size() && !(pens[i] == pen)) ++i;
+        if (i == pens.size()) {
+            pens.push_back(pen);
+            groups.emplace_back();
+        }
+        groups[i].push_back(index);
+    }
+    std::vector<int> order;
+    order.reserve(cells.size());
+    for (const std::vector<int>& group : groups)
+        order.insert(order.end(), group.begin(), group.end());
+    return order;
+}
+
 std::string TerminalRenderer::render(const VideoState& video) {
     std::string out;
     if (too_small()) {
@@ -275,15 +351,50 @@ std::string TerminalRenderer::render(const VideoState& video) {
         pen_ = Pen{};
         pen_known_ = true;
     }
-    for (int row = 0; row < screen_rows; ++row) {
-        for (int col = 0; col < screen_columns; ++col) {
-            int index = row * screen_columns + col;
-            Cell cell = video.cells[index];
-            if (!repaint && cell == shown_[index] && !pen_changed[cell_attribute(cell)]) continue;
-            move_cursor(out, row, col);
-            write_cell(out, row, col, cell);
+    std::vector<int> changed;
+    for (int index = 0; index < screen_cells; ++index) {
+        Cell cell = video.cells[index];
+        if (repaint || cell != shown_[index] || pen_changed[cell_attribute(cell)]) {
+            changed.push_back(index);
         }
     }
+    // In screen order, and grouped by pen: whichever is shorter. Both leave
+    // the same cells shown; a rewritten gap shows what it showed before or
+    // what it is about to show.
+    Pen start_pen = pen_;
+    bool start_pen_known = pen_known_;
+    int start_row = cursor_row_;
+    int start_col = cursor_col_;
+    bool start_cursor_known = cursor_known_;
+    int start_wrapped_row = wrapped_row_;
+    std::string in_screen_order = write_cells(video, changed);
+    std::vector<int> grouped = grouped_by_pen(video, changed, start_pen);
+    if (grouped != changed) {
+        Pen end_pen = pen_;
+        bool end_pen_known = pen_known_;
+        int end_row = cursor_row_;
+        int end_col = cursor_col_;
+        bool end_cursor_known = cursor_known_;
+        int end_wrapped_row = wrapped_row_;
+        pen_ = start_pen;
+        pen_known_ = start_pen_known;
+        cursor_row_ = start_row;
+        cursor_col_ = start_col;
+        cursor_known_ = start_cursor_known;
+        wrapped_row_ = start_wrapped_row;
+        std::string by_pen = write_cells(video, grouped);
+        if (by_pen.size() < in_screen_order.size()) {
+            in_screen_order = std::move(by_pen);
+        } else {
+            pen_ = end_pen;
+            pen_known_ = end_pen_known;
+            cursor_row_ = end_row;
+            cursor_col_ = end_col;
+            cursor_known_ = end_cursor_known;
+            wrapped_row_ = end_wrapped_row;
+        }
+    }
+    out += in_screen_order;
     screen_known_ = true;
     show_cursor(out, video);
     return out;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/machine/charset.h"
 #include "common/machine/terminal_colours.h"
@@ -60,6 +61,9 @@ private:
     void update_pens(const VideoState& video, std::array<bool, 256>& changed);
     void use_font(const std::shared_ptr<const ScreenFont>& font);
     void write_cell(std::string& out, int row, int col, Cell cell);
+    std::string write_cells(const VideoState& video, const std::vector<int>& cells);
+    std::vector<int> grouped_by_pen(const VideoState& video, const std::vector<int>& cells,
+                                    const Pen& current) const;
     void set_pen(std::string& out, const Pen& pen);
     void move_cursor(std::string& out, int row, int col);
     void show_cursor(std::string& out, const VideoState& video);
@@ -84,6 +88,7 @@ private:
     int cursor_row_ = 0;
     int cursor_col_ = 0;
     bool cursor_known_ = false;
+    int wrapped_row_ = -1;  // the row whose last column was just written, or -1
     std::optional<bool> cursor_visible_;
     std::optional<CursorLook> cursor_look_;
 };

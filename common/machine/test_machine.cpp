@@ -40,8 +40,9 @@ bool ScriptedKeyboard::wait_for_keys(KeyQueue& queue, int timeout_ms) {
         ++next_;
     }
     if (timeout_ms < 0 && ++waits_past_end_ > max_waits_past_end) {
-        std::fprintf(stderr, "test machine: the keyboard script is used up and the program "
-                             "keeps waiting for keys\n");
+        std::fprintf(stderr,
+                     "test machine: the keyboard script is used up and the program "
+                     "keeps waiting for keys\n");
         std::abort();
     }
     return false;

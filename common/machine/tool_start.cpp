@@ -18,4 +18,22 @@ int start_tool(int argc, char** argv, const ProgramDescription& program, const T
     return run(command_line);
 }
 
+int start_tool(std::vector<char*>& arguments, const ProgramDescription& program,
+               const ToolRun& run) {
+    return start_tool(static_cast<int>(arguments.size()), arguments.data(), program, run);
+}
+
+std::vector<char*> without_flag(int argc, char** argv, std::string_view flag, bool& present) {
+    present = false;
+    std::vector<char*> kept;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && argv[i] == flag) {
+            present = true;
+        } else {
+            kept.push_back(argv[i]);
+        }
+    }
+    return kept;
+}
+
 }  // namespace tarvo::machine

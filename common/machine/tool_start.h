@@ -4,6 +4,8 @@
 // before the tool itself runs.
 
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "common/machine/host_options.h"
 #include "common/machine/program_start.h"
@@ -17,5 +19,12 @@ using ToolRun = std::function<int(const ParsedCommandLine& command_line)>;
 // (reported on standard error as "`name`: message"), 0 after --help or
 // --version.
 int start_tool(int argc, char** argv, const ProgramDescription& program, const ToolRun& run);
+// The same with the arguments a tool has already taken its own options out of.
+int start_tool(std::vector<char*>& arguments, const ProgramDescription& program,
+               const ToolRun& run);
+
+// argv without every `flag` after the program name (a tool's own switch that
+// may stand among the host options); `present` tells whether it was there.
+std::vector<char*> without_flag(int argc, char** argv, std::string_view flag, bool& present);
 
 }  // namespace tarvo::machine

@@ -43,8 +43,8 @@ KeyWord key_for_control(unsigned char control) {
 
 KeyWord alt_key_for_ascii(unsigned char character) {
     std::uint8_t scan = scan_code_of(character);
-    if (scan == 0x39) return keys::space;              // Alt+Space keeps its blank
-    if (scan >= 0x02 && scan <= 0x0D) scan += 0x76;    // Alt+1 .. Alt+= are 78 .. 83
+    if (scan == 0x39) return keys::space;            // Alt+Space keeps its blank
+    if (scan >= 0x02 && scan <= 0x0D) scan += 0x76;  // Alt+1 .. Alt+= are 78 .. 83
     return make_key(scan, 0);
 }
 

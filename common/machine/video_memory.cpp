@@ -16,7 +16,9 @@ CursorLook cursor_look(std::uint16_t shape) {
 
 namespace {
 
-VideoState& video() { return the_machine().video; }
+VideoState& video() {
+    return the_machine().video;
+}
 
 bool on_screen(int row, int col) {
     return row >= 0 && row < screen_rows && col >= 0 && col < screen_columns;
@@ -72,8 +74,10 @@ void bios_scroll_up(int lines, std::uint8_t attribute, int top, int left, int bo
     int height = r.bottom - r.top + 1;
     Cell blank = make_cell(' ', attribute);
     if (lines <= 0 || lines >= height) lines = height;
-    for (int row = r.top; row + lines <= r.bottom; ++row) copy_row(row + lines, row, r.left, r.right);
-    for (int row = r.bottom - lines + 1; row <= r.bottom; ++row) fill_row(row, r.left, r.right, blank);
+    for (int row = r.top; row + lines <= r.bottom; ++row)
+        copy_row(row + lines, row, r.left, r.right);
+    for (int row = r.bottom - lines + 1; row <= r.bottom; ++row)
+        fill_row(row, r.left, r.right, blank);
 }
 
 void bios_scroll_down(int lines, std::uint8_t attribute, int top, int left, int bottom, int right) {
@@ -82,7 +86,8 @@ void bios_scroll_down(int lines, std::uint8_t attribute, int top, int left, int 
     int height = r.bottom - r.top + 1;
     Cell blank = make_cell(' ', attribute);
     if (lines <= 0 || lines >= height) lines = height;
-    for (int row = r.bottom; row - lines >= r.top; --row) copy_row(row - lines, row, r.left, r.right);
+    for (int row = r.bottom; row - lines >= r.top; --row)
+        copy_row(row - lines, row, r.left, r.right);
     for (int row = r.top; row < r.top + lines; ++row) fill_row(row, r.left, r.right, blank);
 }
 
@@ -90,12 +95,22 @@ void bios_set_cursor_position(int row, int col) {
     video().cursor_row = row;
     video().cursor_col = col;
 }
-int bios_cursor_row() { return video().cursor_row; }
-int bios_cursor_col() { return video().cursor_col; }
-void bios_set_cursor_shape(std::uint16_t shape) { video().cursor_shape = shape; }
-std::uint16_t bios_cursor_shape() { return video().cursor_shape; }
+int bios_cursor_row() {
+    return video().cursor_row;
+}
+int bios_cursor_col() {
+    return video().cursor_col;
+}
+void bios_set_cursor_shape(std::uint16_t shape) {
+    video().cursor_shape = shape;
+}
+std::uint16_t bios_cursor_shape() {
+    return video().cursor_shape;
+}
 
-int bios_video_mode() { return video().video_mode; }
+int bios_video_mode() {
+    return video().video_mode;
+}
 void bios_set_video_mode(int mode) {
     video().video_mode = mode;
     video().cells.fill(make_cell(' ', 0x07));

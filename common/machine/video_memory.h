@@ -21,8 +21,12 @@ using Cell = std::uint16_t;
 constexpr Cell make_cell(std::uint8_t character, std::uint8_t attribute) {
     return static_cast<Cell>(character | (attribute << 8));
 }
-constexpr std::uint8_t cell_character(Cell cell) { return static_cast<std::uint8_t>(cell & 0xFF); }
-constexpr std::uint8_t cell_attribute(Cell cell) { return static_cast<std::uint8_t>(cell >> 8); }
+constexpr std::uint8_t cell_character(Cell cell) {
+    return static_cast<std::uint8_t>(cell & 0xFF);
+}
+constexpr std::uint8_t cell_attribute(Cell cell) {
+    return static_cast<std::uint8_t>(cell >> 8);
+}
 
 // Cursor row 255 puts the cursor off the screen, as the BIOS does.
 inline constexpr int hidden_cursor_row = 255;
@@ -31,8 +35,7 @@ enum class CursorLook { hidden, underline, block };
 
 // The standard EGA palette: register i holds the 6-bit colour rgbRGB.
 inline constexpr std::array<std::uint8_t, 16> standard_ega_palette = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
-    0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
 
 struct VideoState {
     std::array<Cell, screen_cells> cells{};

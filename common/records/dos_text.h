@@ -20,12 +20,12 @@ bool read_dos_text(machine::DosFile& file, std::string& text);
 // The lines of DOS text held in memory, as DosFile::read_line reads them:
 // each without its CR LF or LF, and nothing after a Ctrl-Z.
 class DosTextLines {
-  public:
+public:
     explicit DosTextLines(std::string_view bytes);
     // False when no line is left.
     bool next(std::string_view& line);
 
-  private:
+private:
     std::string_view rest_;
 };
 

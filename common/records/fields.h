@@ -11,7 +11,7 @@ namespace tarvo::records {
 inline constexpr char field_separator = ':';
 
 class FieldCursor {
-  public:
+public:
     explicit FieldCursor(std::string_view line, char separator = field_separator)
         : line_(line), separator_(separator) {}
 
@@ -21,7 +21,7 @@ class FieldCursor {
     // included (an answer may hold colons); none when nothing is left.
     std::optional<std::string_view> rest();
 
-  private:
+private:
     std::string_view line_;
     std::size_t position_ = 0;
     char separator_;

@@ -7,6 +7,8 @@ SessionState& session_state() {
     return state;
 }
 
-void reset_session_state() { session_state() = SessionState{}; }
+void reset_session_state() {
+    session_state() = SessionState{};
+}
 
 }  // namespace tarvo::player

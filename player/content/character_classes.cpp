@@ -27,6 +27,7 @@ struct AccentRow {
 constexpr std::string_view ascii_punctuation = "!\"'(),.:;?`";
 
 // Code page 437.
+// clang-format off
 constexpr ByteRange general_punctuation_ranges[] = {
     {0x9B, 0x9F}, {0xA6, 0xA8}, {0xAB, 0xAF}};
 constexpr CaseRun general_case_runs[] = {{'A', 'Z', 'a'}};
@@ -46,16 +47,19 @@ constexpr AccentRow general_accents[] = {
     {"\xA4", 'n'},
     {"\xA5", 'N'},
 };
+// clang-format on
 
 // The Cyrillic screen font. B0 and B1 count as capitals without a small
 // letter, so they fold to themselves.
 constexpr ByteRange russian_punctuation_ranges[] = {{0xFE, 0xFE}};
+// clang-format off
 constexpr CaseRun russian_case_runs[] = {
     {'A', 'Z', 'a'}, {0x80, 0x91, 0x98}, {0x92, 0x97, 0xAB},
     {0xE0, 0xE0, 0xE1}, {0xE2, 0xE2, 0xE3}, {0xE4, 0xE4, 0xE5}, {0xE7, 0xE7, 0xE8},
     {0xE9, 0xE9, 0xEA}, {0xEB, 0xEB, 0xEC}, {0xED, 0xED, 0xEE},
     {0xEF, 0xEF, 0xAA}, {0xF0, 0xF0, 0xE6},
 };
+// clang-format on
 constexpr AccentRow russian_accents[] = {
     {"\xE7", 0x84}, {"\xE8", 0x9C}, {"\xF1", 0x98}, {"\xF2", 0x9C}, {"\xF3", 0xA0},
     {"\xF4", 0xA6}, {"\xF5", 0xAC}, {"\xF6", 0xE5}, {"\xF7", 0xEA}, {"\xF8", 0xA5},
@@ -78,7 +82,8 @@ CharacterClasses build_classes(std::span<const ByteRange> punctuation_ranges,
     }
     for (CaseRun run : case_runs) {
         for (int c = run.first_capital; c <= run.last_capital; ++c) {
-            classes.small_letter[c] = static_cast<unsigned char>(run.first_small + (c - run.first_capital));
+            classes.small_letter[c] =
+                static_cast<unsigned char>(run.first_small + (c - run.first_capital));
         }
     }
     for (const AccentRow& row : accents) {

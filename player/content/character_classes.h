@@ -27,6 +27,8 @@ struct CharacterClasses {
 const CharacterClasses& character_classes(Edition edition);
 
 // Blanks are the same in both editions: space and the control characters 9 to 13.
-constexpr bool is_blank_character(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
+constexpr bool is_blank_character(unsigned char c) {
+    return c == ' ' || (c >= 9 && c <= 13);
+}
 
 }  // namespace tarvo::player

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "common/machine/dos_files.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/content/option_keywords.h"
 #include "player/content/script_lines.h"
 #include "player/content/task_lines.h"
 #include "player/content/taskbase.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -119,11 +119,8 @@ int start_task(std::string_view text) {
 int load_body_line(std::string_view line) {
     LoaderState& state = loader();
     switch (line.empty() ? '\0' : line.front()) {
-        case '#':
-            return start_task(line.substr(1));
-        case '@':
-            apply_option_line(line.substr(1));
-            return 1;
+        case '#': return start_task(line.substr(1));
+        case '@': apply_option_line(line.substr(1)); return 1;
         case '&':
             // The most recent answer, which may belong to an earlier task.
             if (!state.recent_answer) return 1;

@@ -2,6 +2,8 @@
 // A character set of an answer pattern, `[` ... `]`: one answer character out
 // of its members and ranges, compared exactly.
 
+#include <bitset>
+
 #include "player/content/pattern_text.h"
 
 namespace tarvo::player {
@@ -15,5 +17,14 @@ struct SetScan {
 
 // `open` stands on the `[`.
 SetScan scan_set(const PatternText& text, PatternText::Position open, unsigned char character);
+
+// Every character the set takes, found in one walk: the same answers as
+// scan_set for each character.
+struct SetMembers {
+    std::bitset<256> members;
+    PatternText::Position last = PatternText::end;
+};
+
+SetMembers set_members(const PatternText& text, PatternText::Position open);
 
 }  // namespace tarvo::player

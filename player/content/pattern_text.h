@@ -1,8 +1,10 @@
 #pragma once
 // Answer patterns held as chains of characters. Judging a group joins each
 // alternative to the rest of the pattern after the group; the join copies
-// only the alternative and shares the rest, so one position stands for one
-// suffix, and whatever is found out about a suffix holds wherever it recurs.
+// only the alternative and shares the rest. A join makes a node only once for
+// each character and next node, so equal copies are one position however
+// they were reached: whatever is found out about a suffix holds wherever it
+// recurs, and copies of the same continuation cost nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,12 +42,22 @@ public:
 
 private:
     std::optional<Position> join_characters(std::string_view characters, Position rest);
+    // The node of `character` before `next`, or end when there is none.
+    Position find_node(unsigned char character, Position next) const;
+    // A new node, or end when the positions are used up.
+    Position new_node(unsigned char character, Position next);
+    void grow_index();
 
     struct Node {
         unsigned char character;
         Position next;
     };
     std::vector<Node> nodes_;
+    // The nodes made by joins, by open addressing on character and next
+    // node; 0 marks a free slot (the end node is never looked up).
+    std::vector<Position> index_;
+    std::size_t first_indexed_ = 1;
+    bool index_used_ = false;
     std::vector<char> copied_;  // the characters of an alternative being joined
     Position start_ = end;
 };

@@ -88,8 +88,8 @@ private:
 
     PatternText& text_;
     // -1: not counted yet.
-    std::vector<int> known_;          // by the first position of a text
-    std::vector<int> widest_known_;   // by the first position of a level
+    std::vector<int> known_;         // by the first position of a text
+    std::vector<int> widest_known_;  // by the first position of a level
 };
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace tarvo::player {
 
 // A source of bytes: an open file (not owned) or a piece of memory.
 class ByteReader {
-  public:
+public:
     explicit ByteReader(std::string_view bytes) : memory_(bytes) {}
     explicit ByteReader(std::FILE* stream) : stream_(stream) {}
 
@@ -26,7 +26,7 @@ class ByteReader {
     // Reads exactly `count` bytes; false when the data ends first.
     bool read_exact(void* out, std::size_t count);
 
-  private:
+private:
     std::FILE* stream_ = nullptr;
     std::string_view memory_;
     std::size_t position_ = 0;

@@ -4,10 +4,10 @@
 #include <array>
 #include <cstring>
 
-#include "player/content/script_lines.h"
-#include "player/content/task_chain.h"
 #include "player/base/panic.h"
 #include "player/base/pools.h"
+#include "player/content/script_lines.h"
+#include "player/content/task_chain.h"
 
 namespace tarvo::player {
 
@@ -42,12 +42,9 @@ void report_out_of_memory(std::string_view code) {
 
 TextLine*& text_list(TaskRecord& task, TextLineKind kind) {
     switch (kind) {
-        case TextLineKind::directions:
-            return task.directions;
-        case TextLineKind::text:
-            return task.texts;
-        case TextLineKind::question:
-            return task.questions;
+        case TextLineKind::directions: return task.directions;
+        case TextLineKind::text: return task.texts;
+        case TextLineKind::question: return task.questions;
     }
     return task.texts;
 }
@@ -160,12 +157,9 @@ bool add_body_line(TaskRecord& task, AnswerEntry*& recent_answer, std::string_vi
     if (line.empty()) return true;
     std::string_view text = line.substr(1);
     switch (line.front()) {
-        case '!':
-            return add_text_line(task, TextLineKind::directions, text);
-        case '/':
-            return add_text_line(task, TextLineKind::text, text);
-        case '?':
-            return add_text_line(task, TextLineKind::question, text);
+        case '!': return add_text_line(task, TextLineKind::directions, text);
+        case '/': return add_text_line(task, TextLineKind::text, text);
+        case '?': return add_text_line(task, TextLineKind::question, text);
         case '+':
         case '-': {
             AnswerEntry* answer = add_answer_line(task, text, line.front() == '+');
@@ -177,8 +171,7 @@ bool add_body_line(TaskRecord& task, AnswerEntry*& recent_answer, std::string_vi
             // Feedback with no answer before it has nothing to belong to.
             if (!recent_answer) return true;
             return add_feedback_line(*recent_answer, text);
-        default:
-            return true;
+        default: return true;
     }
 }
 

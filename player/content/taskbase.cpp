@@ -3,11 +3,11 @@
 #include <string>
 
 #include "common/machine/dos_files.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/content/script_lines.h"
 #include "player/content/task_chain.h"
 #include "player/content/task_lines.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -124,8 +124,7 @@ bool attach_taskbase(std::string_view dos_path) {
     EntryRun run;
     for (int i = 0; i < task_count; ++i) {
         switch (read_entry(reader, source, run)) {
-            case EntryRead::read:
-                break;
+            case EntryRead::read: break;
             case EntryRead::out_of_memory:
                 join(run);  // the entries read so far stay
                 return false;

@@ -1,15 +1,17 @@
 #include "player/directives/deferral.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/content/task_lines.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/directive_table.h"
 #include "player/directives/put_text.h"
 #include "player/screen/windows.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -160,14 +162,18 @@ void replay_deferred_text(WindowRecord& window) {
     output.deferred_mask &= static_cast<std::uint16_t>(~window_bit(&window));
 
     // Taken off the list first: what the replay itself stores (if the window
-    // is hidden again meanwhile) starts a new list.
-    DeferredList stored = list_of(window.kind);
+    // is hidden again meanwhile) starts a new list. The texts are copied out
+    // of their pool, which a blank marker stored during the replay releases.
+    std::vector<std::string> stored;
+    for (const DeferredText* node = list_of(window.kind).first; node; node = node->next) {
+        stored.emplace_back(node->text, node->length);
+    }
     list_of(window.kind) = {};
     if (!stored.empty()) {
         const OutputState saved = output;
         const ArgumentScan saved_scan = directive_state().arguments;
-        for (DeferredText* node = stored.first; node; node = node->next) {
-            if (!put_text(&window, std::string_view(node->text, node->length))) break;
+        for (const std::string& text : stored) {
+            if (!put_text(&window, text)) break;
         }
         output.current_window = saved.current_window;
         output.bold = saved.bold;

@@ -27,7 +27,7 @@ machine::DosFile open_import_file(const std::string& name) {
 // ImportActive for the life of one import, cleared however it ends; the
 // output goes back to the window that was current before.
 class ImportScope {
-  public:
+public:
     ImportScope() : saved_window_(directive_state().output.current_window) {
         directive_state().output.import_active = true;
     }
@@ -38,7 +38,7 @@ class ImportScope {
     ImportScope(const ImportScope&) = delete;
     ImportScope& operator=(const ImportScope&) = delete;
 
-  private:
+private:
     WindowRecord* saved_window_;
 };
 

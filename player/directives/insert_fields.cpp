@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "player/content/pattern_width.h"
 #include "player/content/script_lines.h"
 #include "player/content/task_chain.h"
 #include "player/content/task_record.h"
@@ -9,7 +10,6 @@
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
-#include "player/content/pattern_width.h"
 
 namespace tarvo::player {
 

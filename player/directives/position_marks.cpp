@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/content/task_lines.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_handlers.h"
 #include "player/directives/directive_state.h"
 #include "player/screen/window_record.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "player/base/pools.h"
 #include "player/directives/arguments.h"
 #include "player/directives/attribute_toggles.h"
 #include "player/directives/deferral.h"
@@ -12,7 +13,6 @@
 #include "player/directives/pause.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 
@@ -74,11 +74,11 @@ bool still_exists(const WindowRecord* window) {
 }
 
 class Scanner {
-  public:
+public:
     explicit Scanner(std::string text) : text_(std::move(text)) {}
     int run();
 
-  private:
+private:
     bool flush() {
         bool written = write_out(output().current_window, pending_);
         pending_.clear();

@@ -4,8 +4,8 @@
 
 #include "common/machine/video_memory.h"
 #include "player/directives/author_windows.h"
-#include "player/screen/windows.h"
 #include "player/screen/screen_geometry.h"
+#include "player/screen/windows.h"
 
 namespace tarvo::player {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/content/script_lines.h"
 #include "player/content/task_chain.h"
 #include "player/content/taskbase.h"
 #include "player/directives/task_list_state.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 

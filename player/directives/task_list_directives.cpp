@@ -105,6 +105,8 @@ bool glue_taskbase(std::string_view drive, std::string_view directory, std::stri
     return attach_taskbase(path);
 }
 
-void unglue_taskbases() { detach_taskbases(); }
+void unglue_taskbases() {
+    detach_taskbases();
+}
 
 }  // namespace tarvo::player

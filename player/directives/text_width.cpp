@@ -27,20 +27,15 @@ int switch_target_kind(int found, std::string_view keyword) {
 // What a directive adds; `ends` when it switches away from an author window.
 int directive_width(const WindowRecord* window, int found, std::string_view keyword, bool& ends) {
     switch (found) {
-        case slot::name:
-            return static_cast<int>(student_name().size());
-        case slot::n:
-            return number_field_width();
-        case slot::fill:
-            return read_fill_field(keyword).width;
+        case slot::name: return static_cast<int>(student_name().size());
+        case slot::n: return number_field_width();
+        case slot::fill: return read_fill_field(keyword).width;
         case slot::last: {
             AnswerField field = read_last_field(keyword);
             return field.present ? field.width : 0;
         }
-        case slot::cor:
-            return read_cor_field(keyword, false).width;
-        default:
-            break;
+        case slot::cor: return read_cor_field(keyword, false).width;
+        default: break;
     }
     if (found >= slot::first_window_switch && found <= slot::last_window_switch && window &&
         is_author_window(*window) && switch_target_kind(found, keyword) != window->kind) {

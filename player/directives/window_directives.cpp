@@ -10,8 +10,8 @@
 #include "player/directives/t_window_layout.h"
 #include "player/directives/window_argument.h"
 #include "player/screen/popup_viewer.h"
-#include "player/screen/windows.h"
 #include "player/screen/screen_geometry.h"
+#include "player/screen/windows.h"
 
 namespace tarvo::player {
 
@@ -32,12 +32,9 @@ enum class Minus { amount_below_start, amount_up_to_start, corner };
 
 int subtract(int start, int amount, Minus rule) {
     switch (rule) {
-        case Minus::amount_below_start:
-            return amount < start ? start - amount : 0;
-        case Minus::amount_up_to_start:
-            return amount <= start ? start - amount : 0;
-        case Minus::corner:
-            return start - amount < 2 ? 1 : start - amount;
+        case Minus::amount_below_start: return amount < start ? start - amount : 0;
+        case Minus::amount_up_to_start: return amount <= start ? start - amount : 0;
+        case Minus::corner: return start - amount < 2 ? 1 : start - amount;
     }
     return start;
 }
@@ -46,15 +43,11 @@ int subtract(int start, int amount, Minus rule) {
 // an empty token keeps it, and a word (a mark name) is the caller's to handle.
 int moved(int value, const CoordinateToken& token, Minus rule) {
     switch (token.form) {
-        case Form::plus:
-            return value + token.amount;
-        case Form::minus:
-            return subtract(value, token.amount, rule);
-        case Form::number:
-            return token.amount - 1;
+        case Form::plus: return value + token.amount;
+        case Form::minus: return subtract(value, token.amount, rule);
+        case Form::number: return token.amount - 1;
         case Form::word:
-        case Form::empty:
-            break;
+        case Form::empty: break;
     }
     return value;
 }

@@ -9,8 +9,8 @@
 #include "player/directives/directive_handlers.h"
 #include "player/directives/t_window_layout.h"
 #include "player/screen/popup_viewer.h"
-#include "player/screen/windows.h"
 #include "player/screen/screen_geometry.h"
+#include "player/screen/windows.h"
 
 namespace tarvo::player {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/machine/keyboard.h"
-#include "player/display/colour_settings.h"
 #include "player/base/ui_text.h"
+#include "player/display/colour_settings.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 
@@ -26,9 +26,8 @@ constexpr int cursor_col = 1;
 constexpr std::array<int, colour_items> item_rows = {1, 2, 3, 4, 6, 7, 8};
 
 constexpr std::array<UiText, colour_items> item_labels = {
-    UiText::normal_text_label,    UiText::bold_text_label,
-    UiText::underline_text_label, UiText::reverse_text_label,
-    UiText::window_title_label,   UiText::active_border_label,
+    UiText::normal_text_label,    UiText::bold_text_label,    UiText::underline_text_label,
+    UiText::reverse_text_label,   UiText::window_title_label, UiText::active_border_label,
     UiText::passive_border_label,
 };
 

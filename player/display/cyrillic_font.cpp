@@ -2,8 +2,8 @@
 
 #include "common/machine/font_loader.h"
 #include "common/machine/services.h"
-#include "player/base/ui_text.h"
 #include "player/base/panic.h"
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 

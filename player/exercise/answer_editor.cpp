@@ -175,7 +175,8 @@ void scroll_t_window(char digit) {
             if (t->first_shown + page < t->line_count) scroll_forward_one(t);
             break;
         case '3':
-            if (t->first_shown < last_page) set_first_shown(t, std::min(t->first_shown + page, last_page));
+            if (t->first_shown < last_page)
+                set_first_shown(t, std::min(t->first_shown + page, last_page));
             break;
         case '7':
             if (t->first_shown != 0) set_first_shown(t, 0);
@@ -243,7 +244,8 @@ private:
 
     void toggle_insert() {
         modes().insert = !modes().insert;
-        if (window_) window_->cursor_style = modes().insert ? cursor_style_insert : cursor_style_overwrite;
+        if (window_)
+            window_->cursor_style = modes().insert ? cursor_style_insert : cursor_style_overwrite;
     }
 
     void type(char c) {
@@ -271,7 +273,8 @@ private:
 std::optional<AnswerEnd> Editor::handle_extended(std::uint8_t scan) {
     if (scan >= scan_alt_f1 && scan <= scan_alt_f10) {
         int function_key = scan - scan_alt_f1 + 1;
-        if (fkey_enabled(function_key)) popup_view(find_window(kinds::first_help_window + function_key - 1));
+        if (fkey_enabled(function_key))
+            popup_view(find_window(kinds::first_help_window + function_key - 1));
         return std::nullopt;
     }
     switch (scan) {
@@ -292,9 +295,15 @@ std::optional<AnswerEnd> Editor::handle_extended(std::uint8_t scan) {
             draw();
             break;
         }
-        case scan_down: field_.clear(); draw(); break;
+        case scan_down:
+            field_.clear();
+            draw();
+            break;
         case scan_insert: toggle_insert(); break;
-        case scan_delete: field_.delete_at_cursor(); draw(); break;
+        case scan_delete:
+            field_.delete_at_cursor();
+            draw();
+            break;
         case scan_f2:
             if (is_russian_edition()) {
                 modes().cyrillic = !modes().cyrillic;
@@ -388,10 +397,18 @@ int answer_anchor_col(const WindowRecord* window, TaskOptions options) {
     return window ? window->cursor_col : 0;
 }
 
-bool insert_mode() { return modes().insert; }
-void set_insert_mode(bool on) { modes().insert = on; }
-bool cyrillic_layer() { return modes().cyrillic; }
-void set_cyrillic_layer(bool on) { modes().cyrillic = on; }
+bool insert_mode() {
+    return modes().insert;
+}
+void set_insert_mode(bool on) {
+    modes().insert = on;
+}
+bool cyrillic_layer() {
+    return modes().cyrillic;
+}
+void set_cyrillic_layer(bool on) {
+    modes().cyrillic = on;
+}
 
 std::uint16_t cyrillic_key(std::uint16_t key) {
     std::uint8_t scan = machine::key_scan(key);

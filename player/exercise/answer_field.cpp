@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "player/content/script_lines.h"
 #include "player/content/character_classes.h"
+#include "player/content/script_lines.h"
 
 namespace tarvo::player {
 
@@ -89,6 +89,8 @@ bool has_non_blank(std::string_view answer) {
     return false;
 }
 
-std::string trim_blanks(std::string_view text) { return std::string(trim(text)); }
+std::string trim_blanks(std::string_view text) {
+    return std::string(trim(text));
+}
 
 }  // namespace tarvo::player

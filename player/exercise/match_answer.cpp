@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -27,7 +28,10 @@ struct AlternativeList {
     std::array<Position, max_alternatives> joined;
 };
 constexpr AlternativeList no_alternatives{};
-constexpr std::int8_t unknown_opening = -1;
+// What opens_with_any_text found for a position; new entries read as unknown.
+constexpr std::int8_t unknown_opening = 0;
+constexpr std::int8_t opens_otherwise = 1;
+constexpr std::int8_t opens_with_any = 2;
 
 // What is known about the branching elements of a pattern (`&`, `*` inside a
 // word, groups) at each answer position. The result depends only on the
@@ -38,7 +42,7 @@ constexpr std::int8_t unknown_opening = -1;
 // move, so a row stays valid while deeper matches make new ones.
 class StateMemo {
 public:
-    enum Kind { any_text, word_part, group, kind_count };
+    enum Kind { any_text, word_part, group, word_end, junction, kind_count };
     static constexpr std::uint8_t unknown = 0;
     static constexpr std::uint8_t fails = 1;
     static constexpr std::uint8_t fits = 2;
@@ -46,18 +50,16 @@ public:
     // Forgets everything but keeps the storage for the next answer.
     void reset(std::size_t answer_length) {
         row_length_ = answer_length + 1;
-        for (std::vector<std::uint8_t*>& rows : rows_) rows.clear();
+        rows_.clear();
         rows_made_ = 0;
     }
 
     // Room for a row at every position of a text of `positions` nodes.
-    void cover(std::size_t positions) {
-        for (std::vector<std::uint8_t*>& rows : rows_) rows.resize(positions, nullptr);
-    }
+    void cover(std::size_t positions) { rows_.resize(positions * kind_count); }
 
     // `position` is covered.
     std::uint8_t* row(Kind kind, Position position) {
-        std::uint8_t*& row = rows_[kind][position];
+        std::uint8_t*& row = rows_[std::size_t{position} * kind_count + kind];
         if (row == nullptr) row = new_row();
         return row;
     }
@@ -78,7 +80,7 @@ private:
     }
 
     std::size_t row_length_ = 1;
-    std::array<std::vector<std::uint8_t*>, kind_count> rows_;
+    std::vector<std::uint8_t*> rows_;  // by position and kind
     std::vector<std::unique_ptr<std::uint8_t[]>> chunks_;
     std::size_t rows_made_ = 0;  // since the last reset; the chunks before it are full
 };
@@ -87,11 +89,21 @@ private:
 // of a text-mode program would be static) so that judging an answer does not
 // ask the system for fresh memory each time.
 struct MatchWorkspace {
+    // The lists of the groups; a deque, so that they stay where they are.
+    std::deque<AlternativeList> group_lists;
     PatternText text{""};
     StateMemo memo;
     std::vector<const AlternativeList*> lists;
     std::vector<std::int8_t> opens_with_any_text;
+    // By position: the chains that lead there (up to 2) and whether the walk
+    // has come there before.
+    std::vector<std::uint8_t> incoming;
+    std::vector<std::int32_t> set_at;  // by the position of a `[`: its table, or no_set
+    std::vector<SetMembers> sets;
 };
+constexpr std::int32_t no_set = -1;
+constexpr std::uint8_t chain_count = 3;
+constexpr std::uint8_t reached_before = 4;
 
 class Matcher {
 public:
@@ -103,12 +115,23 @@ public:
           options_(options),
           classes_(character_classes(options.edition)),
           memo_(workspace.memo),
+          group_lists_(workspace.group_lists),
           lists_(workspace.lists),
-          opens_with_any_text_(workspace.opens_with_any_text) {
+          opens_with_any_text_(workspace.opens_with_any_text),
+          incoming_(workspace.incoming),
+          set_at_(workspace.set_at),
+          sets_(workspace.sets) {
         text_.assign(pattern);
         memo_.reset(answer.size());
         lists_.clear();
+        group_lists_.clear();
         opens_with_any_text_.clear();
+        set_at_.clear();
+        sets_.clear();
+        // Each node of the pattern's own chain has its one predecessor (the
+        // first has none, but a join never leads to it).
+        incoming_.assign(text_.size(), 1);
+        counted_ = text_.size();
         cover_text();
         std::copy(answer.begin(), answer.end(), answer_.begin());
     }
@@ -116,12 +139,18 @@ public:
     // Every position of the text may start a level and be asked about.
     void cover_text() {
         memo_.cover(text_.size());
-        lists_.resize(text_.size(), nullptr);
-        opens_with_any_text_.resize(text_.size(), unknown_opening);
+        // New entries are zero (no list, unknown, no chain yet).
+        lists_.resize(text_.size());
+        opens_with_any_text_.resize(text_.size());
+        incoming_.resize(text_.size());
+        for (; counted_ < text_.size(); ++counted_) {
+            std::uint8_t& count = incoming_[text_.next(static_cast<Position>(counted_))];
+            if ((count & chain_count) < 2) ++count;
+        }
     }
 
     bool fits() {
-        const AlternativeList* list = alternatives(text_.start());
+        const AlternativeList* list = pattern_alternatives();
         for (int i = 0; i < list->count; ++i) {
             if (match_here(list->joined[i], 0)) return true;
         }
@@ -162,8 +191,12 @@ private:
         return walk(p, a);
     }
 
+    // Where several chains meet (the rest after a group's alternatives, a
+    // continuation shared by copies) the walk is asked once per answer
+    // position, however many ways lead there.
     bool walk(Position p, int a) {
-        while (p != PatternText::end && a < length_) {
+        for (bool first = true; p != PatternText::end && a < length_; first = false) {
+            if (!first && (incoming_[p] & chain_count) > 1) return walk_from_junction(p, a);
             if (pattern_blank(p) && answer_blank(a)) {
                 p = skip_pattern_blanks(p);
                 a = skip_answer_blanks(a);
@@ -181,9 +214,9 @@ private:
                         return rest_fits_later(StateMemo::word_part, after, a);
                     }
                     // The rest of the answer's word; the blank runs are then merged.
+                    // Every position of the word comes to the same place here.
                     while (a < length_ && !answer_blank(a)) ++a;
-                    p = after;
-                    break;
+                    return walk_after_word(after, a);
                 }
                 if (c == '^') {
                     p = text_.next(p);
@@ -191,8 +224,8 @@ private:
                     break;
                 }
                 if (c == '[') {
-                    SetScan set = scan_set(text_, p, answer_at(a));
-                    if (!set.matched) return false;
+                    const SetMembers& set = set_members_at(p);
+                    if (!set.members.test(answer_at(a))) return false;
                     p = text_.next(set.last);
                     ++a;
                     break;
@@ -215,6 +248,35 @@ private:
             }
         }
         return end_fits(p, a);
+    }
+
+    // A set is walked once per call, however often the match reaches it.
+    const SetMembers& set_members_at(Position open) {
+        if (open >= set_at_.size()) set_at_.resize(text_.size(), no_set);
+        if (set_at_[open] == no_set) {
+            set_at_[open] = static_cast<std::int32_t>(sets_.size());
+            sets_.push_back(set_members(text_, open));
+        }
+        return sets_[static_cast<std::size_t>(set_at_[open])];
+    }
+
+    bool walk_from_junction(Position p, int a) {
+        // The first time a place is reached there is nothing to remember yet
+        // (most patterns reach each place once).
+        if ((incoming_[p] & reached_before) == 0) {
+            incoming_[p] |= reached_before;
+            return walk(p, a);
+        }
+        std::uint8_t& known = memo_.row(StateMemo::junction, p)[a];
+        if (known == StateMemo::unknown) known = walk(p, a) ? StateMemo::fits : StateMemo::fails;
+        return known == StateMemo::fits;
+    }
+
+    // The walk from `p` at the end of an answer's word, asked once per place.
+    bool walk_after_word(Position p, int a) {
+        std::uint8_t& known = memo_.row(StateMemo::word_end, p)[a];
+        if (known == StateMemo::unknown) known = walk(p, a) ? StateMemo::fits : StateMemo::fails;
+        return known == StateMemo::fits;
     }
 
     Comparison compare(unsigned char c, unsigned char x) const {
@@ -285,9 +347,9 @@ private:
                     opens = opens_with_any_text(list->joined[i]);
                 }
             }
-            opens_with_any_text_[p] = opens ? 1 : 0;
+            opens_with_any_text_[p] = opens ? opens_with_any : opens_otherwise;
         }
-        return opens_with_any_text_[p] == 1;
+        return opens_with_any_text_[p] == opens_with_any;
     }
 
     // `&` (any text) and `*` inside a word (any run of non-blank characters):
@@ -295,6 +357,7 @@ private:
     // of its current word.
     bool rest_fits_later(StateMemo::Kind kind, Position rest, int a) {
         std::uint8_t* known = memo_.row(kind, rest);
+        if (known[a] != StateMemo::unknown) return known[a] == StateMemo::fits;
         // Such a rest fits at a later position only if it fits at an earlier
         // one, so its first try answers for every position.
         const bool first_try_decides = opens_with_any_text(rest);
@@ -316,29 +379,51 @@ private:
         return result == StateMemo::fits;
     }
 
-    // The alternatives of the text from `start`, each joined to the rest, made
-    // once per text; an empty list when the level has too many or no list can
-    // be had, so that nothing fits.
-    const AlternativeList* alternatives(Position start) {
+    // The list of the pattern's own alternatives is the one taken from pool 9:
+    // when the pool cannot give it, nothing fits.
+    const AlternativeList* pattern_alternatives() {
+        Position start = text_.start();
         if (lists_[start] == nullptr) {
-            // Building joins new positions, which may move the table.
-            const AlternativeList* built = build_alternatives(start);
+            const AlternativeList* built = build_alternatives(
+                start, [] { return pool_new<AlternativeList>(alternatives_pool); });
             lists_[start] = built != nullptr ? built : &no_alternatives;
         }
         return lists_[start];
     }
 
-    const AlternativeList* build_alternatives(Position start) {
+    // The alternatives of a group's text from `start`, each joined to the
+    // rest, made once per text (equal texts are one position). These lists
+    // are the matcher's own work storage like its memory of states: a pattern
+    // whose groups the splitting sees differently from the walk (braces
+    // inside sets) reaches many texts, and must not run the pool out.
+    const AlternativeList* alternatives(Position start) {
+        if (lists_[start] == nullptr) {
+            // Building joins new positions, which may move the table.
+            const AlternativeList* built =
+                build_alternatives(start, [this] { return &group_lists_.emplace_back(); });
+            lists_[start] = built != nullptr ? built : &no_alternatives;
+        }
+        return lists_[start];
+    }
+
+    // None when the level has too many alternatives, no list can be had or
+    // the positions run out, so that nothing fits.
+    template <typename NewList>
+    AlternativeList* build_alternatives(Position start, NewList new_list) {
         AlternativeSplit split = split_alternatives(text_, start);
         if (split.alternatives.size() > max_alternatives) return nullptr;
-        auto* list = pool_new<AlternativeList>(alternatives_pool);
+        AlternativeList* list = new_list();
         if (list == nullptr) return nullptr;
         for (const AlternativeSplit::Segment& segment : split.alternatives) {
             std::optional<Position> joined = text_.join(segment.from, segment.to, split.rest);
-            if (!joined) return nullptr;
+            if (!joined) {
+                list = nullptr;
+                break;
+            }
             list->joined[list->count++] = *joined;
-            cover_text();
         }
+        // Also after a failed join: a later one may come upon the nodes made so far.
+        cover_text();
         return list;
     }
 
@@ -348,11 +433,18 @@ private:
     JudgingOptions options_;
     const CharacterClasses& classes_;
     StateMemo& memo_;
-    std::vector<const AlternativeList*>& lists_;  // by the first position of a level
+    std::deque<AlternativeList>& group_lists_;
+    std::vector<const AlternativeList*>& lists_;     // by the first position of a level
     std::vector<std::int8_t>& opens_with_any_text_;  // by position; see opens_with_any_text
+    std::vector<std::uint8_t>& incoming_;
+    std::size_t counted_ = 1;  // nodes whose next is counted in incoming_
+    std::vector<std::int32_t>& set_at_;
+    std::vector<SetMembers>& sets_;
 };
 
-std::string_view up_to_nul(std::string_view text) { return text.substr(0, text.find('\0')); }
+std::string_view up_to_nul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
 
 }  // namespace
 

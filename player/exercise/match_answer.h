@@ -18,10 +18,11 @@ inline constexpr std::size_t max_alternatives = 6;
 // Whether `answer` fits `pattern`. Both are read up to their first NUL.
 // A pattern longer than 255 characters, an answer longer than 127, and a level
 // of more than six alternatives are outside the pattern language and fit
-// nothing. The lists of alternatives are built in pool 9, which is released
-// before the call returns. The matcher keeps its work storage from one call to
-// the next, so it must not be entered again while it runs (the player is
-// single-threaded and judging calls nothing outside).
+// nothing. The list of the pattern's alternatives is built in pool 9, which is
+// released before the call returns; without it nothing fits. The groups' lists
+// are work storage of the matcher, which it keeps from one call to the next,
+// so it must not be entered again while it runs (the player is single-threaded
+// and judging calls nothing outside).
 bool match_answer(std::string_view pattern, std::string_view answer, const JudgingOptions& options);
 
 }  // namespace tarvo::player

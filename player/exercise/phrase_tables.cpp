@@ -88,8 +88,12 @@ void load_phrase_tables(std::string_view menu_directory, std::string_view defaul
     load_table(phrases().censure, menu_directory, "incorrec", default_censure);
 }
 
-const PhraseTable& praise_phrases() { return phrases().praise; }
-const PhraseTable& censure_phrases() { return phrases().censure; }
+const PhraseTable& praise_phrases() {
+    return phrases().praise;
+}
+const PhraseTable& censure_phrases() {
+    return phrases().censure;
+}
 
 const std::string& choose_phrase(const PhraseTable& table, unsigned random) {
     static const std::string none;
@@ -97,6 +101,8 @@ const std::string& choose_phrase(const PhraseTable& table, unsigned random) {
     return table.phrases[random % table.phrases.size()];
 }
 
-void reset_phrase_tables() { phrases() = Phrases{}; }
+void reset_phrase_tables() {
+    phrases() = Phrases{};
+}
 
 }  // namespace tarvo::player

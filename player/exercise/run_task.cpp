@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "player/base/edition.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
+#include "player/content/character_classes.h"
+#include "player/content/pattern_width.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
 #include "player/exercise/answer_editor.h"
-#include "player/content/character_classes.h"
 #include "player/exercise/match_answer.h"
-#include "player/content/pattern_width.h"
 #include "player/exercise/score_counters.h"
 #include "player/exercise/spell_feedback.h"
 #include "player/exercise/task_display.h"
@@ -21,9 +24,6 @@
 #include "player/recorder/session_record.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
-#include "player/base/session_state.h"
-#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -43,9 +43,13 @@ constexpr SpecialAnswerText special_answer_texts[] = {
 };
 // clang-format on
 
-bool has(TaskOptions options, TaskOptions bit) { return (options & bit) != 0; }
+bool has(TaskOptions options, TaskOptions bit) {
+    return (options & bit) != 0;
+}
 
-const char* text_of(const char* text) { return text ? text : ""; }
+const char* text_of(const char* text) {
+    return text ? text : "";
+}
 
 // The first entry of `answers` that is one of `kinds`.
 AnswerEntry* find_special(AnswerEntry* answers, std::initializer_list<SpecialAnswer> kinds) {
@@ -99,7 +103,9 @@ private:
         if (feedback_changes_task_list(answer)) task_list_changed_ = true;
     }
 
-    bool praise_on() const { return has(options_, TaskOption::SCO) && has(options_, TaskOption::PRA); }
+    bool praise_on() const {
+        return has(options_, TaskOption::SCO) && has(options_, TaskOption::PRA);
+    }
 
     // The limit counts from where the editor anchors the answer.
     int field_limit() const {
@@ -136,7 +142,8 @@ void TaskRun::wrong_answer_feedback(AnswerEntry& answer) {
     if (!is_russian_edition()) {
         std::vector<std::string_view> views(lines.begin(), lines.end());
         if (std::optional<std::size_t> marker = find_spell_marker(views)) {
-            const char* first_right = task_.right_answers ? text_of(task_.right_answers->pattern) : "";
+            const char* first_right =
+                task_.right_answers ? text_of(task_.right_answers->pattern) : "";
             std::string expected = spell_expected_text(lines[*marker], first_right);
             lines[*marker] = spell_feedback(expected, answer_);
         }
@@ -346,7 +353,8 @@ bool feedback_changes_task_list(const AnswerEntry& answer) {
         std::string_view text = text_of(line->text);
         if (text.find("<INS") != std::string_view::npos) return true;
         std::size_t random = text.find("<RAND");
-        if (random != std::string_view::npos && text.find("INS", random + 5) != std::string_view::npos) {
+        if (random != std::string_view::npos &&
+            text.find("INS", random + 5) != std::string_view::npos) {
             return true;
         }
     }

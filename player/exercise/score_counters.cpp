@@ -9,11 +9,15 @@ ScoreCounters& counters() {
     return state;
 }
 
-void count(std::int16_t& counter) { counter = static_cast<std::int16_t>(counter + 1); }
+void count(std::int16_t& counter) {
+    counter = static_cast<std::int16_t>(counter + 1);
+}
 
 }  // namespace
 
-void reset_score_counters() { counters() = ScoreCounters{}; }
+void reset_score_counters() {
+    counters() = ScoreCounters{};
+}
 
 void tally_score(int attempt) {
     ScoreCounters& score = counters();
@@ -28,6 +32,8 @@ void tally_score(int attempt) {
     count(score.right_in_all);
 }
 
-const ScoreCounters& score_counters() { return counters(); }
+const ScoreCounters& score_counters() {
+    return counters();
+}
 
 }  // namespace tarvo::player

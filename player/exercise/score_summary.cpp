@@ -8,10 +8,10 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/services.h"
 #include "player/base/edition.h"
+#include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
 #include "player/recorder/session_record.h"
-#include "player/base/session_state.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 
@@ -22,9 +22,13 @@ namespace {
 constexpr char block = '\xDB';
 constexpr char vertical = '\xB3';
 
-std::string repeated(char c, int count) { return std::string(static_cast<std::size_t>(count), c); }
+std::string repeated(char c, int count) {
+    return std::string(static_cast<std::size_t>(count), c);
+}
 
-std::string bar(double value, int items) { return repeated(block, bar_length(value, items)); }
+std::string bar(double value, int items) {
+    return repeated(block, bar_length(value, items));
+}
 
 // printf into a string; the box lines are short, the buffer is not.
 template <typename... Args>
@@ -59,8 +63,8 @@ void write_general_box(WindowRecord* box, const ScoreCounters& score, int items,
     }
     write_text(box, format("  \xB3%s(%3.1f) %-20s \xB3\n", text(UiText::summary_weighted), weighted,
                            bar(weighted, items).c_str()));
-    write_text(box, format("  \xB3                      0       %3d      %3d \xB3\n", items / 2,
-                           items));
+    write_text(box,
+               format("  \xB3                      0       %3d      %3d \xB3\n", items / 2, items));
     if (passed) {
         write_text(box, format("  \xB3%s\xB3\n", text(UiText::summary_passed_first)));
         write_text(box, format("  \xB3%s\xB3\n", text(UiText::summary_passed_second)));
@@ -88,12 +92,13 @@ void write_russian_box(WindowRecord* box, const ScoreCounters& score, int items,
     const char* tries[] = {"1st", "2nd", "3rd"};
     for (int i = 0; i < 3; ++i) {
         write_text(box, format("    \xB3 %s try (%3d)     %-20s \xB3\n", tries[i], counts[i],
-                               bar(counts[i], items).c_str()) + empty);
+                               bar(counts[i], items).c_str()) +
+                            empty);
     }
     write_text(box, format("    \xB3 Total right (%3d) %-20s \xB3\n", score.right_in_all,
                            bar(score.right_in_all, items).c_str()));
-    write_text(box, format("    \xB3                   0       %3d      %3d \xB3\n", items / 2,
-                           items));
+    write_text(box,
+               format("    \xB3                   0       %3d      %3d \xB3\n", items / 2, items));
     if (passed) {
         write_text(box, "    \xB3           You have completed           \xB3\n");
         write_text(box, "    \xB3        this lesson successfully.       \xB3\n");

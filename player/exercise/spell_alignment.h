@@ -10,11 +10,11 @@
 namespace tarvo::player {
 
 // Operation letters, one per step from the start of both words to their end.
-inline constexpr char spell_same = '.';        // the same letter
-inline constexpr char spell_substituted = 'S'; // a wrong letter
-inline constexpr char spell_missing = 'I';     // a letter of the expected word left out
-inline constexpr char spell_extra = 'D';       // a letter the expected word does not have
-inline constexpr char spell_swapped = 'T';     // two neighbouring letters swapped
+inline constexpr char spell_same = '.';         // the same letter
+inline constexpr char spell_substituted = 'S';  // a wrong letter
+inline constexpr char spell_missing = 'I';      // a letter of the expected word left out
+inline constexpr char spell_extra = 'D';        // a letter the expected word does not have
+inline constexpr char spell_swapped = 'T';      // two neighbouring letters swapped
 
 // The operations that turn `expected` into `student`, first to last; none
 // when the words are too far apart (a cost above the expected word's length

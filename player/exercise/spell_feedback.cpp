@@ -17,7 +17,12 @@ constexpr char missing_letter = '_';
 // character and the attribute codes of bold, underline, reverse and blink.
 bool acts_in_text(char c) {
     switch (static_cast<unsigned char>(c)) {
-        case '<': case '\\': case 2: case 23: case 30: case 28: return true;
+        case '<':
+        case '\\':
+        case 2:
+        case 23:
+        case 30:
+        case 28: return true;
         default: return false;
     }
 }
@@ -70,7 +75,8 @@ std::optional<std::size_t> find_spell_marker(std::span<const std::string_view> f
     return std::nullopt;
 }
 
-std::string spell_expected_text(std::string_view marker_line, std::string_view first_right_pattern) {
+std::string spell_expected_text(std::string_view marker_line,
+                                std::string_view first_right_pattern) {
     std::size_t marker = marker_line.find("<SP");
     if (marker != std::string_view::npos) {
         std::size_t colon = marker_line.find(':', marker);
@@ -90,7 +96,9 @@ std::string render_word_pair(std::string_view expected, std::string_view student
     for (char operation : *operations) {
         switch (operation) {
             case spell_same: append_shown(shown, student[at++]); break;
-            case spell_substituted: append_marked(shown, bold_toggle, student.substr(at++, 1)); break;
+            case spell_substituted:
+                append_marked(shown, bold_toggle, student.substr(at++, 1));
+                break;
             case spell_extra: append_marked(shown, reverse_toggle, student.substr(at++, 1)); break;
             case spell_missing: shown.push_back(missing_letter); break;
             case spell_swapped:

@@ -2,13 +2,13 @@
 
 #include <string_view>
 
+#include "player/base/edition.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
 #include "player/directives/t_window_layout.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
-#include "player/base/session_state.h"
-#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -20,7 +20,9 @@ std::vector<std::string> line_texts(const TextLine* line) {
     return texts;
 }
 
-WindowRecord* question_window() { return find_window(kinds::question_window); }
+WindowRecord* question_window() {
+    return find_window(kinds::question_window);
+}
 
 // After text that may have gone into the T or D window.
 void fit_side_windows() {
@@ -90,9 +92,8 @@ bool show_texts(const TaskRecord& task) {
     if ((task.options & TaskOption::BLA) && task.questions) clear_window(question_window());
     WindowRecord* t = find_window(kinds::t_window);
     if (!t) {
-        t = create_window(kinds::t_window, frame_with_title,
-                          session_state().current_lesson.c_str(), 0, 0, 18, 80,
-                          cursor_not_placed, false);
+        t = create_window(kinds::t_window, frame_with_title, session_state().current_lesson.c_str(),
+                          0, 0, 18, 80, cursor_not_placed, false);
     }
     if (!t) return false;
 

@@ -4,20 +4,22 @@
 #include <string>
 
 #include "common/machine/clock.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
 #include "player/directives/text_width.h"
 #include "player/exercise/phrase_tables.h"
-#include "player/screen/windows.h"
-#include "player/base/session_state.h"
-#include "player/base/ui_text.h"
 #include "player/screen/screen_geometry.h"
+#include "player/screen/windows.h"
 
 namespace tarvo::player {
 
 namespace {
 
 // The low word of the fine timer picks the phrase.
-unsigned random_slot() { return machine::tick_count() & 0xFFFFu; }
+unsigned random_slot() {
+    return machine::tick_count() & 0xFFFFu;
+}
 
 void load_phrases() {
     const SessionState& session = session_state();
@@ -56,6 +58,8 @@ void message_box(std::string_view text) {
     show_window(line);
 }
 
-void hide_message_line() { hide_window(find_window(kinds::message_line)); }
+void hide_message_line() {
+    hide_window(find_window(kinds::message_line));
+}
 
 }  // namespace tarvo::player

@@ -10,11 +10,11 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
-#include "player/directives/put_text.h"
-#include "player/base/ui_text.h"
-#include "player/screen/windows.h"
 #include "player/base/panic.h"
 #include "player/base/session_state.h"
+#include "player/base/ui_text.h"
+#include "player/directives/put_text.h"
+#include "player/screen/windows.h"
 
 namespace tarvo::player {
 
@@ -34,13 +34,16 @@ std::vector<char> find_drives() {
     std::vector<char> found;
     for (int number = 0; number < 26 && found.size() < shown_drives; ++number) {
         char letter = static_cast<char>('A' + number);
-        if (drives.select_drive(letter) && drives.current_drive() == letter) found.push_back(letter);
+        if (drives.select_drive(letter) && drives.current_drive() == letter)
+            found.push_back(letter);
     }
     drives.select_drive(remembered);
     return found;
 }
 
-std::string drive_text(char letter) { return std::string(1, letter) + ":"; }
+std::string drive_text(char letter) {
+    return std::string(1, letter) + ":";
+}
 
 void draw_drive(WindowRecord* window, std::size_t index, char letter, bool selected) {
     set_cursor(window, 0, static_cast<int>(index) * 4 + 4);
@@ -108,8 +111,8 @@ void select_drive() {
             }
             set_cursor(window, 1, 6);
             char message[64];
-            std::snprintf(message, sizeof message,
-                          ui_text(UiText::drive_unreadable).c_str(), drives[selection]);
+            std::snprintf(message, sizeof message, ui_text(UiText::drive_unreadable).c_str(),
+                          drives[selection]);
             put_text(window, message);
             wait_for_a_key();
             draw_rule(window);

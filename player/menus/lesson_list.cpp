@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "common/machine/find_file.h"
-#include "player/recorder/session_record.h"
 #include "player/base/session_state.h"
+#include "player/recorder/session_record.h"
 
 namespace tarvo::player {
 
@@ -69,8 +69,7 @@ const LessonList& scan_lessons(std::string_view pattern, std::string_view direct
                 continue;
             }
             entry.name.resize(name.size() - script_extension.size());
-            entry.completed =
-                lesson_completed(LessonPath{std::string(directory), entry.name});
+            entry.completed = lesson_completed(LessonPath{std::string(directory), entry.name});
         }
         list.push_back(std::move(entry));
     }
@@ -83,8 +82,12 @@ const LessonList& scan_lessons(std::string_view pattern, std::string_view direct
     return list;
 }
 
-const LessonList& lesson_list() { return the_list(); }
+const LessonList& lesson_list() {
+    return the_list();
+}
 
-void free_lesson_list() { the_list().clear(); }
+void free_lesson_list() {
+    the_list().clear();
+}
 
 }  // namespace tarvo::player

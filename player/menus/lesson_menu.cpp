@@ -1,4 +1,3 @@
-#include "player/display/colour_menu.h"
 #include "player/menus/lesson_menu.h"
 
 #include <cstdio>
@@ -6,13 +5,14 @@
 #include "common/machine/dos_files.h"
 #include "common/machine/keyboard.h"
 #include "common/machine/services.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
 #include "player/directives/text_width.h"
+#include "player/display/colour_menu.h"
 #include "player/menus/drive_menu.h"
-#include "player/base/ui_text.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/session_state.h"
 
 namespace tarvo::player {
 
@@ -28,9 +28,13 @@ constexpr int scan_down = 0x50;
 constexpr int scan_left = 0x4B;
 constexpr int scan_right = 0x4D;
 
-std::uint8_t colour(Attribute which) { return machine::video_settings().attribute(which); }
+std::uint8_t colour(Attribute which) {
+    return machine::video_settings().attribute(which);
+}
 
-WindowRecord* menu_window() { return find_window(kinds::menu_window); }
+WindowRecord* menu_window() {
+    return find_window(kinds::menu_window);
+}
 
 // Displays that have the colour menu.
 bool has_colour_menu() {
@@ -160,8 +164,8 @@ void draw_lesson_list(const LessonList& list) {
     set_cursor(window, 7, 8);
     set_attribute(window, colour(Attribute::bold_text));
     // Written as they stand: a directory holds backslashes.
-    write_text(window, ui_text(UiText::directory_label) + ": " + session.current_drive +
-                           " " + session.current_directory);
+    write_text(window, ui_text(UiText::directory_label) + ": " + session.current_drive + " " +
+                           session.current_directory);
     set_attribute(window, colour(Attribute::normal_text));
     for (int i = 0; i < static_cast<int>(list.size()); ++i) {
         draw_entry(window, list, i, entry_colour(list[static_cast<std::size_t>(i)]));
@@ -183,7 +187,9 @@ std::string describe_entry(const LessonEntry& entry) {
     return line.substr(1);
 }
 
-void open_colour_menu_from_lesson_menu() { colour_menu(); }
+void open_colour_menu_from_lesson_menu() {
+    colour_menu();
+}
 
 MenuChoice choose_lesson(const LessonList& list, std::string& name) {
     WindowRecord* window = menu_window();
@@ -197,7 +203,8 @@ MenuChoice choose_lesson(const LessonList& list, std::string& name) {
         }
         int key = machine::dos_read_char();
         if (!list.empty() && window) {
-            draw_entry(window, list, selection, entry_colour(list[static_cast<std::size_t>(selection)]));
+            draw_entry(window, list, selection,
+                       entry_colour(list[static_cast<std::size_t>(selection)]));
         }
         if (key == 13) {
             if (list.empty()) continue;

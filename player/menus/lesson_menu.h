@@ -19,9 +19,9 @@ void draw_menu_help();
 void draw_lesson_list(const LessonList& list);
 
 enum class MenuChoice {
-    leave = -1,              // Esc
-    directory_changed = 0,   // the directory or drive changed: scan again
-    lesson_chosen = 1,       // `name` holds the lesson's name
+    leave = -1,             // Esc
+    directory_changed = 0,  // the directory or drive changed: scan again
+    lesson_chosen = 1,      // `name` holds the lesson's name
 };
 MenuChoice choose_lesson(const LessonList& list, std::string& name);
 

@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <utility>
 #include <vector>
 
-#include "player/base/ui_text.h"
-
 #include "common/machine/person_text.h"
+#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -39,16 +38,20 @@ CountLine parse_count_line(std::string_view line) {
     while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) ++i;
     if (i == digits_start) return parsed;
     parsed.valid = true;
-    parsed.count = std::strtol(std::string(line.substr(number_start, i - number_start)).c_str(),
-                               nullptr, 10);
+    parsed.count =
+        std::strtol(std::string(line.substr(number_start, i - number_start)).c_str(), nullptr, 10);
     while (i < line.size() && is_space(line[i])) ++i;
     if (i < line.size()) parsed.mode = line[i];
     return parsed;
 }
 
-bool starts_double_byte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool starts_double_byte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
 
-bool is_octal(char c) { return c >= '0' && c <= '7'; }
+bool is_octal(char c) {
+    return c >= '0' && c <= '7';
+}
 
 // Decodes the escape whose backslash is at `i`; returns the index after it.
 std::size_t decode_escape(std::string_view block, std::size_t i, std::string& out) {
@@ -109,8 +112,7 @@ std::vector<std::string> split_strings(std::string_view block, long count, bool 
 StringFileResult load_strings_from_bytes(std::string_view bytes) {
     StringFileResult result;
     std::size_t line_end = bytes.find('\n');
-    std::size_t count_length =
-        line_end == std::string_view::npos ? bytes.size() : line_end + 1;
+    std::size_t count_length = line_end == std::string_view::npos ? bytes.size() : line_end + 1;
     if (count_length > count_line_buffer - 1) count_length = count_line_buffer - 1;
     CountLine count_line = parse_count_line(bytes.substr(0, count_length));
     if (count_length == 0 || !count_line.valid) {
@@ -152,8 +154,8 @@ void load_key_table() {
     CompositionTable composition;
     composition.base_letters = bases;
     composition.composed_letters = composed;
-    std::size_t positions = std::min({n, digits.size(), composed.size(),
-                                      static_cast<std::size_t>(max_composition_positions)});
+    std::size_t positions = std::min(
+        {n, digits.size(), composed.size(), static_cast<std::size_t>(max_composition_positions)});
     for (std::size_t i = 0; i < positions; ++i) {
         char digit = digits[i];
         composition.scan_codes[i] = digit >= '1' && digit <= '4'

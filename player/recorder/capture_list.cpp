@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "player/recorder/session_record.h"
 #include "player/base/pools.h"
+#include "player/recorder/session_record.h"
 
 namespace tarvo::player {
 

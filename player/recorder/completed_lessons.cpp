@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "player/recorder/recorder_state.h"
 #include "player/base/panic.h"
-#include "player/base/ui_text.h"
-#include "player/recorder/session_record.h"
 #include "player/base/pools.h"
+#include "player/base/ui_text.h"
+#include "player/recorder/recorder_state.h"
+#include "player/recorder/session_record.h"
 
 namespace tarvo::player {
 

@@ -2,8 +2,8 @@
 
 #include "common/records/log_file.h"
 #include "common/records/record_paths.h"
-#include "player/recorder/recorder_state.h"
 #include "player/base/session_state.h"
+#include "player/recorder/recorder_state.h"
 
 namespace tarvo::player {
 

@@ -5,10 +5,10 @@
 #include "common/records/capture_file.h"
 #include "common/records/record_append.h"
 #include "common/records/record_paths.h"
+#include "player/base/session_state.h"
 #include "player/recorder/record_files.h"
 #include "player/recorder/recorder_state.h"
 #include "player/recorder/unique_record_name.h"
-#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

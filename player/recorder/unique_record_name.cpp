@@ -5,8 +5,8 @@
 
 #include "common/machine/clock.h"
 #include "common/records/record_paths.h"
-#include "player/recorder/recorder_state.h"
 #include "player/base/session_state.h"
+#include "player/recorder/recorder_state.h"
 
 namespace tarvo::player {
 

@@ -1,9 +1,9 @@
 // Clearing a window's text and erasing around its cursor.
 #include <algorithm>
 
+#include "player/base/pools.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 

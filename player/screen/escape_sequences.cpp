@@ -1,10 +1,10 @@
 // apply_escape: the subset of ANSI escape sequences the text writer knows.
 #include <algorithm>
 
+#include "player/base/edition.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
 
 namespace tarvo::player {
 
@@ -70,18 +70,10 @@ void clear_screen_of_window(WindowRecord& window) {
 int perform(WindowRecord& window, char letter, const EscapeNumbers& numbers) {
     int n = numbers.count > 0 ? numbers.first : 1;
     switch (letter) {
-        case 'A':
-            window.cursor_row = std::max(window.cursor_row - n, 0);
-            return 1;
-        case 'B':
-            window.cursor_row = std::min(window.cursor_row + n, max_text_position);
-            return 1;
-        case 'C':
-            window.cursor_col = std::min(window.cursor_col + n, max_text_position);
-            return 1;
-        case 'D':
-            window.cursor_col = std::max(window.cursor_col - n, 0);
-            return 1;
+        case 'A': window.cursor_row = std::max(window.cursor_row - n, 0); return 1;
+        case 'B': window.cursor_row = std::min(window.cursor_row + n, max_text_position); return 1;
+        case 'C': window.cursor_col = std::min(window.cursor_col + n, max_text_position); return 1;
+        case 'D': window.cursor_col = std::max(window.cursor_col - n, 0); return 1;
         case 'H':
         case 'f':
             if (numbers.count >= 2) {
@@ -98,13 +90,11 @@ int perform(WindowRecord& window, char letter, const EscapeNumbers& numbers) {
             }
             return 1;
         case 's':
-        case 'u':
-            return 1;
+        case 'u': return 1;
         case 'm':
             if (numbers.count > 0) window.attribute = attribute_for(numbers.last);
             return 1;
-        default:
-            return 0;
+        default: return 0;
     }
 }
 

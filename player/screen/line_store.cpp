@@ -1,9 +1,9 @@
 // The line store of a window: a chain of line pages of 25 slots each.
 #include <new>
 
-#include "player/screen/window_system.h"
 #include "player/base/edition.h"
 #include "player/base/panic.h"
+#include "player/screen/window_system.h"
 
 namespace tarvo::player::screen_internal {
 

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "player/screen/screen_geometry.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/viewer_keys.h"
 #include "player/screen/windows.h"
-#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
@@ -48,26 +48,17 @@ bool may_scroll(const WindowRecord& window) {
 void scroll_popup(WindowRecord& window, ScrollKey key) {
     int page = window.inner_height;
     switch (key) {
-        case ScrollKey::home:
-            set_first_shown(&window, 0);
-            break;
-        case ScrollKey::up:
-            scroll_back_one(&window);
-            break;
+        case ScrollKey::home: set_first_shown(&window, 0); break;
+        case ScrollKey::up: scroll_back_one(&window); break;
         case ScrollKey::page_up:
             set_first_shown(&window, std::max(window.first_shown - page, 0));
             break;
-        case ScrollKey::end:
-            set_first_shown(&window, window.line_count - page);
-            break;
-        case ScrollKey::down:
-            scroll_forward_one(&window);
-            break;
+        case ScrollKey::end: set_first_shown(&window, window.line_count - page); break;
+        case ScrollKey::down: scroll_forward_one(&window); break;
         case ScrollKey::page_down:
             set_first_shown(&window, std::min(window.first_shown + page, window.line_count - page));
             break;
-        case ScrollKey::none:
-            break;
+        case ScrollKey::none: break;
     }
 }
 

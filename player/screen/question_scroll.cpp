@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <string>
 
+#include "player/base/ui_text.h"
 #include "player/screen/popup_viewer.h"
+#include "player/screen/screen_geometry.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/viewer_keys.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
-#include "player/base/ui_text.h"
-#include "player/screen/screen_geometry.h"
 
 namespace tarvo::player {
 
@@ -23,13 +23,14 @@ constexpr int grey_down_code = 96;
 
 // The scroll-help line's texts come through the screen services: the session
 // installs the edition's texts, a screen on its own shows the built-in ones.
-std::string scroll_help_text(UiText name) { return screen_services().screen_string(name); }
+std::string scroll_help_text(UiText name) {
+    return screen_services().screen_string(name);
+}
 
 WindowRecord* scroll_help_line() {
     if (WindowRecord* line = find_window(kinds::scroll_help_line)) return line;
-    WindowRecord* line =
-        create_window(kinds::scroll_help_line, frame_none, nullptr, bottom_row, 0, 1,
-                      machine::screen_columns, 0, false);
+    WindowRecord* line = create_window(kinds::scroll_help_line, frame_none, nullptr, bottom_row, 0,
+                                       1, machine::screen_columns, 0, false);
     if (!line) return nullptr;
     std::uint8_t passive = colour(machine::Attribute::passive_border);
     std::uint8_t active = colour(machine::Attribute::active_border);
@@ -52,9 +53,7 @@ void scroll_question(WindowRecord& window, ScrollKey key) {
     int page = window.inner_height;
     int last_page = window.line_count - page;
     switch (key) {
-        case ScrollKey::home:
-            set_first_shown(&window, 0);
-            break;
+        case ScrollKey::home: set_first_shown(&window, 0); break;
         case ScrollKey::up:
             if (window.first_shown > 0) scroll_back_one(&window);
             break;
@@ -63,9 +62,7 @@ void scroll_question(WindowRecord& window, ScrollKey key) {
                 set_first_shown(&window, std::max(window.first_shown - page, 0));
             }
             break;
-        case ScrollKey::end:
-            set_first_shown(&window, std::max(last_page, 0));
-            break;
+        case ScrollKey::end: set_first_shown(&window, std::max(last_page, 0)); break;
         case ScrollKey::down:
             if (window.first_shown + page < window.line_count) scroll_forward_one(&window);
             break;
@@ -74,8 +71,7 @@ void scroll_question(WindowRecord& window, ScrollKey key) {
                 set_first_shown(&window, std::min(window.first_shown + page, last_page));
             }
             break;
-        case ScrollKey::none:
-            break;
+        case ScrollKey::none: break;
     }
 }
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <string>
 
-#include "player/screen/window_system.h"
-#include "player/screen/windows.h"
-#include "player/screen/work_line.h"
 #include "player/base/edition.h"
 #include "player/base/panic.h"
 #include "player/base/pools.h"
+#include "player/screen/window_system.h"
+#include "player/screen/windows.h"
+#include "player/screen/work_line.h"
 
 namespace tarvo::player {
 
@@ -106,20 +106,13 @@ SegmentEnd write_segment(const WindowRecord& window, std::string_view text, std:
     while (position < text.size()) {
         char c = text[position];
         switch (c) {
-            case backspace:
-                write_position = std::max(write_position - 1, 0);
-                break;
+            case backspace: write_position = std::max(write_position - 1, 0); break;
             case tab:
                 for (int n = tab_width - write_position % tab_width; n > 0; --n) put(' ');
                 break;
-            case line_feed:
-                ++position;
-                return SegmentEnd::line_feed;
-            case carriage_return:
-                write_position = 0;
-                break;
-            case escape:
-                return SegmentEnd::escape;
+            case line_feed: ++position; return SegmentEnd::line_feed;
+            case carriage_return: write_position = 0; break;
+            case escape: return SegmentEnd::escape;
             case '\\':
                 if (position + 1 < text.size() && text[position + 1] == escape) {
                     ++position;
@@ -128,9 +121,7 @@ SegmentEnd write_segment(const WindowRecord& window, std::string_view text, std:
                     put('\\');
                 }
                 break;
-            default:
-                put(static_cast<std::uint8_t>(c));
-                break;
+            default: put(static_cast<std::uint8_t>(c)); break;
         }
         ++position;
     }

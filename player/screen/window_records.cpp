@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <new>
 
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 

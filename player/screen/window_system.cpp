@@ -5,9 +5,9 @@
 
 #include "common/machine/bios_video.h"
 #include "common/machine/services.h"
-#include "player/screen/windows.h"
 #include "player/base/pools.h"
 #include "player/screen/screen_geometry.h"
+#include "player/screen/windows.h"
 
 namespace tarvo::player {
 

@@ -13,7 +13,7 @@ inline constexpr int general_work_line_cells = 355;
 inline constexpr int russian_work_line_cells = 511;
 
 class WorkLine {
-  public:
+public:
     explicit WorkLine(int capacity) : capacity_(std::min(capacity, max_capacity)) {}
 
     void clear() { length_ = 0; }
@@ -36,7 +36,7 @@ class WorkLine {
     int length() const { return length_; }
     const Cell* cells() const { return cells_.data(); }
 
-  private:
+private:
     static constexpr int max_capacity = russian_work_line_cells;
     std::array<Cell, max_capacity> cells_{};
     int capacity_;

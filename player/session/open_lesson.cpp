@@ -3,6 +3,9 @@
 #include <string>
 
 #include "common/machine/services.h"
+#include "player/base/edition.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 #include "player/content/lesson_script.h"
 #include "player/content/task_chain.h"
 #include "player/directives/directive_context.h"
@@ -17,10 +20,7 @@
 #include "player/recorder/capture_list.h"
 #include "player/screen/screen_geometry.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
 #include "player/session/session.h"
-#include "player/base/session_state.h"
-#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
@@ -28,14 +28,22 @@ namespace {
 
 using machine::Attribute;
 
-std::string key_help_first_half() { return ui_text(UiText::key_help_first_half); }
-std::string key_help_second_half() { return ui_text(UiText::key_help_second_half); }
-std::string prompt_text() { return ui_text(UiText::lesson_prompt); }
-std::string directions_title() { return ui_text(UiText::directions_title); }
+std::string key_help_first_half() {
+    return ui_text(UiText::key_help_first_half);
+}
+std::string key_help_second_half() {
+    return ui_text(UiText::key_help_second_half);
+}
+std::string prompt_text() {
+    return ui_text(UiText::lesson_prompt);
+}
+std::string directions_title() {
+    return ui_text(UiText::directions_title);
+}
 
 // Creates the window of `kind` unless it exists; false when it cannot.
-bool ensure_window(int kind, int frame, const char* title, int top, int left, int height,
-                   int width, int cursor_style, bool follow_cursor) {
+bool ensure_window(int kind, int frame, const char* title, int top, int left, int height, int width,
+                   int cursor_style, bool follow_cursor) {
     if (find_window(kind)) return true;
     return create_window(kind, frame, title, top, left, height, width, cursor_style,
                          follow_cursor) != nullptr;
@@ -43,9 +51,8 @@ bool ensure_window(int kind, int frame, const char* title, int top, int left, in
 
 bool make_key_help_line() {
     if (find_window(kinds::key_help_line)) return true;
-    WindowRecord* line =
-        create_window(kinds::key_help_line, frame_none, nullptr, bottom_row, 0, 1,
-                      machine::screen_columns, cursor_not_placed, true);
+    WindowRecord* line = create_window(kinds::key_help_line, frame_none, nullptr, bottom_row, 0, 1,
+                                       machine::screen_columns, cursor_not_placed, true);
     if (!line) return false;
     set_attribute(line, machine::video_settings().attribute(Attribute::normal_text));
     bool written = put_text(line, key_help_first_half()) && put_text(line, key_help_second_half());
@@ -94,10 +101,10 @@ bool make_question_window(const std::string& title) {
 bool open_lesson(std::string_view name) {
     SessionState& session = session_state();
     start_lesson_directives();
-    std::string script = session.single_lesson_mode
-                             ? session.script_path
-                             : session.current_drive + session.current_directory + "\\" +
-                                   std::string(name) + ".LSN";
+    std::string script =
+        session.single_lesson_mode
+            ? session.script_path
+            : session.current_drive + session.current_directory + "\\" + std::string(name) + ".LSN";
     if (!load_script(script)) return false;
     if (build_task_list(first_task()) != 1) return false;
     if (script_log_answers()) session.log_answers = true;

@@ -8,8 +8,8 @@
 #include "common/machine/host_machine.h"
 #include "common/machine/lesson_argument.h"
 #include "common/machine/program_start.h"
-#include "player/menus/string_file.h"
 #include "player/base/edition.h"
+#include "player/menus/string_file.h"
 #include "player/session/player_description.h"
 #include "player/session/session.h"
 

@@ -3,15 +3,18 @@
 #include <string>
 
 #include "common/machine/keyboard.h"
+#include "player/base/edition.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 #include "player/content/lesson_script.h"
 #include "player/content/task_chain.h"
+#include "player/directives/author_windows.h"
+#include "player/directives/directive_context.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
-#include "player/directives/task_list.h"
 #include "player/directives/t_window_layout.h"
-#include "player/directives/author_windows.h"
-#include "player/directives/directive_context.h"
+#include "player/directives/task_list.h"
 #include "player/exercise/run_task.h"
 #include "player/exercise/score_counters.h"
 #include "player/exercise/score_summary.h"
@@ -19,17 +22,16 @@
 #include "player/recorder/capture_list.h"
 #include "player/recorder/session_record.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
 #include "player/session/player_reset.h"
 #include "player/session/session.h"
-#include "player/base/session_state.h"
-#include "player/base/ui_text.h"
 
 namespace tarvo::player {
 
 namespace {
 
-bool is_scored(const TaskRecord& task) { return (task.options & TaskOption::SCO) != 0; }
+bool is_scored(const TaskRecord& task) {
+    return (task.options & TaskOption::SCO) != 0;
+}
 
 // The items a scored task adds to the lesson's count: 1, or for an ALL task
 // the answers that complete it.

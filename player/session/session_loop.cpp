@@ -2,12 +2,12 @@
 // way out.
 #include <string>
 
+#include "player/base/session_state.h"
 #include "player/menus/lesson_list.h"
 #include "player/menus/lesson_menu.h"
 #include "player/recorder/session_record.h"
 #include "player/screen/windows.h"
 #include "player/session/session.h"
-#include "player/base/session_state.h"
 
 namespace tarvo::player {
 

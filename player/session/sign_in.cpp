@@ -3,13 +3,13 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
+#include "player/base/edition.h"
+#include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/menus/string_file.h"
 #include "player/recorder/session_record.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
-#include "player/base/session_state.h"
 
 namespace tarvo::player {
 
@@ -29,8 +29,7 @@ bool keyboard_gone() {
 
 // The strings of the file leave out the layout the built-in line carries.
 std::string version_line() {
-    return ui_text(UiText::banner_version, {"\t\t\t", ""}) + ui_text(UiText::version_number) +
-           "\n";
+    return ui_text(UiText::banner_version, {"\t\t\t", ""}) + ui_text(UiText::version_number) + "\n";
 }
 
 std::string banner_text() {
@@ -38,11 +37,15 @@ std::string banner_text() {
            version_line() + "\n\n" + ui_text(UiText::banner_maker) + ui_text(UiText::id_prompt);
 }
 
-std::string retry_message() { return ui_text(UiText::id_not_found); }
+std::string retry_message() {
+    return ui_text(UiText::id_not_found);
+}
 
 }  // namespace
 
-int id_prompt_row() { return is_russian_edition() ? 20 : 22; }
+int id_prompt_row() {
+    return is_russian_edition() ? 20 : 22;
+}
 
 WindowRecord* show_banner() {
     WindowRecord* banner = find_window(kinds::banner);

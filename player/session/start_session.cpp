@@ -3,6 +3,10 @@
 
 #include "common/machine/services.h"
 #include "common/machine/signals.h"
+#include "player/base/edition.h"
+#include "player/base/panic.h"
+#include "player/base/session_state.h"
+#include "player/base/ui_text.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/put_text.h"
@@ -12,21 +16,19 @@
 #include "player/menus/lesson_menu.h"
 #include "player/menus/string_file.h"
 #include "player/recorder/session_record.h"
+#include "player/screen/panic_screen.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
-#include "player/base/panic.h"
-#include "player/screen/panic_screen.h"
 #include "player/session/session.h"
-#include "player/base/session_state.h"
-#include "player/base/ui_text.h"
 #include "player/session/sign_in.h"
 
 namespace tarvo::player {
 
 namespace {
 
-std::string exit_question_text() { return ui_text(UiText::exit_question); }
+std::string exit_question_text() {
+    return ui_text(UiText::exit_question);
+}
 
 // The exit question box, fitted round its text.
 void make_exit_question_box() {

@@ -19,10 +19,10 @@ TEST(CyrillicFontTest, LettersSitWhereTheKeyboardLayerPutsThem) {
         char32_t glyph;
     };
     // Latin key A gives 80, a 98, Q 8D, W 97, Y E4, backslash EA, ] AA, } E6.
-    for (Row row : {Row{0x80, U'А'}, Row{0x98, U'а'}, Row{0x8D, U'Я'}, Row{0x97, U'Ш'},
-                    Row{0xE4, U'Ы'}, Row{0xEA, U'э'}, Row{0xAA, U'ь'}, Row{0xE6, U'ъ'},
-                    Row{0xE7, U'Ё'}, Row{0xE8, U'ё'}, Row{0xB3, U'│'}, Row{0xC9, U'╔'},
-                    Row{0x41, U'A'}, Row{0xFB, U'č'}}) {
+    for (Row row :
+         {Row{0x80, U'А'}, Row{0x98, U'а'}, Row{0x8D, U'Я'}, Row{0x97, U'Ш'}, Row{0xE4, U'Ы'},
+          Row{0xEA, U'э'}, Row{0xAA, U'ь'}, Row{0xE6, U'ъ'}, Row{0xE7, U'Ё'}, Row{0xE8, U'ё'},
+          Row{0xB3, U'│'}, Row{0xC9, U'╔'}, Row{0x41, U'A'}, Row{0xFB, U'č'}}) {
         EXPECT_EQ(glyph_for_byte(row.byte, cyrillic), row.glyph) << int{row.byte};
     }
 }

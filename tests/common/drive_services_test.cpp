@@ -14,7 +14,7 @@ namespace tarvo::machine {
 namespace {
 
 class DriveServicesTest : public testing::LabFixture {
-  protected:
+protected:
     void SetUp() override {
         LabFixture::SetUp();
         make_directory("tarvo/c1");

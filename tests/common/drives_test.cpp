@@ -2,9 +2,8 @@
 #include "common/machine/drives.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -19,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class DrivesTest : public testing::LabFixture {
-  protected:
+protected:
     void SetUp() override {
         LabFixture::SetUp();
         make_directory("tarvo/c1");
@@ -230,7 +229,8 @@ TEST_F(KeptListingTest, ChangesMadeThroughTheDriveLayerKeepTheListingRight) {
     using namespace machine;
     EXPECT_TRUE(drive_table().resolve("\\TARVO\\RECORDS\\BOB").exists);
     ASSERT_TRUE(DosFile::open("\\TARVO\\RECORDS\\carol.$$$", OpenMode::write).close());
-    ASSERT_EQ(rename_file("\\TARVO\\RECORDS\\CAROL.$$$", "\\TARVO\\RECORDS\\carol"), DosError::none);
+    ASSERT_EQ(rename_file("\\TARVO\\RECORDS\\CAROL.$$$", "\\TARVO\\RECORDS\\carol"),
+              DosError::none);
     EXPECT_TRUE(drive_table().resolve("\\TARVO\\RECORDS\\Carol").exists);
     EXPECT_FALSE(drive_table().resolve("\\TARVO\\RECORDS\\carol.$$$").exists);
     ASSERT_EQ(remove_file("\\TARVO\\RECORDS\\bob"), DosError::none);

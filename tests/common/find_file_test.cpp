@@ -64,7 +64,7 @@ TEST(DosWildcardTest, MatchesAsDosDoesGeneralisedToLongNames) {
 }
 
 class FindFileTest : public testing::LabFixture {
-  protected:
+protected:
     void SetUp() override {
         LabFixture::SetUp();
         write_file("tarvo/c1/verbs.lsn", "");

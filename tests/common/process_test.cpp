@@ -54,9 +54,24 @@ TEST_F(ProcessTest, AProgramThatCannotBeFoundIsNotStartedAndTheScreenIsLeftAlone
     EXPECT_EQ(log_, "");
 }
 
+TEST_F(ProcessTest, ForbiddenProgramsAreNeverStarted) {
+    std::string marker =
+        (std::filesystem::temp_directory_path() / ("tarvo-forbidden-" + std::to_string(::getpid())))
+            .string();
+    // Forbidding lasts for the process, so it happens in a child.
+    EXPECT_EXIT(
+        {
+            forbid_programs();
+            bool refused = run_program("touch", {marker}) == -1 && run_program("true", {}) == -1;
+            std::exit(refused && log_.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
 TEST(FindProgramTest, ProgramsAreFoundAlongPathWhenExecutable) {
-    auto directory = std::filesystem::temp_directory_path() /
-                     ("tarvo-path-" + std::to_string(::getpid()));
+    auto directory =
+        std::filesystem::temp_directory_path() / ("tarvo-path-" + std::to_string(::getpid()));
     std::filesystem::create_directories(directory);
     std::ofstream(directory / "runnable") << "#!/bin/sh\n";
     std::ofstream(directory / "plain") << "text\n";

@@ -1,10 +1,9 @@
 #include "common/machine/terminal_decoder.h"
 
-#include <random>
-
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -33,6 +32,7 @@ struct Case {
 };
 
 // What terminals send for the keys of the BIOS key table, and the words.
+// clang-format off
 const Case sequences[] = {
     {"Enter", "\r", {0x1C0D}},
     {"Backspace as DEL", "\x7f", {0x0E08}},
@@ -145,6 +145,7 @@ const Case sequences[] = {
     {"pasted sequences are text", "\x1b[200~\x1b[A\x1b[201~", {0x1A5B, 0x1E41}},
     {"pasted control bytes are dropped", "\x1b[200~\x03x\x1b[201~", {0x2D78}},
 };
+// clang-format on
 
 TEST(TerminalDecoderTest, EveryKnownSequenceGivesItsWordWithoutWaiting) {
     for (const Case& c : sequences) {
@@ -235,7 +236,9 @@ namespace {
 TEST(TerminalDecoderTest, RandomBytesAreAllTakenAfterTheQuiet) {
     std::mt19937 random(2026);
     // Bytes a terminal sends, weighted towards the starts of sequences.
-    const std::string alphabet = "\x1b\x1b\x1b[[O;~0123456789ABCDHFPQRSkmpuM\r\n\x7f\x08 az\xc3\xa9\xd0\x90\xe2\x94\x80\xff\x80";
+    const std::string alphabet =
+        "\x1b\x1b\x1b[[O;~0123456789ABCDHFPQRSkmpuM\r\n\x7f\x08 "
+        "az\xc3\xa9\xd0\x90\xe2\x94\x80\xff\x80";
     for (int round = 0; round < 3000; ++round) {
         TerminalDecoder decoder(round % 2 ? CharacterSet::cyrillic : CharacterSet::cp437);
         std::string bytes;
@@ -249,7 +252,8 @@ TEST(TerminalDecoderTest, RandomBytesAreAllTakenAfterTheQuiet) {
             decoder.decode(words, false);
             at += piece;
         }
-        for (int quiet = 0; quiet < 40 && decoder.has_unfinished(); ++quiet) decoder.decode(words, true);
+        for (int quiet = 0; quiet < 40 && decoder.has_unfinished(); ++quiet)
+            decoder.decode(words, true);
         EXPECT_FALSE(decoder.has_unfinished()) << "round " << round;
         EXPECT_LE(words.size(), bytes.size());
     }

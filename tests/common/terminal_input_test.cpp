@@ -86,7 +86,9 @@ TEST_F(TerminalInputTest, CtrlCIsAKeyOnceTheBreakIsIgnored) {
     ignore_keyboard_break(false);
 }
 
-void close_session_record() { std::fputs("session record closed\n", stderr); }
+void close_session_record() {
+    std::fputs("session record closed\n", stderr);
+}
 
 TEST_F(TerminalInputTest, CtrlCBeforeTheBreakIsIgnoredEndsTheProgramThroughTheHook) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

@@ -54,7 +54,10 @@ TEST_F(VideoTest, RectanglesAndStoresOutsideTheScreenAreClipped) {
 }
 
 TEST_F(VideoTest, CursorShapesLookAsTheirScanLinesSay) {
-    struct Row { std::uint16_t shape; CursorLook look; };
+    struct Row {
+        std::uint16_t shape;
+        CursorLook look;
+    };
     for (Row row : {Row{0x0607, CursorLook::underline}, Row{0x0007, CursorLook::block},
                     Row{0x010C, CursorLook::block}, Row{0x0B0C, CursorLook::underline},
                     Row{0x0F0F, CursorLook::underline}, Row{0x2000, CursorLook::hidden},
@@ -96,7 +99,10 @@ TEST_F(VideoTest, InitVideoTakesTheDefaultsOfEachDisplay) {
 }
 
 TEST_F(VideoTest, InitVideoLeavesTextModesAndSwitchesGraphicsModes) {
-    struct Row { int mode; int current; };
+    struct Row {
+        int mode;
+        int current;
+    };
     for (Row row : {Row{0, 0}, Row{1, 1}, Row{3, 3}, Row{7, 7}, Row{4, 3}, Row{0x13, 3}}) {
         install_test_machine();
         the_machine().video.video_mode = row.mode;
@@ -117,8 +123,13 @@ TEST_F(VideoTest, SavedVideoStateComesBack) {
 
 TEST_F(VideoTest, PlaceCursorInsideAndOutsideTheShownLines) {
     init_video();
-    CursorPlacement window{.cursor_row = 7, .cursor_col = 4, .first_shown = 5, .inner_top = 2,
-                           .inner_left = 3, .inner_height = 10, .inner_width = 40,
+    CursorPlacement window{.cursor_row = 7,
+                           .cursor_col = 4,
+                           .first_shown = 5,
+                           .inner_top = 2,
+                           .inner_left = 3,
+                           .inner_height = 10,
+                           .inner_width = 40,
                            .cursor_style = 2};
     EXPECT_TRUE(place_cursor(window));
     EXPECT_EQ(bios_cursor_row(), 4);
@@ -157,7 +168,10 @@ TEST(RemoveBlanksTest, RemovesEveryWhiteSpaceCharacter) {
 }
 
 TEST(ParentDirectoryTest, CutsAtTheLastBackslash) {
-    struct Row { const char* path; const char* parent; };
+    struct Row {
+        const char* path;
+        const char* parent;
+    };
     for (Row row : {Row{"\\TARVO\\C1", "\\TARVO"}, Row{"\\TARVO", ""}, Row{"", ""}}) {
         std::string path = row.path;
         parent_directory(path);

@@ -12,20 +12,10 @@
 # (skipped) when strace is missing.
 set -uo pipefail
 
-bin=$(cd "${1:?usage: crash_sweep.sh BIN_DIR [--sample]}" && pwd)
-sample=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v strace > /dev/null 2>&1; then
-  echo "crash sweep skipped: strace is not installed (scripts/install-deps.sh installs it)"
-  exit 77
-fi
-# A sanitizer build's leak check cannot run under strace; the unit tests check leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # shellcheck source=tests/crash/lab.sh
 source "$here/lab.sh"
-work=$(mktemp -d /tmp/tarvo-crash-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-lab=$work/lab
+start_sweep crash "$@"
 sample_names='^(rename|renameat|renameat2|unlink|unlinkat|fsync|syncfs|ftruncate|write)$'
 sample_per_case=12
 
@@ -35,12 +25,6 @@ record_lines() {
     while read -r file; do
       sed "s/^Generated on:  .*\$/Generated on:  <time>/; s|^|$file: |" "$file"
     done) | LC_ALL=C sort
-}
-
-# A run that ends the tool's work: 0, or 1 because nothing was left to do.
-finished() { # finished STATUS ERR-FILE
-  [[ $1 -eq 0 ]] && return 0
-  [[ $1 -eq 1 ]] && grep -qE 'Tarvo database is up to date!|No capture files to update!' "$2"
 }
 
 failures=0

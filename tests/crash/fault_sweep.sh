@@ -14,20 +14,10 @@
 # when every point holds, 1 otherwise, 77 (skipped) when strace is missing.
 set -uo pipefail
 
-bin=$(cd "${1:?usage: fault_sweep.sh BIN_DIR [--sample]}" && pwd)
-sample=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v strace > /dev/null 2>&1; then
-  echo "fault sweep skipped: strace is not installed (scripts/install-deps.sh installs it)"
-  exit 77
-fi
-# A sanitizer build's leak check cannot run under strace; the unit tests check leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # shellcheck source=tests/crash/lab.sh
 source "$here/lab.sh"
-work=$(mktemp -d /tmp/tarvo-fault-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-lab=$work/lab
+start_sweep fault "$@"
 
 # The versions an output file may have between runs: the old one, and the
 # one after each complete pass (after a pass of N capture files, the files a
@@ -78,11 +68,6 @@ outputs_intact() { # outputs_intact LAB
   done < <(hashes "$1")
 }
 
-finished() { # finished STATUS ERR-FILE
-  [[ $1 -eq 0 ]] && return 0
-  [[ $1 -eq 1 ]] && grep -qE 'Tarvo database is up to date!|No capture files to update!' "$2"
-}
-
 make_lab "$work/old"
 failures=0
 summary=()
@@ -130,7 +115,10 @@ for case in "recupdate" "capupdate 1" "capupdate 2"; do
           unnoticed=$((unnoticed + 1))
           continue
         fi
-        if [[ -z $problem ]] && ! grep -q "$text" "$work/err"; then
+        # Under a sanitizer build the failed call may be the sanitizer's own
+        # (it probes memory with write); only the outcome is checked then.
+        if [[ -z $problem ]] && ! grep -q "$text" "$work/err" &&
+          ! grep -q 'SanitizerTool: CHECK failed' "$work/err"; then
           problem="no message with \"$text\" (status $status)"
         fi
         (cd "$lab" && "$tool" "${command[@]:1}" > /dev/null 2> "$work/rerun.err")

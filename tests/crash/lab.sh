@@ -1,5 +1,33 @@
-# The small laboratory the crash and fault sweeps run the batch tools on, and
-# the snapshot they compare. Sourced by crash_sweep.sh and fault_sweep.sh.
+# shellcheck shell=bash
+# What the crash and fault sweeps share: their start, the small laboratory
+# they run the batch tools on, the snapshot they compare and what counts as a
+# finished run. Sourced by crash_sweep.sh and fault_sweep.sh.
+
+# start_sweep NAME BIN_DIR [--sample]: sets `bin` and `sample` from the
+# sweep's arguments, skips the sweep (exit status 77) when strace is missing,
+# and sets `work`, a directory removed when the sweep ends, and `lab` in it.
+# shellcheck disable=SC2034  # the variables are the sweeps' own
+start_sweep() {
+  local name=$1
+  bin=$(cd "${2:?usage: ${name}_sweep.sh BIN_DIR [--sample]}" && pwd) || exit 2
+  sample=${3:-}
+  if ! command -v strace > /dev/null 2>&1; then
+    echo "$name sweep skipped: strace is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+  # A sanitizer build's leak check cannot run under strace; the unit tests check leaks.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+  work=$(mktemp -d "/tmp/tarvo-$name-XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  lab=$work/lab
+}
+
+# finished STATUS ERR-FILE: a run that ended the tool's work: 0, or 1 because
+# nothing was left to do.
+finished() {
+  [[ $1 -eq 0 ]] && return 0
+  [[ $1 -eq 1 ]] && grep -qE 'Tarvo database is up to date!|No capture files to update!' "$2"
+}
 
 # dos FILE LINE... : a DOS text file of the given lines.
 dos() {

@@ -4,7 +4,6 @@
 #include <sys/types.h>
 
 #include <csignal>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -70,9 +69,11 @@ TEST(CheckKeysEndToEnd, ShowsTheWordOfEachKeyAndGivesTheTerminalBack) {
     for (const KeyCase& key : key_cases) {
         ASSERT_TRUE(tmux.send_bytes(key.bytes)) << key.key;
         std::string expected = " " + key.line;
-        ASSERT_TRUE(tmux.wait_until(
-            [&](const std::string& screen) { return row_is(screen, row, expected); }))
-            << key.key << "\n" << tmux.last_screen();
+        ASSERT_TRUE(tmux.wait_until([&](const std::string& screen) {
+            return row_is(screen, row, expected);
+        })) << key.key
+            << "\n"
+            << tmux.last_screen();
         ++row;
     }
 
@@ -87,19 +88,11 @@ TEST(CheckKeysEndToEnd, ShowsTheWordOfEachKeyAndGivesTheTerminalBack) {
     EXPECT_EQ(tmux.format("#{cursor_flag}"), "1");
 }
 
-// The process id of the pane's shell's one child: the player.
-pid_t child_of(const std::string& shell_pid) {
-    std::ifstream children("/proc/" + shell_pid + "/task/" + shell_pid + "/children");
-    pid_t child = 0;
-    children >> child;
-    return child;
-}
-
 TEST(CheckKeysEndToEnd, SigtermRestoresTheTerminalAndEndsThePlayer) {
     TmuxSession tmux(check_keys_command());
     ASSERT_TRUE(tmux.started()) << tmux.error();
     ASSERT_TRUE(tmux.wait_for_text(title)) << tmux.last_screen();
-    pid_t player_pid = child_of(tmux.format("#{pane_pid}"));
+    pid_t player_pid = tmux.shell_child();
     ASSERT_GT(player_pid, 0);
     ASSERT_EQ(::kill(player_pid, SIGTERM), 0);
     ASSERT_TRUE(tmux.wait_for_text("exit status")) << tmux.last_screen();

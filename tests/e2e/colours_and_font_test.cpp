@@ -2,37 +2,21 @@
 // colour menu recolours every window at once and F9 puts the colours back;
 // the Russian edition shows its lesson in the shipped font and judges it.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "tests/harness/temp_lab.h"
 #include "tests/harness/tmux_session.h"
 #include "tests/harness/vterm_screen.h"
 
 namespace tarvo::testing {
 namespace {
 
-const std::string bin = TARVO_BIN_DIR;
-
 class ColoursAndFontEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "tarvo-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        lab = templ;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(lab, ignored);
-    }
-    // A program started in the lab directory, which is drive O:.
-    std::vector<std::string> in_lab(const std::string& program, const std::string& argument) {
-        return {
-            "sh",    "-c",         "cd \"$1\" && \"$0\" \"$2\"; echo \"exit status $?\"; sleep 60",
-            program, lab.string(), argument};
-    }
+    void SetUp() override { ASSERT_TRUE(lab.made()); }
     // The pane with its colours, read back through a terminal in memory.
     static void read_back(TmuxSession& session, VtermScreen& screen) {
         std::string captured = session.capture(true);
@@ -50,7 +34,7 @@ protected:
                std::to_string(colour.blue);
     }
 
-    std::filesystem::path lab;
+    TempLab lab;
 };
 
 // Where `text` starts on the screen as last read: {row, column}, or {-1, -1}.
@@ -74,14 +58,11 @@ std::pair<int, int> position_of(const std::string& screen, std::string_view text
 // at row 7, column 38 and its "Normal text" label at column 20 are in the
 // colours of the item being changed.
 TEST_F(ColoursAndFontEndToEnd, TheColourMenuRecoloursEveryWindowAtOnceAndF9PutsItBack) {
-    for (const char* directory : {"TARVO/TRANSACT/LOGFILES", "TARVO/LAB1"})
-        std::filesystem::create_directories(lab / directory);
+    lab.make_directories({"TARVO/TRANSACT/LOGFILES", "TARVO/LAB1"});
     std::ofstream(lab / "TARVO/TRANSACT/ROLL") << "BEN:Ben Hall:LAB1:C1\r\n";
     for (const char* lesson : {"TARVO/LAB1/COLOURS.LSN", "TARVO/LAB1/VERBS.LSN"})
         std::ofstream(lab / lesson) << "C  A lesson\r\n#1\r\n? Q\r\n+ a\r\n";
-    TmuxSession session({"sh", "-c", "cd \"$1\" && \"$0\"; echo \"exit status $?\"; sleep 60",
-                         bin + "/player", lab.string()},
-                        {}, {"COLORTERM=truecolor"});
+    TmuxSession session(lab.command(built_program("player")), {}, {"COLORTERM=truecolor"});
     ASSERT_TRUE(session.started()) << session.error();
     ASSERT_TRUE(session.wait_for_text("TARVO ID:")) << session.last_screen();
     session.send_text("BEN");
@@ -124,7 +105,7 @@ TEST_F(ColoursAndFontEndToEnd, TheRussianEditionShowsItsFontAndJudgesARussianLes
     std::ofstream(lab / "KOT.LSN", std::ios::binary)
         << "@ <NOD> <NOPR>\r\n#1\r\n? \x89\x98\xA1 \xA7\xA6-\xA8\xAC\xA9\xA9\xA1\xA0 cat?\r\n"
            "+ \xA1\xA6\xB0\xA1\x98 ; \x81\x9C\xA8\xA4\xA6!\r\n";
-    TmuxSession session(in_lab(bin + "/rplayer", "KOT.LSN"));
+    TmuxSession session(lab.command(built_program("rplayer"), {"KOT.LSN"}));
     ASSERT_TRUE(session.started()) << session.error();
     ASSERT_TRUE(session.wait_for_text("Как по-русски cat?")) << session.last_screen();
     EXPECT_NE(session.capture().find("F2 to Russian"), std::string::npos) << session.last_screen();

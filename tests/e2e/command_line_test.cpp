@@ -2,51 +2,35 @@
 // a terminal that cannot show the screen, a lesson named by a host path,
 // and leaving from the small-terminal notice.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/harness/temp_lab.h"
 #include "tests/harness/tmux_session.h"
 
 namespace tarvo::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string bin = TARVO_BIN_DIR;
 
 class CommandLineEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "tarvo-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        lab = templ;
-        fs::create_directories(lab / "start");
+        ASSERT_TRUE(lab.made());
+        lab.make_directories({"start"});
         std::ofstream(lab / "Q.LSN", std::ios::binary)
             << "@ <NOD> <NOPR>\r\n#1\r\n? Type yes:\r\n+ yes ;Well done.\r\n";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(lab, ignored);
     }
     // Runs `command` in the start directory; its exit status, and its
     // standard error in `err`.
     int run(const std::string& command, std::string& err) {
-        std::string line = "cd '" + (lab / "start").string() + "' && " + command +
-                           " >/dev/null 2>'" + (lab / "err.txt").string() + "' </dev/null";
-        int status = std::system(line.c_str());
-        std::ifstream in(lab / "err.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        err = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        int status = lab.run("cd start && " + command + " >/dev/null 2>../err.txt </dev/null");
+        err = lab.read("err.txt");
+        return status;
     }
-    fs::path lab;
+    TempLab lab;
 };
 
 TEST_F(CommandLineEndToEnd, UnknownOptionsExtraLessonsAndADumbTerminalAreRefused) {
@@ -98,9 +82,7 @@ TEST_F(CommandLineEndToEnd, EveryProgramsHelpSaysWhatItDoesAndWhichFilesItUses) 
 }
 
 TEST_F(CommandLineEndToEnd, ALessonOutsideTheStartDirectoryIsPlayedFromItsHostPath) {
-    TmuxSession session({"sh", "-c",
-                         "cd \"$1\" && \"$0\" ../Q.LSN; echo \"exit status $?\"; sleep 60",
-                         bin + "/player", (lab / "start").string()});
+    TmuxSession session(lab.command(bin + "/player", {"../Q.LSN"}, "start"));
     ASSERT_TRUE(session.started()) << session.error();
     ASSERT_TRUE(session.wait_for_text("Type yes:")) << session.last_screen();
     session.send_text("yes");
@@ -109,10 +91,7 @@ TEST_F(CommandLineEndToEnd, ALessonOutsideTheStartDirectoryIsPlayedFromItsHostPa
 }
 
 TEST_F(CommandLineEndToEnd, TheSmallTerminalNoticeSaysHowToLeaveAndQLeaves) {
-    TmuxSession session(
-        {"sh", "-c", "cd \"$1\" && \"$0\" ../Q.LSN; echo \"exit status $?\"; sleep 60",
-         bin + "/player", (lab / "start").string()},
-        TmuxSize{80, 24});
+    TmuxSession session(lab.command(bin + "/player", {"../Q.LSN"}, "start"), TmuxSize{80, 24});
     ASSERT_TRUE(session.started()) << session.error();
     ASSERT_TRUE(session.wait_for_text("This one is 80 x 24")) << session.last_screen();
     EXPECT_NE(session.last_screen().find("Esc or q leaves."), std::string::npos);

@@ -2,18 +2,15 @@
 // player in a real terminal (tmux), complete one lesson and leave another
 // early, leave the menu; then the batch tools run over the same tree.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
+#include <cctype>
 #include <csignal>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/harness/temp_lab.h"
 #include "tests/harness/tmux_session.h"
 
 namespace tarvo::testing {
@@ -22,47 +19,31 @@ namespace {
 namespace fs = std::filesystem;
 
 class LaboratoryDay : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        std::string templ = (fs::temp_directory_path() / "tarvo-day-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        lab = templ;
-        for (const char* directory :
-             {"TARVO/TRANSACT/LOGFILES", "TARVO/RECORDS/ERRORS", "TARVO/CAPTURE/LAB1",
-              "TARVO/CAPTURE/RUSSIAN", "TARVO/LAB1", "TARVO/RUSSIAN"}) {
-            fs::create_directories(lab / directory);
-        }
-        write("TARVO/TRANSACT/ROLL",
-              "ANNA:Anna Berg:LAB1:C1:LOG\nBEN:Ben Hall:LAB1:C1\nOLGA:Olga Ivanova:RUSSIAN:R1\n");
-        write("TARVO/TRANSACT/CLASSES", "Lab one:Mr Smith:C1\nRussian:Ms Petrova:R1\n");
-        write("TARVO/LAB1/VERBS.LSN",
-              "C  Irregular verbs\n@ <NOD> <NOPR>\n#go\n? The past tense of go:\n+ went\n"
-              "#see\n? The past tense of see:\n+ saw\n#take\n? The past tense of take:\n+ took\n");
-        write("TARVO/LAB1/COLOURS.LSN",
-              "C  Colours in French\n@ <NOD> <NOPR>\n#red\n? The French for red:\n+ rouge\n"
-              "#blue\n? The French for blue:\n+ bleu\n");
-        write("TARVO/RUSSIAN/PRIVET.LSN",
-              "C  Greetings\n@ <NOD> <NOPR>\n#hello\n? The Russian for hello:\n+ privet\n");
+        ASSERT_TRUE(lab.made());
+        lab.make_directories({"TARVO/TRANSACT/LOGFILES", "TARVO/RECORDS/ERRORS",
+                              "TARVO/CAPTURE/LAB1", "TARVO/CAPTURE/RUSSIAN", "TARVO/LAB1",
+                              "TARVO/RUSSIAN"});
+        lab.write_dos_text("TARVO/TRANSACT/ROLL",
+                           "ANNA:Anna Berg:LAB1:C1:LOG\nBEN:Ben Hall:LAB1:C1\n"
+                           "OLGA:Olga Ivanova:RUSSIAN:R1\n");
+        lab.write_dos_text("TARVO/TRANSACT/CLASSES",
+                           "Lab one:Mr Smith:C1\nRussian:Ms Petrova:R1\n");
+        lab.write_dos_text(
+            "TARVO/LAB1/VERBS.LSN",
+            "C  Irregular verbs\n@ <NOD> <NOPR>\n#go\n? The past tense of go:\n+ went\n"
+            "#see\n? The past tense of see:\n+ saw\n#take\n? The past tense of take:\n+ took\n");
+        lab.write_dos_text("TARVO/LAB1/COLOURS.LSN",
+                           "C  Colours in French\n@ <NOD> <NOPR>\n#red\n? The French for red:\n"
+                           "+ rouge\n#blue\n? The French for blue:\n+ bleu\n");
+        lab.write_dos_text("TARVO/RUSSIAN/PRIVET.LSN",
+                           "C  Greetings\n@ <NOD> <NOPR>\n#hello\n? The Russian for hello:\n"
+                           "+ privet\n");
         start_time = std::time(nullptr);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(lab, ignored);
-    }
 
-    void write(const std::string& relative, const std::string& text) {
-        std::ofstream out(lab / relative, std::ios::binary);
-        for (char c : text) {
-            if (c == '\n') out << '\r';
-            out << c;
-        }
-    }
-    std::string read(const fs::path& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string read(const fs::path& path) const { return lab.read(path); }
     // The one file of `directory` with `extension`, or an empty path.
     fs::path only_file(const std::string& directory, const std::string& extension) const {
         fs::path found;
@@ -78,15 +59,12 @@ class LaboratoryDay : public ::testing::Test {
 
     // The program started in the lab directory, which is drive O:.
     std::vector<std::string> command(const std::string& program) const {
-        return {"sh", "-c", "cd \"$1\" && \"$0\"; echo \"exit status $?\"; sleep 60",
-                std::string(TARVO_BIN_DIR) + "/" + program, lab.string()};
+        return lab.command(built_program(program));
     }
     // A batch tool run in the lab directory with `input` on its standard input.
     int run_tool(const std::string& tool_and_arguments, const std::string& input = "") const {
-        std::string run = "cd '" + lab.string() + "' && printf '" + input + "' | '" +
-                          TARVO_BIN_DIR + "'/" + tool_and_arguments + " >tool.out 2>tool.err";
-        int status = std::system(run.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return lab.run("printf '" + input + "' | '" + TARVO_BIN_DIR + "'/" + tool_and_arguments +
+                       " >tool.out 2>tool.err");
     }
 
     // `actual` equals `expected` where every "{T}" stands for a time of this
@@ -99,7 +77,8 @@ class LaboratoryDay : public ::testing::Test {
         while (e < expected.size()) {
             if (expected.compare(e, 3, "{T}") == 0) {
                 std::size_t digits = a;
-                while (digits < actual.size() && std::isdigit(static_cast<unsigned char>(actual[digits])))
+                while (digits < actual.size() &&
+                       std::isdigit(static_cast<unsigned char>(actual[digits])))
                     ++digits;
                 if (digits == a) break;
                 long long time = std::stoll(actual.substr(a, digits - a));
@@ -127,7 +106,7 @@ class LaboratoryDay : public ::testing::Test {
         session.send_keys({"Enter"});
     }
 
-    fs::path lab;
+    TempLab lab;
     std::time_t start_time = 0;
 };
 
@@ -148,7 +127,8 @@ TEST_F(LaboratoryDay, AStudentCompletesOneLessonLeavesAnotherAndTheToolsShowTheD
         answer(session, "The past tense of go:", "went");
         answer(session, "The past tense of see:", "saw");
         answer(session, "The past tense of take:", "took");
-        ASSERT_TRUE(session.wait_for_text("Press any key to receive score")) << session.last_screen();
+        ASSERT_TRUE(session.wait_for_text("Press any key to receive score"))
+            << session.last_screen();
         session.send_keys({"Space"});
         ASSERT_TRUE(session.wait_for_text("You have completed")) << session.last_screen();
         session.send_keys({"Escape"});
@@ -211,7 +191,8 @@ TEST_F(LaboratoryDay, TheRussianEditionRecordsTheSameWay) {
     {
         TmuxSession session(command("rplayer"));
         ASSERT_TRUE(session.started()) << session.error();
-        ASSERT_TRUE(session.wait_for_text("Russian TARVO - D, version 2.23")) << session.last_screen();
+        ASSERT_TRUE(session.wait_for_text("Russian TARVO - D, version 2.23"))
+            << session.last_screen();
         session.send_text("OLGA");
         session.send_keys({"Enter"});
         ASSERT_TRUE(session.wait_for_text("Hello, Olga Ivanova, and welcome to TARVO."))
@@ -219,7 +200,8 @@ TEST_F(LaboratoryDay, TheRussianEditionRecordsTheSameWay) {
         ASSERT_TRUE(session.wait_for_text("Greetings")) << session.last_screen();
         session.send_keys({"Enter"});
         answer(session, "The Russian for hello:", "privet");
-        ASSERT_TRUE(session.wait_for_text("Press any key to receive score")) << session.last_screen();
+        ASSERT_TRUE(session.wait_for_text("Press any key to receive score"))
+            << session.last_screen();
         session.send_keys({"Space"});
         ASSERT_TRUE(session.wait_for_text("You have completed")) << session.last_screen();
         session.send_keys({"Escape"});
@@ -237,7 +219,8 @@ TEST_F(LaboratoryDay, TheRussianEditionRecordsTheSameWay) {
     EXPECT_EQ(read(lab / "TARVO/TRANSACT/LOGFILES/OLGA.LOG"), "\\TARVO\\RUSSIAN\\PRIVET\r\n");
 
     EXPECT_EQ(run_tool("recupdate"), 0) << read(lab / "tool.err");
-    EXPECT_TRUE(with_times(read(lab / "TARVO/RECORDS/OLGA"), "\\TARVO\\RUSSIAN\\PRIVET:{T},1/1\r\n"));
+    EXPECT_TRUE(
+        with_times(read(lab / "TARVO/RECORDS/OLGA"), "\\TARVO\\RUSSIAN\\PRIVET:{T},1/1\r\n"));
     EXPECT_EQ(run_tool("stureport /FILE REPORT.TXT"), 0) << read(lab / "tool.err");
     std::string report = read(lab / "REPORT.TXT");
     EXPECT_NE(report.find("OLGA - Olga Ivanova"), std::string::npos) << report;
@@ -261,11 +244,8 @@ TEST_F(LaboratoryDay, AClosedTerminalEndsTheSessionWithItsLogoutAndTheTerminalRe
     session.send_text("BEN");
     session.send_keys({"Enter"});
     ASSERT_TRUE(session.wait_for_text("Hello, Ben Hall")) << session.last_screen();
-    // The player is the shell's only child.
-    std::string shell = session.format("#{pane_pid}");
-    std::string children = read(fs::path("/proc") / shell / "task" / shell / "children");
-    ASSERT_FALSE(children.empty());
-    pid_t player = static_cast<pid_t>(std::stol(children));
+    pid_t player = session.shell_child();
+    ASSERT_GT(player, 0);
     ASSERT_EQ(::kill(player, SIGTERM), 0);
     ASSERT_TRUE(session.wait_for_text("exit status 143")) << session.last_screen();
     EXPECT_EQ(session.format("#{alternate_on}"), "0");

@@ -2,47 +2,27 @@
 // right and wrong, a task passed and one given up through real key presses,
 // and the score summary the student is shown.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/harness/temp_lab.h"
 #include "tests/harness/tmux_session.h"
 
 namespace tarvo::testing {
 namespace {
 
-const std::string player = std::string(TARVO_BIN_DIR) + "/player";
+const std::string player = built_program("player");
 
 class LessonPlayerEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "tarvo-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        lab = templ;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(lab, ignored);
-    }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream out(lab / name, std::ios::binary);
-        for (char c : text) {
-            if (c == '\n') out << '\r';
-            out << c;
-        }
-    }
+    void SetUp() override { ASSERT_TRUE(lab.made()); }
     // The player started in the lab directory, which is drive O:.
     std::vector<std::string> command(const std::string& lesson) {
-        return {"sh", "-c", "cd \"$1\" && \"$0\" \"$2\"; echo \"exit status $?\"; sleep 60", player,
-                lab.string(), lesson};
+        return lab.command(player, {lesson});
     }
 
-    std::filesystem::path lab;
+    TempLab lab;
 };
 
 const char* four_tasks =
@@ -53,7 +33,7 @@ const char* four_tasks =
     "#4\n? The English for ecureuil:\n+ squirrel\n";
 
 TEST_F(LessonPlayerEndToEnd, AnswersPassesAndGivingUpEndInTheScoreSummary) {
-    write("TOUR.LSN", four_tasks);
+    lab.write_dos_text("TOUR.LSN", four_tasks);
     TmuxSession session(command("TOUR.LSN"));
     ASSERT_TRUE(session.started()) << session.error();
 
@@ -89,10 +69,10 @@ TEST_F(LessonPlayerEndToEnd, AnswersPassesAndGivingUpEndInTheScoreSummary) {
     std::string summary = session.capture();
     // Tasks 1 and 3 right at the first attempt, 2 at the second, 4 given up:
     // S = 2 + 1/2 = 2.5 of 4 items, below the pass mark of 70.
-    for (const char* line : {"Cumulative Summary: TOUR", "Right answers:   3",
-                             "1st try(  2)      ██████████ ", "2nd try(  1)      █████ ",
-                             "3rd try(  0)      ", "Weighted score(2.5) ████████████ ",
-                             "0         2        4", "You  have  NOT   completed"}) {
+    for (const char* line :
+         {"Cumulative Summary: TOUR", "Right answers:   3", "1st try(  2)      ██████████ ",
+          "2nd try(  1)      █████ ", "3rd try(  0)      ", "Weighted score(2.5) ████████████ ",
+          "0         2        4", "You  have  NOT   completed"}) {
         EXPECT_NE(summary.find(line), std::string::npos) << line << "\n" << summary;
     }
     session.send_keys({"Escape"});
@@ -100,16 +80,10 @@ TEST_F(LessonPlayerEndToEnd, AnswersPassesAndGivingUpEndInTheScoreSummary) {
 }
 
 TEST_F(LessonPlayerEndToEnd, ABrokenStringFileEndsThePlayerBeforeTheScreen) {
-    write("TOUR.LSN", four_tasks);
-    write("userint.ini", "no count here\n");
-    std::string run = "cd '" + lab.string() + "' && '" + player + "' TOUR.LSN >out.txt 2>err.txt";
-    int status = std::system(run.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    std::ifstream err(lab / "err.txt");
-    std::stringstream text;
-    text << err.rdbuf();
-    EXPECT_EQ(text.str(), "EXT_STRING ERROR: Cannot read string count.\n");
+    lab.write_dos_text("TOUR.LSN", four_tasks);
+    lab.write_dos_text("userint.ini", "no count here\n");
+    EXPECT_EQ(lab.run("'" + player + "' TOUR.LSN >out.txt 2>err.txt"), 1);
+    EXPECT_EQ(lab.read("err.txt"), "EXT_STRING ERROR: Cannot read string count.\n");
     std::ifstream out(lab / "out.txt");
     EXPECT_EQ(out.peek(), std::ifstream::traits_type::eof());  // the screen was never touched
 }

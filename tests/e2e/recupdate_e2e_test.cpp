@@ -4,50 +4,34 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/harness/temp_lab.h"
+
+namespace tarvo::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
 class RecupdateBinaryTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvo-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        lab_ = pattern;
-        for (const char* directory : {"TARVO/TRANSACT", "TARVO/RECORDS/ERRORS"})
-            fs::create_directories(lab_ / directory);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(lab_, ignored);
+        ASSERT_TRUE(lab_.made());
+        lab_.make_directories({"TARVO/TRANSACT", "TARVO/RECORDS/ERRORS"});
     }
 
     void write(const std::string& relative, const std::string& text) {
-        std::ofstream out(lab_ / relative, std::ios::binary);
-        for (char c : text) {
-            if (c == '\n') out << '\r';
-            out << c;
-        }
+        lab_.write_dos_text(relative, text);
     }
-    std::string read(const std::string& relative) {
-        std::ifstream in(lab_ / relative, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string read(const std::string& relative) { return lab_.read(relative); }
 
     // Runs the binary with the lab as its start directory; returns its exit status.
     int run_recupdate() {
-        std::string binary = std::string(TARVO_BIN_DIR) + "/recupdate";
+        std::string binary = built_program("recupdate");
         pid_t child = ::fork();
         if (child == 0) {
-            if (::chdir(lab_.c_str()) != 0) ::_exit(126);
+            if (::chdir(lab_.path().c_str()) != 0) ::_exit(126);
             int out = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int err = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int none = ::open("/dev/null", O_RDONLY);
@@ -62,7 +46,7 @@ class RecupdateBinaryTest : public ::testing::Test {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    fs::path lab_;
+    TempLab lab_;
 };
 
 TEST_F(RecupdateBinaryTest, MergesTheLaboratoryOfItsStartDirectory) {
@@ -105,3 +89,4 @@ TEST_F(RecupdateBinaryTest, SaysTheDatabaseIsUpToDateWhenNothingWaits) {
 }
 
 }  // namespace
+}  // namespace tarvo::testing

@@ -2,18 +2,13 @@
 // waits for a key between pages, it leaves the terminal as it found it.
 #include <gtest/gtest.h>
 #include <sys/types.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/harness/temp_lab.h"
 #include "tests/harness/tmux_session.h"
 
 namespace tarvo::testing {
@@ -21,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string stureport = std::string(TARVO_BIN_DIR) + "/stureport";
+const std::string stureport = built_program("stureport");
 
 // stureport in the laboratory `$1`, inside a shell that compares `stty -a`
 // from before it started with `stty -a` after it ended.
@@ -37,49 +32,21 @@ std::vector<std::string> report_command(const fs::path& lab) {
 class StureportTerminalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tarvo-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        lab_ = pattern;
-        fs::create_directories(lab_ / "TARVO/TRANSACT");
-        fs::create_directories(lab_ / "TARVO/RECORDS");
-        write("TARVO/TRANSACT/CLASSES", "French 1:Mme Roux:FR1\n");
-        write("TARVO/TRANSACT/ROLL", "AB:Ann Berg:CLASS1:FR1\n");
+        ASSERT_TRUE(lab_.made());
+        lab_.make_directories({"TARVO/TRANSACT", "TARVO/RECORDS"});
+        lab_.write_dos_text("TARVO/TRANSACT/CLASSES", "French 1:Mme Roux:FR1\n");
+        lab_.write_dos_text("TARVO/TRANSACT/ROLL", "AB:Ann Berg:CLASS1:FR1\n");
         // Forty lessons: more lines than one screen page, so stureport waits
         // for a key after the first page.
         std::string lessons;
         for (int i = 1; i <= 40; ++i) {
             lessons += "\\TARVO\\C" + std::to_string(i) + "\\L1:1,9/10\n";
         }
-        write("TARVO/RECORDS/AB", lessons);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(lab_, ignored);
+        lab_.write_dos_text("TARVO/RECORDS/AB", lessons);
     }
 
-    void write(const std::string& relative, const std::string& text) {
-        std::ofstream out(lab_ / relative, std::ios::binary);
-        for (char c : text) {
-            if (c == '\n') out << '\r';
-            out << c;
-        }
-    }
-
-    fs::path lab_;
+    TempLab lab_;
 };
-
-// The pane's shell has one child: stureport.
-pid_t child_of(pid_t shell) {
-    std::string path =
-        "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
-    for (int tries = 0; tries < 100; ++tries) {
-        std::ifstream children(path);
-        pid_t child = 0;
-        if (children >> child && child > 0) return child;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return 0;
-}
 
 TEST_F(StureportTerminalTest, ASignalWhileWaitingForAKeyLeavesTheTerminalAsItWas) {
     struct Case {
@@ -88,12 +55,11 @@ TEST_F(StureportTerminalTest, ASignalWhileWaitingForAKeyLeavesTheTerminalAsItWas
     };
     for (Case c : {Case{SIGTERM, "exit status 143"}, Case{SIGINT, "exit status 130"}}) {
         SCOPED_TRACE(c.signal_number);
-        TmuxSession tmux(report_command(lab_));
+        TmuxSession tmux(report_command(lab_.path()));
         ASSERT_TRUE(tmux.started()) << tmux.error();
         ASSERT_TRUE(tmux.wait_for_text("Press any key to continue - Esc to quit"))
             << tmux.last_screen();
-        pid_t shell = static_cast<pid_t>(std::atoi(tmux.format("#{pane_pid}").c_str()));
-        pid_t report = child_of(shell);
+        pid_t report = tmux.shell_child();  // stureport
         ASSERT_GT(report, 0);
         ASSERT_EQ(::kill(report, c.signal_number), 0);
         ASSERT_TRUE(tmux.wait_for_text("exit status")) << tmux.last_screen();

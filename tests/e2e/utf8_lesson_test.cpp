@@ -2,12 +2,10 @@
 // editions in a real terminal: the accented and Cyrillic letters show as
 // written and an answer typed on the terminal is judged as the author meant.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "tests/harness/temp_lab.h"
 #include "tests/harness/tmux_session.h"
 
 namespace tarvo::testing {
@@ -35,30 +33,14 @@ const Utf8Case cases[] = {
 
 class Utf8LessonEndToEnd : public ::testing::TestWithParam<Utf8Case> {
 protected:
-    void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "tarvo-e2e-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-        lab = templ;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(lab, ignored);
-    }
-    std::filesystem::path lab;
+    void SetUp() override { ASSERT_TRUE(lab.made()); }
+    TempLab lab;
 };
 
 TEST_P(Utf8LessonEndToEnd, TheAnswerTypedAsWrittenIsJudgedRight) {
     const Utf8Case& c = GetParam();
-    {
-        std::ofstream out(lab / "UTF8.LSN", std::ios::binary);
-        for (const char* p = c.lesson; *p; ++p) {
-            if (*p == '\n') out << '\r';
-            out << *p;
-        }
-    }
-    std::string program = std::string(TARVO_BIN_DIR) + "/" + c.program;
-    TmuxSession session(
-        {"sh", "-c", "cd \"$1\" && \"$0\" UTF8.LSN; sleep 60", program, lab.string()});
+    lab.write_dos_text("UTF8.LSN", c.lesson);
+    TmuxSession session(lab.command(built_program(c.program), {"UTF8.LSN"}));
     ASSERT_TRUE(session.started()) << session.error();
     ASSERT_TRUE(session.wait_for_text(c.question)) << session.last_screen();
     session.send_text(c.typed);

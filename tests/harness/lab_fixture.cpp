@@ -86,9 +86,13 @@ void LabFixture::type_text(std::string_view text) {
     for (unsigned char c : text) machine_.keyboard->add_key(key_for_character(c));
 }
 
-void LabFixture::wait_ms(std::uint32_t milliseconds) { machine_.keyboard->add_advance(milliseconds); }
+void LabFixture::wait_ms(std::uint32_t milliseconds) {
+    machine_.keyboard->add_advance(milliseconds);
+}
 
-std::string LabFixture::screen_text() const { return machine::dump_screen_text(); }
+std::string LabFixture::screen_text() const {
+    return machine::dump_screen_text();
+}
 
 std::string LabFixture::screen_row(int row) const {
     std::string all = machine::dump_screen_text();

@@ -3,6 +3,9 @@
 #include <sstream>
 
 #include "common/machine/test_machine.h"
+#include "player/base/edition.h"
+#include "player/base/pools.h"
+#include "player/base/session_state.h"
 #include "player/content/lesson_script.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
@@ -13,11 +16,9 @@
 #include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
-#include "player/base/pools.h"
 #include "player/session/player_reset.h"
 #include "player/session/session.h"
-#include "player/base/session_state.h"
+#include "tests/harness/shipped_strings.h"
 
 namespace tarvo::testing {
 
@@ -33,9 +34,7 @@ void LessonFixture::SetUp() {
     machine_.display = nullptr;  // the headless display is gone
 
     player::reset_player_state(player::ResetScope::program);
-    player::StringFileResult strings =
-        player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini");
-    ASSERT_TRUE(strings.loaded) << strings.error;
+    ASSERT_TRUE(load_shipped_strings());
     player::load_key_table();
     player::session_state().single_lesson_mode = true;
     player::session_state().script_path = "LESSON.LSN";
@@ -65,7 +64,9 @@ player::TaskRecord* LessonFixture::finish_and_next(player::TaskRecord* task) {
     return player::next_task();
 }
 
-void LessonFixture::close() { player::reset_player_state(player::ResetScope::lesson); }
+void LessonFixture::close() {
+    player::reset_player_state(player::ResetScope::lesson);
+}
 
 std::string LessonFixture::screen_with(std::string_view text) const {
     for (auto frame = display_->frames.rbegin(); frame != display_->frames.rend(); ++frame) {

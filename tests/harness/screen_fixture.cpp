@@ -3,6 +3,8 @@
 #include "common/machine/bios_video.h"
 #include "common/machine/report.h"
 #include "common/machine/utf8.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/base/ui_strings.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/panic_screen.h"
@@ -10,8 +12,6 @@
 #include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
 #include "player/session/player_reset.h"
 
 namespace tarvo::testing {
@@ -24,8 +24,9 @@ std::string region_of(int top, int left, int height, int width, ReadCell read) {
     for (int row = top; row < top + height; ++row) {
         if (row > top) out += '\n';
         for (int col = left; col < left + width; ++col) {
-            machine::append_utf8(out, machine::glyph_for_byte(machine::cell_character(read(row, col)),
-                                                     machine::the_machine().character_set));
+            machine::append_utf8(out,
+                                 machine::glyph_for_byte(machine::cell_character(read(row, col)),
+                                                         machine::the_machine().character_set));
         }
     }
     return out;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/machine/services.h"
-#include "player/screen/window_record.h"
 #include "player/base/edition.h"
+#include "player/screen/window_record.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::player {
@@ -21,7 +21,7 @@ inline void PrintTo(Edition edition, std::ostream* out) {
 namespace tarvo::testing {
 
 class ScreenFixture : public LabFixture {
-  protected:
+protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -62,8 +62,27 @@ class ScreenFixture : public LabFixture {
         return machine::video_settings().attribute(which);
     }
 
-  private:
+private:
     int panics_at_start_ = 0;
 };
+
+// A screen fixture (ScreenFixture or one built on it) with the screen started
+// in the edition its parameterised test is given.
+template <class Fixture>
+class InEachEdition : public Fixture, public ::testing::WithParamInterface<player::Edition> {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        this->start_screen(GetParam());
+    }
+};
+
+// Both editions, for INSTANTIATE_TEST_SUITE_P, and their cases' names.
+inline auto both_editions() {
+    return ::testing::Values(player::Edition::general, player::Edition::russian);
+}
+inline std::string edition_name(const ::testing::TestParamInfo<player::Edition>& info) {
+    return info.param == player::Edition::russian ? "Russian" : "General";
+}
 
 }  // namespace tarvo::testing

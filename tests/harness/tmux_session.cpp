@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -85,10 +87,21 @@ bool run(const std::vector<std::string>& arguments, std::string* output, std::st
 TmuxSession::TmuxSession(const std::vector<std::string>& command, Size size,
                          const std::vector<std::string>& environment)
     : socket_(unique_socket_name()) {
-    std::vector<std::string> arguments = {"start-server", ";", "set-option", "-g",
-                                          "remain-on-exit", "on", ";", "new-session",
-                                          "-d", "-s", target_, "-x", std::to_string(size.columns),
-                                          "-y", std::to_string(size.rows)};
+    std::vector<std::string> arguments = {"start-server",
+                                          ";",
+                                          "set-option",
+                                          "-g",
+                                          "remain-on-exit",
+                                          "on",
+                                          ";",
+                                          "new-session",
+                                          "-d",
+                                          "-s",
+                                          target_,
+                                          "-x",
+                                          std::to_string(size.columns),
+                                          "-y",
+                                          std::to_string(size.rows)};
     for (const std::string& entry : environment) {
         arguments.push_back("-e");
         arguments.push_back(entry);
@@ -175,6 +188,18 @@ bool TmuxSession::wait_for_text(std::string_view text, std::chrono::milliseconds
     return wait_until(
         [text](const std::string& screen) { return screen.find(text) != std::string::npos; },
         deadline);
+}
+
+pid_t TmuxSession::shell_child() {
+    std::string shell = format("#{pane_pid}");
+    std::string path = "/proc/" + shell + "/task/" + shell + "/children";
+    for (int tries = 0; tries < 100; ++tries) {
+        std::ifstream children(path);
+        pid_t child = 0;
+        if (children >> child && child > 0) return child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
 }
 
 int TmuxSession::wait_for_exit(std::chrono::milliseconds deadline) {

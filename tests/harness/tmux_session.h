@@ -3,6 +3,8 @@
 // server, keys sent to it, its pane read back. Every wait has a deadline, so
 // a test fails with the last screen in its message instead of hanging.
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -47,6 +49,9 @@ public:
     std::vector<std::string> capture_lines();
     // A tmux format of the pane ("#{alternate_on}", "#{pane_pid}").
     std::string format(std::string_view format);
+    // The process id of the program a shell command in the pane started: the
+    // shell's one child, or 0 when none shows within two seconds.
+    pid_t shell_child();
 
     // Waits until `ready` holds for the pane's text, or the deadline passes.
     bool wait_until(const std::function<bool(const std::string& screen)>& ready,

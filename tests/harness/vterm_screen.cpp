@@ -36,20 +36,20 @@ struct VtermCallbacks {
 namespace {
 
 const VTermScreenCallbacks screen_callbacks = {
-    nullptr,                             // damage
-    nullptr,                             // moverect
-    nullptr,                             // movecursor
-    &VtermCallbacks::set_property,       // settermprop
-    &VtermCallbacks::bell,               // bell
-    nullptr,                             // resize
-    nullptr,                             // sb_pushline
-    nullptr,                             // sb_popline
+    nullptr,                        // damage
+    nullptr,                        // moverect
+    nullptr,                        // movecursor
+    &VtermCallbacks::set_property,  // settermprop
+    &VtermCallbacks::bell,          // bell
+    nullptr,                        // resize
+    nullptr,                        // sb_pushline
+    nullptr,                        // sb_popline
 };
 
 TerminalColour colour_of(const VTermScreen* screen, VTermColor colour, bool foreground) {
     TerminalColour result;
-    result.is_default = foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour)
-                                   : VTERM_COLOR_IS_DEFAULT_BG(&colour);
+    result.is_default =
+        foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour);
     if (VTERM_COLOR_IS_INDEXED(&colour)) {
         result.is_indexed = true;
         result.index = colour.indexed.idx;
@@ -73,14 +73,18 @@ VtermScreen::VtermScreen(int rows, int columns) {
     vterm_screen_reset(screen_, 1);
 }
 
-VtermScreen::~VtermScreen() { vterm_free(vterm_); }
+VtermScreen::~VtermScreen() {
+    vterm_free(vterm_);
+}
 
 void VtermScreen::feed(std::string_view bytes) {
     vterm_input_write(vterm_, bytes.data(), bytes.size());
     vterm_screen_flush_damage(screen_);
 }
 
-void VtermScreen::resize(int rows, int columns) { vterm_set_size(vterm_, rows, columns); }
+void VtermScreen::resize(int rows, int columns) {
+    vterm_set_size(vterm_, rows, columns);
+}
 
 TerminalCell VtermScreen::cell(int row, int col) const {
     VTermScreenCell raw{};

@@ -14,7 +14,7 @@ namespace tarvo::testing {
 struct TerminalColour {
     bool is_default = true;
     bool is_indexed = false;
-    int index = -1;  // when indexed
+    int index = -1;                             // when indexed
     std::uint8_t red = 0, green = 0, blue = 0;  // the colour (converted when indexed)
 };
 

@@ -29,11 +29,12 @@ constexpr std::string_view lesson_capture =
     "#T2\n-:AB:<GIVEUP>\n-:CD:green\n-:EF:pink, \"hot\"\n+:CD:red\n+:EF:red\n";
 
 class LabreportTest : public testing::ToolsFixture {
-  protected:
+protected:
     void SetUp() override {
         ToolsFixture::SetUp();
-        write_dos_text("TARVO/TRANSACT/ROLL",
-                       "AB:Ann Berg:C1:K1:LOG\nCD:Carl Dahl:C1:K1\nEF:Eva Fors:C1:K1\nGH:Gus Holm:C2:K2\n");
+        write_dos_text(
+            "TARVO/TRANSACT/ROLL",
+            "AB:Ann Berg:C1:K1:LOG\nCD:Carl Dahl:C1:K1\nEF:Eva Fors:C1:K1\nGH:Gus Holm:C2:K2\n");
         write_dos_text("TARVO/TRANSACT/CLASSES", "Class One:Ms Lind:K1\nClass Two:Mr Ek:K2\n");
         write_dos_text("TARVO/C1/L1.LSN", script);
         make_directory("TARVO/CAPTURE/C1");

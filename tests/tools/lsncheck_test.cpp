@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,18 @@ class LsncheckTest : public LabFixture {
 protected:
     std::vector<Diagnostic> check(const std::string& script) {
         return check_script("O:\\LESSON.LSN", script, CheckOptions{});
+    }
+    // Each script of `cases` is reported with its diagnostics, in order.
+    void expect_reported(std::span<const BrokenScript> cases) {
+        for (const BrokenScript& c : cases) {
+            std::vector<Diagnostic> found = check(c.script);
+            std::string all;
+            for (const Diagnostic& d : found) all += shown(d) + "\n";
+            ASSERT_EQ(found.size(), c.expected.size()) << c.name << "\n" << all;
+            for (std::size_t i = 0; i < found.size(); ++i) {
+                EXPECT_TRUE(shown(found[i]).starts_with(c.expected[i])) << c.name << "\n" << all;
+            }
+        }
     }
 };
 
@@ -114,15 +127,7 @@ TEST_F(LsncheckTest, EachMistakeIsReportedAtItsLineAndColumn) {
          "uro\n",
          {"3:3: error: the character \xE2\x82\xAC (U+20AC) cannot be shown"}},
     };
-    for (const BrokenScript& c : cases) {
-        std::vector<Diagnostic> found = check(c.script);
-        std::string all;
-        for (const Diagnostic& d : found) all += shown(d) + "\n";
-        ASSERT_EQ(found.size(), c.expected.size()) << c.name << "\n" << all;
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            EXPECT_TRUE(shown(found[i]).starts_with(c.expected[i])) << c.name << "\n" << all;
-        }
-    }
+    expect_reported(cases);
 }
 
 TEST_F(LsncheckTest, ExampleAnswersAreJudgedUnderTheTasksOptions) {
@@ -146,15 +151,7 @@ TEST_F(LsncheckTest, ExampleAnswersAreJudgedUnderTheTasksOptions) {
          "#1\n? q\n+ a\n%? b => Fine.\n",
          {"4:1: error: the example 'b' fits no answer of task '1'"}},
     };
-    for (const BrokenScript& c : cases) {
-        std::vector<Diagnostic> found = check(c.script);
-        std::string all;
-        for (const Diagnostic& d : found) all += shown(d) + "\n";
-        ASSERT_EQ(found.size(), c.expected.size()) << c.name << "\n" << all;
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            EXPECT_TRUE(shown(found[i]).starts_with(c.expected[i])) << c.name << "\n" << all;
-        }
-    }
+    expect_reported(cases);
 }
 
 TEST_F(LsncheckTest, TaskNamesAreFoundInTheGluedTaskbaseAndErrorsSetTheStatus) {

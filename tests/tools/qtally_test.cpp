@@ -16,7 +16,7 @@ constexpr std::string_view script =
 constexpr std::string_view lesson_capture = "#T1\n+:AB:yes\n-:CD:yo #1\n#T3\n-:AB:x\n";
 
 class QtallyTest : public testing::ToolsFixture {
-  protected:
+protected:
     void SetUp() override {
         ToolsFixture::SetUp();
         write_dos_text("TARVO/C1/L1.LSN", script);

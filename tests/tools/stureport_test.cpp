@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view printed_on = "Tue Nov 14 22:13:21 2023";
 
 class StureportTest : public testing::ToolsFixture {
-  protected:
+protected:
     void SetUp() override {
         ToolsFixture::SetUp();
         write_dos_text("TARVO/TRANSACT/CLASSES",
@@ -243,7 +243,7 @@ TEST_F(StureportTest, AClassNamedByClassThatIsNotThereGivesNoReport) {
 
 // The screen writers on their own: a page is the heading and 22 lines.
 class ScreenWriterTest : public ::testing::Test {
-  protected:
+protected:
     std::string page_text(int first, int last) {
         std::string text;
         for (int i = first; i <= last; ++i) text += "L" + std::to_string(i) + "\n";

@@ -18,7 +18,7 @@ struct ToolRun {
 };
 
 class ToolsFixture : public LabFixture {
-  protected:
+protected:
     void SetUp() override {
         LabFixture::SetUp();
         utc_zone_.emplace();
@@ -55,7 +55,7 @@ class ToolsFixture : public LabFixture {
             std::filesystem::symlink_status(host_path(relative), ignored));
     }
 
-  private:
+private:
     std::optional<UtcZone> utc_zone_;
 };
 

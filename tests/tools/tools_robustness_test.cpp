@@ -19,10 +19,34 @@ class ToolsRobustnessTest : public ToolsFixture {
 protected:
     // Lines made of the pieces record files are built from, and some noise.
     std::string junk_text(std::mt19937& random) {
-        static const char* pieces[] = {
-            ":",  ",",  "/",  "\\", "\\TARVO\\C1\\L1", "\\TARVO\\", "..", "S1", "S2",
-            "LOG", "Mon Dec 21 10:00:00 2026", "12", "-3", "99999999999", " ", "\t", "#1",
-            "+yes", "?", "*", "\r\n", "\r\n", "\n", "\x01", "\xff", "C1", "CLASS1", "L1"};
+        static const char* pieces[] = {":",
+                                       ",",
+                                       "/",
+                                       "\\",
+                                       "\\TARVO\\C1\\L1",
+                                       "\\TARVO\\",
+                                       "..",
+                                       "S1",
+                                       "S2",
+                                       "LOG",
+                                       "Mon Dec 21 10:00:00 2026",
+                                       "12",
+                                       "-3",
+                                       "99999999999",
+                                       " ",
+                                       "\t",
+                                       "#1",
+                                       "+yes",
+                                       "?",
+                                       "*",
+                                       "\r\n",
+                                       "\r\n",
+                                       "\n",
+                                       "\x01",
+                                       "\xff",
+                                       "C1",
+                                       "CLASS1",
+                                       "L1"};
         std::string text;
         int count = static_cast<int>(random() % 60);
         for (int i = 0; i < count; ++i) text += pieces[random() % std::size(pieces)];

@@ -9,7 +9,7 @@
 namespace tarvo::testing {
 
 class UtcZone {
-  public:
+public:
     UtcZone() {
         if (const char* zone = std::getenv("TZ")) saved_ = zone;
         setenv("TZ", "UTC", 1);
@@ -26,7 +26,7 @@ class UtcZone {
     UtcZone(const UtcZone&) = delete;
     UtcZone& operator=(const UtcZone&) = delete;
 
-  private:
+private:
     std::optional<std::string> saved_;
 };
 

@@ -43,8 +43,8 @@ void sort_all_responses(std::vector<CaptureLesson>& lessons) {
     }
     // Threads pay off only for a large pass; each takes the next task.
     constexpr std::size_t responses_per_thread = 50000;
-    unsigned threads = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()),
-                                              4, responses / responses_per_thread + 1});
+    unsigned threads = std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4,
+                                              responses / responses_per_thread + 1});
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < tasks.size();) sort_task(*tasks[i]);
@@ -56,7 +56,8 @@ void sort_all_responses(std::vector<CaptureLesson>& lessons) {
 }
 
 std::size_t CapturePass::lesson(std::string_view lesson_path) {
-    auto [found, added] = lesson_of_key.try_emplace(machine::to_upper_ascii(lesson_path), lessons.size());
+    auto [found, added] =
+        lesson_of_key.try_emplace(machine::to_upper_ascii(lesson_path), lessons.size());
     if (added) lessons.push_back(CaptureLesson{std::string(lesson_path), {}, {}, false, false});
     return found->second;
 }

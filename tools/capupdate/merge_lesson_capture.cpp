@@ -44,7 +44,7 @@ void add_section(std::string& text, std::string_view heading,
 
 // Finds old sections by heading, each once, in file order.
 class OldSectionIndex {
-  public:
+public:
     explicit OldSectionIndex(const std::vector<OldSection>& old) : used_(old.size(), false) {
         for (std::size_t i = old.size(); i-- > 0;) by_heading_[old[i].heading].push_back(i);
     }
@@ -58,7 +58,7 @@ class OldSectionIndex {
     }
     bool used(std::size_t index) const { return used_[index]; }
 
-  private:
+private:
     std::unordered_map<std::string, std::vector<std::size_t>>
         by_heading_;  // last entry first in file
     std::vector<bool> used_;
@@ -66,7 +66,7 @@ class OldSectionIndex {
 
 // Takes the captured task of a name, each once.
 class TaskIndex {
-  public:
+public:
     explicit TaskIndex(const CaptureLesson& lesson)
         : lesson_(lesson), used_(lesson.tasks.size(), false) {}
     const CaptureTask* take(const std::string& name) {
@@ -77,7 +77,7 @@ class TaskIndex {
     }
     bool used(std::size_t index) const { return used_[index]; }
 
-  private:
+private:
     const CaptureLesson& lesson_;
     std::vector<bool> used_;
 };

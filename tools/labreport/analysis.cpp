@@ -122,7 +122,8 @@ LessonAnalysis analyse_lesson(const Lesson& lesson, const std::vector<Student>& 
             if (wrong_in_run > 0) wrong_answers[answer] += wrong_in_run;
             if (task.in_script && !is_marker(answer)) {
                 const Verdict* verdict = judge.of(captured.name, answer);
-                if (verdict && verdict->judgement == Judgement::unmatched) unmatched[answer] += in_run;
+                if (verdict && verdict->judgement == Judgement::unmatched)
+                    unmatched[answer] += in_run;
             }
             run = end;
         }
@@ -168,7 +169,8 @@ std::vector<RejudgeChange> rejudge(const Lesson& lesson, ScriptJudge& now, Scrip
                 was = response.right ? "right" : "wrong";
             }
             RejudgeChange& row = rows[{response.answer, response.right}];
-            if (row.count == 0) row = {lesson.path, captured.name, response.answer, 0, was, describe(after)};
+            if (row.count == 0)
+                row = {lesson.path, captured.name, response.answer, 0, was, describe(after)};
             ++row.count;
         }
         for (auto& [key, row] : rows) changes.push_back(std::move(row));
@@ -187,9 +189,11 @@ std::vector<ClassView> class_views(const Lab& lab) {
             members.push_back(&student);
             for (const auto& [path, result] : student.best) lessons.insert(path);
             std::string prefix = "\\TARVO\\" + student.class_directory + "\\";
-            for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            for (char& c : prefix)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             for (const Lesson& lesson : lab.lessons) {
-                if (lesson.script.found && lesson.path.rfind(prefix, 0) == 0) lessons.insert(lesson.path);
+                if (lesson.script.found && lesson.path.rfind(prefix, 0) == 0)
+                    lessons.insert(lesson.path);
             }
         }
         view.lessons.assign(lessons.begin(), lessons.end());
@@ -197,8 +201,10 @@ std::vector<ClassView> class_views(const Lab& lab) {
             ClassRow row{student->id, student->name, {}};
             for (const std::string& lesson : view.lessons) {
                 auto best = student->best.find(lesson);
-                if (best == student->best.end()) row.best_percent.emplace_back();
-                else row.best_percent.emplace_back(percent_of(best->second));
+                if (best == student->best.end())
+                    row.best_percent.emplace_back();
+                else
+                    row.best_percent.emplace_back(percent_of(best->second));
             }
             view.students.push_back(std::move(row));
         }

@@ -30,14 +30,14 @@ Verdict judge(const ScriptTask& task, std::string_view answer, player::Edition e
 // shared by the item analysis and the re-judging: a class gives the same
 // answers many times.
 class ScriptJudge {
-  public:
+public:
     ScriptJudge(const LessonScript& script, player::Edition edition)
         : script_(script), edition_(edition) {}
     const LessonScript& script() const { return script_; }
     // None when the script has no task of that name.
     const Verdict* of(const std::string& task_name, const std::string& answer);
 
-  private:
+private:
     struct TaskVerdicts {
         const ScriptTask* task = nullptr;
         std::unordered_map<std::string, Verdict> verdicts;

@@ -15,9 +15,9 @@
 #include "common/records/roll_book.h"
 #include "common/records/student_record.h"
 #include "common/records/task_name.h"
+#include "player/base/panic.h"
 #include "player/content/lesson_script.h"
 #include "player/content/task_chain.h"
-#include "player/base/panic.h"
 
 namespace tarvo::tools::labreport {
 
@@ -109,9 +109,11 @@ std::vector<Student> read_students(std::vector<std::string>& warnings) {
     for_each_line(text, [&](std::string_view line) {
         auto entry = records::read_roll_book_line(line);
         if (!entry || !entry->class_code) return;
-        students.push_back({std::string(entry->id), std::string(entry->name),
+        students.push_back({std::string(entry->id),
+                            std::string(entry->name),
                             std::string(entry->class_directory),
-                            std::string(*entry->class_code), {}});
+                            std::string(*entry->class_code),
+                            {}});
     });
     return students;
 }

@@ -74,15 +74,15 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::ost
         const std::string& argument = arguments[i];
         bool takes_value = false;
         if (!labreport_option_takes_value(argument, takes_value)) {
-            err << "labreport: unknown argument '" << argument << "'\nusage: labreport " << labreport_usage
-                << "\n";
+            err << "labreport: unknown argument '" << argument << "'\nusage: labreport "
+                << labreport_usage << "\n";
             return std::nullopt;
         }
         std::string value;
         if (takes_value) {
             if (i + 1 >= arguments.size()) {
-                err << "labreport: " << argument << " needs a value\nusage: labreport " << labreport_usage
-                    << "\n";
+                err << "labreport: " << argument << " needs a value\nusage: labreport "
+                    << labreport_usage << "\n";
                 return std::nullopt;
             }
             value = arguments[++i];
@@ -111,7 +111,8 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::ost
         }
     }
     if (!options.old_script.empty() && options.lessons.size() != 1) {
-        err << "labreport: --was needs exactly one --lesson\nusage: labreport " << labreport_usage << "\n";
+        err << "labreport: --was needs exactly one --lesson\nusage: labreport " << labreport_usage
+            << "\n";
         return std::nullopt;
     }
     return options;
@@ -127,8 +128,10 @@ bool write_host_file(const std::string& path, const std::string& text, std::ostr
     while (ok && written < text.size()) {
         ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else written += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            written += static_cast<std::size_t>(n);
     }
     if (ok && ::fsync(fd) != 0) ok = false;
     int saved = errno;
@@ -161,9 +164,9 @@ void show_progress(const char* what, std::size_t count) {
 }  // namespace
 
 bool labreport_option_takes_value(const std::string& option, bool& takes_value) {
-    static const std::pair<const char*, bool> known[] = {
-        {"--lesson", true}, {"--was", true}, {"--top", true},
-        {"--csv", true},    {"--html", true}, {"--russian", false}};
+    static const std::pair<const char*, bool> known[] = {{"--lesson", true}, {"--was", true},
+                                                         {"--top", true},    {"--csv", true},
+                                                         {"--html", true},   {"--russian", false}};
     for (const auto& [name, value] : known) {
         if (option == name) {
             takes_value = value;
@@ -180,9 +183,11 @@ int run_labreport(const std::vector<std::string>& arguments, std::ostream& out, 
 
     Lab lab = read_lab(show_progress);
     AnalysisOptions analysis_options;
-    analysis_options.edition = options->russian ? player::Edition::russian : player::Edition::general;
+    analysis_options.edition =
+        options->russian ? player::Edition::russian : player::Edition::general;
     analysis_options.top_wrong = options->top;
-    machine::CharacterSet set = options->russian ? machine::CharacterSet::cyrillic : machine::CharacterSet::cp437;
+    machine::CharacterSet set =
+        options->russian ? machine::CharacterSet::cyrillic : machine::CharacterSet::cp437;
 
     Report report;
     report.warnings = lab.warnings;
@@ -201,8 +206,8 @@ int run_labreport(const std::vector<std::string>& arguments, std::ostream& out, 
         if (!known) report.warnings.push_back("no lesson " + wanted + " in the laboratory");
     }
     for (const Lesson& lesson : lab.lessons) {
-        if (!options->lessons.empty() &&
-            std::find(options->lessons.begin(), options->lessons.end(), lesson.path) == options->lessons.end())
+        if (!options->lessons.empty() && std::find(options->lessons.begin(), options->lessons.end(),
+                                                   lesson.path) == options->lessons.end())
             continue;
         ScriptJudge judge(lesson.script, analysis_options.edition);
         report.lessons.push_back(analyse_lesson(lesson, lab.students, analysis_options, judge));
@@ -223,7 +228,8 @@ int run_labreport(const std::vector<std::string>& arguments, std::ostream& out, 
             if (!write_host_file(options->csv_directory + "/" + name, text, err)) status = 1;
         }
     }
-    if (!options->html_file.empty() && !write_host_file(options->html_file, html_report(report, set), err))
+    if (!options->html_file.empty() &&
+        !write_host_file(options->html_file, html_report(report, set), err))
         status = 1;
     return status;
 }

@@ -70,7 +70,7 @@ document.querySelectorAll('table.sortable').forEach(function(table){
 )";
 
 class Page {
-  public:
+public:
     explicit Page(machine::CharacterSet set) : set_(set) { out_ << page_head; }
     std::string text(std::string_view bytes) const { return escaped(to_utf8(bytes, set_)); }
     std::ostringstream& out() { return out_; }
@@ -90,15 +90,15 @@ class Page {
         out_ << "<td" << (numeric ? " class=\"n\"" : "") << ">" << html << "</td>";
     }
 
-  private:
+private:
     machine::CharacterSet set_;
     std::ostringstream out_;
 };
 
 // A bar chart of values 0 to 100, one bar per label, with an optional
 // dashed line at `mark`.
-void bar_chart(Page& page, const char* title, const std::vector<std::pair<std::string, double>>& bars,
-               double maximum, int mark) {
+void bar_chart(Page& page, const char* title,
+               const std::vector<std::pair<std::string, double>>& bars, double maximum, int mark) {
     const int bar_width = 34, gap = 8, height = 120, left = 36, bottom = 40;
     int width = left + static_cast<int>(bars.size()) * (bar_width + gap) + gap;
     auto& out = page.out();
@@ -114,16 +114,15 @@ void bar_chart(Page& page, const char* title, const std::vector<std::pair<std::s
         int x = left + gap + static_cast<int>(i) * (bar_width + gap);
         char number[16];
         std::snprintf(number, sizeof number, "%g", bars[i].second);
-        out << "<rect class=\"bar\" x=\"" << x << "\" y=\"" << height + 10 - bar_height << "\" width=\""
-            << bar_width << "\" height=\"" << bar_height << "\"><title>" << bars[i].first << ": " << number
-            << "</title></rect>";
-        out << "<text x=\"" << x << "\" y=\"" << height + 24 << "\">" << bars[i].first
-            << "</text>";
+        out << "<rect class=\"bar\" x=\"" << x << "\" y=\"" << height + 10 - bar_height
+            << "\" width=\"" << bar_width << "\" height=\"" << bar_height << "\"><title>"
+            << bars[i].first << ": " << number << "</title></rect>";
+        out << "<text x=\"" << x << "\" y=\"" << height + 24 << "\">" << bars[i].first << "</text>";
     }
     if (mark >= 0 && maximum > 0) {
         int y = height + 10 - static_cast<int>(mark / maximum * height + 0.5);
-        out << "<line class=\"pass\" x1=\"" << left << "\" y1=\"" << y << "\" x2=\"" << width << "\" y2=\""
-            << y << "\"/>";
+        out << "<line class=\"pass\" x1=\"" << left << "\" y1=\"" << y << "\" x2=\"" << width
+            << "\" y2=\"" << y << "\"/>";
     }
     out << "</svg>\n";
 }
@@ -132,7 +131,8 @@ void lesson_section(Page& page, const LessonAnalysis& lesson) {
     auto& out = page.out();
     out << "<h2>Lesson " << page.text(lesson.path) << "</h2>\n";
     if (!lesson.script_found) out << "<p class=\"missing\">Script not found.</p>\n";
-    out << "<p>Pass mark " << lesson.pass_mark << "%. Students with a score: " << lesson.students_scored
+    out << "<p>Pass mark " << lesson.pass_mark
+        << "%. Students with a score: " << lesson.students_scored
         << ", passed: " << lesson.students_passed << " ("
         << share_text(lesson.students_passed, lesson.students_scored) << "%).</p>\n";
     if (lesson.students_scored > 0) {
@@ -158,18 +158,24 @@ void lesson_section(Page& page, const LessonAnalysis& lesson) {
     out << "<h3>Right % per task</h3>\n";
     bar_chart(page, "Right responses per task, percent", facility, 100, lesson.pass_mark);
 
-    page.table_start({{"Task", false}, {"Responses", true}, {"Students", true}, {"Right %", true},
-                      {"First try %", true}, {"Most frequent wrong answers", false}});
+    page.table_start({{"Task", false},
+                      {"Responses", true},
+                      {"Students", true},
+                      {"Right %", true},
+                      {"First try %", true},
+                      {"Most frequent wrong answers", false}});
     for (const TaskAnalysis& task : lesson.tasks) {
         out << "<tr>";
-        page.cell(page.text(task.name) + (task.in_script ? "" : " <span class=\"missing\">(not in the script)</span>"));
+        page.cell(page.text(task.name) +
+                  (task.in_script ? "" : " <span class=\"missing\">(not in the script)</span>"));
         page.cell(std::to_string(task.responses), true);
         page.cell(std::to_string(task.students), true);
         page.cell(share_text(task.right_responses, task.responses), true);
         page.cell(share_text(task.students_never_wrong, task.students), true);
         std::string wrong;
         for (const AnswerCount& answer : task.top_wrong)
-            wrong += (wrong.empty() ? "" : "<br>") + page.text(answer.answer) + " &times;" + std::to_string(answer.count);
+            wrong += (wrong.empty() ? "" : "<br>") + page.text(answer.answer) + " &times;" +
+                     std::to_string(answer.count);
         page.cell(wrong);
         out << "</tr>\n";
     }
@@ -179,7 +185,8 @@ void lesson_section(Page& page, const LessonAnalysis& lesson) {
     for (const TaskAnalysis& task : lesson.tasks) any_unmatched |= !task.unmatched.empty();
     if (!any_unmatched) return;
     out << "<h3>Answers no pattern fits</h3>\n";
-    page.table_start({{"Task", false}, {"Answer", false}, {"Count", true}, {"Candidate pattern", false}});
+    page.table_start(
+        {{"Task", false}, {"Answer", false}, {"Count", true}, {"Candidate pattern", false}});
     for (const TaskAnalysis& task : lesson.tasks) {
         for (const AnswerCount& answer : task.unmatched) {
             out << "<tr>";
@@ -200,13 +207,19 @@ std::string html_report(const Report& report, machine::CharacterSet set) {
     auto& out = page.out();
     for (const LessonAnalysis& lesson : report.lessons) lesson_section(page, lesson);
 
-    out << "<h2>Re-judging</h2>\n<p>Captured answers judged again against the scripts as they are now"
-        << (report.rejudged_against_old_script ? ", compared with the old script" : "") << ".</p>\n";
+    out << "<h2>Re-judging</h2>\n<p>Captured answers judged again against the scripts as they are "
+           "now"
+        << (report.rejudged_against_old_script ? ", compared with the old script" : "")
+        << ".</p>\n";
     if (report.changes.empty()) {
         out << "<p>No captured answer would be judged differently.</p>\n";
     } else {
-        page.table_start({{"Lesson", false}, {"Task", false}, {"Answer", false}, {"Count", true},
-                          {"Before", false}, {"After", false}});
+        page.table_start({{"Lesson", false},
+                          {"Task", false},
+                          {"Answer", false},
+                          {"Count", true},
+                          {"Before", false},
+                          {"After", false}});
         for (const RejudgeChange& change : report.changes) {
             out << "<tr>";
             page.cell(page.text(change.lesson));
@@ -221,28 +234,31 @@ std::string html_report(const Report& report, machine::CharacterSet set) {
     }
 
     for (const ClassView& view : report.classes) {
-        out << "<h2>Class " << page.text(view.name) << "</h2>\n<p>Instructor: " << page.text(view.instructor)
-            << "</p>\n";
+        out << "<h2>Class " << page.text(view.name)
+            << "</h2>\n<p>Instructor: " << page.text(view.instructor) << "</p>\n";
         if (view.students.empty()) {
             out << "<p>No students.</p>\n";
             continue;
         }
         out << "<table class=\"sortable\"><thead><tr><th>ID</th><th>Name</th>";
-        for (const std::string& lesson : view.lessons) out << "<th class=\"n\">" << page.text(lesson) << "</th>";
+        for (const std::string& lesson : view.lessons)
+            out << "<th class=\"n\">" << page.text(lesson) << "</th>";
         out << "</tr></thead><tbody>\n";
         for (const ClassRow& row : view.students) {
             out << "<tr>";
             page.cell(page.text(row.student_id));
             page.cell(page.text(row.student_name));
             for (const auto& best : row.best_percent)
-                page.cell(best ? std::to_string(*best) : "<span class=\"missing\">not done</span>", true);
+                page.cell(best ? std::to_string(*best) : "<span class=\"missing\">not done</span>",
+                          true);
             out << "</tr>\n";
         }
         page.table_end();
     }
     if (!report.warnings.empty()) {
         out << "<h2>Warnings</h2>\n<ul>\n";
-        for (const std::string& warning : report.warnings) out << "<li>" << page.text(warning) << "</li>\n";
+        for (const std::string& warning : report.warnings)
+            out << "<li>" << page.text(warning) << "</li>\n";
         out << "</ul>\n";
     }
     return page.finish();

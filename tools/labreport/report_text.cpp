@@ -11,9 +11,12 @@ std::string to_utf8(std::string_view bytes, machine::CharacterSet set) {
     out.reserve(bytes.size());
     for (char c : bytes) {
         auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) out += c;
-        else if (byte < 0x20 || byte == 0x7F) out += ' ';
-        else machine::append_glyph_utf8(out, byte, set);
+        if (byte >= 0x20 && byte < 0x7F)
+            out += c;
+        else if (byte < 0x20 || byte == 0x7F)
+            out += ' ';
+        else
+            machine::append_glyph_utf8(out, byte, set);
     }
     return out;
 }
@@ -32,7 +35,14 @@ std::string candidate_pattern(std::string_view answer) {
             // `;` would end the pattern whatever escapes it: any one character
             // stands in for it.
             case ';': pattern += '^'; break;
-            case '\\': case '|': case '{': case '}': case '&': case '*': case '^': case '[':
+            case '\\':
+            case '|':
+            case '{':
+            case '}':
+            case '&':
+            case '*':
+            case '^':
+            case '[':
             case ']':
                 pattern += '\\';
                 pattern += c;
@@ -57,8 +67,9 @@ std::string right_aligned(const std::string& text, std::size_t width) {
 void write_lesson(std::ostream& out, const LessonAnalysis& lesson, machine::CharacterSet set) {
     out << "\nLesson " << to_utf8(lesson.path, set);
     if (!lesson.script_found) out << "  (script not found)";
-    out << "\n  Pass mark " << lesson.pass_mark << "%.  Students with a score: "
-        << lesson.students_scored << ", passed: " << lesson.students_passed << " ("
+    out << "\n  Pass mark " << lesson.pass_mark
+        << "%.  Students with a score: " << lesson.students_scored
+        << ", passed: " << lesson.students_passed << " ("
         << share_text(lesson.students_passed, lesson.students_scored) << "%)\n";
     if (lesson.students_scored > 0) {
         out << "  Best scores:";
@@ -74,10 +85,12 @@ void write_lesson(std::ostream& out, const LessonAnalysis& lesson, machine::Char
         out << "  No captured answers.\n";
         return;
     }
-    out << "  " << padded("Task", 20) << right_aligned("Responses", 10) << right_aligned("Students", 10)
-        << right_aligned("Right %", 9) << right_aligned("First try %", 13) << "\n";
+    out << "  " << padded("Task", 20) << right_aligned("Responses", 10)
+        << right_aligned("Students", 10) << right_aligned("Right %", 9)
+        << right_aligned("First try %", 13) << "\n";
     for (const TaskAnalysis& task : lesson.tasks) {
-        out << "  " << padded(to_utf8(task.name, set), 20) << right_aligned(std::to_string(task.responses), 10)
+        out << "  " << padded(to_utf8(task.name, set), 20)
+            << right_aligned(std::to_string(task.responses), 10)
             << right_aligned(std::to_string(task.students), 10)
             << right_aligned(share_text(task.right_responses, task.responses), 9)
             << right_aligned(share_text(task.students_never_wrong, task.students), 13);
@@ -91,8 +104,8 @@ void write_lesson(std::ostream& out, const LessonAnalysis& lesson, machine::Char
         }
         for (const AnswerCount& unmatched : task.unmatched) {
             out << "      No pattern fits \"" << to_utf8(unmatched.answer, set) << "\" x"
-                << unmatched.count << "   candidate: " << to_utf8(candidate_pattern(unmatched.answer), set)
-                << "\n";
+                << unmatched.count
+                << "   candidate: " << to_utf8(candidate_pattern(unmatched.answer), set) << "\n";
         }
     }
 }
@@ -112,12 +125,13 @@ std::string text_report(const Report& report, machine::CharacterSet set) {
     if (report.changes.empty()) out << "  No captured answer would be judged differently.\n";
     for (const RejudgeChange& change : report.changes) {
         out << "  " << to_utf8(change.lesson, set) << "  " << to_utf8(change.task, set) << "  \""
-            << to_utf8(change.answer, set) << "\" x" << change.count << ": " << to_utf8(change.before, set)
-            << " -> " << to_utf8(change.after, set) << "\n";
+            << to_utf8(change.answer, set) << "\" x" << change.count << ": "
+            << to_utf8(change.before, set) << " -> " << to_utf8(change.after, set) << "\n";
     }
 
     for (const ClassView& view : report.classes) {
-        out << "\nClass " << to_utf8(view.name, set) << "  (" << to_utf8(view.instructor, set) << ")\n";
+        out << "\nClass " << to_utf8(view.name, set) << "  (" << to_utf8(view.instructor, set)
+            << ")\n";
         if (view.students.empty()) {
             out << "  No students.\n";
             continue;
@@ -143,7 +157,8 @@ std::string text_report(const Report& report, machine::CharacterSet set) {
                 out << "  Not done yet [" << i + 1 << "]:" << to_utf8(missing, set) << "\n";
         }
     }
-    for (const std::string& warning : report.warnings) out << "\nwarning: " << to_utf8(warning, set);
+    for (const std::string& warning : report.warnings)
+        out << "\nwarning: " << to_utf8(warning, set);
     if (!report.warnings.empty()) out << "\n";
     return out.str();
 }

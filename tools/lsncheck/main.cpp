@@ -1,26 +1,13 @@
-#include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <string>
-#include <vector>
 
-#include "common/machine/host_machine.h"
-#include "common/machine/program_start.h"
+#include "common/machine/tool_start.h"
 #include "tools/lsncheck/lsncheck.h"
 
 int main(int argc, char** argv) {
     using namespace tarvo;
     // --russian is the tool's own: checks for rplayer.
-    tools::lsncheck::CheckOptions options;
-    std::vector<char*> kept;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--russian") == 0) {
-            options.edition = player::Edition::russian;
-        } else {
-            kept.push_back(argv[i]);
-        }
-    }
-    machine::ParsedCommandLine command_line;
+    bool russian = false;
+    std::vector<char*> arguments = machine::without_flag(argc, argv, "--russian", russian);
     const machine::ProgramDescription program{
         "lsncheck",
         "[--russian] LESSON.LSN...",
@@ -50,17 +37,14 @@ int main(int argc, char** argv) {
         "2 for a malformed command line.\n",
         machine::OptionStyle::double_dash,
         {}};
-    if (auto status = machine::take_standard_options(static_cast<int>(kept.size()), kept.data(),
-                                                     program, command_line)) {
-        return *status;
-    }
-    std::string error;
-    if (!machine::install_host_drives(command_line.options, error)) {
-        std::fprintf(stderr, "lsncheck: %s\n", error.c_str());
-        return 2;
-    }
-    if (command_line.arguments.empty()) {
-        return machine::usage_error(program, "name the lesson scripts to check");
-    }
-    return tools::lsncheck::run_lsncheck(command_line.arguments, options, std::cout, std::cerr);
+    return machine::start_tool(
+        arguments, program, [&](const machine::ParsedCommandLine& command_line) {
+            if (command_line.arguments.empty()) {
+                return machine::usage_error(program, "name the lesson scripts to check");
+            }
+            tools::lsncheck::CheckOptions options;
+            if (russian) options.edition = player::Edition::russian;
+            return tools::lsncheck::run_lsncheck(command_line.arguments, options, std::cout,
+                                                 std::cerr);
+        });
 }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "common/machine/dos_files.h"
+#include "player/base/panic.h"
 #include "player/content/script_lines.h"
 #include "player/content/taskbase.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_table.h"
-#include "player/base/panic.h"
 #include "tools/lsncheck/script_model.h"
 
 namespace tarvo::tools::lsncheck {

@@ -6,7 +6,7 @@ namespace {
 
 // Reads a text character by character and line by line.
 class TextReader {
-  public:
+public:
     explicit TextReader(std::string_view text) : text_(text) {}
 
     bool at_end() const { return position_ >= text_.size(); }
@@ -30,7 +30,7 @@ class TextReader {
         return rest;
     }
 
-  private:
+private:
     std::string_view text_;
     std::size_t position_ = 0;
 };

@@ -14,7 +14,7 @@
 namespace tarvo::tools::recupdate {
 
 class StudentRecordLines {
-  public:
+public:
     // A line as read from the record file: empty lines are skipped and a line
     // longer than the trim length loses its oldest entry.
     void add_read_line(std::string line);
@@ -28,7 +28,7 @@ class StudentRecordLines {
     // is one empty line.
     std::string dos_text() const;
 
-  private:
+private:
     struct EntryHash {
         std::size_t operator()(const records::RecordEntry& entry) const;
     };

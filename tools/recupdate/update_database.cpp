@@ -83,8 +83,7 @@ void update_student(RecordsUpdate& run, StudentGroup& group) {
 
     std::string temporary = records::temporary_path(record_path);
     DosError error = DosError::none;
-    DosFile output =
-        run.records.open_file(records::temporary_path(id), OpenMode::write, &error);
+    DosFile output = run.records.open_file(records::temporary_path(id), OpenMode::write, &error);
     if (!output) {
         temporary_failed(run, group, "update_database - " + temporary + " file open error", error);
         return;

@@ -25,8 +25,8 @@ machine::DosFile open_or_report(std::string_view path, std::string_view failure,
 
 bool get_classes(std::vector<ClassEntry>& classes, std::ostream& out, std::ostream& err) {
     out << "Reading list of classes.\n";
-    machine::DosFile file = open_or_report(records::classes_file_path,
-                                           "get_classes - cannot open classes file: ", err);
+    machine::DosFile file =
+        open_or_report(records::classes_file_path, "get_classes - cannot open classes file: ", err);
     if (!file) return false;
     std::string line;
     while (file.read_line(line)) {

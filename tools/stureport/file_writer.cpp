@@ -13,7 +13,7 @@ constexpr char form_feed = 12;
 constexpr char shift_in = 15;
 
 class FileWriter final : public ReportWriter {
-  public:
+public:
     explicit FileWriter(WriterContext& context)
         : context_(context), device_(output_device(Device::file)) {}
 
@@ -48,7 +48,7 @@ class FileWriter final : public ReportWriter {
         return false;
     }
 
-  private:
+private:
     WriteResult write_text(std::string_view text) {
         if (records::write_dos_text(file_, text)) return WriteResult::go_on;
         context_.err << "Cannot write file " << context_.file_name << '\n';

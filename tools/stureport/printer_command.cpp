@@ -34,7 +34,7 @@ std::vector<std::string> split_at_blanks(const std::string& command) {
 }
 
 class PrinterCommand final : public ByteSink {
-  public:
+public:
     PrinterCommand(std::string command, std::ostream& err, pid_t child, int pipe,
                    struct sigaction old_pipe_action)
         : command_(std::move(command)),
@@ -76,7 +76,7 @@ class PrinterCommand final : public ByteSink {
         return status_ok_;
     }
 
-  private:
+private:
     std::string command_;
     std::ostream& err_;
     pid_t child_;

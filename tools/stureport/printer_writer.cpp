@@ -9,7 +9,7 @@ namespace tarvo::tools::stureport {
 namespace {
 
 class PrinterWriter final : public ReportWriter {
-  public:
+public:
     PrinterWriter(const OutputDevice& device, WriterContext& context)
         : device_(device), context_(context), limit_(device.page_length - 4) {}
 
@@ -47,7 +47,7 @@ class PrinterWriter final : public ReportWriter {
 
     bool finish() override { return !sink_ || sink_->close(); }
 
-  private:
+private:
     void page_heading() {
         // The line printer's bold strings are empty: its heading is plain.
         buffer_ += '\r';

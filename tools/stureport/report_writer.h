@@ -19,7 +19,7 @@ enum class WriteResult {
 };
 
 class ReportWriter {
-  public:
+public:
     virtual ~ReportWriter() = default;
     virtual WriteResult start(std::string_view report_title) = 0;
     virtual WriteResult write(std::string_view text) = 0;
@@ -41,7 +41,7 @@ std::unique_ptr<ReportWriter> make_file_writer(WriterContext& context);
 
 // Where the printer writer sends its bytes.
 class ByteSink {
-  public:
+public:
     virtual ~ByteSink() = default;
     virtual bool write(std::string_view bytes) = 0;
     virtual bool close() = 0;

@@ -32,7 +32,7 @@ constexpr ScreenTexts ansi_texts = {"\x1b[2J",
                                     "Hit any key to continue - Esc to quit"};
 
 class ScreenWriter final : public ReportWriter {
-  public:
+public:
     ScreenWriter(const ScreenTexts& texts, WriterContext& context)
         : texts_(texts), context_(context) {}
 
@@ -71,7 +71,7 @@ class ScreenWriter final : public ReportWriter {
         return static_cast<bool>(out());
     }
 
-  private:
+private:
     std::ostream& out() { return context_.out; }
 
     void position_cursor(int row, int column) {

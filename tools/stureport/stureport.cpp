@@ -20,12 +20,9 @@ int report_aborting(std::ostream& err) {
 
 std::unique_ptr<ReportWriter> make_writer(Device device, WriterContext& context) {
     switch (output_device(device).writer) {
-        case Writer::screen:
-            return make_screen_writer(device, context);
-        case Writer::printer:
-            return make_printer_writer(device, context);
-        case Writer::file:
-            return make_file_writer(context);
+        case Writer::screen: return make_screen_writer(device, context);
+        case Writer::printer: return make_printer_writer(device, context);
+        case Writer::file: return make_file_writer(context);
     }
     return make_screen_writer(device, context);
 }

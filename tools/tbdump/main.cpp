@@ -1,26 +1,13 @@
-#include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <string>
-#include <vector>
 
-#include "common/machine/host_machine.h"
-#include "common/machine/program_start.h"
+#include "common/machine/tool_start.h"
 #include "tools/tbdump/tbdump.h"
 
 int main(int argc, char** argv) {
     using namespace tarvo;
     // --russian is the tool's own: the bytes are shown in the Cyrillic font.
-    machine::CharacterSet set = machine::CharacterSet::cp437;
-    std::vector<char*> kept;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--russian") == 0) {
-            set = machine::CharacterSet::cyrillic;
-        } else {
-            kept.push_back(argv[i]);
-        }
-    }
-    machine::ParsedCommandLine command_line;
+    bool russian = false;
+    std::vector<char*> arguments = machine::without_flag(argc, argv, "--russian", russian);
     const machine::ProgramDescription program{
         "tbdump",
         "[--russian] TASKBASE...",
@@ -37,17 +24,13 @@ int main(int argc, char** argv) {
         "2 for a malformed command line.\n",
         machine::OptionStyle::double_dash,
         {}};
-    if (auto status = machine::take_standard_options(static_cast<int>(kept.size()), kept.data(),
-                                                     program, command_line)) {
-        return *status;
-    }
-    std::string error;
-    if (!machine::install_host_drives(command_line.options, error)) {
-        std::fprintf(stderr, "tbdump: %s\n", error.c_str());
-        return 2;
-    }
-    if (command_line.arguments.empty()) {
-        return machine::usage_error(program, "name the taskbases to list");
-    }
-    return tools::tbdump::run_tbdump(command_line.arguments, set, std::cout, std::cerr);
+    return machine::start_tool(
+        arguments, program, [&](const machine::ParsedCommandLine& command_line) {
+            if (command_line.arguments.empty()) {
+                return machine::usage_error(program, "name the taskbases to list");
+            }
+            machine::CharacterSet set =
+                russian ? machine::CharacterSet::cyrillic : machine::CharacterSet::cp437;
+            return tools::tbdump::run_tbdump(command_line.arguments, set, std::cout, std::cerr);
+        });
 }

@@ -1,26 +1,13 @@
-#include <cstdio>
-#include <cstring>
 #include <iostream>
-#include <string>
-#include <vector>
 
-#include "common/machine/host_machine.h"
-#include "common/machine/program_start.h"
+#include "common/machine/tool_start.h"
 #include "tools/tbpack/tbpack.h"
 
 int main(int argc, char** argv) {
     using namespace tarvo;
     // --russian is the tool's own: the source is read for rplayer.
-    player::Edition edition = player::Edition::general;
-    std::vector<char*> kept;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], "--russian") == 0) {
-            edition = player::Edition::russian;
-        } else {
-            kept.push_back(argv[i]);
-        }
-    }
-    machine::ParsedCommandLine command_line;
+    bool russian = false;
+    std::vector<char*> arguments = machine::without_flag(argc, argv, "--russian", russian);
     const machine::ProgramDescription program{
         "tbpack",
         "[--russian] SOURCE TASKBASE",
@@ -40,17 +27,12 @@ int main(int argc, char** argv) {
         "taskbase cannot be written, 2 for a malformed command line.\n",
         machine::OptionStyle::double_dash,
         {}};
-    if (auto status = machine::take_standard_options(static_cast<int>(kept.size()), kept.data(),
-                                                     program, command_line)) {
-        return *status;
-    }
-    std::string error;
-    if (!machine::install_host_drives(command_line.options, error)) {
-        std::fprintf(stderr, "tbpack: %s\n", error.c_str());
-        return 2;
-    }
-    if (command_line.arguments.size() != 2) {
-        return machine::usage_error(program, "name the source and the taskbase");
-    }
-    return tools::tbpack::run_tbpack(command_line.arguments, edition, std::cout, std::cerr);
+    return machine::start_tool(
+        arguments, program, [&](const machine::ParsedCommandLine& command_line) {
+            if (command_line.arguments.size() != 2) {
+                return machine::usage_error(program, "name the source and the taskbase");
+            }
+            player::Edition edition = russian ? player::Edition::russian : player::Edition::general;
+            return tools::tbpack::run_tbpack(command_line.arguments, edition, std::cout, std::cerr);
+        });
 }

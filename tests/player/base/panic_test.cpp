@@ -7,10 +7,10 @@
 
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
+#include "player/base/pools.h"
 #include "player/screen/panic_screen.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
-#include "player/base/pools.h"
 #include "tests/harness/screen_fixture.h"
 
 namespace tarvo::player {
@@ -51,22 +51,14 @@ std::string panic_screen_with(const std::string& message) {
     return screen;
 }
 
-class PanicTest : public testing::ScreenFixture, public ::testing::WithParamInterface<Edition> {
-  protected:
-    void SetUp() override {
-        ScreenFixture::SetUp();
-        start_screen(GetParam());
-    }
+class PanicTest : public testing::InEachEdition<testing::ScreenFixture> {
+protected:
     // The panic window's rectangle as the screen showed it while waiting for Esc.
     std::string shown_panic_screen() const { return presented_region(4, 8, 15, 63); }
     std::string shown_message_row() const { return presented_region(8, 9, 1, 61); }
 };
 
-INSTANTIATE_TEST_SUITE_P(BothEditions, PanicTest,
-                         ::testing::Values(Edition::general, Edition::russian),
-                         [](const auto& info) {
-                             return info.param == Edition::russian ? "Russian" : "General";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothEditions, PanicTest, testing::both_editions(), testing::edition_name);
 
 TEST_P(PanicTest, TheMessageShowsInTheFixedTextOnRowThree) {
     dismiss_panic_screen();

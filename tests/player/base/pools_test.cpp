@@ -27,11 +27,14 @@ protected:
 };
 
 TEST_F(PoolsTest, BlockSizesFollowThePoolTable) {
-    struct Row { int pool; std::uint16_t size; };
-    for (Row row : {Row{0, 0}, Row{2, 600}, Row{4, 5120}, Row{9, 102}, Row{11, 5418},
-                    Row{17, 2650}, Row{19, 4850}, Row{24, 4450}, Row{33, 4450}, Row{34, 1024},
-                    Row{36, 3840}, Row{37, 512}, Row{48, 2048}, Row{49, 512}, Row{50, 2048},
-                    Row{51, 1024}, Row{52, 1024}}) {
+    struct Row {
+        int pool;
+        std::uint16_t size;
+    };
+    for (Row row :
+         {Row{0, 0}, Row{2, 600}, Row{4, 5120}, Row{9, 102}, Row{11, 5418}, Row{17, 2650},
+          Row{19, 4850}, Row{24, 4450}, Row{33, 4450}, Row{34, 1024}, Row{36, 3840}, Row{37, 512},
+          Row{48, 2048}, Row{49, 512}, Row{50, 2048}, Row{51, 1024}, Row{52, 1024}}) {
         EXPECT_EQ(pool_block_sizes[row.pool], row.size) << "pool " << row.pool;
     }
 }

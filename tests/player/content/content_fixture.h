@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "common/machine/report.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/content/lesson_script.h"
 #include "player/content/taskbase.h"
 #include "player/directives/task_list.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::testing {
 
 class ContentFixture : public LabFixture {
-  protected:
+protected:
     void SetUp() override {
         LabFixture::SetUp();
         forget_lesson();

@@ -17,7 +17,7 @@ namespace {
 using testing::taskbase_header;
 
 class ContentRobustnessTest : public testing::ContentFixture {
-  protected:
+protected:
     // Whatever loaded is walked through the task list and its directives.
     void exercise_lesson() {
         if (build_task_list(first_task()) != 1) return;

@@ -15,7 +15,7 @@ using testing::make_taskbase;
 using testing::TaskbaseTask;
 
 class TaskbaseTest : public testing::ContentFixture {
-  protected:
+protected:
     TaskbaseEntry* entry(std::string_view name) {
         for (TaskbaseEntry* e = taskbase_index(); e; e = e->next) {
             if (name == e->name) return e;

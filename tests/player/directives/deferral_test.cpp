@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "player/base/panic.h"
 #include "player/directives/author_windows.h"
 #include "player/directives/pause.h"
 #include "player/screen/popup_viewer.h"
-#include "player/base/panic.h"
 #include "tests/player/directives/directive_fixture.h"
 
 namespace tarvo::player {
@@ -19,7 +19,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 class DeferralTest : public testing::DirectiveFixture {
-  protected:
+protected:
     std::uint16_t directions_bit() const { return window_bit(directions); }
     bool deferred_bit_set(const WindowRecord* window) const {
         return (directive_state().output.deferred_mask & window_bit(window)) != 0;
@@ -155,6 +155,21 @@ TEST_F(DeferralTest, TextTooLongForThePoolFailsWithIO2) {
     type_keys({machine::keys::escape});
     EXPECT_EQ(put_text(d, std::string(600, 'x')), 0);
     EXPECT_EQ(last_panic_message(), "IO2: Out of memory (RAM)");
+}
+
+TEST_F(DeferralTest, AReplayThatHidesItsWindowAndBlanksItGoesOnWithTheRestOfItsTexts) {
+    // Typewriter text for the hidden T window is stored in two texts; the D
+    // switch lays the T window out, which shows it and replays them. The
+    // first pops the window up, so it is hidden again when the viewer
+    // closes; its blank marker then drops only what was stored since, and
+    // the second text is stored after it.
+    ASSERT_EQ(put_text(question, "<T><TYP>x<BLA>y<POP><BLA>z"), 1);
+    WindowRecord* t = author_window(t_window_index);
+    ASSERT_EQ(current_window(), t);
+    EXPECT_EQ(deferred_texts(t), (Texts{"y<POP><BLA>z"}));
+    type_keys({machine::keys::space});
+    ASSERT_EQ(put_text(nullptr, "more<D>"), 1);
+    EXPECT_EQ(deferred_texts(t), (Texts{"z", "more"}));
 }
 
 TEST_F(DeferralTest, TextAfterADirectiveThatShowedAWindowGoesOnWhereItWas) {

@@ -10,6 +10,7 @@
 
 #include "common/machine/clock.h"
 #include "common/machine/services.h"
+#include "player/base/pools.h"
 #include "player/content/lesson_script.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
@@ -19,14 +20,13 @@
 #include "player/screen/text_writer.h"
 #include "player/screen/window_record.h"
 #include "player/screen/windows.h"
-#include "player/base/pools.h"
 #include "tests/harness/lab_fixture.h"
 #include "tests/player/directives/lesson_windows.h"
 
 namespace tarvo::testing {
 
 class DirectiveFixture : public LabFixture {
-  protected:
+protected:
     void SetUp() override {
         LabFixture::SetUp();
         LessonWindows windows = open_lesson_windows();
@@ -93,7 +93,7 @@ class DirectiveFixture : public LabFixture {
     player::WindowRecord* question = nullptr;
     player::WindowRecord* directions = nullptr;
 
-  private:
+private:
     static const player::LineSlot* slot_of(const player::WindowRecord* window, int line) {
         const player::LinePage* page = window ? window->lines.get() : nullptr;
         for (int i = 0; page && i < line / player::lines_per_page; ++i) page = page->next.get();

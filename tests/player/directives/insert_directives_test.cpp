@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "player/base/panic.h"
 #include "player/content/task_chain.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/text_width.h"
-#include "player/base/panic.h"
 #include "tests/harness/taskbase_writer.h"
 #include "tests/player/directives/directive_fixture.h"
 
@@ -17,7 +17,7 @@ namespace tarvo::player {
 namespace {
 
 class InsertDirectivesTest : public testing::DirectiveFixture {
-  protected:
+protected:
     void SetUp() override {
         DirectiveFixture::SetUp();
         ASSERT_EQ(load_script_bytes("#t1\n+kitchen\n#t2\n+abc\n+abcdefghij\n#t3\n/shown only\n"),

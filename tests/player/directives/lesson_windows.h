@@ -3,12 +3,12 @@
 // window system started, a fresh lesson's directive state, the question
 // window shown at its lesson place and the directions window created hidden.
 
+#include "player/base/pools.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
 #include "player/screen/screen_services.h"
 #include "player/screen/window_record.h"
 #include "player/screen/windows.h"
-#include "player/base/pools.h"
 
 namespace tarvo::testing {
 
@@ -28,8 +28,8 @@ inline LessonWindows open_lesson_windows() {
     windows.question = player::create_window(36, player::frame_with_title, "LESSON", 0, 0, 24, 80,
                                              player::cursor_underline, true);
     player::show_window(windows.question);
-    windows.directions = player::create_window(23, player::frame_with_title, "Directions", 1, 1,
-                                               22, 78, player::cursor_not_placed, true);
+    windows.directions = player::create_window(23, player::frame_with_title, "Directions", 1, 1, 22,
+                                               78, player::cursor_not_placed, true);
     return windows;
 }
 

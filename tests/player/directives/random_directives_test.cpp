@@ -8,9 +8,9 @@
 #include <random>
 #include <string>
 
+#include "player/base/panic.h"
 #include "player/directives/put_text.h"
 #include "player/screen/windows.h"
-#include "player/base/panic.h"
 #include "tests/harness/lesson_fixture.h"
 
 namespace tarvo::testing {
@@ -24,19 +24,59 @@ protected:
         // Keywords as written after `<`; EXEC and E are left out so that no
         // random argument is ever started as a program.
         static const char* keywords[] = {
-            "UNG", "BO", "UL", "UN", "RE", "RV", "FL", "NAME", "BEEP", "N", "DELAY", "BLA",
-            "CLE", "SIZE", "POP", "TOP", "ADD", "DEL", "INS", "TYP", "M", "GLUE", "RAND",
-            "DIR", "F1", "F5", "F10", "F13", "D", "T", "Q", "IM", "CUR", "CE", "SET", "FILL",
-            "LAST", "COR", "BOLD", "bold", "SPCK", "XYZ"};
+            "UNG",  "BO",  "UL",   "UN",   "RE",  "RV",   "FL",   "NAME", "BEEP", "N",  "DELAY",
+            "BLA",  "CLE", "SIZE", "POP",  "TOP", "ADD",  "DEL",  "INS",  "TYP",  "M",  "GLUE",
+            "RAND", "DIR", "F1",   "F5",   "F10", "F13",  "D",    "T",    "Q",    "IM", "CUR",
+            "CE",   "SET", "FILL", "LAST", "COR", "BOLD", "bold", "SPCK", "XYZ"};
         static const char* arguments[] = {
-            "1", "0", "-5", "+3", "99999", "32768", "q", "question", "dir", "f10", "f13",
-            "f99", "t", "d", "text", "low", "high", "OFF", "ON", "LINE", "LEFT", "1.5", ".05",
-            "2.345", "FILL", "10", "+2", "TIME", "1:30", "10:0:0", "SOME", "PASS", "ANS",
-            "m1", "1-3", "end", "0", "NOFILE.TXT", "\\TARVO\\X.TB", "", ",", ",,", ";", ":",
+            "1",
+            "0",
+            "-5",
+            "+3",
+            "99999",
+            "32768",
+            "q",
+            "question",
+            "dir",
+            "f10",
+            "f13",
+            "f99",
+            "t",
+            "d",
+            "text",
+            "low",
+            "high",
+            "OFF",
+            "ON",
+            "LINE",
+            "LEFT",
+            "1.5",
+            ".05",
+            "2.345",
+            "FILL",
+            "10",
+            "+2",
+            "TIME",
+            "1:30",
+            "10:0:0",
+            "SOME",
+            "PASS",
+            "ANS",
+            "m1",
+            "1-3",
+            "end",
+            "0",
+            "NOFILE.TXT",
+            "\\TARVO\\X.TB",
+            "",
+            ",",
+            ",,",
+            ";",
+            ":",
             "a very long argument that goes on and on past seventy-nine characters of token"};
-        static const char* plain[] = {"word ", "\n", "\t", "\r", "\b", "\\", "\\<", "\x02",
-                                      "\x17", "\x1e", "\x1c", "\x1b[2J", "\x1b[5;5H",
-                                      "\x1b[K", ">", "  ", "\x82t\x82"};
+        static const char* plain[] = {"word ",     "\n",     "\t",   "\r",   "\b",       "\\",
+                                      "\\<",       "\x02",   "\x17", "\x1e", "\x1c",     "\x1b[2J",
+                                      "\x1b[5;5H", "\x1b[K", ">",    "  ",   "\x82t\x82"};
         std::string text;
         int parts = static_cast<int>(random() % 30);
         for (int i = 0; i < parts; ++i) {
@@ -61,7 +101,8 @@ protected:
 TEST_F(RandomDirectivesTest, RandomMarkupIsWrittenOrShownWithoutHarm) {
     player::set_panic_observer([](std::string_view) {});
     // Every window that waits for a key gets one.
-    for (int i = 0; i < 4000; ++i) type_keys({i % 2 ? machine::keys::escape : machine::keys::space});
+    for (int i = 0; i < 4000; ++i)
+        type_keys({i % 2 ? machine::keys::escape : machine::keys::space});
     ASSERT_NE(open("#1\n?Question\n+yes\n#2\n+no\n"), nullptr);
 
     std::mt19937 random(4242);

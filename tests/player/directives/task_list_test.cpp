@@ -20,7 +20,7 @@ using testing::TaskbaseTask;
 using Names = std::vector<std::string>;
 
 class TaskListTest : public testing::ContentFixture {
-  protected:
+protected:
     // Loads the script and builds its task list.
     void start(std::string_view script) {
         forget_lesson();

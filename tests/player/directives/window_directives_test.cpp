@@ -6,18 +6,18 @@
 #include <string>
 
 #include "common/machine/report.h"
+#include "player/base/panic.h"
 #include "player/directives/author_windows.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/pause.h"
 #include "player/directives/t_window_layout.h"
-#include "player/base/panic.h"
 #include "tests/player/directives/directive_fixture.h"
 
 namespace tarvo::player {
 namespace {
 
 class WindowDirectivesTest : public testing::DirectiveFixture {
-  protected:
+protected:
     struct Place {
         int top, left, height, width;
         bool operator==(const Place&) const = default;

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "player/display/cyrillic_font.h"
 #include "player/base/panic.h"
-#include "player/session/session.h"
 #include "player/base/session_state.h"
+#include "player/display/cyrillic_font.h"
+#include "player/session/session.h"
 #include "tests/player/display/display_fixture.h"
 
 namespace tarvo::testing {

@@ -8,6 +8,7 @@
 #include "player/display/cyrillic_font.h"
 #include "player/menus/string_file.h"
 #include "tests/harness/screen_fixture.h"
+#include "tests/harness/shipped_strings.h"
 
 namespace tarvo::testing {
 
@@ -15,9 +16,7 @@ class DisplayFixture : public ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        player::StringFileResult strings =
-            player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini");
-        ASSERT_TRUE(strings.loaded) << strings.error;
+        ASSERT_TRUE(load_shipped_strings());
     }
     void TearDown() override {
         player::reset_cyrillic_font();

@@ -1,15 +1,16 @@
 // The answer line editor in the question window of an open lesson.
+#include "player/exercise/answer_editor.h"
+
 #include <gtest/gtest.h>
 
 #include "common/machine/clock.h"
 #include "common/machine/keyboard.h"
 #include "common/machine/test_machine.h"
+#include "player/base/edition.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/lesson_settings.h"
-#include "player/exercise/answer_editor.h"
 #include "player/exercise/answer_field.h"
 #include "player/screen/windows.h"
-#include "player/base/edition.h"
 #include "tests/harness/lesson_fixture.h"
 
 namespace tarvo::testing {
@@ -183,7 +184,9 @@ TEST_F(AnswerEditorTest, RussianLayerTypesCyrillicAfterF2) {
     type_text("a");
     type_keys({keys::enter});
     EXPECT_EQ(edit(), AnswerEnd::typed);
-    EXPECT_EQ(typed, "a\x98" "a");
+    EXPECT_EQ(typed,
+              "a\x98"
+              "a");
     set_cyrillic_layer(false);
 }
 

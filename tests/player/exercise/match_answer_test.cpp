@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/machine/report.h"
+#include "player/base/pools.h"
 #include "player/content/character_classes.h"
 #include "player/content/pattern_width.h"
-#include "player/base/pools.h"
 
 namespace tarvo::player {
 namespace {
@@ -138,6 +138,7 @@ TEST_F(MatchAnswerTest, EscapesTakeTheNextCharacterLiterally) {
 }
 
 TEST_F(MatchAnswerTest, SetsCompareExactly) {
+    // clang-format off
     expect_cases({
         {"[abc]", "b", defaults, 1},
         {"[abc]", "B", tolerant, 0},
@@ -150,9 +151,11 @@ TEST_F(MatchAnswerTest, SetsCompareExactly) {
         {"[a-c][0-9]", "b7", defaults, 1},
         {"[.]", "", no_pun, 0},          // a set is not punctuation
     });
+    // clang-format on
 }
 
 TEST_F(MatchAnswerTest, PunctuationIsSkippedWhenPunIsClear) {
+    // clang-format off
     expect_cases({
         {"Hello, world!", "Hello world", no_pun, 1},
         {"Hello world", "Hello, world!", no_pun, 1},
@@ -165,9 +168,11 @@ TEST_F(MatchAnswerTest, PunctuationIsSkippedWhenPunIsClear) {
         {"a\xA7", "a", no_pun, 1},
         {"a\xA9", "a", no_pun, 0},
     });
+    // clang-format on
 }
 
 TEST_F(MatchAnswerTest, CaseAndAccentsFoldInOrder) {
+    // clang-format off
     expect_cases({
         {"Zoe", "zOE", no_cap, 1},
         {"\x8E", "\x84", no_cap_acc, 1},  // A umlaut and a umlaut: base letters A and a
@@ -178,6 +183,7 @@ TEST_F(MatchAnswerTest, CaseAndAccentsFoldInOrder) {
         {"\x80", "\x87", no_cap, 0},       // no case folding outside A-Z
         {"ni\xA4o", "nino", no_acc, 1},
     });
+    // clang-format on
 }
 
 TEST_F(MatchAnswerTest, RussianEditionUsesTheCyrillicClasses) {
@@ -190,13 +196,13 @@ TEST_F(MatchAnswerTest, RussianEditionUsesTheCyrillicClasses) {
             {"\xE0", "\xE1", no_cap, 1},
             {"\xE0", "\xE1", defaults, 0},
             {"\xB1", "\xB1", defaults, 1},
-            {"\xE7", "\x84", no_acc, 1},          // accented letters to their base
-            {"\xE7", "\x9C", no_cap_acc, 1},      // base 84 folds to 9C
+            {"\xE7", "\x84", no_acc, 1},      // accented letters to their base
+            {"\xE7", "\x9C", no_cap_acc, 1},  // base 84 folds to 9C
             {"\xE7", "\x9C", no_acc, 0},
             {"\xFB", "c", no_acc, 1},
             {"\xFA", "\xFA", defaults, 1},
-            {"a\xFE", "a", no_pun, 1},            // FE is punctuation here
-            {"a\x9B", "a", no_pun, 0},            // 9B is a letter here
+            {"a\xFE", "a", no_pun, 1},  // FE is punctuation here
+            {"a\x9B", "a", no_pun, 0},  // 9B is a letter here
         },
         Edition::russian);
     // The general edition's classes do not apply.
@@ -215,6 +221,7 @@ TEST_F(MatchAnswerTest, AGroupAtTheEndMayTakeItsEmptyAlternative) {
 }
 
 TEST_F(MatchAnswerTest, PatternsOutsideTheLanguageNeitherCrashNorOverrun) {
+    // clang-format off
     expect_cases({
         {"{a|b", "a", defaults, 1},         // unclosed group: the alternatives run to the end
         {"{a|b", "b", defaults, 1},
@@ -234,6 +241,7 @@ TEST_F(MatchAnswerTest, PatternsOutsideTheLanguageNeitherCrashNorOverrun) {
         {"", "", defaults, 1},
         {"", "x", defaults, 0},
     });
+    // clang-format on
 }
 
 TEST_F(MatchAnswerTest, LengthLimits) {
@@ -244,15 +252,16 @@ TEST_F(MatchAnswerTest, LengthLimits) {
     EXPECT_EQ(match_answer(pattern + "*", answer, judging_options(defaults)), 0);
     EXPECT_EQ(match_answer("&", answer + "a", judging_options(defaults)), 0);
     // Text after a NUL is not part of the pattern or the answer.
-    EXPECT_EQ(match_answer(std::string("ab\0cd", 5), std::string("ab\0xy", 5),
-                           judging_options(defaults)),
-              1);
+    EXPECT_EQ(
+        match_answer(std::string("ab\0cd", 5), std::string("ab\0xy", 5), judging_options(defaults)),
+        1);
 }
 
 TEST_F(MatchAnswerTest, PatternsThatAreExponentialForPlainBacktracking) {
     std::string letters(127, 'a');
     EXPECT_EQ(match_answer("&a&a&a&a&a&a&b", letters, judging_options(defaults)), 0);
-    EXPECT_EQ(match_answer("&a&a&a&a&a&a&b", letters.substr(1) + "b", judging_options(defaults)), 1);
+    EXPECT_EQ(match_answer("&a&a&a&a&a&a&b", letters.substr(1) + "b", judging_options(defaults)),
+              1);
     std::string groups;
     while (groups.size() + 5 <= 254) groups += "{a|&}";
     EXPECT_EQ(match_answer(groups + "b", letters, judging_options(defaults)), 0);
@@ -280,11 +289,11 @@ TEST_F(MatchAnswerTest, CharacterClassTablesFollowTheCodePage) {
     std::string punctuation;
     std::string blanks;
     for (int c = 1; c < 256; ++c) {
-        if (general.is_punctuation(static_cast<unsigned char>(c))) punctuation += static_cast<char>(c);
+        if (general.is_punctuation(static_cast<unsigned char>(c)))
+            punctuation += static_cast<char>(c);
         if (general.is_blank(static_cast<unsigned char>(c))) blanks += static_cast<char>(c);
     }
-    EXPECT_EQ(punctuation,
-              "!\"'(),.:;?`\x9B\x9C\x9D\x9E\x9F\xA6\xA7\xA8\xAB\xAC\xAD\xAE\xAF");
+    EXPECT_EQ(punctuation, "!\"'(),.:;?`\x9B\x9C\x9D\x9E\x9F\xA6\xA7\xA8\xAB\xAC\xAD\xAE\xAF");
     EXPECT_EQ(blanks, "\t\n\v\f\r ");
     struct Base {
         unsigned char accented;

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "player/exercise/match_answer.h"
+#include "common/machine/report.h"
+#include "player/base/pools.h"
 #include "player/content/pattern_text.h"
 #include "player/content/pattern_width.h"
-#include "player/base/pools.h"
+#include "player/exercise/match_answer.h"
 #include "tests/player/exercise/reference_matcher.h"
+#include "tests/player/exercise/slow_patterns.h"
 
 namespace tarvo::player {
 namespace {
@@ -92,10 +94,10 @@ private:
 
     std::string element(const Shape& shape, int depth) {
         static const std::vector<std::string> sets = {
-            "[a-c]", "[ab]", "[-a]", "[\\]a]", "[a\\-b]", "[]", "[ab", "[\\\\a]", "[A-b]",
-            "[.]", "[a-]", "[\\", "[^-a]"};
-        static const std::vector<std::string> escapes = {
-            "\\*", "\\{", "\\}", "\\|", "\\&", "\\a", "\\.", "\\\\", "\\^", "\\["};
+            "[a-c]",   "[ab]",  "[-a]", "[\\]a]", "[a\\-b]", "[]",   "[ab",
+            "[\\\\a]", "[A-b]", "[.]",  "[a-]",   "[\\",     "[^-a]"};
+        static const std::vector<std::string> escapes = {"\\*", "\\{", "\\}",  "\\|", "\\&",
+                                                         "\\a", "\\.", "\\\\", "\\^", "\\["};
         int kind = below(100);
         if (kind < 30) return std::string(1, pick(letters));
         if (kind < 40) return chance(70) ? " " : (chance(50) ? "  " : "\t");
@@ -161,16 +163,20 @@ private:
 
     void disturb(std::string& text) {
         int kind = below(4);
-        std::size_t at = text.empty() ? 0 : static_cast<std::size_t>(below(static_cast<int>(text.size()) + 1));
+        std::size_t at =
+            text.empty() ? 0 : static_cast<std::size_t>(below(static_cast<int>(text.size()) + 1));
         if (kind == 0 && !text.empty() && at < text.size()) {
             text.erase(at, 1);
         } else if (kind == 1) {
             text.insert(at, 1, pick(answer_characters));
         } else if (kind == 2 && at < text.size()) {
             char& c = text[at];
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-            else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            else c = pick(answer_characters);
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+            else if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+            else
+                c = pick(answer_characters);
         } else {
             text.insert(at, 1, pick(punctuation));
         }
@@ -198,7 +204,8 @@ void compare_batch(std::uint32_t seed, int cases, const Shape& shape, Tally& tal
             std::string answer = generate.answer(pattern);
             int expected = 0;
             try {
-                expected = testing::reference::Matcher(answer, options, budget).match_answer(pattern);
+                expected =
+                    testing::reference::Matcher(answer, options, budget).match_answer(pattern);
             } catch (const testing::reference::BudgetExhausted&) {
                 ++tally.skipped;
                 continue;
@@ -219,6 +226,61 @@ void compare_batch(std::uint32_t seed, int cases, const Shape& shape, Tally& tal
             ++tally.widths_skipped;
         }
     }
+}
+
+// Long patterns of the pattern language's characters in any order (groups
+// that open and close anywhere, braces and bars inside sets, stray escapes),
+// or one short piece repeated to the full length, against long answers:
+// the shapes the search for the slowest judging climbs to. The plain matcher
+// cannot finish most of them, so it keeps the result of each of its calls.
+struct LongCase {
+    std::string pattern;
+    std::string answer;
+    JudgingOptions options;
+};
+
+LongCase long_case(std::mt19937& random) {
+    auto below = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    static constexpr std::string_view pattern_characters =
+        "{{{{{{}}}}}}||||||||&&&&****[[]]\\^-aaaaaaaabbbb..,  '";
+    static constexpr std::string_view answer_characters = "aaaaaabbb..,-   A'";
+    auto pick = [&](std::string_view from) { return from[below(static_cast<int>(from.size()))]; };
+    LongCase c;
+    if (below(2) == 0) {
+        while (c.pattern.size() < max_pattern_length) c.pattern += pick(pattern_characters);
+    } else {
+        std::string unit;
+        for (int i = 2 + below(10); i > 0; --i) unit += pick(pattern_characters);
+        while (c.pattern.size() < max_pattern_length) c.pattern += unit;
+    }
+    c.pattern.resize(below(4) == 0 ? 1 + below(static_cast<int>(max_pattern_length))
+                                   : max_pattern_length);
+    if (below(2) == 0) {
+        // The pattern's own letters, blanks and punctuation: answers that get far.
+        // A set gives one character of what is written inside it.
+        for (std::size_t i = 0; i < c.pattern.size(); ++i) {
+            char k = c.pattern[i];
+            if (k == '[') {
+                std::size_t close = c.pattern.find(']', i + 1);
+                if (close == std::string::npos) break;
+                if (close > i + 1)
+                    c.answer += c.pattern[i + 1 + below(static_cast<int>(close - i - 1))];
+                i = close;
+            } else if (std::string_view("{}|&*^]\\").find(k) == std::string_view::npos) {
+                c.answer += k;
+            }
+        }
+        if (below(2) == 0 && !c.answer.empty())
+            c.answer[below(static_cast<int>(c.answer.size()))] = 'b';
+    } else {
+        int length = below(3) == 0 ? below(static_cast<int>(max_answer_length))
+                                   : static_cast<int>(max_answer_length);
+        for (int i = 0; i < length; ++i) c.answer += pick(answer_characters);
+    }
+    if (c.answer.size() > max_answer_length) c.answer.resize(max_answer_length);
+    c.options = JudgingOptions{below(2) == 0, below(2) == 0, below(2) == 0,
+                               below(5) == 0 ? Edition::russian : Edition::general};
+    return c;
 }
 
 class MatchDifferentialTest : public ::testing::Test {
@@ -243,7 +305,9 @@ protected:
     }
 };
 
-TEST_F(MatchDifferentialTest, ShortPatterns) { compare_seeds(1, 20, 1000, Shape{4, 2, 3}, 50000); }
+TEST_F(MatchDifferentialTest, ShortPatterns) {
+    compare_seeds(1, 20, 1000, Shape{4, 2, 3}, 50000);
+}
 
 TEST_F(MatchDifferentialTest, LongerPatternsAndDeeperGroups) {
     compare_seeds(101, 110, 1000, Shape{7, 3, 4}, 25000);
@@ -251,6 +315,58 @@ TEST_F(MatchDifferentialTest, LongerPatternsAndDeeperGroups) {
 
 TEST_F(MatchDifferentialTest, PatternsAndAnswersNearTheirLimits) {
     compare_seeds(201, 204, 500, Shape{14, 2, 3}, 5000);
+}
+
+TEST_F(MatchDifferentialTest, LongPatternsOfAnyShape) {
+    std::mt19937 random(7);
+    int compared = 0;
+    int fits = 0;
+    for (int i = 0; i < 1000; ++i) {
+        LongCase c = long_case(random);
+        int expected = 0;
+        try {
+            expected = testing::reference::Matcher(c.answer, c.options, 200000, true)
+                           .match_answer(c.pattern);
+        } catch (const testing::reference::BudgetExhausted&) {
+            continue;
+        }
+        ++compared;
+        fits += expected;
+        ASSERT_EQ(match_answer(c.pattern, c.answer, c.options), expected)
+            << "case " << i << "\npattern \"" << c.pattern << "\"\nanswer \"" << c.answer << "\"";
+    }
+    EXPECT_GE(compared, 950);
+    EXPECT_GT(fits, compared / 30) << "too few answers fit";
+    EXPECT_LT(fits, compared * 9 / 10) << "too few answers fail";
+}
+
+// The slowest cases found so far, each with its answer and with answers
+// drawn near it: judged as the plain matcher judges them, and never running
+// the judging pool out of blocks (which the player would show as "NO MEMORY
+// BLOCK" and then fit nothing).
+TEST_F(MatchDifferentialTest, SlowestPatternsFoundBySearch) {
+    int reports = 0;
+    machine::set_failure_reporter([&reports](std::string_view) { ++reports; });
+    std::mt19937 random(11);
+    for (const testing::SlowPattern& slow : testing::slow_patterns()) {
+        std::string answer = slow.answer;
+        for (int k = 0; k < 6; ++k) {
+            int expected = testing::reference::Matcher(answer, slow.options, 2000000, true)
+                               .match_answer(slow.pattern);
+            EXPECT_EQ(match_answer(slow.pattern, answer, slow.options), expected)
+                << slow.name << "\nanswer \"" << answer << "\"";
+            answer = answer.substr(0, answer.size() * (k + 1) / 8);
+            if (!answer.empty()) answer[random() % answer.size()] = 'a';
+        }
+    }
+    EXPECT_EQ(pool_blocks_in_use(), 0);
+    // A lesson holding all blocks but one: the judge needs no more than that.
+    while (pool_blocks_in_use() < block_table_size - 1) ASSERT_NE(pool_alloc(37, 500), nullptr);
+    for (const testing::SlowPattern& slow : testing::slow_patterns()) {
+        match_answer(slow.pattern, slow.answer, slow.options);
+    }
+    machine::set_failure_reporter({});
+    EXPECT_EQ(reports, 0);
 }
 
 }  // namespace

@@ -8,11 +8,15 @@
 // group left when the answer has ended may take an empty alternative).
 //
 // `budget` counts calls; a case that needs more gives up (the caller skips it).
+// With `remember_calls` the matcher keeps the result of every call by the
+// text of the pattern from p on and the answer position (a call reads nothing
+// else), so long patterns finish too; the budget then counts new calls only.
 
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "player/content/character_classes.h"
@@ -61,9 +65,13 @@ inline Split split(const std::string& text) {
 
 class Matcher {
 public:
-    Matcher(const std::string& answer, const player::JudgingOptions& options, long budget)
-        : a_text_(answer), options_(options),
-          classes_(player::character_classes(options.edition)), budget_(budget) {}
+    Matcher(const std::string& answer, const player::JudgingOptions& options, long budget,
+            bool remember_calls = false)
+        : a_text_(answer),
+          options_(options),
+          classes_(player::character_classes(options.edition)),
+          budget_(budget),
+          remember_calls_(remember_calls) {}
 
     bool match_answer(const std::string& pattern) {
         Split s = split(pattern);
@@ -147,6 +155,16 @@ private:
     }
 
     bool match_here(const std::string& p_text, std::size_t p, std::size_t a) {
+        if (!remember_calls_) return match_here_plain(p_text, p, a);
+        std::vector<std::int8_t>& known = remembered_[p_text.substr(std::min(p, p_text.size()))];
+        known.resize(a_text_.size() + 2, -1);
+        std::size_t at = std::min(a, a_text_.size() + 1);
+        // Entries of an unordered map stay where they are while it grows.
+        if (known[at] < 0) known[at] = match_here_plain(p_text, p, a) ? 1 : 0;
+        return known[at] == 1;
+    }
+
+    bool match_here_plain(const std::string& p_text, std::size_t p, std::size_t a) {
         if (--budget_ < 0) throw BudgetExhausted();
         const std::string& a_text = a_text_;
         while (p < p_text.size() && blank(at(p_text, p))) ++p;
@@ -218,6 +236,8 @@ private:
     player::JudgingOptions options_;
     const player::CharacterClasses& classes_;
     long budget_;
+    bool remember_calls_;
+    std::unordered_map<std::string, std::vector<std::int8_t>> remembered_;
 };
 
 // `pattern_width` counted the plain way.

@@ -1,9 +1,10 @@
 // The task run loop on whole tasks of a lesson: attempts, the attempt limit,
 // giving up, the special answers, ALL tasks and task-list changes.
+#include "player/exercise/run_task.h"
+
 #include <gtest/gtest.h>
 
 #include "common/machine/keyboard.h"
-#include "player/exercise/run_task.h"
 #include "player/exercise/score_counters.h"
 #include "player/recorder/capture_list.h"
 #include "player/screen/windows.h"
@@ -174,7 +175,8 @@ TEST_F(RunTaskTest, SomeAbsoluteAndRelativeEndAllTasksEarly) {
 }
 
 TEST_F(RunTaskTest, FeedbackThatInsertsTasksEndsAWrongAnswerButNotARightOne) {
-    const char* tasks = "#1\n? Say yes\n+ yes ; <INS 2>Right\n- no ; <INS 2>Wrong\n#2\n? Two\n+ two\n";
+    const char* tasks =
+        "#1\n? Say yes\n+ yes ; <INS 2>Right\n- no ; <INS 2>Wrong\n#2\n? Two\n+ two\n";
     answer("no");
     EXPECT_EQ(run_first(tasks), TaskEnd::task_list_changed);
     close();
@@ -232,6 +234,7 @@ TEST(AnswerFieldLimitTest, LenSizesTheFieldFromTheWidestRightAnswer) {
         AnswerWidthSetting ans;
         int limit;
     };
+    // clang-format off
     const Case cases[] = {
         {TaskOption::LTOR, 10, {}, 77},                         // no LEN
         {0, 10, {}, -1},                                        // no LEN, right to left
@@ -243,6 +246,7 @@ TEST(AnswerFieldLimitTest, LenSizesTheFieldFromTheWidestRightAnswer) {
         {TaskOption::LEN, 77, {}, 69},                          // right to left
         {TaskOption::LEN, 5, {}, -1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         task.options = c.options;
         EXPECT_EQ(answer_field_limit(task, c.col, c.ans), c.limit)

@@ -25,9 +25,9 @@ TEST(SpellFeedbackTest, WordPairs) {
              {"house", "hause", "h<BO>a<BO>use"},
              {"house", "car", "h____"},
              {"house", "house", "house"},
-             {"cat", "", "___"},      // three letters missing: cost 6, still aligned
-             {"chat", "", "c___"},    // four: cost 8 is above 4 + 3, the hint
-             {"a", "xyz", "_"},       // a hint of one letter is a single `_`
+             {"cat", "", "___"},    // three letters missing: cost 6, still aligned
+             {"chat", "", "c___"},  // four: cost 8 is above 4 + 3, the hint
+             {"a", "xyz", "_"},     // a hint of one letter is a single `_`
              {"a", "b", "<BO>b<BO>"},
              {"xabcd", "abcdy", "_abcd<RV>y<RV>"},
              // Cost 8 is within 9 + 3, but the trace needs 11 letters, one more

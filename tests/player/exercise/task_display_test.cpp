@@ -1,10 +1,11 @@
 // A task's texts on the screen: directions, T-window lines, questions and
 // feedback.
+#include "player/exercise/task_display.h"
+
 #include <gtest/gtest.h>
 
 #include "common/machine/keyboard.h"
 #include "player/exercise/run_task.h"
-#include "player/exercise/task_display.h"
 #include "player/screen/windows.h"
 #include "tests/harness/lesson_fixture.h"
 

@@ -25,7 +25,9 @@ TEST(PhraseFileTest, LinesBecomePhrases) {
         {"Good\r\n\r\nWell done\r\n", {"Good", "Well done"}},
         {"Good\r\nNo line end", {"Good", "No line end"}},
         {"  \t \r\nOnly this\n", {"Only this"}},  // blanks take no slot; a lone LF ends a line
-        {"Before\x1A" "After\r\n", {"Before"}},    // Ctrl-Z ends DOS text
+        {"Before\x1A"
+         "After\r\n",
+         {"Before"}},  // Ctrl-Z ends DOS text
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(read_phrases(c.bytes), c.phrases) << c.bytes;
@@ -69,7 +71,8 @@ TEST_F(PhraseTableTest, TheMenuDirectoryComesFirstThenTheCurrentDirectory) {
 
 TEST_F(PhraseTableTest, WithoutAPhraseFileEveryPraiseIsStringFortyThree) {
     task_message(TaskMessage::load_phrases);
-    for (unsigned slot : {0u, 7u, 65535u}) EXPECT_EQ(choose_phrase(praise_phrases(), slot), "Correct");
+    for (unsigned slot : {0u, 7u, 65535u})
+        EXPECT_EQ(choose_phrase(praise_phrases(), slot), "Correct");
     write_file("incorrec", "");
     task_message(TaskMessage::load_phrases);
     EXPECT_EQ(censure_phrases().phrases, std::vector<std::string>{"Incorrect"});
@@ -81,7 +84,8 @@ TEST_F(PhraseTableTest, ThePraiseIsChosenByTheTimerAndShownOnTheMessageLine) {
     EXPECT_EQ(choose_phrase(praise_phrases(), 4), "Two");
     task_message(TaskMessage::praise);
     std::string row = row_of(screen_text(), 23);
-    EXPECT_TRUE(row.find("   One   ") != std::string::npos || row.find("   Two   ") != std::string::npos ||
+    EXPECT_TRUE(row.find("   One   ") != std::string::npos ||
+                row.find("   Two   ") != std::string::npos ||
                 row.find("   Three   ") != std::string::npos)
         << row;
 }

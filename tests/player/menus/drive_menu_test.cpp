@@ -6,9 +6,9 @@
 
 #include "common/machine/drives.h"
 #include "common/machine/keyboard.h"
+#include "player/base/session_state.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/windows.h"
-#include "player/base/session_state.h"
 #include "tests/player/session/session_fixture.h"
 
 namespace tarvo::player {
@@ -18,7 +18,7 @@ namespace keys = machine::keys;
 using testing::key_for_character;
 
 class DriveMenuTest : public testing::SessionFixture {
-  protected:
+protected:
     void SetUp() override {
         SessionFixture::SetUp();
         make_directory("FLOPPY");  // an empty disk
@@ -68,8 +68,10 @@ TEST_F(DriveMenuTest, KeysChooseADriveAndEnterTakesItAtItsCurrentDirectory) {
     const DriveCase cases[] = {
         {"a letter typed", {key_for_character('c'), keys::enter}, "C:", "\\LESSONS"},
         {"Right moves on", {keys::right, keys::right, keys::enter}, "C:", "\\LESSONS"},
-        {"Up moves on too, wrapping", {keys::up, keys::up, keys::up, keys::up, keys::enter},
-         "A:", ""},
+        {"Up moves on too, wrapping",
+         {keys::up, keys::up, keys::up, keys::up, keys::enter},
+         "A:",
+         ""},
         {"Left wraps to the last", {keys::left, keys::enter}, "O:", "\\TARVO\\LAB1"},
         {"Enter on an empty disk", {keys::enter}, "A:", ""},
         {"Esc keeps the menu's drive", {keys::right, keys::escape}, "O:", "\\TARVO\\LAB1"},

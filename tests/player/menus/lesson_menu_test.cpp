@@ -26,13 +26,13 @@ std::vector<std::string> names_of(const LessonList& list) {
 }
 
 class LessonMenuTest : public testing::SessionFixture {
-  protected:
+protected:
     // The menu windows of a signed-in session whose menu shows `directory`.
     void open_menu(const std::string& directory) {
         signed_in_at(directory);
         session_state().single_lesson_mode = false;
-        WindowRecord* menu = create_window(kinds::menu_window, frame_with_title, nullptr, 0, 0,
-                                           23, 80, cursor_not_placed, true);
+        WindowRecord* menu = create_window(kinds::menu_window, frame_with_title, nullptr, 0, 0, 23,
+                                           80, cursor_not_placed, true);
         show_window(menu);
     }
     const LessonList& scan(const std::string& directory) {
@@ -91,9 +91,9 @@ TEST_F(LessonMenuTest, EntriesSitInTheGridInTheirColours) {
     EXPECT_EQ(region(8, 9, 1, 40), "Tarvo directory for: O: \\TARVO\\LAB1\\SUB ");
     EXPECT_EQ(attribute_at(8, 9), colour(Attribute::bold_text));
     // Entry i at window row 9 + i / 5, column 1 + (i mod 5) * 15.
-    EXPECT_EQ(region(10, 2, 1, 62), up_glyph + std::string(12, ' ') + up_glyph + std::string(12, ' ') +
-                                        "DONE" + std::string(11, ' ') + "OPEN" +
-                                        std::string(11, ' ') + "  ");
+    EXPECT_EQ(region(10, 2, 1, 62), up_glyph + std::string(12, ' ') + up_glyph +
+                                        std::string(12, ' ') + "DONE" + std::string(11, ' ') +
+                                        "OPEN" + std::string(11, ' ') + "  ");
     EXPECT_EQ(attribute_at(10, 2), colour(Attribute::bold_text));
     EXPECT_EQ(attribute_at(10, 32), colour(Attribute::underline_text));
     EXPECT_EQ(attribute_at(10, 47), colour(Attribute::normal_text));
@@ -132,7 +132,8 @@ TEST_F(LessonMenuTest, ArrowKeysMoveThroughAGridOfTwelve) {
         {"Up in the first row stays", {keys::right, keys::right, keys::up}, "L03"},
         {"other keys do nothing", {keys::home, testing::key_for_character(0x78)}, "L01"},
         {"F2 opens the colour menu, Esc there comes back",
-         {keys::function_key(2), keys::escape}, "L01"},
+         {keys::function_key(2), keys::escape},
+         "L01"},
     };
     for (const GridCase& c : cases) {
         const LessonList& list = scan("\\TARVO\\LAB1");

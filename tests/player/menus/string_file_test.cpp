@@ -22,12 +22,15 @@ TEST_F(StringFileTest, CountLineModeAndStringsByLine) {
     ASSERT_TRUE(load_strings_from_bytes("3 J\r\nzero\r\none\r\ntwo\r\n").loaded);
     EXPECT_EQ(ui_string(0), "zero");
     EXPECT_EQ(ui_string(2), "two");
-    EXPECT_EQ(ui_string(3), "");   // past N
+    EXPECT_EQ(ui_string(3), "");  // past N
     EXPECT_EQ(ui_string(-1), "");
 }
 
 TEST_F(StringFileTest, EscapesAreDecoded) {
-    struct Row { const char* line; std::string decoded; };
+    struct Row {
+        const char* line;
+        std::string decoded;
+    };
     const Row rows[] = {
         {"Press \\<Esc\\>\\tnow", "Press <Esc>\tnow"},
         {"a\\101b", "aAb"},
@@ -149,7 +152,8 @@ namespace tarvo::player {
 namespace {
 
 TEST(FindStringFileTest, BesideTheProgramOrInTheInstalledDataDirectory) {
-    if (std::filesystem::exists("userint.ini")) GTEST_SKIP() << "a userint.ini in the test's directory";
+    if (std::filesystem::exists("userint.ini"))
+        GTEST_SKIP() << "a userint.ini in the test's directory";
     auto root = std::filesystem::temp_directory_path() / "tarvo-find-string-file";
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "bin");

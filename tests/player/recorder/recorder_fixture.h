@@ -9,10 +9,10 @@
 
 #include "common/machine/clock.h"
 #include "common/machine/report.h"
-#include "player/recorder/recorder_state.h"
 #include "player/base/panic.h"
 #include "player/base/pools.h"
 #include "player/base/session_state.h"
+#include "player/recorder/recorder_state.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::testing {

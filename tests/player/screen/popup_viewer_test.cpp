@@ -24,7 +24,7 @@ namespace keys = machine::keys;
 // with the key-help line below it, the prompt line ready, the directions
 // window filled while hidden.
 class ViewerTest : public testing::ScreenFixture {
-  protected:
+protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         question = create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
@@ -198,7 +198,7 @@ TEST_F(ViewerTest, AWindowReachingTheLastRowIsMovedUp) {
 
 // The question window holds 60 lines and the cursor on line 60, below them.
 class QuestionScrollTest : public ViewerTest {
-  protected:
+protected:
     void SetUp() override {
         ViewerTest::SetUp();
         write_lines(question, 60, "Q", true);

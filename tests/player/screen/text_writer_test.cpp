@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/screen_counters.h"
 #include "player/screen/windows.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
 #include "tests/harness/screen_fixture.h"
 
 namespace tarvo::player {
@@ -17,12 +17,10 @@ namespace {
 using machine::Attribute;
 
 // Writer behaviour both editions share.
-class TextWriterTest : public testing::ScreenFixture,
-                       public ::testing::WithParamInterface<Edition> {
-  protected:
+class TextWriterTest : public testing::InEachEdition<testing::ScreenFixture> {
+protected:
     void SetUp() override {
-        ScreenFixture::SetUp();
-        start_screen(GetParam());
+        InEachEdition::SetUp();
         window = create_window(23, 1, nullptr, 0, 0, 10, 40, 1, true);
         ASSERT_NE(window, nullptr);
     }
@@ -31,11 +29,8 @@ class TextWriterTest : public testing::ScreenFixture,
     WindowRecord* window = nullptr;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothEditions, TextWriterTest,
-                         ::testing::Values(Edition::general, Edition::russian),
-                         [](const auto& info) {
-                             return info.param == Edition::russian ? "Russian" : "General";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothEditions, TextWriterTest, testing::both_editions(),
+                         testing::edition_name);
 
 TEST_P(TextWriterTest, ACarriageReturnWritesOverTheStartOfTheLine) {
     EXPECT_EQ(write_text(window, "abc\rX"), 1);
@@ -250,7 +245,7 @@ TEST_P(TextWriterTest, TheJSequenceWith2EmptiesTheWindow) {
 
 // The general edition's line store.
 class GeneralWriterTest : public testing::ScreenFixture {
-  protected:
+protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         window = create_window(23, 1, nullptr, 0, 0, 10, 40, 1, true);
@@ -309,7 +304,7 @@ TEST_F(GeneralWriterTest, NoPoolBlockForALineClearsTheWindowWithWN7B) {
 
 // The Russian edition's line store: lines in full, cells with a capacity.
 class RussianWriterTest : public testing::ScreenFixture {
-  protected:
+protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         start_screen(Edition::russian);
@@ -387,17 +382,10 @@ TEST_P(TextWriterTest, RandomTextsKeepEveryLimit) {
                             static_cast<int>(next(100)) - 10, static_cast<int>(next(30)),
                             static_cast<int>(next(90)));
                 break;
-            case 1:
-                set_first_shown(target, static_cast<int>(next(100)));
-                break;
-            case 2:
-                scroll_forward_one(target);
-                break;
-            case 3:
-                erase(target, static_cast<EraseMode>(1 + next(3)));
-                break;
-            default:
-                break;
+            case 1: set_first_shown(target, static_cast<int>(next(100))); break;
+            case 2: scroll_forward_one(target); break;
+            case 3: erase(target, static_cast<EraseMode>(1 + next(3))); break;
+            default: break;
         }
     }
     // The panic screens (lines too long, the pools used up) were answered by

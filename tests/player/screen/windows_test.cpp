@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "common/machine/bios_video.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/screen_counters.h"
 #include "player/screen/text_writer.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
 #include "tests/harness/screen_fixture.h"
 
 namespace tarvo::player {
@@ -21,7 +21,7 @@ namespace {
 using machine::Attribute;
 
 class WindowsTest : public testing::ScreenFixture {
-  protected:
+protected:
     static void write_numbered_lines(WindowRecord* window, int count, const std::string& prefix) {
         ASSERT_EQ(write_text(window, numbered_lines(count, prefix)), 1);
     }

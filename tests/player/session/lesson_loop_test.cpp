@@ -38,7 +38,6 @@ protected:
     }
     // The key after the last task, and Esc to close the summary.
     void end_of_lesson() { type_keys({keys::space, keys::escape}); }
-
 };
 
 TEST_F(LessonLoopTest, SixFirstTwoSecondOfTenMeetsThePassMark) {
@@ -135,7 +134,8 @@ TEST_F(LessonLoopTest, AnAllTaskCountsItsAnswersAsItems) {
     answer("la");
     end_of_lesson();
     // SET in a text line acts once; in a question line it would act at every attempt.
-    EXPECT_EQ(play("@ <NOD> <NOPR>\n#1 <ALL>\n/ <SET SOME -1>Two of three\n? Article\n+ le\n+ la\n+ les\n"),
+    EXPECT_EQ(play("@ <NOD> <NOPR>\n#1 <ALL>\n/ <SET SOME -1>Two of three\n? Article\n+ le\n+ "
+                   "la\n+ les\n"),
               1);
     std::string screen = screen_with("Cumulative Summary");
     // Two items: le at the first attempt, la at the second.
@@ -149,8 +149,8 @@ TEST_F(LessonLoopTest, TheTimeLimitEndsTheTaskAndCountsTheTasksLeft) {
     wait_ms(120'000);
     type_keys({keys::enter});  // answers the time-out prompt
     end_of_lesson();
-    EXPECT_EQ(play("@ <NOD> <NOPR>\n#1\n? <SET TIME 0 1 0>Q\n+ a\n#2\n? Q2\n+ b\n#3\n? Only look\n"),
-              0);
+    EXPECT_EQ(
+        play("@ <NOD> <NOPR>\n#1\n? <SET TIME 0 1 0>Q\n+ a\n#2\n? Q2\n+ b\n#3\n? Only look\n"), 0);
     EXPECT_TRUE(any_screen_has("TIME HAS EXPIRED"));
     std::string screen = screen_with("Cumulative Summary");
     EXPECT_NE(screen.find("Right answers:   0"), std::string::npos);

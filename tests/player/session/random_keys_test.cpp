@@ -28,19 +28,40 @@ protected:
 
     // Mostly letters and Enter, with every key the player gives a meaning.
     void type_random_keys(unsigned seed, int count) {
-        static constexpr machine::KeyWord special[] = {
-            machine::keys::enter,      machine::keys::backspace,  machine::keys::tab,
-            machine::keys::home,       machine::keys::end,        machine::keys::left,
-            machine::keys::right,      machine::keys::up,         machine::keys::down,
-            machine::keys::page_up,    machine::keys::page_down,  machine::keys::insert,
-            machine::keys::del,        machine::keys::ctrl_left,  machine::keys::ctrl_right,
-            machine::keys::keypad_plus, machine::keys::keypad_minus, machine::keys::space,
-            machine::keys::function_key(1), machine::keys::function_key(2),
-            machine::keys::function_key(3), machine::keys::function_key(5),
-            machine::keys::function_key(6), machine::keys::function_key(9),
-            machine::keys::function_key(10), machine::keys::alt_function_key(1),
-            machine::keys::alt_function_key(10), 0x4F31, 0x4838, 0x5133, 0x4737,
-            0x0000, 0x00FF, 0x1C0A};
+        static constexpr machine::KeyWord special[] = {machine::keys::enter,
+                                                       machine::keys::backspace,
+                                                       machine::keys::tab,
+                                                       machine::keys::home,
+                                                       machine::keys::end,
+                                                       machine::keys::left,
+                                                       machine::keys::right,
+                                                       machine::keys::up,
+                                                       machine::keys::down,
+                                                       machine::keys::page_up,
+                                                       machine::keys::page_down,
+                                                       machine::keys::insert,
+                                                       machine::keys::del,
+                                                       machine::keys::ctrl_left,
+                                                       machine::keys::ctrl_right,
+                                                       machine::keys::keypad_plus,
+                                                       machine::keys::keypad_minus,
+                                                       machine::keys::space,
+                                                       machine::keys::function_key(1),
+                                                       machine::keys::function_key(2),
+                                                       machine::keys::function_key(3),
+                                                       machine::keys::function_key(5),
+                                                       machine::keys::function_key(6),
+                                                       machine::keys::function_key(9),
+                                                       machine::keys::function_key(10),
+                                                       machine::keys::alt_function_key(1),
+                                                       machine::keys::alt_function_key(10),
+                                                       0x4F31,
+                                                       0x4838,
+                                                       0x5133,
+                                                       0x4737,
+                                                       0x0000,
+                                                       0x00FF,
+                                                       0x1C0A};
         std::mt19937 random(seed);
         std::uniform_int_distribution<int> pick(0, 99);
         for (int i = 0; i < count; ++i) {

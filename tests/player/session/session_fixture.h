@@ -9,24 +9,23 @@
 #include <vector>
 
 #include "common/machine/signals.h"
+#include "player/base/panic.h"
+#include "player/base/pools.h"
+#include "player/base/session_state.h"
 #include "player/directives/directive_state.h"
 #include "player/menus/lesson_list.h"
 #include "player/menus/string_file.h"
 #include "player/screen/screen_services.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
-#include "player/base/session_state.h"
 #include "tests/harness/screen_fixture.h"
+#include "tests/harness/shipped_strings.h"
 
 namespace tarvo::testing {
 
 class SessionFixture : public ScreenFixture {
-  protected:
+protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        player::StringFileResult strings =
-            player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini");
-        ASSERT_TRUE(strings.loaded) << strings.error;
+        ASSERT_TRUE(load_shipped_strings());
         player::load_key_table();
         player::reset_session_state();
         player::reset_directive_state();
@@ -48,9 +47,8 @@ class SessionFixture : public ScreenFixture {
 
     // Panic messages are collected instead of shown.
     void collect_panics() {
-        player::set_panic_observer([this](std::string_view message) {
-            panic_messages.emplace_back(message);
-        });
+        player::set_panic_observer(
+            [this](std::string_view message) { panic_messages.emplace_back(message); });
     }
 
     // The session state of a student signed in to LAB1 whose menu is at `directory`.

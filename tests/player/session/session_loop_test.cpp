@@ -14,20 +14,10 @@ namespace {
 namespace keys = machine::keys;
 using machine::Attribute;
 
-class SessionLoopTest : public testing::SessionFixture,
-                        public ::testing::WithParamInterface<Edition> {
-  protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        start_screen(GetParam());
-    }
-};
+class SessionLoopTest : public testing::InEachEdition<testing::SessionFixture> {};
 
-INSTANTIATE_TEST_SUITE_P(BothEditions, SessionLoopTest,
-                         ::testing::Values(Edition::general, Edition::russian),
-                         [](const auto& info) {
-                             return info.param == Edition::russian ? "Russian" : "General";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothEditions, SessionLoopTest, testing::both_editions(),
+                         testing::edition_name);
 
 TEST_P(SessionLoopTest, ALessonChosenInTheMenuRunsAndTheMenuComesBackMarked) {
     const std::string script = GetParam() == Edition::russian ? "RVERBS" : "VERBS";
@@ -82,10 +72,11 @@ TEST_P(SessionLoopTest, TheMenuTextsOfTheEdition) {
                                            : "There are no Tarvo lessons in this directory.";
     EXPECT_EQ(presented_region(7, 9, 1, static_cast<int>(no_lessons.size())), no_lessons);
     EXPECT_EQ(presented_region(23, 0, 1, 80),
-              russian ? "          Move cursor with white arrow keys    │  [Esc] key to exit TARVO"
-                        "       "
-                      : "          Move cursor with white arrow keys      │  [Esc] key to exit TARVO"
-                        "     ");
+              russian
+                  ? "          Move cursor with white arrow keys    │  [Esc] key to exit TARVO"
+                    "       "
+                  : "          Move cursor with white arrow keys      │  [Esc] key to exit TARVO"
+                    "     ");
     EXPECT_EQ(presented_region(4, 31, 1, 18), "F2 - Change colors");
 }
 

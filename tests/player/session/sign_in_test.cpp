@@ -14,22 +14,13 @@ namespace {
 namespace keys = machine::keys;
 using testing::key_for_character;
 
-class SignInTest : public testing::SessionFixture,
-                   public ::testing::WithParamInterface<Edition> {
-  protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        start_screen(GetParam());
-    }
+class SignInTest : public testing::InEachEdition<testing::SessionFixture> {
+protected:
     bool russian() const { return GetParam() == Edition::russian; }
     int prompt_row() const { return russian() ? 20 : 22; }
 };
 
-INSTANTIATE_TEST_SUITE_P(BothEditions, SignInTest,
-                         ::testing::Values(Edition::general, Edition::russian),
-                         [](const auto& info) {
-                             return info.param == Edition::russian ? "Russian" : "General";
-                         });
+INSTANTIATE_TEST_SUITE_P(BothEditions, SignInTest, testing::both_editions(), testing::edition_name);
 
 TEST_P(SignInTest, TheBannerEndsWithThePromptAtColumnThirtyEight) {
     WindowRecord* banner = show_banner();
@@ -44,8 +35,8 @@ TEST_P(SignInTest, TheBannerEndsWithThePromptAtColumnThirtyEight) {
     }
     EXPECT_EQ(region(10, 0, 2, 80).find('*'), std::string::npos);
     // The version line on row 13 after three tabs.
-    EXPECT_EQ(region(13, 24, 1, 40).substr(0, 33),
-              russian() ? "  Russian TARVO - D, version 2.23" : "TARVO lesson player, version 2.51");
+    EXPECT_EQ(region(13, 24, 1, 40).substr(0, 33), russian() ? "  Russian TARVO - D, version 2.23"
+                                                             : "TARVO lesson player, version 2.51");
     // The row above the prompt is the empty one after the maker's lines.
     EXPECT_EQ(region(prompt_row() - 1, 0, 1, 80), std::string(80, ' '));
     EXPECT_NE(region(prompt_row() - 2, 0, 1, 80), std::string(80, ' '));
@@ -76,18 +67,16 @@ TEST_P(SignInTest, TheIdFieldTakesFiftyCharactersAndItsEditingKeys) {
         {"plain", typed("BEN") + std::vector{keys::enter}, "BEN", 0},
         {"line feed ends it too", typed("ab") + std::vector<machine::KeyWord>{0x240A}, "ab", 0},
         {"the 51st is refused", typed(fifty + "y") + std::vector{keys::enter}, fifty, 1},
-        {"Backspace after the bell", typed(fifty + "y") + std::vector{keys::backspace} + typed("z") +
-                                         std::vector{keys::enter},
+        {"Backspace after the bell",
+         typed(fifty + "y") + std::vector{keys::backspace} + typed("z") + std::vector{keys::enter},
          std::string(49, 'x') + "z", 1},
-        {"Backspace on an empty field", std::vector{keys::backspace} + typed("a") +
-                                            std::vector{keys::enter},
-         "a", 0},
-        {"Left arrow erases", typed("ab") + std::vector{keys::left} + typed("c") +
-                                  std::vector{keys::enter},
-         "ac", 0},
-        {"other keys are ignored", typed("a") + std::vector{keys::right, keys::f1, keys::tab,
-                                                            keys::escape} +
-                                       typed("b") + std::vector{keys::enter},
+        {"Backspace on an empty field",
+         std::vector{keys::backspace} + typed("a") + std::vector{keys::enter}, "a", 0},
+        {"Left arrow erases",
+         typed("ab") + std::vector{keys::left} + typed("c") + std::vector{keys::enter}, "ac", 0},
+        {"other keys are ignored",
+         typed("a") + std::vector{keys::right, keys::f1, keys::tab, keys::escape} + typed("b") +
+             std::vector{keys::enter},
          "ab", 0},
     };
     for (const IdCase& c : cases) {
@@ -119,9 +108,9 @@ TEST_P(SignInTest, AnIdDifferingInCaseIsAskedForAgain) {
     EXPECT_EQ(session.lesson_database, "LAB1");
     EXPECT_TRUE(session.log_answers);
     // The retry message stays below the field, which starts empty again.
-    EXPECT_EQ(region(prompt_row() + 1, 0, 1, 62),
-              std::string(16, ' ') + (russian() ? "Tarvo" : "TARVO") +
-                  " didn't find your name, please retype it!");
+    EXPECT_EQ(region(prompt_row() + 1, 0, 1, 62), std::string(16, ' ') +
+                                                      (russian() ? "Tarvo" : "TARVO") +
+                                                      " didn't find your name, please retype it!");
     EXPECT_EQ(region(prompt_row(), 28, 1, 16), "TARVO ID: ANNA  ");
 }
 
@@ -145,9 +134,9 @@ TEST_P(SignInTest, AMissingLessonDatabaseEndsTheSessionWithCm1) {
     type_text("NEMO");
     type_keys({keys::enter});
     EXPECT_FALSE(start_session());
-    EXPECT_EQ(panic_messages, (std::vector<std::string>{
-                                  "TARVO cannot access the server",
-                                  "CM1: TARVO cannot find the lesson database"}));
+    EXPECT_EQ(panic_messages,
+              (std::vector<std::string>{"TARVO cannot access the server",
+                                        "CM1: TARVO cannot find the lesson database"}));
 }
 
 TEST_P(SignInTest, AfterSignInTheMenuOpensInTheLessonDatabase) {
@@ -161,7 +150,8 @@ TEST_P(SignInTest, AfterSignInTheMenuOpensInTheLessonDatabase) {
     EXPECT_EQ(find_window(kinds::banner), nullptr);
     ASSERT_NE(find_window(kinds::menu_window), nullptr);
     EXPECT_TRUE(find_window(kinds::menu_window)->shown);
-    EXPECT_NE(region(1, 0, 1, 80).find("Hello, Ben Hall, and welcome to TARVO."), std::string::npos);
+    EXPECT_NE(region(1, 0, 1, 80).find("Hello, Ben Hall, and welcome to TARVO."),
+              std::string::npos);
 }
 
 }  // namespace
