@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -164,6 +165,16 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
 }
 
 bool DosDirectory::read_whole_file(std::string_view name, std::string& out, DosError* error) {
+    return read_whole(name, out, error, false);
+}
+
+bool DosDirectory::read_whole_file_locked(std::string_view name, std::string& out,
+                                          DosError* error) {
+    return read_whole(name, out, error, true);
+}
+
+bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError* error,
+                              bool locked) {
     out.clear();
     if (!is_open()) {
         set(error, open_error_);
@@ -189,6 +200,20 @@ bool DosDirectory::read_whole_file(std::string_view name, std::string& out, DosE
         set(error, open_failure(errno));
         return false;
     }
+    // Locked first, so that the size is the one after the writer that held the lock.
+    if (locked && !wait_for_lock(fd.get())) {
+        set(error, dos_error_from_errno(errno));
+        return false;
+    }
+    // Unlocked before the descriptor is closed, however this ends: a later
+    // open of the file in this run (the claim reads it again) never waits
+    // for a lock left behind by a close that failed.
+    struct Unlock {
+        int fd;
+        ~Unlock() {
+            if (fd >= 0) ::flock(fd, LOCK_UN);
+        }
+    } unlock{locked ? fd.get() : -1};
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         set(error, DosError::access_denied);
@@ -258,14 +283,14 @@ DosError DosDirectory::remove_file(std::string_view name, NameMatch match) {
 }
 
 DosError DosDirectory::move_file(std::string_view name, DosDirectory& target,
-                                 std::string_view to_name) {
+                                 std::string_view to_name, NameMatch match) {
     if (!is_open()) return open_error_;
     if (!target.is_open()) return target.open_error_;
     DosError error = DosError::none;
     std::string source = host_name(name, error);
     if (source.empty()) return error;
     if (!is_plain_name(to_name)) return DosError::path_not_found;
-    if (!target.host_name(to_name, error).empty())
+    if (!target.host_name(to_name, error, match).empty())
         return DosError::access_denied;  // DOS never renames over a name
     if (error != DosError::file_not_found) return error;
     std::string made = to_upper_ascii(to_name);
@@ -284,6 +309,23 @@ DosError DosDirectory::move_file(std::string_view name, DosDirectory& target,
     removed(source);
     target.added(made);
     return DosError::none;
+}
+
+DosError DosDirectory::rename_within(std::string_view name, std::string_view new_name) {
+    if (!is_open()) return open_error_;
+    if (!is_plain_name(name) || !is_plain_name(new_name)) return DosError::file_not_found;
+    std::string from(name);
+    std::string to = to_upper_ascii(new_name);
+    if (::renameat2(fd_.get(), from.c_str(), fd_.get(), to.c_str(), RENAME_NOREPLACE) == 0) {
+        removed(from);
+        added(to);
+        return DosError::none;
+    }
+    if (errno == EEXIST) return DosError::access_denied;  // DOS never renames over a name
+    // Another spelling, or a file system without RENAME_NOREPLACE.
+    if (errno == ENOENT || errno == ENOSYS || errno == EINVAL)
+        return move_file(name, *this, new_name, NameMatch::made_by_system);
+    return dos_error_from_errno(errno);
 }
 
 DosError DosDirectory::replace_file(std::string_view temporary, std::string_view target_name,

@@ -47,12 +47,21 @@ public:
                       NameMatch match = NameMatch::any_case);
     // read_whole_file of `<directory>\<name>`: a regular file's raw bytes.
     bool read_whole_file(std::string_view name, std::string& out, DosError* error = nullptr);
+    // The same, once the file's exclusive lock is granted (DosFile::lock_exclusive):
+    // a file a tool has just claimed is read after the append in flight.
+    bool read_whole_file_locked(std::string_view name, std::string& out, DosError* error = nullptr);
     // True when the file exists and may be written (it is not read-only).
     DosError check_writable(std::string_view name);
     bool file_exists(std::string_view name);
     DosError remove_file(std::string_view name, NameMatch match = NameMatch::any_case);
-    // Moves a file to `to_name` in `target`, never over an existing name.
-    DosError move_file(std::string_view name, DosDirectory& target, std::string_view to_name);
+    // Moves a file to `to_name` in `target`, never over an existing name;
+    // `match` is how an existing `to_name` is looked for.
+    DosError move_file(std::string_view name, DosDirectory& target, std::string_view to_name,
+                       NameMatch match = NameMatch::any_case);
+    // Renames `name` to `new_name` in this directory, never over an existing
+    // name: one host call where `name` is the host spelling and `new_name`
+    // upper case (the system's own names), else as move_file.
+    DosError rename_within(std::string_view name, std::string_view new_name);
     // Renames `temporary` over `target_name` in one step, without flushing:
     // the caller flushes the temporary file first and the directory after.
     DosError replace_file(std::string_view temporary, std::string_view target_name,
@@ -65,6 +74,7 @@ public:
     DosError sync_file_system();
 
 private:
+    bool read_whole(std::string_view name, std::string& out, DosError* error, bool locked);
     // The host spelling of an existing entry, or "" with the reason.
     std::string host_name(std::string_view name, DosError& error,
                           NameMatch match = NameMatch::any_case);

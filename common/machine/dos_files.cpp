@@ -1,6 +1,7 @@
 #include "common/machine/dos_files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,12 +27,13 @@ struct ModeFlags {
 
 // The host open flags of each DOS mode; every open also refuses to follow a
 // final symbolic link and never waits (a FIFO, a device).
-constexpr std::array<ModeFlags, 5> mode_flags = {{
+constexpr std::array<ModeFlags, 6> mode_flags = {{
     {OpenMode::read, O_RDONLY, "rb"},
     {OpenMode::write, O_WRONLY | O_CREAT | O_TRUNC, "wb"},
     {OpenMode::append, O_WRONLY | O_CREAT | O_APPEND, "ab"},
     {OpenMode::read_write, O_RDWR, "r+b"},
     {OpenMode::exclusive_create, O_WRONLY | O_CREAT | O_EXCL, "wb"},
+    {OpenMode::append_existing, O_WRONLY | O_APPEND, "ab"},
 }};
 constexpr int every_open = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
@@ -126,7 +128,8 @@ DosFile::DosFile(DosFile&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
       converted_(std::move(other.converted_)),
       error_(other.error_),
-      text_ended_(other.text_ended_) {}
+      text_ended_(other.text_ended_),
+      locked_(std::exchange(other.locked_, false)) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (this != &other) {
@@ -135,6 +138,7 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
         converted_ = std::move(other.converted_);
         error_ = other.error_;
         text_ended_ = other.text_ended_;
+        locked_ = std::exchange(other.locked_, false);
     }
     return *this;
 }
@@ -197,6 +201,9 @@ bool DosFile::close() {
         note_failure(errno);
         written = false;
     }
+    // The next open of the file never waits for this lock, whatever the close answers.
+    if (locked_) ::flock(::fileno(stream_), LOCK_UN);
+    locked_ = false;
     if (std::fclose(stream_) != 0) {
         note_failure(errno);
         written = false;
@@ -270,6 +277,36 @@ bool DosFile::sync() {
         return false;
     }
     return true;
+}
+
+bool wait_for_lock(int fd) {
+    int result;
+    do {
+        result = ::flock(fd, LOCK_EX);
+    } while (result != 0 && errno == EINTR);
+    // A file system without locks (an NFS mount without its lock service)
+    // still gets the name check; only an append in flight at the moment of
+    // a claim may then be missed.
+    return result == 0 || errno == ENOLCK || errno == EOPNOTSUPP;
+}
+
+bool DosFile::lock_exclusive() {
+    if (!stream_) return false;
+    if (wait_for_lock(::fileno(stream_))) return locked_ = true;
+    note_failure(errno);
+    return false;
+}
+
+bool DosFile::still_named(std::string_view dos_path) const {
+    if (!stream_) return false;
+    struct stat open_file {};
+    struct stat named {};
+    if (::fstat(::fileno(stream_), &open_file) != 0 || open_file.st_nlink == 0) return false;
+    ResolvedPath resolved = drive_table().resolve(dos_path);
+    if (resolved.error != DosError::none) return false;
+    // The name itself, never a link it may have become.
+    return ::lstat(resolved.host.c_str(), &named) == 0 && named.st_dev == open_file.st_dev &&
+           named.st_ino == open_file.st_ino;
 }
 
 bool DosFile::read_line(std::string& line) {

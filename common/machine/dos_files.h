@@ -18,6 +18,7 @@ enum class OpenMode {
     append,            // create or append at the end
     read_write,        // existing file, read and write
     exclusive_create,  // create; file_exists when the name is taken
+    append_existing,   // existing file, at the end; never creates
 };
 
 // An open DOS file. Closing is automatic; the stream is for formatted I/O.
@@ -48,6 +49,16 @@ public:
     bool size(std::uint64_t& bytes);
     // Cuts the file to `bytes` (a longer file) and goes to its end.
     bool truncate(std::uint64_t bytes);
+    // Players and batch tools meet at the files of the transaction directory
+    // through these two: a writer locks the file it opened by name and then
+    // checks that the name still leads to it; a tool renames (claims) a file
+    // before it locks and reads it. So every append either ends before the
+    // tool's lock is granted, or finds the name gone and writes nothing.
+    // Waits for the exclusive lock (flock) of the open file; released on close.
+    // True also where the file system has no locks (wait_for_lock).
+    bool lock_exclusive();
+    // True when `dos_path` names this very open file and it is still linked.
+    bool still_named(std::string_view dos_path) const;
     // Why the first failed write, flush, sync or close of this file failed
     // (disk_full, io_error, ...); none while everything succeeded.
     DosError error() const { return error_; }
@@ -71,7 +82,13 @@ private:
     DosError error_ = DosError::none;
     // A Ctrl-Z ends DOS text: read_line reads nothing after it.
     bool text_ended_ = false;
+    // lock_exclusive was granted: close unlocks before it closes.
+    bool locked_ = false;
 };
+
+// flock(LOCK_EX) of a host descriptor, waiting; true also where the file
+// system keeps no locks (ENOLCK, EOPNOTSUPP).
+bool wait_for_lock(int fd);
 
 // The host open(2) flags of a DOS mode, as every open of this layer uses
 // them: never following a final link, never waiting, closed on exec.

@@ -93,7 +93,7 @@ std::string content_fingerprint(std::string_view bytes) {
 
 InputStep carry_out_input_step(machine::DosDirectory& directory, std::string_view name,
                                machine::DosDirectory* moved_to, std::string_view fingerprint,
-                               DosError& error) {
+                               DosError& error, std::string_view moved_name) {
     error = DosError::none;
     if (!directory.file_exists(name)) return InputStep::already_done;
     if (!fingerprint.empty()) {
@@ -101,7 +101,9 @@ InputStep carry_out_input_step(machine::DosDirectory& directory, std::string_vie
         if (!directory.read_whole_file(name, bytes, &error)) return InputStep::failed;
         if (content_fingerprint(bytes) != fingerprint) return InputStep::changed;
     }
-    error = moved_to ? directory.move_file(name, *moved_to, name) : directory.remove_file(name);
+    if (moved_name.empty()) moved_name = name;
+    error =
+        moved_to ? directory.move_file(name, *moved_to, moved_name) : directory.remove_file(name);
     return error == DosError::none ? InputStep::done : InputStep::failed;
 }
 

@@ -50,12 +50,12 @@ std::string content_fingerprint(std::string_view bytes);
 // stopped run, or refused because the file of that name is no longer the one
 // read (a later file of the same name is never taken for it).
 enum class InputStep { done, already_done, changed, failed };
-// Deletes `name` from `directory`, or moves it to `moved_to` (the same name)
-// when that is given. With a fingerprint, only the file it fingerprints is
-// deleted or moved.
+// Deletes `name` from `directory`, or moves it to `moved_to` (as
+// `moved_name`, or the same name) when that is given. With a fingerprint,
+// only the file it fingerprints is deleted or moved.
 InputStep carry_out_input_step(machine::DosDirectory& directory, std::string_view name,
                                machine::DosDirectory* moved_to, std::string_view fingerprint,
-                               machine::DosError& error);
+                               machine::DosError& error, std::string_view moved_name = {});
 
 // A step's word and its argument: "delete AB1.REC" gives "delete", "AB1.REC".
 struct JournalStep {

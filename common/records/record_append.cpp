@@ -35,10 +35,28 @@ bool write_record_text(machine::DosFile& file, std::string_view text) {
     return file.close() && written;
 }
 
+AppendResult write_new_record(machine::DosFile& file, std::string_view dos_path,
+                              std::string_view text) {
+    if (!file || !file.lock_exclusive()) return AppendResult::failed;
+    // Checked under the lock: a tool renames before it locks, so from here
+    // on the file is either still ours to write or already claimed.
+    if (!file.still_named(dos_path)) return AppendResult::missing;
+    return write_record_text(file, text) ? AppendResult::written : AppendResult::failed;
+}
+
+AppendResult append_to_record(std::string_view dos_path, std::string_view text) {
+    machine::DosError error = machine::DosError::none;
+    machine::DosFile file =
+        machine::DosFile::open(dos_path, machine::OpenMode::append_existing, &error);
+    if (!file) {
+        return error == machine::DosError::file_not_found ? AppendResult::missing
+                                                          : AppendResult::failed;
+    }
+    return write_new_record(file, dos_path, text);
+}
+
 bool append_record_text(std::string_view dos_path, std::string_view text) {
-    if (!machine::file_exists(dos_path)) return false;
-    machine::DosFile file = machine::DosFile::open(dos_path, machine::OpenMode::append);
-    return write_record_text(file, text);
+    return append_to_record(dos_path, text) == AppendResult::written;
 }
 
 }  // namespace tarvo::records

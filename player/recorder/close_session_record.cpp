@@ -21,9 +21,7 @@ void close_session_record() {
         panic(ui_text(UiText::rc5_records_at_exit));
         return;
     }
-    if (state.transaction_file.empty() ||
-        !records::append_record_text(transaction_file_path(),
-                                     records::format_time_line(machine::calendar_time()) + "\n")) {
+    if (!append_to_transaction_file(records::format_time_line(machine::calendar_time()) + "\n")) {
         panic(ui_text(UiText::rc6_session_at_exit));
         return;
     }

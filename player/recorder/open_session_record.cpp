@@ -20,31 +20,52 @@ namespace tarvo::player {
 
 namespace {
 
-// The id and login lines. A file that could not get them is removed: a
-// transaction file without its first lines cannot be merged.
-bool start_transaction_file() {
-    auto created =
-        unique_record_name(records::transaction_directory, records::transaction_extension);
-    if (!created) return false;
-    std::string lines = session_state().student_id + "\n" +
-                        records::format_time_line(machine::calendar_time()) + "\n";
-    std::string path = records::path_in(records::transaction_directory, created->name);
-    if (!records::write_record_text(created->file, lines)) {
-        machine::remove_file(path);
-        return false;
-    }
-    recorder_state().transaction_file = created->name;
-    return true;
-}
+// A name claimed by a tool in the instant between its creation and its lock
+// is given up for the next one; a few in a row mean something else is wrong.
+constexpr int begin_attempts = 4;
 
 }  // namespace
+
+// The id and login lines. A file that could not get them is removed: a
+// transaction file without its first lines cannot be merged.
+bool begin_transaction_file(const std::string& more_lines) {
+    RecorderState& state = recorder_state();
+    std::string lines = session_state().student_id + "\n" +
+                        records::format_time_line(state.login_time) + "\n" + more_lines;
+    for (int attempt = 0; attempt < begin_attempts; ++attempt) {
+        auto created =
+            unique_record_name(records::transaction_directory, records::transaction_extension);
+        if (!created) return false;
+        std::string path = records::path_in(records::transaction_directory, created->name);
+        switch (records::write_new_record(created->file, path, lines)) {
+            case records::AppendResult::written:
+                state.transaction_file = created->name;
+                return true;
+            case records::AppendResult::missing: continue;
+            case records::AppendResult::failed: machine::remove_file(path); return false;
+        }
+    }
+    return false;
+}
+
+bool append_to_transaction_file(const std::string& lines) {
+    RecorderState& state = recorder_state();
+    if (state.transaction_file.empty()) return false;
+    switch (records::append_to_record(transaction_file_path(), lines)) {
+        case records::AppendResult::written: return true;
+        case records::AppendResult::failed: return false;
+        case records::AppendResult::missing: break;
+    }
+    return begin_transaction_file(lines);
+}
 
 bool open_session_record() {
     if (!machine::server_check(std::string(records::transaction_directory))) {
         panic(ui_text(UiText::rc1_records_not_found));
         return false;
     }
-    if (!start_transaction_file()) {
+    recorder_state().login_time = machine::calendar_time();
+    if (!begin_transaction_file("")) {
         panic(ui_text(UiText::rc3_record_file));
         return false;
     }

@@ -12,6 +12,14 @@ std::string capture_file_path();
 // `\tarvo\transact\logfiles\<id>.LOG`; none when the id cannot name one file.
 std::optional<std::string> student_log_path();
 
+// Begins a transaction file of the session under a new unique name: the id
+// and login lines, then `more_lines`, in one write. False when it cannot.
+bool begin_transaction_file(const std::string& more_lines);
+// Appends lines to the session's transaction file; when recupdate has
+// claimed it (or it is gone), the session goes on in a new file of its own,
+// which recupdate merges like any other. False when nothing was written.
+bool append_to_transaction_file(const std::string& lines);
+
 // Makes sure the capture file exists and begins with the student id: probes
 // a name when there is none yet, creates the named file when it is missing,
 // writes the id line into a file that has none. False when any of this fails

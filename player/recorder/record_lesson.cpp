@@ -34,12 +34,20 @@ std::string captured_block(std::int64_t time, const std::string& lesson_path) {
 
 bool write_captured_answers(std::int64_t time, const std::string& lesson_path) {
     RecorderState& state = recorder_state();
-    // A capture file removed since it was begun is begun again.
-    if (state.capture_file_started && !machine::file_exists(capture_file_path())) {
+    std::string block = captured_block(time, lesson_path);
+    // A capture file removed since it was begun, or claimed by capupdate
+    // meanwhile, is begun again under a new name.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (!start_capture_file()) return false;
+        switch (records::append_to_record(capture_file_path(), block)) {
+            case records::AppendResult::written: return true;
+            case records::AppendResult::failed: return false;
+            case records::AppendResult::missing: break;
+        }
         state.capture_file_started = false;
+        state.capture_file.clear();
     }
-    return start_capture_file() &&
-           records::append_record_text(capture_file_path(), captured_block(time, lesson_path));
+    return false;
 }
 
 bool append_log_line(const std::string& lesson_path) {
@@ -62,10 +70,8 @@ void record_steps(const std::string& lesson_path, int score, int tasks, bool com
     }
     std::int64_t now = machine::calendar_time();
     if (!records::is_recordable_lesson_path(lesson_path) ||
-        recorder_state().transaction_file.empty() ||
-        !records::append_record_text(
-            transaction_file_path(),
-            records::format_lesson_line(now, lesson_path, score, tasks) + "\n")) {
+        !append_to_transaction_file(records::format_lesson_line(now, lesson_path, score, tasks) +
+                                    "\n")) {
         panic(ui_text(UiText::rc8_session_at_lesson_end));
         return;
     }

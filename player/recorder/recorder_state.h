@@ -36,6 +36,9 @@ struct RecorderState {
     // 8.3 names in the transaction directory; empty until created.
     std::string transaction_file;
     std::string capture_file;
+    // The session's login time: a transaction file claimed by recupdate
+    // while the session goes on is begun again with it.
+    std::int64_t login_time = 0;
     // The capture file has its id line (it may have been created without).
     bool capture_file_started = false;
     // The logout line is written once, however the session ends.

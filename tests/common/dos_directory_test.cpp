@@ -101,6 +101,19 @@ TEST_F(DosDirectoryTest, RemovingMovingAndReplacingByName) {
     EXPECT_EQ(directory_.check_writable("NONE"), DosError::file_not_found);
     EXPECT_EQ(directory_.sync(), DosError::none);
     EXPECT_EQ(directory_.sync_file_system(), DosError::none);
+
+    // A rename within the directory: a new upper-case name, the old name in
+    // any case, never over a name; the renamed file is found by its new name.
+    EXPECT_EQ(directory_.rename_within("AB", "ab.rck"), DosError::none);
+    EXPECT_EQ(read_file("tarvo/Records/AB.RCK"), "newer\r\n");
+    EXPECT_FALSE(directory_.file_exists("AB"));
+    write_file("tarvo/Records/gh", "lower\r\n");
+    DosDirectory again = DosDirectory::open("\\TARVO\\RECORDS");
+    EXPECT_EQ(again.rename_within("GH", "AB.RCK"), DosError::access_denied);
+    EXPECT_EQ(again.rename_within("GH", "GH.RCK"), DosError::none);
+    EXPECT_TRUE(again.file_exists("GH.RCK"));
+    EXPECT_FALSE(fs::exists(host_path("tarvo/Records/gh")));
+    EXPECT_EQ(again.rename_within("GH", "GH.RCK"), DosError::file_not_found);
 }
 
 TEST_F(DosDirectoryTest, AMissingDirectoryAnswersPathNotFoundForEveryService) {

@@ -4,11 +4,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,8 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr OpenMode every_mode[] = {OpenMode::read, OpenMode::write, OpenMode::append,
-                                   OpenMode::read_write, OpenMode::exclusive_create};
+constexpr OpenMode every_mode[] = {OpenMode::read,
+                                   OpenMode::write,
+                                   OpenMode::append,
+                                   OpenMode::read_write,
+                                   OpenMode::exclusive_create,
+                                   OpenMode::append_existing};
 
 std::vector<std::string> names_in(const fs::path& directory) {
     std::vector<std::string> names;
@@ -273,6 +279,60 @@ TEST_F(DosFilesTest, ReplaceFileLeavesTheOldFileOrTheNew) {
     // A missing target is created under the upper-case name.
     EXPECT_EQ(replace_file("\\RECORDS\\T.$$$", "\\RECORDS\\fresh"), DosError::none);
     EXPECT_EQ(read_file("records/FRESH"), "t");
+}
+
+// What a player's append relies on: the name still leads to the open file
+// until it is renamed, removed or taken by another file; append_existing
+// never makes a file; the lock is the file's, until it is closed.
+TEST_F(DosFilesTest, AnOpenFileKnowsWhetherItsNameStillLeadsToItAndHoldsItsLock) {
+    struct Case {
+        const char* name;
+        void (*change)(const fs::path& file);
+        bool still_named;
+    };
+    const Case cases[] = {
+        {"unchanged", [](const fs::path&) {}, true},
+        {"renamed", [](const fs::path& f) { fs::rename(f, f.parent_path() / "AB1.RCK"); }, false},
+        {"removed", [](const fs::path& f) { fs::remove(f); }, false},
+        {"renamed, another file made under the name",
+         [](const fs::path& f) {
+             fs::rename(f, f.parent_path() / "AB1.RCK");
+             std::ofstream(f) << "another";
+         },
+         false},
+        {"replaced by a link to it",
+         [](const fs::path& f) {
+             fs::rename(f, f.parent_path() / "AB1.RCK");
+             fs::create_symlink("AB1.RCK", f);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(host_path("transact"));
+        write_file("transact/AB1.REC", "AB\r\n");
+        DosFile file = DosFile::open("\\TRANSACT\\AB1.REC", OpenMode::append_existing);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file.lock_exclusive());
+        c.change(host_path("transact/AB1.REC"));
+        EXPECT_EQ(file.still_named("\\TRANSACT\\AB1.REC"), c.still_named);
+
+        // Another open of the same file cannot have the lock until this one closes.
+        int other = ::open(host_path("transact").c_str(), O_RDONLY | O_DIRECTORY);
+        int same = ::openat(
+            other, fs::exists(host_path("transact/AB1.RCK")) ? "AB1.RCK" : "AB1.REC", O_RDONLY);
+        ::close(other);
+        if (same >= 0 && c.still_named) {
+            EXPECT_NE(::flock(same, LOCK_EX | LOCK_NB), 0);
+            EXPECT_TRUE(file.close());
+            EXPECT_EQ(::flock(same, LOCK_EX | LOCK_NB), 0);
+        }
+        if (same >= 0) ::close(same);
+    }
+    DosError error = DosError::none;
+    EXPECT_FALSE(DosFile::open("\\TRANSACT\\NEW.REC", OpenMode::append_existing, &error));
+    EXPECT_EQ(error, DosError::file_not_found);
+    EXPECT_FALSE(fs::exists(host_path("transact/NEW.REC")));
 }
 
 // The drive O: is lab/drive; lab/outside must stay out of reach whatever the path.

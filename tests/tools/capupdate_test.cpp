@@ -109,6 +109,41 @@ TEST_F(CapupdateTest, BatchModeRunsPassesOfNFilesAndDeletesThemAll) {
         EXPECT_FALSE(exists("TARVO/TRANSACT/" + std::string(1, name) + ".CAP"));
 }
 
+// A batch pass claims each capture file (`.CAP` to `.CPK`) before it reads
+// it. Files a stopped pass claimed are read again, in the order of their
+// players' names; a player's file whose claimed name is still taken waits. A
+// single pass reads both kinds and leaves them as they are.
+TEST_F(CapupdateTest, FilesClaimedByAStoppedPassAreReadAgain) {
+    capture("A.CPK", "AB\n1700000100:\\TARVO\\C1\\L1\nT1:+:stopped\n");
+    capture("A.CAP", "CD\n1700000200:\\TARVO\\C1\\L1\nT1:-:later\n");
+    capture("B.CAP", "EF\n1700000300:\\TARVO\\C1\\L1\nT2:+:no\n");
+    std::string pass_end = "\\TARVO\\C1\\L1\n\tMapping Tarvo script file.\n\tUpdating file.\n";
+    std::string merged = "#T1\n+:AB:stopped\n#T2\n+:EF:no\n";
+
+    testing::ToolRun single = run();
+    EXPECT_EQ(single.out, "Reading '.CAP' files.\n\tA.CAP\n\tB.CAP\n" + pass_end +
+                              "Capture update completed!\n");
+    EXPECT_EQ(lesson_capture(), merged);
+    for (const char* kept : {"A.CPK", "A.CAP", "B.CAP"})
+        EXPECT_TRUE(exists("TARVO/TRANSACT/" + std::string(kept))) << kept;
+
+    fs::remove(host_path("TARVO/CAPTURE/C1/L1"));
+    testing::ToolRun batch = run({"1"});
+    EXPECT_EQ(batch.status, 0);
+    EXPECT_EQ(batch.err, "");
+    EXPECT_EQ(batch.out, "Reading '.CAP' files.\n\tA.CAP\n" + pass_end +
+                             "Reading '.CAP' files.\n\tB.CAP\n" + pass_end +
+                             "Capture update completed!\n");
+    EXPECT_EQ(lesson_capture(), merged);
+    EXPECT_FALSE(exists("TARVO/TRANSACT/A.CPK"));
+    EXPECT_FALSE(exists("TARVO/TRANSACT/B.CAP"));
+    EXPECT_TRUE(exists("TARVO/TRANSACT/A.CAP"));
+
+    EXPECT_EQ(run({"1"}).status, 0);
+    EXPECT_EQ(lesson_capture(), "#T1\n-:CD:later\n+:AB:stopped\n#T2\n+:EF:no\n");
+    EXPECT_FALSE(exists("TARVO/TRANSACT/A.CAP"));
+}
+
 TEST_F(CapupdateTest, APassThatStopsKeepsItsCaptureFiles) {
     capture("A.CAP", "SA\n1700000100:\\TARVO\\C1\\L1\nT1:+:a\n");
     capture("B.CAP", "SB\n1700000100:\\TARVO\\C1\\MISSING\nT1:+:b\n");

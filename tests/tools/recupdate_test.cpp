@@ -78,6 +78,33 @@ TEST_F(RecupdateTest, TwoFilesOfOneStudentAreMergedInDirectoryOrder) {
     EXPECT_EQ(error_log(), log_start);
 }
 
+// A run claims each transaction file whose session has not logged out
+// (`.REC` to `.RCK`) before it merges it. Files a stopped run claimed are merged, reported and
+// moved under their players' names; a player's file whose claimed name is still taken waits.
+TEST_F(RecupdateTest, FilesClaimedByAStoppedRunAreMergedUnderTheirPlayersNames) {
+    std::string stopped = "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n";
+    std::string no_class = "ZZ\n1700000000\n1700000600:\\TARVO\\C1\\L2:3/10\n1700000900\n";
+    transaction("AB1.RCK", stopped);
+    transaction("AB1.REC", "AB\n1700086400\n1700086500:\\TARVO\\C1\\L1:90/10\n1700086900\n");
+    transaction("ZZ1.RCK", no_class);
+    testing::ToolRun result = run();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, updating({"AB1.REC", "ZZ1.REC"}));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1700000100,80/10\n");
+    EXPECT_EQ(record("ZZ"), "\\TARVO\\C1\\L2:1700000600,3/10\n");
+    EXPECT_EQ(error_log(),
+              std::string(log_start) + "\nFile: ZZ1.REC - Student: ZZ\nNo class for student.\n");
+    EXPECT_EQ(read_dos_text("TARVO/RECORDS/ERRORS/ZZ1.REC"), no_class);
+    for (const char* gone : {"TARVO/TRANSACT/AB1.RCK", "TARVO/TRANSACT/ZZ1.RCK"})
+        EXPECT_FALSE(exists(gone)) << gone;
+
+    EXPECT_TRUE(exists("TARVO/TRANSACT/AB1.REC"));
+    EXPECT_EQ(run().status, 0);
+    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1700000100,80/10:1700086500,90/10\n");
+    EXPECT_FALSE(exists("TARVO/TRANSACT/AB1.REC"));
+}
+
 TEST_F(RecupdateTest, StudentsAreSortedByIdAndEachGetsOwnRecord) {
     transaction("CD1.REC", "CD\n1700000000\n1700000100:\\TARVO\\C1\\L2:5/5\n1700000900\n");
     transaction("STUD1.REC",

@@ -47,7 +47,8 @@ struct CaptureLesson {
 
 // A capture file read by the pass, with the lessons it gave responses to.
 struct CaptureFileRead {
-    std::string name;
+    std::string name;     // as the player made it, for the messages
+    std::string read_as;  // its name when read: claimed, in batch mode
     std::set<std::size_t> lessons;
     std::string fingerprint;  // of the bytes read, for a finishing run
     // Kept in place, its responses merged nowhere: one of its lessons cannot

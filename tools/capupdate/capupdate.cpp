@@ -106,8 +106,13 @@ int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, 
     bool more_files = true;
     while (more_files) {
         CapturePass pass;
-        if (read_files(run, pass, more_files) == ReadResult::no_files) return 1;
-        if (!update_lessons(run, pass)) return 1;
+        ReadResult read = read_files(run, pass, more_files);
+        if (read == ReadResult::no_files) return 1;
+        // A pass that stops leaves its capture files as they were.
+        if (read == ReadResult::stopped || !update_lessons(run, pass)) {
+            if (!run.single_pass) release_claims(run, pass);
+            return 1;
+        }
         if (run.single_pass) {
             delete_files(run, pass);
         } else if (!commit_pass(run, pass)) {

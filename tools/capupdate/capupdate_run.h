@@ -8,6 +8,7 @@
 #include "common/machine/dos_directory.h"
 #include "common/machine/dos_error.h"
 #include "common/machine/dos_files.h"
+#include "common/records/claimed_files.h"
 #include "tools/capupdate/capture_pass.h"
 
 namespace tarvo::tools::capupdate {
@@ -23,12 +24,13 @@ struct CaptureUpdate {
     machine::DosDirectory transact;
     // Batch mode: the capture files listed at the first pass, and the next
     // one to read. Files a player leaves meanwhile wait for the next run.
-    std::vector<std::string> listed;
+    std::vector<records::ClaimedInput> listed;
     std::size_t next_listed = 0;
     bool have_listed = false;
 };
 
-enum class ReadResult { no_files, read };
+// stopped: a capture file could not be claimed for a full disk or an I/O error.
+enum class ReadResult { no_files, read, stopped };
 
 // Reads the pass's capture files; `more_files` tells whether files are left for another pass.
 ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files);
@@ -37,6 +39,12 @@ bool map_file(CaptureUpdate& run, const CaptureLesson& lesson, std::vector<Chain
 // Writes the new lesson capture file as its temporary file; false when the run must stop.
 bool update_file(CaptureUpdate& run, CaptureLesson& lesson, const std::vector<ChainLink>& chain,
                  const std::vector<std::string>& ids);
+// Batch mode: gives a claimed file none of whose answers were merged its
+// player's name back, so it stays as it was (one whose name was taken
+// meanwhile stays claimed, for the next run); release_claims does so for
+// every file of a pass that stopped.
+void release(CaptureUpdate& run, const std::string& name, const std::string& claimed);
+void release_claims(CaptureUpdate& run, const CapturePass& pass);
 // Single-pass mode: replaces each lesson capture file by its temporary file.
 void delete_files(CaptureUpdate& run, CapturePass& pass);
 

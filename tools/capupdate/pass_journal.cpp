@@ -39,9 +39,10 @@ PassSteps steps_of(CaptureUpdate& run, const CapturePass& pass) {
             run.err << "delete_files: " << file.name
                     << " kept: not all of its answers were merged\n";
             run.left_in_place.insert(file.name);
+            release(run, file.name, file.read_as);
             continue;
         }
-        steps.inputs.push_back(PassSteps::Input{file.name, file.fingerprint});
+        steps.inputs.push_back(PassSteps::Input{file.read_as, file.fingerprint});
     }
     return steps;
 }

@@ -14,15 +14,19 @@ namespace tarvo::tools::capupdate {
 
 namespace {
 
-std::vector<std::string> capture_file_names(CaptureUpdate& run, bool& found_any) {
-    std::string pattern = records::path_in(records::transaction_directory, "*.");
-    pattern += records::capture_extension;
+std::vector<records::ClaimedInput> capture_file_names(CaptureUpdate& run, bool& found_any) {
+    // One search for both kinds of name: `*.CAP` and `*.CPK`.
+    std::string pattern = records::path_in(records::transaction_directory, "*.C??");
     std::vector<std::string> names;
     std::string name;
     std::uint16_t attribute = 0;
     found_any = false;
     for (bool found = machine::find_file(pattern.c_str(), name, attribute); found;
          found = machine::find_file(nullptr, name, attribute)) {
+        if (!name.ends_with(records::capture_extension) &&
+            !name.ends_with(records::claimed_capture_extension)) {
+            continue;
+        }
         found_any = true;
         if (run.left_in_place.contains(name)) continue;
         if (!records::is_single_file_name(name)) {
@@ -32,19 +36,23 @@ std::vector<std::string> capture_file_names(CaptureUpdate& run, bool& found_any)
         }
         names.push_back(name);
     }
-    return names;
+    return records::list_inputs(names, records::capture_extension,
+                                records::claimed_capture_extension);
 }
 
 // False when the file is reported and left in place.
 bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirectory& transact,
-                       const std::string& name) {
+                       const records::ClaimedInput& input) {
+    const std::string& name = input.name;
+    const std::string& read_as = input.is_claimed ? input.claimed : input.name;
     std::string path = records::path_in(records::transaction_directory, name);
     // Never blocks and never follows a link: a FIFO, a device or a link
     // named like a capture file is a file that cannot be opened.
     // The answers are views into the file's bytes, kept for the pass.
     std::string& bytes = pass.file_bytes.emplace_back();
     machine::DosError error = machine::DosError::none;
-    if (!transact.read_whole_file(name, bytes, &error)) {
+    // Under the file's lock: an append a player began before the claim ends first.
+    if (!transact.read_whole_file_locked(read_as, bytes, &error)) {
         pass.file_bytes.pop_back();
         print_system_error(run.err, "Cannot open file " + path + ": ", error);
         return false;
@@ -60,7 +68,8 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
     auto id = static_cast<std::uint32_t>(pass.ids.size());
     pass.ids.emplace_back(line);
     // Only a batch pass deletes the file, and only its journal needs to know it again.
-    CaptureFileRead read{name, {}, run.single_pass ? "" : records::content_fingerprint(bytes)};
+    CaptureFileRead read{
+        name, read_as, {}, run.single_pass ? "" : records::content_fingerprint(bytes)};
     CaptureLesson* lesson = nullptr;
     std::size_t lesson_index = 0;
     CaptureTask* task = nullptr;  // the last response's: the next is mostly to the same
@@ -85,6 +94,14 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
 
 }  // namespace
 
+void release(CaptureUpdate& run, const std::string& name, const std::string& claimed) {
+    run.transact.rename_within(claimed, name);
+}
+
+void release_claims(CaptureUpdate& run, const CapturePass& pass) {
+    for (const CaptureFileRead& file : pass.files) release(run, file.name, file.read_as);
+}
+
 ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
     run.out << "Reading '.CAP' files.\n";
     // One search for the run: the files of each pass are the next ones of
@@ -101,13 +118,32 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
             return ReadResult::no_files;
         }
     }
-    std::vector<std::string>& names = run.listed;
+    std::vector<records::ClaimedInput>& names = run.listed;
     std::size_t& next = run.next_listed;
     for (; next < names.size() && (run.single_pass || pass.files.size() < run.files_per_pass);
          ++next) {
-        run.out << '\t' << names[next] << '\n';
-        if (!read_capture_file(run, pass, run.transact, names[next]))
-            run.left_in_place.insert(names[next]);
+        records::ClaimedInput& input = names[next];
+        run.out << '\t' << input.name << '\n';
+        // A batch pass claims each file before it reads it; a single pass
+        // leaves the files as they are.
+        if (!run.single_pass) {
+            if (machine::DosError error = records::claim(run.transact, input);
+                error != machine::DosError::none) {
+                print_system_error(
+                    run.err,
+                    "read_files: cannot claim " +
+                        records::path_in(records::transaction_directory, input.name) + ": ",
+                    error);
+                run.left_in_place.insert(input.name);
+                if (!machine::is_device_failure(error)) continue;
+                more_files = false;
+                return ReadResult::stopped;
+            }
+        }
+        if (!read_capture_file(run, pass, run.transact, input)) {
+            run.left_in_place.insert(input.name);
+            if (!run.single_pass) release(run, input.name, input.claimed);
+        }
     }
     more_files = next < names.size();
     sort_all_responses(pass.lessons);

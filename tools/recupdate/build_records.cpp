@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "common/machine/dos_files.h"
+#include "common/records/claimed_files.h"
 #include "common/records/dos_text.h"
 #include "common/records/journal.h"
 #include "common/records/numbers.h"
@@ -17,7 +18,8 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
     // Opening never blocks and never follows a link: a FIFO, a device or a
     // link named like a transaction file is a file that cannot be opened.
     std::string bytes;
-    if (!run.transact.read_whole_file(entry.file_name, bytes)) {
+    // Under the file's lock: an append a player began before the claim ends first.
+    if (!run.transact.read_whole_file_locked(entry.claimed_name, bytes)) {
         entry.problems |= file_not_opened;
         return;
     }
@@ -45,6 +47,7 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
     entry.login_time = records::read_time(line);
     while (file.next(line)) {
         records::TransactionLine read = records::read_transaction_line(line);
+        entry.finished = read.kind == records::TransactionLine::Kind::logout;
         if (read.kind == records::TransactionLine::Kind::logout) {
             entry.logout_time = read.time;
         } else if (read.kind == records::TransactionLine::Kind::lesson && read.score >= 1) {
@@ -55,11 +58,41 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
     if (entry.logout_time == 0) entry.problems |= no_logout_time;
 }
 
+// A file that may still grow (its session has not logged out, or it could
+// not be read whole) is claimed and read again: from then on no player
+// writes it (claimed_files.h). A finished file is merged as it is.
+bool claim_and_read_again(RecordsUpdate& run, TransactionEntry& entry) {
+    records::ClaimedInput input{
+        entry.file_name,
+        records::with_extension(entry.file_name, records::claimed_transaction_extension), false};
+    if (machine::DosError error = records::claim(run.transact, input);
+        error != machine::DosError::none) {
+        print_system_error(run.err,
+                           "build_records - cannot claim " +
+                               records::path_in(records::transaction_directory, entry.file_name),
+                           error);
+        entry.skipped = true;
+        return !machine::is_device_failure(error);
+    }
+    std::string file_name = std::move(entry.file_name);
+    entry = TransactionEntry{};
+    entry.file_name = std::move(file_name);
+    entry.claimed_name = input.claimed;
+    entry.claimed = true;
+    read_transaction_file(run, entry);
+    return true;
+}
+
 }  // namespace
 
-void build_records(RecordsUpdate& run) {
+bool build_records(RecordsUpdate& run) {
     run.out << "Reading transaction files.\n";
-    for (TransactionEntry& entry : run.entries) read_transaction_file(run, entry);
+    for (TransactionEntry& entry : run.entries) {
+        read_transaction_file(run, entry);
+        if (!entry.claimed && !entry.finished && !claim_and_read_again(run, entry)) return false;
+    }
+    std::erase_if(run.entries, [](const TransactionEntry& entry) { return entry.skipped; });
+    return true;
 }
 
 void sort_transactions(RecordsUpdate& run) {

@@ -89,7 +89,7 @@ bool delete_files(RecordsUpdate& run) {
     RemainingSteps& remaining = run.remaining;
     for (const TransactionEntry& entry : run.entries)
         remaining.inputs.push_back(
-            InputFile{entry.file_name, entry.goes_to_errors(), entry.fingerprint});
+            InputFile{entry.claimed_name, entry.goes_to_errors(), entry.fingerprint});
     remaining.log_size = error_log_size();
     remaining.report = error_report(run);
     if (DosError error = records::write_journal(run.transact, records::recupdate_journal_name,

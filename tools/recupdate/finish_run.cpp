@@ -3,9 +3,11 @@
 #include <charconv>
 
 #include "common/machine/dos_files.h"
+#include "common/records/claimed_files.h"
 #include "common/records/dos_text.h"
 #include "common/records/journal.h"
 #include "common/records/record_paths.h"
+#include "common/records/transaction_file.h"
 #include "tools/recupdate/transaction_entry.h"
 
 namespace tarvo::tools::recupdate {
@@ -86,17 +88,20 @@ bool carry_out_inputs(RecordsUpdate& run, bool verify) {
     bool moved_any = false;
     for (const InputFile& input : run.remaining.inputs) {
         std::string path = records::path_in(records::transaction_directory, input.name);
+        // The errors directory gets the file under the name its player gave it.
+        std::string player_name =
+            records::with_extension(input.name, records::transaction_extension);
         std::string moved =
-            input.to_errors ? records::path_in(records::errors_directory, input.name) : "";
+            input.to_errors ? records::path_in(records::errors_directory, player_name) : "";
         DosError error = DosError::none;
         records::InputStep outcome = records::InputStep::done;
         if (verify) {
             outcome = records::carry_out_input_step(run.transact, input.name,
                                                     input.to_errors ? &run.errors : nullptr,
-                                                    input.fingerprint, error);
+                                                    input.fingerprint, error, player_name);
         } else {
             // The files this run has just read: each one host call.
-            error = input.to_errors ? run.transact.move_file(input.name, run.errors, input.name)
+            error = input.to_errors ? run.transact.move_file(input.name, run.errors, player_name)
                                     : run.transact.remove_file(input.name);
             if (error != DosError::none) outcome = records::InputStep::failed;
         }

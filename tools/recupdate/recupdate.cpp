@@ -30,7 +30,7 @@ int run_recupdate(const std::vector<std::string>&, std::ostream& out, std::ostre
     if (!finish_stopped_run(run)) return 1;
     if (!get_uids(run)) return 1;
     if (!get_filename(run)) return 1;
-    build_records(run);
+    if (!build_records(run)) return 1;
     sort_transactions(run);
     if (!update_database(run)) return 1;
     if (!delete_files(run)) return 1;

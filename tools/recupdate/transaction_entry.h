@@ -66,7 +66,13 @@ struct TransactionEntry {
     std::int64_t logout_time = 0;            // 0 when absent
     std::vector<TransactionLesson> lessons;  // score of at least 1, in file order
     std::uint16_t problems = 0;
-    std::string fingerprint;  // of the bytes read, for a finishing run
+    std::string fingerprint;   // of the bytes read, for a finishing run
+    std::string claimed_name;  // its name in the directory: claimed (claimed_files.h) or not
+    bool claimed = false;
+    // Its last line is its logout line: the session is over, no player
+    // writes the file again, and it is merged without a claim.
+    bool finished = false;
+    bool skipped = false;  // it could not be claimed: it waits for a later run
 
     // A missing logout alone is a normal outcome: the file is merged and deleted.
     bool goes_to_errors() const { return (problems & ~no_logout_time) != 0; }
@@ -85,7 +91,7 @@ struct StudentGroup {
 // delete or move and the report to append to the error log. It goes to the
 // journal before any of it is done.
 struct InputFile {
-    std::string name;
+    std::string name;  // claimed; moved to the errors directory under the player's name
     bool to_errors = false;
     std::string fingerprint;
 };
@@ -123,7 +129,8 @@ struct RecordsUpdate {
 bool finish_stopped_run(RecordsUpdate& run);
 bool get_uids(RecordsUpdate& run);
 bool get_filename(RecordsUpdate& run);
-void build_records(RecordsUpdate& run);
+// False when a full disk or an I/O error stops the run before anything is written.
+bool build_records(RecordsUpdate& run);
 void sort_transactions(RecordsUpdate& run);
 // False when a full disk or an I/O error stops the run.
 bool update_database(RecordsUpdate& run);

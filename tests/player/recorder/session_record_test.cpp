@@ -370,9 +370,10 @@ TEST_F(SessionRecordTest, SessionStartFailuresAndWhatSurvivesThem) {
 TEST_F(SessionRecordTest, TheLogoutFailsWithItsMessage) {
     ASSERT_NO_FATAL_FAILURE(start_recording());
     std::filesystem::remove(host_path("tarvo/transact/AB5678.REC"));
+    make_directory("tarvo/transact/AB5678.REC");
     close_session_record();
     EXPECT_EQ(messages, Messages{"RC6: TARVO may not have recorded your session"});
-    EXPECT_FALSE(std::filesystem::exists(host_path("tarvo/transact/AB5678.REC")))
+    EXPECT_EQ(transact_names(), std::vector<std::string>{})
         << "an append never makes a transaction file without its first lines";
 
     messages.clear();
@@ -415,8 +416,12 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
          [&] {
              saved_rec = transact("AB5678.REC");
              remove("tarvo/transact/AB5678.REC");
+             make_directory("tarvo/transact/AB5678.REC");
          },
-         [&] { write_file("tarvo/transact/AB5678.REC", saved_rec); },
+         [&] {
+             remove("tarvo/transact/AB5678.REC");
+             write_file("tarvo/transact/AB5678.REC", saved_rec);
+         },
          {"RC8: TARVO may not have recorded your session"},
          false,
          false},
@@ -477,6 +482,36 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
         EXPECT_EQ(read_file("tarvo/transact/logfiles/AB.LOG"),
                   c.log_line ? "\\TARVO\\C1\\VERBS\r\n" : "");
     }
+}
+
+// recupdate and capupdate claim the files they merge by renaming them, also
+// while the session goes on: the session's next lines go to new files of its
+// own (the id and the session's login time first), never into the claimed
+// ones, which the tools have read already.
+TEST_F(SessionRecordTest, FilesClaimedByTheToolsAreBegunAgainUnderNewNames) {
+    sign_in("AB", true);
+    ASSERT_NO_FATAL_FAILURE(start_recording());
+    auto claim = [this](const char* name, const char* claimed) {
+        std::filesystem::rename(host_path(std::string("tarvo/transact/") + name),
+                                host_path(std::string("tarvo/transact/") + claimed));
+    };
+    claim("AB5678.REC", "AB5678.RCK");
+    claim("AB5678.CAP", "AB5678.CPK");
+    capture_answer("1", "yes", true);
+    set_time(0x12345678 + 60);
+    record_lesson(verbs, 7, 10, false);
+    claim("AB56B4.REC", "AB56B4.RCK");
+    set_time(0x12345678 + 120);
+    close_session_record();
+    EXPECT_EQ(messages, Messages{});
+
+    EXPECT_EQ(transact_names(), (std::vector<std::string>{"AB5678.CPK", "AB5678.RCK", "AB56B4.CAP",
+                                                          "AB56B4.RCK", "AB56F0.REC"}));
+    EXPECT_EQ(transact("AB5678.RCK"), "AB\r\n305419896\r\n");
+    EXPECT_EQ(transact("AB5678.CPK"), "AB\r\n");
+    EXPECT_EQ(transact("AB56B4.RCK"), "AB\r\n305419896\r\n305419956:\\TARVO\\C1\\VERBS:7/10\r\n");
+    EXPECT_EQ(transact("AB56B4.CAP"), "AB\r\n305419956:\\TARVO\\C1\\VERBS\r\n1:+:yes\r\n");
+    EXPECT_EQ(transact("AB56F0.REC"), "AB\r\n305419896\r\n305420016\r\n");
 }
 
 // A directory name with a line end or a colon would make a record line of
