@@ -18,10 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         "TARVO/C1/L1.LSN",
         "C Lesson one\r\nLOG\r\n#T1\r\n?Say yes\r\n+yes\r\n#T2 <NOSC>\r\n?Say no\r\n+no\r\n");
     lab.write_file("TARVO/CAPTURE/C1/L1", "#T1\r\n+:AB:yes\r\n-:CD:yo\r\n");
-    auto parts = input.parts(3);
-    lab.write_file("TARVO/TRANSACT/A.CAP", parts[0]);
-    lab.write_file("TARVO/TRANSACT/B.CAP", parts[1]);
-    lab.write_file("TARVO/TRANSACT/C.CAP", parts[2]);
+    lab.write_parts(input,
+                    {"TARVO/TRANSACT/A.CAP", "TARVO/TRANSACT/B.CAP", "TARVO/TRANSACT/C.CAP"});
     std::vector<std::string> arguments;
     if (switches % 3 == 1) arguments = {"1"};
     if (switches % 3 == 2) arguments = {"2"};

@@ -13,9 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FuzzInput input(data, size);
     fuzz::FuzzLab& lab = fuzz::FuzzLab::fresh();
     lab.make_record_tree();
-    auto parts = input.parts(2);
-    lab.write_file("TARVO/C1/L1.LSN", parts[0]);
-    lab.write_file("TARVO/CAPTURE/C1/L1", parts[1]);
+    lab.write_parts(input, {"TARVO/C1/L1.LSN", "TARVO/CAPTURE/C1/L1"});
     lab.write_file("TARVO/TRANSACT/A.CAP",
                    "AB\r\n1700000100:\\TARVO\\C1\\L1\r\nT1:-:banana\r\nT1:+:apple\r\nT2:-:x\r\n"
                    "T9:+:not in the script\r\n");

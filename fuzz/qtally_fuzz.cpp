@@ -12,9 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t switches = input.take_byte();
     fuzz::FuzzLab& lab = fuzz::FuzzLab::fresh();
     lab.make_record_tree();
-    auto parts = input.parts(2);
-    lab.write_file("TARVO/C1/L1.LSN", parts[0]);
-    lab.write_file("TARVO/CAPTURE/C1/L1", parts[1]);
+    lab.write_parts(input, {"TARVO/C1/L1.LSN", "TARVO/CAPTURE/C1/L1"});
     std::istringstream in("\\TARVO\\C1\\L1.LSN\nTALLY.TXT\n");
     std::ostringstream out;
     tools::QtallyOptions options;

@@ -11,11 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::FuzzInput input(data, size);
     fuzz::FuzzLab& lab = fuzz::FuzzLab::fresh();
     lab.make_record_tree();
-    auto parts = input.parts(4);
-    lab.write_file("TARVO/TRANSACT/ROLL", parts[0]);
-    lab.write_file("TARVO/TRANSACT/S1.REC", parts[1]);
-    lab.write_file("TARVO/TRANSACT/S2.REC", parts[2]);
-    lab.write_file("TARVO/TRANSACT/S3.REC", parts[3]);
+    lab.write_parts(input, {"TARVO/TRANSACT/ROLL", "TARVO/TRANSACT/S1.REC", "TARVO/TRANSACT/S2.REC",
+                            "TARVO/TRANSACT/S3.REC"});
     std::ostringstream out, err;
     (void)tools::run_recupdate({}, out, err);
     return 0;

@@ -14,11 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t switches = input.take_byte();
     fuzz::FuzzLab& lab = fuzz::FuzzLab::fresh();
     lab.make_record_tree();
-    auto parts = input.parts(4);
-    lab.write_file("TARVO/TRANSACT/CLASSES", parts[0]);
-    lab.write_file("TARVO/TRANSACT/ROLL", parts[1]);
-    lab.write_file("TARVO/RECORDS/AB", parts[2]);
-    lab.write_file("TARVO/RECORDS/CD", parts[3]);
+    lab.write_parts(input, {"TARVO/TRANSACT/CLASSES", "TARVO/TRANSACT/ROLL", "TARVO/RECORDS/AB",
+                            "TARVO/RECORDS/CD"});
     std::vector<std::string> arguments = {"/FILE", "REPORT.TXT"};
     if (switches & 1) arguments.insert(arguments.end(), {"/CLASS", "FR1"});
     tools::StureportOptions options;

@@ -74,6 +74,13 @@ void FuzzLab::make_directory(std::string_view relative) {
     std::filesystem::create_directories(root_ / std::filesystem::path(relative), ignored);
 }
 
+void FuzzLab::write_parts(const FuzzInput& input,
+                          std::initializer_list<std::string_view> relatives) {
+    const auto parts = input.parts(relatives.size());
+    auto part = parts.begin();
+    for (std::string_view relative : relatives) write_file(relative, *part++);
+}
+
 void FuzzLab::make_record_tree() {
     for (const char* directory :
          {"TARVO/TRANSACT/LOGFILES", "TARVO/RECORDS/ERRORS", "TARVO/CAPTURE/C1"}) {

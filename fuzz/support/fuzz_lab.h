@@ -7,9 +7,11 @@
 // input), and removed at exit.
 
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 
 #include "common/machine/test_machine.h"
+#include "fuzz/support/fuzz_input.h"
 
 namespace tarvo::fuzz {
 
@@ -23,6 +25,9 @@ public:
     // are made as needed).
     void write_file(std::string_view relative, std::string_view bytes);
     void make_directory(std::string_view relative);
+    // Cuts the rest of `input` into one part per path and writes each part
+    // at its lab-relative host path, in order.
+    void write_parts(const FuzzInput& input, std::initializer_list<std::string_view> relatives);
     // The record directories of the batch tools, empty.
     void make_record_tree();
     // True when every file of the lab lies under the lab-relative host
