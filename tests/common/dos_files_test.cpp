@@ -322,7 +322,10 @@ TEST_F(DosFilesTest, AnOpenFileKnowsWhetherItsNameStillLeadsToItAndHoldsItsLock)
         int same = ::openat(
             other, fs::exists(host_path("transact/AB1.RCK")) ? "AB1.RCK" : "AB1.REC", O_RDONLY);
         ::close(other);
-        if (same >= 0 && c.still_named) {
+        if (c.still_named) {
+            // The file is still at its name, so it opens; a failed open must
+            // not pass the lock checks by skipping them.
+            ASSERT_GE(same, 0);
             EXPECT_NE(::flock(same, LOCK_EX | LOCK_NB), 0);
             EXPECT_TRUE(file.close());
             EXPECT_EQ(::flock(same, LOCK_EX | LOCK_NB), 0);
