@@ -66,9 +66,6 @@ bool font_loader_activate() {
 void set_font_directory(std::string directory) {
     loader().directory = std::move(directory);
 }
-const std::string& font_directory() {
-    return loader().directory;
-}
 
 void set_font_loader_installed(bool installed) {
     loader().installed = installed;

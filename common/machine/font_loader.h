@@ -22,7 +22,6 @@ bool font_loader_activate();
 
 // Where the loader finds its font files: beside the string file.
 void set_font_directory(std::string directory);
-const std::string& font_directory();
 
 // The test machine can take the loader away, or make it refuse activation.
 void set_font_loader_installed(bool installed);

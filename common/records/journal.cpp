@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/machine/dos_files.h"
+#include "common/records/dos_text.h"
 #include "common/records/record_paths.h"
 
 namespace tarvo::records {
@@ -49,14 +50,14 @@ DosError write_journal(machine::DosDirectory& directory, std::string_view name,
     std::string text;
     text.reserve(64 + steps.size() * 40);
     text += title;
-    text += "\r\n";
+    text += '\n';
     for (const std::string& step : steps) {
         text += step;
-        text += "\r\n";
+        text += '\n';
     }
     text += end_mark;
-    text += "\r\n";
-    if (!file.write(text) || !file.sync() || !file.close()) return file.error();
+    text += '\n';
+    if (!file.write(to_dos_text(text)) || !file.sync() || !file.close()) return file.error();
     if (error = directory.replace_file(temporary, name, machine::NameMatch::made_by_system);
         error != DosError::none) {
         return error;
