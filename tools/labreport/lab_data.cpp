@@ -34,13 +34,8 @@ bool read_text_file(std::string_view path, std::string& text) {
 
 template <typename Visit>
 void for_each_line(std::string_view text, Visit visit) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        visit(text.substr(start, end - start));
-        start = end + 1;
-    }
+    records::DosTextLines lines(text);
+    for (std::string_view line; lines.next(line);) visit(line);
 }
 
 // Entries of `directory` (a DOS path without trailing backslash) matching
