@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/machine/dos_names.h"
 #include "player/exercise/judging_options.h"
 #include "player/exercise/match_answer.h"
 
@@ -188,9 +189,8 @@ std::vector<ClassView> class_views(const Lab& lab) {
             if (student.class_code != entry.code) continue;
             members.push_back(&student);
             for (const auto& [path, result] : student.best) lessons.insert(path);
-            std::string prefix = "\\TARVO\\" + student.class_directory + "\\";
-            for (char& c : prefix)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            std::string prefix =
+                machine::to_upper_ascii("\\TARVO\\" + student.class_directory + "\\");
             for (const Lesson& lesson : lab.lessons) {
                 if (lesson.script.found && lesson.path.rfind(prefix, 0) == 0)
                     lessons.insert(lesson.path);

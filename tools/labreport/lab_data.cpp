@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/machine/dos_files.h"
+#include "common/machine/dos_names.h"
 #include "common/machine/find_file.h"
 #include "common/records/classes_file.h"
 #include "common/records/dos_text.h"
@@ -23,12 +24,6 @@ namespace tarvo::tools::labreport {
 
 namespace {
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // DOS text of a whole file (CR LF as `\n`, stopping at Ctrl-Z); false when
 // the file cannot be opened or read.
 bool read_text_file(std::string_view path, std::string& text) {
@@ -39,13 +34,8 @@ bool read_text_file(std::string_view path, std::string& text) {
 
 template <typename Visit>
 void for_each_line(std::string_view text, Visit visit) {
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        visit(text.substr(start, end - start));
-        start = end + 1;
-    }
+    records::DosTextLines lines(text);
+    for (std::string_view line; lines.next(line);) visit(line);
 }
 
 // Entries of `directory` (a DOS path without trailing backslash) matching
@@ -80,7 +70,7 @@ void find_lesson_captures(const std::string& directory, const std::string& lesso
         if (is_directory(entry)) {
             find_lesson_captures(path, lesson, out, depth + 1);
         } else if (entry.name.find('.') == std::string::npos) {
-            out.emplace_back(upper(lesson), path);
+            out.emplace_back(machine::to_upper_ascii(lesson), path);
         }
     }
 }
@@ -93,8 +83,8 @@ void find_scripts(const std::string& directory, std::set<std::string>& out, int 
         if (is_directory(entry)) {
             find_scripts(path, out, depth + 1);
         } else if (entry.name.size() > 4 &&
-                   upper(entry.name.substr(entry.name.size() - 4)) == ".LSN") {
-            out.insert(upper(path.substr(0, path.size() - 4)));
+                   machine::to_upper_ascii(entry.name.substr(entry.name.size() - 4)) == ".LSN") {
+            out.insert(machine::to_upper_ascii(path.substr(0, path.size() - 4)));
         }
     }
 }
@@ -138,7 +128,7 @@ void read_best_results(Student& student) {
     for_each_line(text, [&](std::string_view line) {
         auto best = records::read_best_score(line);
         if (!best) return;
-        BestResult& kept = student.best[upper(best->lesson_path)];
+        BestResult& kept = student.best[machine::to_upper_ascii(best->lesson_path)];
         if (best->score > kept.score || kept.tasks == 0) kept = {best->score, best->tasks};
     });
 }
@@ -175,7 +165,7 @@ std::vector<CapturedTask> read_lesson_capture(std::string_view text) {
 }
 
 int script_pass_mark(std::string_view script_text) {
-    std::string text = upper(script_text);
+    std::string text = machine::to_upper_ascii(script_text);
     for (std::size_t at = text.find("<SET"); at != std::string::npos;
          at = text.find("<SET", at + 1)) {
         std::size_t position = at + 4;
@@ -236,7 +226,7 @@ Lab read_lab(ProgressFunction progress) {
     std::set<std::string> class_directories;
     for (const Student& student : lab.students) {
         if (records::is_single_file_name(student.class_directory))
-            class_directories.insert(upper(student.class_directory));
+            class_directories.insert(machine::to_upper_ascii(student.class_directory));
     }
     for (const std::string& directory : class_directories)
         find_scripts("\\TARVO\\" + directory, lesson_paths, 0);

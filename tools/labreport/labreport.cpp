@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "common/machine/dos_names.h"
 #include "common/records/record_paths.h"
 #include "player/base/edition.h"
 #include "tools/labreport/analysis.h"
@@ -63,11 +64,6 @@ const char* const labreport_help =
 
 namespace {
 
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 std::optional<Options> parse(const std::vector<std::string>& arguments, std::ostream& err) {
     Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -88,7 +84,7 @@ std::optional<Options> parse(const std::vector<std::string>& arguments, std::ost
             value = arguments[++i];
         }
         if (argument == "--lesson") {
-            std::string path = upper(value);
+            std::string path = machine::to_upper_ascii(value);
             if (path.size() > 4 && path.ends_with(".LSN")) path.resize(path.size() - 4);
             if (!path.starts_with("\\")) path = "\\" + path;
             options.lessons.push_back(path);
