@@ -105,8 +105,10 @@ void go_into(const LessonEntry& entry) {
 
 int moved(int selection, int last, int scan) {
     switch (scan) {
-        case scan_up: return selection > 4 ? selection - 5 : selection;
-        case scan_down: return selection + 5 > last ? selection % 5 : selection + 5;
+        case scan_up: return selection >= grid_columns ? selection - grid_columns : selection;
+        case scan_down:
+            return selection + grid_columns > last ? selection % grid_columns
+                                                   : selection + grid_columns;
         case scan_left: return selection == 0 ? last : selection - 1;
         case scan_right: return selection == last ? 0 : selection + 1;
         default: return selection;
