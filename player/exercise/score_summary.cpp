@@ -20,7 +20,6 @@ namespace tarvo::player {
 namespace {
 
 constexpr char block = '\xDB';
-constexpr char vertical = '\xB3';
 
 std::string repeated(char c, int count) {
     return std::string(static_cast<std::size_t>(count), c);
@@ -42,6 +41,10 @@ std::string border(const char* margin, char left, char right, int interior) {
     return std::string(margin) + left + repeated('\xC4', interior) + right + "\n";
 }
 
+std::string blank_line(const char* margin, int interior) {
+    return std::string(margin) + '\xB3' + repeated(' ', interior) + "\xB3\n";
+}
+
 // The general edition's box, line by line (the interior is 43 cells wide).
 void write_general_box(WindowRecord* box, const ScoreCounters& score, int items,
                        const std::string& name, bool passed) {
@@ -53,7 +56,7 @@ void write_general_box(WindowRecord* box, const ScoreCounters& score, int items,
     write_text(box, border("  ", '\xC3', '\xB4', 43));
     write_text(box, format("  \xB3%s: %3d                       \xB3\n",
                            text(UiText::summary_right_in_all), score.right_in_all));
-    write_text(box, "  \xB3" + repeated(' ', 43) + "\xB3\n");
+    write_text(box, blank_line("  ", 43));
     const int counts[] = {score.first, score.second, score.third};
     const UiText tries[] = {UiText::summary_first_try, UiText::summary_second_try,
                             UiText::summary_third_try};
@@ -83,7 +86,7 @@ void write_general_box(WindowRecord* box, const ScoreCounters& score, int items,
 // of 40 cells.
 void write_russian_box(WindowRecord* box, const ScoreCounters& score, int items,
                        const std::string& name, bool passed) {
-    const std::string empty = std::string("    ") + vertical + repeated(' ', 40) + vertical + "\n";
+    const std::string empty = blank_line("    ", 40);
     write_text(box, border("    ", '\xDA', '\xBF', 40));
     write_text(box, format("    \xB3      Cumulative Summary: %-8s      \xB3\n", name.c_str()));
     write_text(box, border("    ", '\xC3', '\xB4', 40));

@@ -22,10 +22,10 @@ namespace {
 
 // The drives the window shows on its first row.
 constexpr std::size_t shown_drives = 8;
-constexpr int scan_up = 0x48;
-constexpr int scan_down = 0x50;
-constexpr int scan_left = 0x4B;
-constexpr int scan_right = 0x4D;
+constexpr int scan_up = machine::key_scan(machine::keys::up);
+constexpr int scan_down = machine::key_scan(machine::keys::down);
+constexpr int scan_left = machine::key_scan(machine::keys::left);
+constexpr int scan_right = machine::key_scan(machine::keys::right);
 
 // The drives that can be selected, in order; the current drive stays current.
 std::vector<char> find_drives() {

@@ -21,12 +21,12 @@ namespace {
 using machine::Attribute;
 
 constexpr int description_row = 5;
-constexpr int scan_f1 = 0x3B;
-constexpr int scan_f2 = 0x3C;
-constexpr int scan_up = 0x48;
-constexpr int scan_down = 0x50;
-constexpr int scan_left = 0x4B;
-constexpr int scan_right = 0x4D;
+constexpr int scan_f1 = machine::key_scan(machine::keys::f1);
+constexpr int scan_f2 = machine::key_scan(machine::keys::function_key(2));
+constexpr int scan_up = machine::key_scan(machine::keys::up);
+constexpr int scan_down = machine::key_scan(machine::keys::down);
+constexpr int scan_left = machine::key_scan(machine::keys::left);
+constexpr int scan_right = machine::key_scan(machine::keys::right);
 
 std::uint8_t colour(Attribute which) {
     return machine::video_settings().attribute(which);
@@ -105,8 +105,10 @@ void go_into(const LessonEntry& entry) {
 
 int moved(int selection, int last, int scan) {
     switch (scan) {
-        case scan_up: return selection > 4 ? selection - 5 : selection;
-        case scan_down: return selection + 5 > last ? selection % 5 : selection + 5;
+        case scan_up: return selection >= grid_columns ? selection - grid_columns : selection;
+        case scan_down:
+            return selection + grid_columns > last ? selection % grid_columns
+                                                   : selection + grid_columns;
         case scan_left: return selection == 0 ? last : selection - 1;
         case scan_right: return selection == last ? 0 : selection + 1;
         default: return selection;

@@ -15,7 +15,7 @@ namespace tarvo::player {
 
 namespace {
 
-constexpr int scan_left = 75;
+constexpr int scan_left = machine::key_scan(machine::keys::left);
 constexpr int escape = 27;
 
 // A keyboard that can never give a key again (a closed terminal) answers
