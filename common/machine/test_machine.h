@@ -85,13 +85,46 @@ private:
     std::uint64_t waited_ns_ = 0;
 };
 
+// Keeps every clip it is given and plays it for its length on the fake
+// clock; records what a test fed it, as much as the fake time allows.
+class RecordingSound final : public SoundDevice {
+public:
+    explicit RecordingSound(FakeClock& clock) : clock_(clock) {}
+    bool play(const SoundClip& clip, std::string& error) override;
+    void stop() override { ends_at_ns_ = 0; }
+    bool playing() override { return clock_.monotonic_nanoseconds() < ends_at_ns_; }
+    bool start_recording(int rate, std::uint32_t limit_ms, std::string& error) override;
+    bool recording() override;
+    SoundClip stop_recording() override;
+
+    // What was played, in order.
+    const std::vector<SoundClip>& played() const { return played_; }
+    int stops() const { return stops_; }
+    // What the microphone hears next.
+    void feed(SoundClip heard) { fed_ = std::move(heard); }
+    // A device that cannot be opened.
+    void fail(std::string reason) { failure_ = std::move(reason); }
+
+private:
+    FakeClock& clock_;
+    std::vector<SoundClip> played_;
+    std::uint64_t ends_at_ns_ = 0;
+    int stops_ = 0;
+    SoundClip fed_;
+    std::string failure_;
+    bool recording_ = false;
+    std::uint64_t recording_since_ns_ = 0;
+    std::uint32_t limit_ms_ = 0;
+};
+
 struct TestMachine {
     HeadlessDisplay* display = nullptr;
     ScriptedKeyboard* keyboard = nullptr;
     FakeClock* clock = nullptr;
+    RecordingSound* sound = nullptr;
 };
 
-// Installs a fresh test machine (display type 5 unless told otherwise) and
+// Installs a fresh test machine (sound included) (display type 5 unless told otherwise) and
 // returns its parts, owned by the machine.
 TestMachine install_test_machine(int display_type = 5);
 
