@@ -95,17 +95,8 @@ DecodedSound decode_sound(std::string_view bytes) {
 }
 
 DecodedSound decode_sound_file(std::string_view dos_path) {
-    DosError error = DosError::none;
-    DosFile file = DosFile::open(dos_path, OpenMode::read, &error);
-    if (!file) return {{}, "cannot open " + std::string(dos_path)};
     std::string bytes;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.stream())) > 0) {
-        bytes.append(buffer, got);
-        if (bytes.size() > (256u << 20)) return {{}, std::string(dos_path) + " is too large"};
-    }
-    if (std::ferror(file.stream())) return {{}, "cannot read " + std::string(dos_path)};
+    if (!read_whole_file(dos_path, bytes)) return {{}, "cannot read " + std::string(dos_path)};
     return decode_sound(bytes);
 }
 

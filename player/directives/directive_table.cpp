@@ -55,8 +55,11 @@ constexpr DirectiveTable make_table() {
         {"COR", handle_cor},          // 43
         {"EXEC", handle_exec},        // 44
         {"E", handle_exec},           // 45
+        {"PLAY", handle_play},        // 46  a sound file
+        {"SAY", handle_say},          // 47  speech
+        {"SPEAK", handle_speak},      // 48  a speaking task
     }};
-    return table;  // slots 46 to 55 stay free
+    return table;  // slots 49 to 55 stay free
 }
 
 constexpr DirectiveTable table = make_table();

@@ -3,7 +3,9 @@
 // keyword is found by the first slot whose keyword is a prefix of the text
 // after `<`, so the order of the slots is part of the language (DELAY before
 // DEL and D, NAME before N, EXEC before E), and slots 23 to 36 are the window
-// switches: slot n switches output to the author window of kind n.
+// switches: slot n switches output to the author window of kind n. The sound
+// directives came last, with keywords no earlier keyword is a prefix of, so
+// every older directive is found where it always was.
 
 #include <array>
 #include <string_view>
@@ -30,7 +32,7 @@ struct DirectiveSlot {
 };
 
 inline constexpr int directive_slot_count = 56;
-inline constexpr int filled_directive_slots = 46;
+inline constexpr int filled_directive_slots = 49;
 
 using DirectiveTable = std::array<DirectiveSlot, directive_slot_count>;
 

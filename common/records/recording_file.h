@@ -1,0 +1,33 @@
+#pragma once
+// A student's spoken answer as the player keeps it: a WAV file (16-bit PCM)
+// whose INFO list names the student, the lesson and the task, so a report
+// can find every recording of a task without any other index. The file is
+// written whole before it is closed; one that ends short was cut by a crash
+// and is not a recording.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::records {
+
+// Where the recordings are kept.
+inline constexpr std::string_view recordings_directory = "\\tarvo\\spoken";
+inline constexpr std::string_view recording_extension = "WAV";
+
+struct RecordingTags {
+    std::string student_id;
+    std::string lesson_path;  // the key of the lesson's records, "\TARVO\C1\VERBS"
+    std::string task_name;
+};
+
+// The file's bytes: mono or interleaved samples at `rate`.
+std::string make_recording_file(const RecordingTags& tags, int rate, int channels,
+                                const std::vector<std::int16_t>& samples);
+
+// The tags of a complete recording file; none for anything else.
+std::optional<RecordingTags> read_recording_tags(std::string_view bytes);
+
+}  // namespace tarvo::records

@@ -1,0 +1,32 @@
+#include "player/recorder/keep_recording.h"
+
+#include "common/machine/dos_files.h"
+#include "common/records/record_paths.h"
+#include "common/records/recording_file.h"
+#include "player/base/session_state.h"
+#include "player/recorder/unique_record_name.h"
+
+namespace tarvo::player {
+
+std::optional<std::string> keep_recording(const machine::SoundClip& take, std::string_view lesson,
+                                          std::string_view task_name) {
+    if (take.empty()) return std::nullopt;
+    std::string_view directory = records::recordings_directory;
+    if (!machine::directory_exists(directory)) machine::make_directory(directory);
+    std::optional<CreatedRecordFile> created =
+        unique_record_name(directory, records::recording_extension);
+    if (!created) return std::nullopt;
+    records::RecordingTags tags{session_state().student_id, std::string(lesson),
+                                std::string(task_name)};
+    std::string bytes = records::make_recording_file(tags, take.rate, take.channels, take.samples);
+    bool written = created->file.write(bytes) && created->file.sync();
+    written = created->file.close() && written;
+    std::string path = records::path_in(directory, created->name);
+    if (!written) {
+        machine::remove_file(path);
+        return std::nullopt;
+    }
+    return created->name;
+}
+
+}  // namespace tarvo::player
