@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "player/content/task_record.h"
+#include "lesson/task_record.h"
 #include "player/exercise/run_task.h"
 
 namespace tarvo::player {
