@@ -47,8 +47,8 @@ void keep_pace(std::uint64_t start_ns, std::uint64_t frames, int rate,
     while (!stop) {
         std::uint64_t now = now_ns();
         if (now + lead_ns >= due) return;
-        std::this_thread::sleep_for(std::chrono::nanoseconds(std::min<std::uint64_t>(
-            due - lead_ns - now, 20'000'000)));
+        std::this_thread::sleep_for(
+            std::chrono::nanoseconds(std::min<std::uint64_t>(due - lead_ns - now, 20'000'000)));
     }
 }
 
@@ -182,8 +182,8 @@ private:
             done += static_cast<std::size_t>(wrote);
         }
         // Until the device has played what it holds, unless told to stop.
-        keep_pace(start, frames + lead_ns * std::uint64_t(clip.rate) / 1'000'000'000ULL,
-                  clip.rate, stop_playing_);
+        keep_pace(start, frames + lead_ns * std::uint64_t(clip.rate) / 1'000'000'000ULL, clip.rate,
+                  stop_playing_);
         snd_pcm_sframes_t delay = 0;
         while (!stop_playing_ && snd_pcm_delay(pcm.get(), &delay) == 0 && delay > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

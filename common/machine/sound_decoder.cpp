@@ -27,8 +27,9 @@ sf_count_t memory_length(void* user) {
 sf_count_t memory_seek(sf_count_t offset, int whence, void* user) {
     auto* file = static_cast<MemoryFile*>(user);
     sf_count_t size = static_cast<sf_count_t>(file->bytes.size());
-    sf_count_t target = whence == SEEK_SET ? offset : whence == SEEK_CUR ? file->at + offset
-                                                                          : size + offset;
+    sf_count_t target = whence == SEEK_SET   ? offset
+                        : whence == SEEK_CUR ? file->at + offset
+                                             : size + offset;
     file->at = std::clamp<sf_count_t>(target, 0, size);
     return file->at;
 }
@@ -59,8 +60,8 @@ DecodedSound decode_sound(std::string_view bytes) {
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
     if (!file) {
-        decoded.error = std::string("not a sound file this player can read (") +
-                        sf_strerror(nullptr) + ")";
+        decoded.error =
+            std::string("not a sound file this player can read (") + sf_strerror(nullptr) + ")";
         return decoded;
     }
     if (info.channels < 1 || info.channels > most_channels || info.samplerate < 1000 ||

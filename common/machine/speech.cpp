@@ -2,7 +2,6 @@
 
 #include <espeak-ng/speak_lib.h>
 
-
 namespace tarvo::machine {
 
 namespace {

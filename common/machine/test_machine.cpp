@@ -54,7 +54,6 @@ bool RecordingSound::play(const SoundClip& clip, std::string& error) {
         error = failure_;
         return false;
     }
-    if (playing()) ++stops_;
     played_.push_back(clip);
     ends_at_ns_ = clock_.monotonic_nanoseconds() + clip.milliseconds() * 1'000'000ULL;
     return true;

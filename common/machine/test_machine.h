@@ -91,7 +91,10 @@ class RecordingSound final : public SoundDevice {
 public:
     explicit RecordingSound(FakeClock& clock) : clock_(clock) {}
     bool play(const SoundClip& clip, std::string& error) override;
-    void stop() override { ends_at_ns_ = 0; }
+    void stop() override {
+        if (playing()) ++stops_;
+        ends_at_ns_ = 0;
+    }
     bool playing() override { return clock_.monotonic_nanoseconds() < ends_at_ns_; }
     bool start_recording(int rate, std::uint32_t limit_ms, std::string& error) override;
     bool recording() override;
@@ -99,9 +102,19 @@ public:
 
     // What was played, in order.
     const std::vector<SoundClip>& played() const { return played_; }
+    // How often a clip that was playing was stopped.
     int stops() const { return stops_; }
     // What the microphone hears next.
     void feed(SoundClip heard) { fed_ = std::move(heard); }
+    // Back to a fresh device.
+    void reset() {
+        played_.clear();
+        ends_at_ns_ = 0;
+        stops_ = 0;
+        fed_ = {};
+        failure_.clear();
+        recording_ = false;
+    }
     // A device that cannot be opened.
     void fail(std::string reason) { failure_ = std::move(reason); }
 

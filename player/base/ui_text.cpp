@@ -182,8 +182,7 @@ const std::string& built_in_string(const UiTextRow& row) {
 
 bool from_string_file(const UiTextRow& row) {
     if (current_edition() != Edition::general || row.string_number == none) return false;
-    return row.string_number <= last_string_of_older_files ||
-           row.string_number < ui_string_count();
+    return row.string_number <= last_string_of_older_files || row.string_number < ui_string_count();
 }
 
 }  // namespace

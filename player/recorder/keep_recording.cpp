@@ -1,6 +1,7 @@
 #include "player/recorder/keep_recording.h"
 
 #include "common/machine/dos_files.h"
+#include "common/machine/dos_names.h"
 #include "common/records/record_paths.h"
 #include "common/records/recording_file.h"
 #include "player/base/session_state.h"
@@ -26,7 +27,8 @@ std::optional<std::string> keep_recording(const machine::SoundClip& take, std::s
         machine::remove_file(path);
         return std::nullopt;
     }
-    return created->name;
+    // The name as the directory holds it: DOS names are upper case.
+    return machine::to_upper_ascii(created->name);
 }
 
 }  // namespace tarvo::player
