@@ -18,6 +18,11 @@ need libgtest-dev     test -e /usr/include/gtest/gtest.h
 need libgmock-dev     test -e /usr/include/gmock/gmock.h
 need libbenchmark-dev test -e /usr/include/benchmark/benchmark.h
 need libvterm-dev     pkg-config --exists vterm
+# The lesson sound: ALSA's library, sound files, speech and its voices.
+need libasound2-dev   pkg-config --exists alsa
+need libsndfile1-dev  pkg-config --exists sndfile
+need libespeak-ng-dev pkg-config --exists espeak-ng
+need espeak-ng-data   sh -c 'ls -d /usr/lib/*/espeak-ng-data/lang'
 # labreport's page is tried in a real headless browser.
 need chromium         command -v chromium
 need clang-format     command -v clang-format

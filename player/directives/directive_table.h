@@ -57,6 +57,9 @@ inline constexpr int fill = 41;
 inline constexpr int last = 42;
 inline constexpr int cor = 43;
 inline constexpr int ce = 39;
+inline constexpr int play = 46;
+inline constexpr int say = 47;
+inline constexpr int speak = 48;
 }  // namespace slot
 
 // The slot whose keyword is a prefix of `text` (case-sensitive), or -1.

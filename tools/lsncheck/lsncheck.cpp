@@ -10,6 +10,8 @@
 #include "lesson/lesson_script.h"
 #include "lesson/panic.h"
 #include "lesson/pools.h"
+#include "player/directives/arguments.h"
+#include "player/directives/directive_table.h"
 #include "tools/lsncheck/script_model.h"
 #include "tools/tbdump/tbdump.h"
 
@@ -78,8 +80,24 @@ std::string directory_of(std::string_view dos_path) {
     return std::string(1, resolved.drive) + ":" + directory;
 }
 
+// Whether a SPEAK directive in the task's texts makes it a speaking task,
+// whose answer is spoken and never judged.
+bool is_speaking_task(const ScriptModel& model, std::size_t index) {
+    for (const PlacedText& text : model.texts) {
+        if (text.task != static_cast<int>(index)) continue;
+        for (std::size_t at = text.text.find('<'); at != std::string::npos;
+             at = text.text.find('<', at + 1)) {
+            std::string_view rest =
+                std::string_view(text.text).substr(player::keyword_start(text.text, at));
+            if (player::find_directive_slot(rest) == player::slot::speak) return true;
+        }
+    }
+    return false;
+}
+
 void check_tasks(const ScriptModel& model, Findings& findings) {
-    for (const CheckedTask& task : model.tasks) {
+    for (std::size_t index = 0; index < model.tasks.size(); ++index) {
+        const CheckedTask& task = model.tasks[index];
         if (task.name.empty()) continue;  // reported with its line
         bool any_answer = !task.answers.empty();
         bool any_right = std::any_of(task.answers.begin(), task.answers.end(),
@@ -88,7 +106,7 @@ void check_tasks(const ScriptModel& model, Findings& findings) {
             findings.warning(task.at, 0,
                              "task '" + task.name + "' has answers but no question line ('?')");
         }
-        if (task.has_question && !any_right) {
+        if (task.has_question && !any_right && !is_speaking_task(model, index)) {
             findings.warning(task.at, 0,
                              "task '" + task.name +
                                  "' has a question but no right answer ('+'): no answer "
