@@ -67,29 +67,32 @@ std::string make_recording_file(const RecordingTags& tags, int rate, int channel
     return file;
 }
 
-std::optional<RecordingTags> read_recording_tags(std::string_view bytes) {
-    if (bytes.size() < 12 || bytes.substr(0, 4) != "RIFF" || bytes.substr(8, 4) != "WAVE") {
+std::optional<RecordingTags> read_recording_tags(std::string_view head, std::uint64_t file_size) {
+    if (head.size() < 12 || head.substr(0, 4) != "RIFF" || head.substr(8, 4) != "WAVE") {
         return std::nullopt;
     }
     // A file cut short by a crash has fewer bytes than its header promises.
-    if (std::uint64_t(get_u32(bytes, 4)) + 8 != bytes.size()) return std::nullopt;
+    if (std::uint64_t(get_u32(head, 4)) + 8 != file_size) return std::nullopt;
     RecordingTags tags;
     bool tagged = false;
-    bool has_data = false;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        std::string_view id = bytes.substr(at, 4);
-        std::uint64_t size = get_u32(bytes, at + 4);
-        std::size_t body = at + 8;
-        if (body + size > bytes.size()) return std::nullopt;
-        if (id == "data") has_data = true;
-        if (id == "LIST" && size >= 4 && bytes.substr(body, 4) == "INFO") {
-            std::size_t inner = body + 4;
+    std::uint64_t at = 12;
+    while (at + 8 <= head.size()) {
+        std::string_view id = head.substr(at, 4);
+        std::uint64_t size = get_u32(head, at + 4);
+        std::uint64_t body = at + 8;
+        if (body + size > file_size) return std::nullopt;
+        if (id == "data") {
+            if (!tagged || tags.student_id.empty()) return std::nullopt;
+            return tags;
+        }
+        if (body + size > head.size()) return std::nullopt;
+        if (id == "LIST" && size >= 4 && head.substr(body, 4) == "INFO") {
+            std::uint64_t inner = body + 4;
             while (inner + 8 <= body + size) {
-                std::string_view tag = bytes.substr(inner, 4);
-                std::uint64_t length = get_u32(bytes, inner + 4);
+                std::string_view tag = head.substr(inner, 4);
+                std::uint64_t length = get_u32(head, inner + 4);
                 if (inner + 8 + length > body + size) return std::nullopt;
-                std::string_view text = bytes.substr(inner + 8, length);
+                std::string_view text = head.substr(inner + 8, length);
                 if (!text.empty() && text.back() == '\0') text.remove_suffix(1);
                 if (tag == student_chunk) tags.student_id = text;
                 if (tag == lesson_chunk) tags.lesson_path = text;
@@ -100,8 +103,7 @@ std::optional<RecordingTags> read_recording_tags(std::string_view bytes) {
         }
         at = body + size + (size % 2);
     }
-    if (!tagged || !has_data || tags.student_id.empty()) return std::nullopt;
-    return tags;
+    return std::nullopt;
 }
 
 }  // namespace tarvo::records

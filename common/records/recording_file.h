@@ -27,7 +27,12 @@ struct RecordingTags {
 std::string make_recording_file(const RecordingTags& tags, int rate, int channels,
                                 const std::vector<std::int16_t>& samples);
 
-// The tags of a complete recording file; none for anything else.
-std::optional<RecordingTags> read_recording_tags(std::string_view bytes);
+// How much of a file's start holds its tags (they come before the samples).
+inline constexpr std::size_t recording_head_size = 4096;
+
+// The tags of a complete recording file of `file_size` bytes from its first
+// bytes `head` (all of it, or at least recording_head_size); none for
+// anything else, a file cut short included.
+std::optional<RecordingTags> read_recording_tags(std::string_view head, std::uint64_t file_size);
 
 }  // namespace tarvo::records

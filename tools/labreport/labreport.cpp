@@ -224,9 +224,10 @@ int run_labreport(const std::vector<std::string>& arguments, std::ostream& out, 
             if (!write_host_file(options->csv_directory + "/" + name, text, err)) status = 1;
         }
     }
-    if (!options->html_file.empty() &&
-        !write_host_file(options->html_file, html_report(report, set), err))
-        status = 1;
+    if (!options->html_file.empty()) {
+        report.recordings = find_recordings(lab, options->html_file);
+        if (!write_host_file(options->html_file, html_report(report, set), err)) status = 1;
+    }
     return status;
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/machine/charset.h"
 #include "tools/labreport/analysis.h"
+#include "tools/labreport/recordings.h"
 
 namespace tarvo::tools::labreport {
 
@@ -18,6 +19,8 @@ struct Report {
     bool rejudged_against_old_script = false;
     std::vector<ClassView> classes;
     std::vector<std::string> warnings;
+    // The page's links to the spoken answers (recordings.h).
+    std::vector<RecordingLink> recordings;
 };
 
 // Screen bytes of the edition's set as UTF-8; control characters as blanks.

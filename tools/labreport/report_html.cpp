@@ -255,6 +255,7 @@ std::string html_report(const Report& report, machine::CharacterSet set) {
         }
         page.table_end();
     }
+    out << recordings_html(report.recordings, set);
     if (!report.warnings.empty()) {
         out << "<h2>Warnings</h2>\n<ul>\n";
         for (const std::string& warning : report.warnings)

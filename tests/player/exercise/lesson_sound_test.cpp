@@ -175,7 +175,7 @@ TEST_F(LessonSoundTest, ASpeakingTaskRecordsPlaysBackAndKeepsTheLastTake) {
     EXPECT_TRUE(name.starts_with("ANNA")) << name;
     EXPECT_TRUE(name.ends_with(".WAV")) << name;
     std::string bytes = read_file("TARVO/SPOKEN/" + name);
-    std::optional<records::RecordingTags> tags = records::read_recording_tags(bytes);
+    std::optional<records::RecordingTags> tags = records::read_recording_tags(bytes, bytes.size());
     ASSERT_TRUE(tags);
     EXPECT_EQ(tags->student_id, "ANNA2");
     EXPECT_EQ(tags->lesson_path, "\\TARVO\\FRENCH\\DICTEE");
