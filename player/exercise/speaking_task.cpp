@@ -44,6 +44,11 @@ private:
         return TaskEnd::no_answers;
     }
 
+    // A prompt or take that could not play says so on the message line.
+    static void show_sound_notice() {
+        if (std::optional<std::string> notice = take_sound_notice()) message_box(*notice);
+    }
+
     TaskRecord& task_;
     std::uint32_t limit_ms_;
     bool recording_ = false;
@@ -137,6 +142,7 @@ TaskOutcome SpeakingTask::run() {
             if (confirm_exit(question)) return TaskEnd::quit;
             message_box(ui_text(UiText::speaking_help));
         }
+        show_sound_notice();
     }
 }
 

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <tuple>
 
-#include "common/machine/find_file.h"
 #include "common/machine/dos_files.h"
 #include "common/machine/drives.h"
+#include "common/machine/find_file.h"
 #include "common/records/record_paths.h"
 #include "common/records/recording_file.h"
 #include "tools/labreport/report.h"
@@ -80,8 +80,8 @@ std::vector<RecordingLink> find_recordings(const Lab& lab, const std::string& pa
             link.lesson_path = tags->lesson_path;
             link.task_name = tags->task_name;
             link.file_name = entry.name;
-            link.href = url_path(
-                std::filesystem::relative(host.host, page_directory).generic_string());
+            link.href =
+                url_path(std::filesystem::relative(host.host, page_directory).generic_string());
             for (const Student& student : lab.students) {
                 if (student.id != link.student_id) continue;
                 link.student_name = student.name;
