@@ -116,9 +116,10 @@ std::string recordings_html(const std::vector<RecordingLink>& recordings,
         bool new_student = new_class || previous->student_id != link.student_id;
         if (previous && new_student) out << "</tbody></table>\n";
         if (new_class) {
-            out << "<h3>Class "
-                << (link.class_name.empty() ? std::string("(not in the classes file)")
-                                            : text(link.class_name))
+            out << "<h3>"
+                << (link.class_name.empty()
+                        ? std::string("Students in no class of the classes file")
+                        : text(link.class_name))
                 << "</h3>\n";
         }
         if (new_student) {
