@@ -90,6 +90,25 @@ protected:
         return found;
     }
 
+    // A one-task lesson whose question plays `prompt`, run until the device
+    // has heard `samples`, then answered and left.
+    void play_one_prompt(const std::string& prompt, std::size_t samples) const {
+        lab.write_dos_text("DICTEE.LSN", "@ <NOD> <NOPR>\n#1\n? " + prompt + "Write it:\n+ a\n");
+        TmuxSession session(player({"DICTEE.LSN"}), {}, environment);
+        ASSERT_TRUE(session.started()) << session.error();
+        ASSERT_TRUE(session.wait_for_text("Write it:")) << session.last_screen();
+        ASSERT_TRUE(wait_for_output(samples * 2));
+        // Nothing more comes after the sound has ended.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        session.send_text("a");
+        session.send_keys({"Enter"});
+        ASSERT_TRUE(session.wait_for_text("Press any key to receive score"))
+            << session.last_screen();
+        session.send_keys({"Space"});
+        session.send_keys({"Escape"});
+        ASSERT_TRUE(session.wait_for_text("exit status 0")) << session.last_screen();
+    }
+
     void write(const std::string& relative, const std::string& bytes) const {
         fs::create_directories((lab / relative).parent_path());
         FILE* file = std::fopen((lab / relative).c_str(), "wb");
@@ -105,17 +124,7 @@ protected:
 TEST_F(LessonSoundEndToEnd, AWavPromptReachesTheDeviceSampleForSample) {
     std::vector<std::int16_t> samples = ramp(11025);  // half a second
     write("HELLO.WAV", records::make_recording_file({"X", "\\X", "1"}, 22050, 1, samples));
-    lab.write_dos_text("DICTEE.LSN", "@ <NOD> <NOPR>\n#1\n? <PLAY HELLO.WAV>Write it:\n+ a\n");
-    TmuxSession session(player({"DICTEE.LSN"}), {}, environment);
-    ASSERT_TRUE(session.started()) << session.error();
-    ASSERT_TRUE(session.wait_for_text("Write it:")) << session.last_screen();
-    ASSERT_TRUE(wait_for_output(samples.size() * 2));
-    session.send_text("a");
-    session.send_keys({"Enter"});
-    ASSERT_TRUE(session.wait_for_text("Press any key to receive score")) << session.last_screen();
-    session.send_keys({"Space"});
-    session.send_keys({"Escape"});
-    ASSERT_TRUE(session.wait_for_text("exit status 0")) << session.last_screen();
+    play_one_prompt("<PLAY HELLO.WAV>", samples.size());
     EXPECT_EQ(samples_of(lab.read(lab / "out.raw")), samples);
 }
 
@@ -123,18 +132,7 @@ TEST_F(LessonSoundEndToEnd, ASpeechPromptIsHeardAtItsLength) {
     const std::string text = "Bonjour, comment allez-vous?";
     machine::DecodedSound expected = machine::synthesize_speech("fr", text);
     ASSERT_TRUE(expected.ok()) << expected.error;
-    lab.write_dos_text("DICTEE.LSN", "@ <NOD> <NOPR>\n#1\n? <SAY fr " + text + ">Write it:\n+ a\n");
-    TmuxSession session(player({"DICTEE.LSN"}), {}, environment);
-    ASSERT_TRUE(session.started()) << session.error();
-    ASSERT_TRUE(session.wait_for_text("Write it:")) << session.last_screen();
-    ASSERT_TRUE(wait_for_output(expected.clip.samples.size() * 2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    session.send_text("a");
-    session.send_keys({"Enter"});
-    ASSERT_TRUE(session.wait_for_text("Press any key to receive score")) << session.last_screen();
-    session.send_keys({"Space"});
-    session.send_keys({"Escape"});
-    ASSERT_TRUE(session.wait_for_text("exit status 0")) << session.last_screen();
+    play_one_prompt("<SAY fr " + text + ">", expected.clip.samples.size());
     std::vector<std::int16_t> heard = samples_of(lab.read(lab / "out.raw"));
     EXPECT_EQ(heard.size(), expected.clip.samples.size());
     EXPECT_GT(rms(heard), 300.0);

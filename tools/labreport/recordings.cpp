@@ -17,20 +17,6 @@ namespace tarvo::tools::labreport {
 
 namespace {
 
-std::string escaped(std::string_view utf8) {
-    std::string out;
-    for (char c : utf8) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 // A relative path as a URL: every byte but the unreserved ones and `/`
 // percent-encoded.
 std::string url_path(const std::string& path) {
@@ -106,7 +92,7 @@ std::vector<RecordingLink> find_recordings(const Lab& lab, const std::string& pa
 std::string recordings_html(const std::vector<RecordingLink>& recordings,
                             machine::CharacterSet set) {
     if (recordings.empty()) return {};
-    auto text = [&](std::string_view bytes) { return escaped(to_utf8(bytes, set)); };
+    auto text = [&](std::string_view bytes) { return escape_html(to_utf8(bytes, set)); };
     std::ostringstream out;
     out << "<h2>Recordings</h2>\n<p class=\"note\">The spoken answers of speaking tasks, the last "
            "take of each, by class and student.</p>\n";
@@ -129,8 +115,8 @@ std::string recordings_html(const std::vector<RecordingLink>& recordings,
                    "<th>Recording</th></tr></thead><tbody>\n";
         }
         out << "<tr><td>" << text(link.lesson_path) << "</td><td>" << text(link.task_name)
-            << "</td><td><audio controls preload=\"metadata\" src=\"" << escaped(link.href)
-            << "\" title=\"" << escaped(link.file_name) << "\"></audio></td></tr>\n";
+            << "</td><td><audio controls preload=\"metadata\" src=\"" << escape_html(link.href)
+            << "\" title=\"" << escape_html(link.file_name) << "\"></audio></td></tr>\n";
         previous = &link;
     }
     out << "</tbody></table>\n";

@@ -40,5 +40,7 @@ std::string text_report(const Report& report, machine::CharacterSet set);
 std::map<std::string, std::string> csv_tables(const Report& report, machine::CharacterSet set);
 
 std::string html_report(const Report& report, machine::CharacterSet set);
+// UTF-8 text with HTML's special characters escaped.
+std::string escape_html(std::string_view utf8);
 
 }  // namespace tarvo::tools::labreport

@@ -202,6 +202,10 @@ void lesson_section(Page& page, const LessonAnalysis& lesson) {
 
 }  // namespace
 
+std::string escape_html(std::string_view utf8) {
+    return escaped(utf8);
+}
+
 std::string html_report(const Report& report, machine::CharacterSet set) {
     Page page(set);
     auto& out = page.out();

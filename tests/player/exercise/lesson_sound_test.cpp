@@ -12,14 +12,13 @@
 #include "player/exercise/run_task.h"
 #include "player/recorder/capture_list.h"
 #include "tests/harness/lesson_fixture.h"
+#include "tests/player/exercise/task_run_fixture.h"
 
 namespace tarvo::testing {
 namespace {
 
 using namespace player;
 namespace keys = machine::keys;
-
-constexpr std::string_view header = "LOG\n@ <NOD> <NOPR>\n";
 
 // A mono WAV of `frames` samples counting up, so any cut or shift shows.
 std::string ramp_wav(int frames, int rate = 8000) {
@@ -32,22 +31,8 @@ machine::SoundClip ramp_clip(int frames, int rate) {
     return machine::decode_sound(ramp_wav(frames, rate)).clip;
 }
 
-class LessonSoundTest : public LessonFixture {
+class LessonSoundTest : public TaskRunFixture {
 protected:
-    TaskOutcome run_first(std::string_view tasks) {
-        TaskRecord* task = open(std::string(header) + std::string(tasks));
-        EXPECT_NE(task, nullptr);
-        TaskOutcome outcome = task ? run_task(*task) : TaskOutcome();
-        EXPECT_TRUE(machine_.keyboard->used_up()) << "keys were left over";
-        return outcome;
-    }
-    static std::vector<std::string> captures() {
-        std::vector<std::string> seen;
-        for (const CapturedAnswerText& c : captured_answers()) {
-            seen.push_back(c.task_name + ":" + c.text + ":" + std::to_string(c.right));
-        }
-        return seen;
-    }
     const std::vector<machine::SoundClip>& played() const { return machine_.sound->played(); }
 };
 
