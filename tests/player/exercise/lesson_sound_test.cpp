@@ -5,10 +5,13 @@
 
 #include <filesystem>
 
+#include "common/machine/charset.h"
 #include "common/machine/keyboard.h"
 #include "common/machine/sound_decoder.h"
+#include "common/machine/speech.h"
 #include "common/records/recording_file.h"
 #include "player/base/session_state.h"
+#include "player/directives/sound_prompts.h"
 #include "player/exercise/run_task.h"
 #include "player/recorder/capture_list.h"
 #include "tests/harness/lesson_fixture.h"
@@ -194,6 +197,29 @@ TEST_F(LessonSoundTest, WithoutADeviceASpeakingTaskIsPassedOverUnscored) {
     EXPECT_EQ(run_first("#1\n? <SPEAK 5>Say it\n"), TaskEnd::no_answers);
     EXPECT_NE(screen_text().find("TARVO cannot record here"), std::string::npos);
     EXPECT_TRUE(captures().empty());
+}
+
+// The Russian edition's lessons hold Cyrillic in its screen font's bytes:
+// SAY speaks the letters those bytes show.
+TEST(SpeechOfScreenText, TheCyrillicFontsBytesAreSpokenAsTheirLetters) {
+    machine::install_test_machine();
+    machine::the_machine().character_set = machine::CharacterSet::cyrillic;
+    std::string screen;
+    for (char32_t letter : std::u32string(U"Доброе утро")) {
+        std::optional<std::uint8_t> byte =
+            machine::byte_for_glyph(letter, machine::CharacterSet::cyrillic);
+        ASSERT_TRUE(byte);
+        screen += static_cast<char>(*byte);
+    }
+    machine::DecodedSound spoken = speak_prompt("ru", screen);
+    machine::DecodedSound expected = machine::synthesize_speech("ru", "Доброе утро");
+    ASSERT_TRUE(spoken.ok()) << spoken.error;
+    ASSERT_TRUE(expected.ok()) << expected.error;
+    // The synthesizer carries a little of one utterance into the next: the
+    // same text comes out within a few samples of the same length.
+    double ratio = double(spoken.clip.samples.size()) / double(expected.clip.samples.size());
+    EXPECT_NEAR(ratio, 1.0, 0.02);
+    machine::the_machine().character_set = machine::CharacterSet::cp437;
 }
 
 }  // namespace
