@@ -55,7 +55,7 @@ bool RecordingSound::play(const SoundClip& clip, std::string& error) {
         return false;
     }
     played_.push_back(clip);
-    ends_at_ns_ = clock_.monotonic_nanoseconds() + clip.milliseconds() * 1'000'000ULL;
+    ends_at_ns_ = now_ns() + clip.milliseconds() * 1'000'000ULL;
     return true;
 }
 
@@ -66,19 +66,19 @@ bool RecordingSound::start_recording(int rate, std::uint32_t limit_ms, std::stri
     }
     fed_.rate = rate;
     recording_ = true;
-    recording_since_ns_ = clock_.monotonic_nanoseconds();
+    recording_since_ns_ = now_ns();
     limit_ms_ = limit_ms;
     return true;
 }
 
 bool RecordingSound::recording() {
-    std::uint64_t elapsed_ms = (clock_.monotonic_nanoseconds() - recording_since_ns_) / 1'000'000;
+    std::uint64_t elapsed_ms = (now_ns() - recording_since_ns_) / 1'000'000;
     if (recording_ && elapsed_ms >= limit_ms_) recording_ = false;
     return recording_;
 }
 
 SoundClip RecordingSound::stop_recording() {
-    std::uint64_t elapsed_ms = (clock_.monotonic_nanoseconds() - recording_since_ns_) / 1'000'000;
+    std::uint64_t elapsed_ms = (now_ns() - recording_since_ns_) / 1'000'000;
     std::uint64_t frames = std::min<std::uint64_t>(elapsed_ms, limit_ms_) *
                            static_cast<std::uint64_t>(fed_.rate) / 1000;
     SoundClip heard{fed_.rate, 1, {}};
@@ -92,7 +92,7 @@ TestMachine install_test_machine(int display_type) {
     auto display = std::make_unique<HeadlessDisplay>();
     auto clock = std::make_unique<FakeClock>();
     auto keyboard = std::make_unique<ScriptedKeyboard>(*clock);
-    auto sound = std::make_unique<RecordingSound>(*clock);
+    auto sound = std::make_unique<RecordingSound>();
     TestMachine parts{display.get(), keyboard.get(), clock.get(), sound.get()};
     reset_machine_state();
     reset_font_loader();

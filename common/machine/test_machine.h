@@ -85,17 +85,18 @@ private:
     std::uint64_t waited_ns_ = 0;
 };
 
-// Keeps every clip it is given and plays it for its length on the fake
-// clock; records what a test fed it, as much as the fake time allows.
+// Keeps every clip it is given and plays it for its length on the machine's
+// clock (the fake one); records what a test fed it, as much as the time
+// allows. It reads the clock through the machine, so a machine installed
+// later with another clock never leaves it holding a clock that is gone.
 class RecordingSound final : public SoundDevice {
 public:
-    explicit RecordingSound(FakeClock& clock) : clock_(clock) {}
     bool play(const SoundClip& clip, std::string& error) override;
     void stop() override {
         if (playing()) ++stops_;
         ends_at_ns_ = 0;
     }
-    bool playing() override { return clock_.monotonic_nanoseconds() < ends_at_ns_; }
+    bool playing() override { return now_ns() < ends_at_ns_; }
     bool start_recording(int rate, std::uint32_t limit_ms, std::string& error) override;
     bool recording() override;
     SoundClip stop_recording() override;
@@ -119,7 +120,8 @@ public:
     void fail(std::string reason) { failure_ = std::move(reason); }
 
 private:
-    FakeClock& clock_;
+    static std::uint64_t now_ns() { return the_machine().clock->monotonic_nanoseconds(); }
+
     std::vector<SoundClip> played_;
     std::uint64_t ends_at_ns_ = 0;
     int stops_ = 0;
