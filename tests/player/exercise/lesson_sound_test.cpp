@@ -80,6 +80,26 @@ TEST_F(LessonSoundTest, KeysWhileAPromptPlays) {
     }
 }
 
+TEST_F(LessonSoundTest, APromptInTheDirectionsOrTheTextPlaysOnceATask) {
+    const std::string_view tasks[] = {
+        "#1\n! <PLAY HELLO.WAV>Listen\n? Write it\n+ oui\n",
+        "#1\n/ <PLAY HELLO.WAV>Listen\n? Write it\n+ oui\n",
+    };
+    for (std::string_view task : tasks) {
+        SCOPED_TRACE(task);
+        close();
+        machine_.keyboard->clear();
+        machine_.sound->reset();
+        write_file("HELLO.WAV", ramp_wav(800));
+        // The directions wait for Space before the question.
+        if (task.find('!') != std::string_view::npos) type_keys({keys::space});
+        answer("non");
+        answer("oui");
+        EXPECT_EQ(run_first(task), TaskOutcome::answered_at(2));
+        EXPECT_EQ(played().size(), 1u);
+    }
+}
+
 TEST_F(LessonSoundTest, DelayEndWaitsForTheSoundToEnd) {
     write_file("HELLO.WAV", ramp_wav(16000));  // two seconds
     answer("oui");
