@@ -392,6 +392,10 @@ AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions opt
     return editor.run(answer);
 }
 
+void show_lesson_time_out() {
+    show_time_out();
+}
+
 bool confirm_exit(WindowRecord* window) {
     WindowRecord* box = find_window(kinds::exit_question_box);
     show_window(box);

@@ -7,6 +7,7 @@
 #include "common/machine/machine.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
+#include "player/directives/lesson_settings.h"
 #include "player/directives/sound_prompts.h"
 #include "player/exercise/answer_editor.h"
 #include "player/exercise/task_messages.h"
@@ -52,17 +53,27 @@ private:
     TaskRecord& task_;
     std::uint32_t limit_ms_;
     bool recording_ = false;
+    bool time_expired_ = false;
     machine::SoundClip take_;
 };
 
 std::optional<KeyWord> SpeakingTask::next_key() {
     machine::Machine& machine = machine::the_machine();
     machine::SoundDevice& device = machine::sound_device();
-    while (recording_ && machine.keys.empty()) {
-        if (!device.recording()) return std::nullopt;
+    // With a lesson time limit, or while recording, the keyboard is polled.
+    while ((recording_ || lesson_deadline() != 0) && machine.keys.empty()) {
+        if (lesson_deadline() != 0 && lesson_time_expired()) {
+            time_expired_ = true;
+            return std::nullopt;
+        }
+        if (recording_ && !device.recording()) return std::nullopt;
         machine::present_screen();
         bool more = machine.keyboard->wait_for_keys(machine.keys, recording_poll_ms);
-        if (!more && machine.keys.empty()) return std::nullopt;  // no key can come
+        if (!more && machine.keys.empty()) {
+            // No key can come: a take ends; otherwise the read answers Esc.
+            if (recording_) return std::nullopt;
+            break;
+        }
     }
     return machine::bios_read_key();
 }
@@ -112,8 +123,16 @@ TaskOutcome SpeakingTask::run() {
     WindowRecord* question = find_window(kinds::question_window);
     for (;;) {
         std::optional<KeyWord> key = next_key();
+        if (time_expired_) {
+            if (recording_) finish_recording();
+            stop_sound();
+            show_lesson_time_out();
+            if (session_state().log_answers)
+                capture_answer(text_of(task_.name), "TIME EXPIRED", false);
+            return TaskEnd::time_expired;
+        }
         if (!key) {
-            finish_recording();
+            if (recording_) finish_recording();
             continue;
         }
         if (*key == keys::function_key(8)) {

@@ -6,11 +6,13 @@
 #include <filesystem>
 
 #include "common/machine/charset.h"
+#include "common/machine/clock.h"
 #include "common/machine/keyboard.h"
 #include "common/machine/sound_decoder.h"
 #include "common/machine/speech.h"
 #include "common/records/recording_file.h"
 #include "player/base/session_state.h"
+#include "player/directives/lesson_settings.h"
 #include "player/directives/sound_prompts.h"
 #include "player/exercise/run_task.h"
 #include "player/recorder/capture_list.h"
@@ -210,6 +212,20 @@ TEST_F(LessonSoundTest, EnterBeforeAnyTakeAsksForOne) {
     type_keys({keys::enter});
     EXPECT_EQ(run_first("#1\n? <SPEAK>Say it\n"), TaskOutcome::answered_at(1));
     EXPECT_TRUE(any_screen_has("Record your answer first"));
+}
+
+TEST_F(LessonSoundTest, TheLessonTimeLimitEndsASpeakingTask) {
+    machine_.sound->feed(ramp_clip(machine::recording_rate, machine::recording_rate));
+    TaskRecord* task = open(std::string(header) + "#1\n? <SPEAK 60>Say it\n");
+    ASSERT_NE(task, nullptr);
+    set_lesson_deadline(machine::calendar_time() + 30);
+    type_keys({keys::function_key(8)});
+    wait_ms(40'000);
+    type_keys({keys::enter});  // answers the time-out prompt
+    EXPECT_EQ(run_task(*task), TaskEnd::time_expired);
+    EXPECT_TRUE(any_screen_has("TIME HAS EXPIRED"));
+    EXPECT_EQ(captures(), (std::vector<std::string>{"1:TIME EXPIRED:0"}));
+    EXPECT_FALSE(machine_.sound->recording());
 }
 
 TEST_F(LessonSoundTest, WithoutADeviceASpeakingTaskIsPassedOverUnscored) {
