@@ -35,7 +35,24 @@ std::string tag_text(std::string_view text) {
     return body;
 }
 
+constexpr std::string_view recorded_word = "<RECORDED";
+
 }  // namespace
+
+std::string recorded_response(std::string_view file_name) {
+    std::string response(recorded_word);
+    if (!file_name.empty()) {
+        response += ' ';
+        response += file_name;
+    }
+    response += '>';
+    return response;
+}
+
+bool is_recorded_response(std::string_view response) {
+    return response.starts_with(recorded_word) && response.ends_with('>') &&
+           (response.size() == recorded_word.size() + 1 || response[recorded_word.size()] == ' ');
+}
 
 std::string make_recording_file(const RecordingTags& tags, int rate, int channels,
                                 const std::vector<std::int16_t>& samples) {

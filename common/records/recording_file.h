@@ -17,6 +17,12 @@ namespace tarvo::records {
 inline constexpr std::string_view recordings_directory = "\\tarvo\\spoken";
 inline constexpr std::string_view recording_extension = "WAV";
 
+// The captured response of a speaking task: `<RECORDED name.WAV>`, or
+// `<RECORDED>` when the take could not be kept (or single-lesson mode).
+std::string recorded_response(std::string_view file_name);
+// Whether a captured response is that of a speaking task (never judged).
+bool is_recorded_response(std::string_view response);
+
 struct RecordingTags {
     std::string student_id;
     std::string lesson_path;  // the key of the lesson's records, "\TARVO\C1\VERBS"

@@ -5,6 +5,7 @@
 
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
+#include "common/records/recording_file.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/lesson_settings.h"
@@ -99,12 +100,12 @@ void SpeakingTask::finish_recording() {
 TaskOutcome SpeakingTask::keep() {
     stop_sound();
     const SessionState& session = session_state();
-    std::string captured = "<RECORDED>";
+    std::string captured = records::recorded_response("");
     if (session.recording_on && !session.selected_lesson.empty()) {
         std::optional<std::string> name =
             keep_recording(take_, session.selected_lesson.text(), text_of(task_.name));
         if (name) {
-            captured = "<RECORDED " + *name + ">";
+            captured = records::recorded_response(*name);
         } else {
             message_box(ui_text(UiText::recording_not_kept));
         }

@@ -47,5 +47,22 @@ TEST(RecordingFile, WhatIsNoCompleteRecordingHasNoTags) {
     }
 }
 
+TEST(RecordingFile, TheCapturedResponseNamesTheTake) {
+    EXPECT_EQ(recorded_response("ANNAF104.WAV"), "<RECORDED ANNAF104.WAV>");
+    EXPECT_EQ(recorded_response(""), "<RECORDED>");
+    const std::pair<std::string_view, bool> responses[] = {
+        {"<RECORDED ANNAF104.WAV>", true},
+        {"<RECORDED>", true},
+        {"<RECORDEDX>", false},
+        {"<RECORDED", false},
+        {"recorded", false},
+        {"<GIVEUP>", false},
+        {"<RECORDED x", false},
+    };
+    for (auto [response, recorded] : responses) {
+        EXPECT_EQ(is_recorded_response(response), recorded) << response;
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::records

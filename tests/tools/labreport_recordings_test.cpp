@@ -5,6 +5,7 @@
 
 #include "common/records/recording_file.h"
 #include "tests/tools/tools_fixture.h"
+#include "tools/labreport/analysis.h"
 #include "tools/labreport/lab_data.h"
 #include "tools/labreport/recordings.h"
 
@@ -67,6 +68,26 @@ TEST_F(LabreportRecordingsTest, TakesAreFoundByWhatTheyNameAndLinkedFromThePage)
               std::string::npos)
         << html;
     EXPECT_EQ(recordings_html({}, machine::CharacterSet::cp437), "");
+}
+
+// A speaking task's captured responses name the take: they are counted, and
+// never judged against patterns the task does not have.
+TEST_F(LabreportRecordingsTest, RecordedResponsesAreNeitherUnmatchedNorRejudged) {
+    make_directory("TARVO/CAPTURE/C1");
+    write_dos_text("TARVO/CAPTURE/C1/L1", "#say\n+:AB:<RECORDED AB1F00.WAV>\n+:GH:<RECORDED>\n");
+    Lab tree = read_lab();
+    const Lesson* lesson = nullptr;
+    for (const Lesson& each : tree.lessons) {
+        if (each.path == "\\TARVO\\C1\\L1") lesson = &each;
+    }
+    ASSERT_NE(lesson, nullptr);
+    ScriptJudge judge(lesson->script, player::Edition::general);
+    LessonAnalysis analysis = analyse_lesson(*lesson, tree.students, {}, judge);
+    ASSERT_EQ(analysis.tasks.size(), 1u);
+    EXPECT_EQ(analysis.tasks[0].responses, 2);
+    EXPECT_EQ(analysis.tasks[0].right_responses, 2);
+    EXPECT_TRUE(analysis.tasks[0].unmatched.empty());
+    EXPECT_TRUE(rejudge(*lesson, judge, nullptr).empty());
 }
 
 }  // namespace
