@@ -4,8 +4,6 @@
 
 #include "common/machine/services.h"
 #include "lesson/edition.h"
-#include "lesson/lesson_script.h"
-#include "lesson/task_chain.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/directive_context.h"
@@ -98,16 +96,18 @@ bool make_question_window(const std::string& title) {
 
 }  // namespace
 
-bool open_lesson(std::string_view name) {
+OpenedLesson open_lesson(std::string_view name) {
     SessionState& session = session_state();
     start_lesson_directives();
     std::string script =
         session.single_lesson_mode
             ? session.script_path
             : session.current_drive + session.current_directory + "\\" + std::string(name) + ".LSN";
-    if (!load_script(script)) return false;
-    if (build_task_list(first_task()) != 1) return false;
-    if (script_log_answers()) session.log_answers = true;
+    OpenedLesson opened{Lesson::load(script, {current_edition(), {}})};
+    const Lesson& lesson = opened.lesson;
+    if (!lesson.complete()) return opened;
+    if (build_task_list(lesson.first_task()) != 1) return opened;
+    if (lesson.log_answers()) session.log_answers = true;
 
     clear_time_limit();
     task_message(TaskMessage::load_phrases);
@@ -126,9 +126,10 @@ bool open_lesson(std::string_view name) {
                                machine::screen_columns, cursor_not_placed, true) &&
                  ensure_window(kinds::directions_window, frame_with_title,
                                directions_title().c_str(), 1, 1, 22, 78, cursor_not_placed, true);
-    if (!ready) return false;
+    if (!ready) return opened;
     reset_score_counters();
-    return true;
+    opened.ready = true;
+    return opened;
 }
 
 }  // namespace tarvo::player
