@@ -33,6 +33,8 @@ struct RecorderState {
     // How many names the unique name probe tries: every counter value of a
     // prefix (tests make it smaller to reach the end of the probe quickly).
     std::uint32_t record_name_attempts = record_name_count;
+    // The student whose files these are, given when the session record opens.
+    std::string student_id;
     // 8.3 names in the transaction directory; empty until created.
     std::string transaction_file;
     std::string capture_file;

@@ -89,19 +89,20 @@ std::string read_id(int limit, WindowRecord* window) {
     }
 }
 
-bool sign_in() {
+std::optional<SignedIn> sign_in() {
     WindowRecord* banner = show_banner();
     SessionState& session = session_state();
     for (;;) {
         place_cursor(banner);
-        session.student_id = read_id(student_id_limit, banner);
+        std::string id = read_id(student_id_limit, banner);
+        session.student_id = id;
         machine::hide_cursor();
-        if (session.student_id.empty()) return false;
-        if (std::optional<RollBookEntry> entry = find_in_roll_book(session.student_id)) {
+        if (id.empty()) return std::nullopt;
+        if (std::optional<RollBookEntry> entry = find_in_roll_book(id)) {
             session.student_name = entry->student_name;
             session.lesson_database = entry->class_directory;
             if (entry->log_answers) session.log_answers = true;
-            return true;
+            return SignedIn{std::move(id), std::move(*entry)};
         }
         set_cursor(banner, id_prompt_row(), id_prompt_column);
         erase(banner, EraseMode::to_end_of_line);

@@ -67,9 +67,10 @@ void close_record_at_termination() {
 // session ends here.
 bool open_signed_in_session() {
     SessionState& session = session_state();
-    if (!sign_in()) return false;
+    std::optional<SignedIn> student = sign_in();
+    if (!student) return false;
     machine::ignore_keyboard_break(true);
-    session.recording_on = open_session_record();
+    session.recording_on = open_session_record(student->student_id);
     machine::set_termination_hook(&close_record_at_termination);
     if (!machine::server_check("\\tarvo\\" + session.lesson_database)) {
         panic(ui_text(UiText::lesson_database_missing));
