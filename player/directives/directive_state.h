@@ -9,15 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "player/screen/window_record.h"
+
 namespace tarvo::player {
 
-struct WindowRecord;
 struct TaskRecord;
 
 // Author windows 23 to 36: the slot index is kind - 23.
-inline constexpr int author_window_count = 14;
-inline constexpr int first_author_kind = 23;
-inline constexpr int question_window_index = 13;
+inline constexpr int first_author_kind = kinds::first_author_window;
+inline constexpr int author_window_count = kinds::last_author_window - first_author_kind + 1;
+inline constexpr int question_window_index = kinds::question_window - first_author_kind;
 
 // One text stored for a hidden author window; node and text live in the
 // window's deferred-text pool.

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "lesson/pools.h"
+
 namespace tarvo::player {
 
 // Captured responses and the completed-lessons list live in these pools.
-inline constexpr int capture_pool = 6;
-inline constexpr int completed_lessons_pool = 3;
+inline constexpr Pool capture_pool = Pool::captures;
+inline constexpr Pool completed_lessons_pool = Pool::completed_lessons;
 
 // The completed-lessons list holds this many lesson paths; further ones are
 // not kept (the lesson then simply shows as not completed).

@@ -123,8 +123,12 @@ inline constexpr int first_author_window = 23;
 inline constexpr int last_author_window = 36;
 }  // namespace kinds
 
+// The author windows: the directions, help, D, T and question windows.
+inline constexpr bool is_author_kind(int kind) {
+    return kind >= kinds::first_author_window && kind <= kinds::last_author_window;
+}
 inline bool is_author_window(const WindowRecord& window) {
-    return window.kind >= kinds::first_author_window && window.kind <= kinds::last_author_window;
+    return is_author_kind(window.kind);
 }
 
 }  // namespace tarvo::player
