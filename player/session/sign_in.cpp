@@ -50,8 +50,13 @@ int id_prompt_row() {
 WindowRecord* show_banner() {
     WindowRecord* banner = find_window(kinds::banner);
     if (!banner) {
-        banner = create_window(kinds::banner, frame_none_too, nullptr, 0, 0, 25, 80,
-                               cursor_underline, true);
+        banner = create_window({.kind = kinds::banner,
+                                .frame = Frame::none_too,
+                                .top = 0,
+                                .left = 0,
+                                .height = 25,
+                                .width = 80,
+                                .cursor = CursorStyle::underline});
     }
     if (!banner) return nullptr;
     clear_window(banner);

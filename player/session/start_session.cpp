@@ -34,8 +34,14 @@ std::string exit_question_text() {
 void make_exit_question_box() {
     WindowRecord* box = find_window(kinds::exit_question_box);
     if (!box) {
-        box = create_window(kinds::exit_question_box, frame_plain, nullptr, 10, 27, 3, 26,
-                            cursor_block, false);
+        box = create_window({.kind = kinds::exit_question_box,
+                             .frame = Frame::plain,
+                             .top = 10,
+                             .left = 27,
+                             .height = 3,
+                             .width = 26,
+                             .cursor = CursorStyle::block,
+                             .follow_cursor = false});
     }
     if (!box) return;
     std::string text = exit_question_text();
@@ -84,8 +90,13 @@ void show_menu_windows() {
     if (WindowRecord* banner = find_window(kinds::banner)) destroy_window(banner);
     WindowRecord* menu = find_window(kinds::menu_window);
     if (session.first_pass) {
-        menu = create_window(kinds::menu_window, frame_with_title, nullptr, 0, 0, 23, 80,
-                             cursor_not_placed, true);
+        menu = create_window({.kind = kinds::menu_window,
+                              .frame = Frame::with_title,
+                              .top = 0,
+                              .left = 0,
+                              .height = 23,
+                              .width = 80,
+                              .cursor = CursorStyle::not_placed});
     } else {
         clear_window(menu);
     }
@@ -94,8 +105,13 @@ void show_menu_windows() {
     draw_menu_header();
     WindowRecord* help = find_window(kinds::menu_help_lines);
     if (session.first_pass && !help) {
-        help = create_window(kinds::menu_help_lines, frame_none, nullptr, 23, 0, 2, 80,
-                             cursor_not_placed, true);
+        help = create_window({.kind = kinds::menu_help_lines,
+                              .frame = Frame::none,
+                              .top = 23,
+                              .left = 0,
+                              .height = 2,
+                              .width = 80,
+                              .cursor = CursorStyle::not_placed});
         draw_menu_help();
     }
     show_window(help);

@@ -31,8 +31,13 @@ protected:
     void open_menu(const std::string& directory) {
         signed_in_at(directory);
         session_state().single_lesson_mode = false;
-        WindowRecord* menu = create_window(kinds::menu_window, frame_with_title, nullptr, 0, 0, 23,
-                                           80, cursor_not_placed, true);
+        WindowRecord* menu = create_window({.kind = kinds::menu_window,
+                                            .frame = Frame::with_title,
+                                            .top = 0,
+                                            .left = 0,
+                                            .height = 23,
+                                            .width = 80,
+                                            .cursor = CursorStyle::not_placed});
         show_window(menu);
     }
     const LessonList& scan(const std::string& directory) {
@@ -187,8 +192,13 @@ TEST_F(LessonMenuTest, TheDescriptionComesFromTheScriptsFirstLine) {
 TEST_F(LessonMenuTest, TheHeaderAndHelpLines) {
     open_menu("\\TARVO\\LAB1");
     set_student_name("Ben Hall");
-    WindowRecord* help = create_window(kinds::menu_help_lines, frame_none, nullptr, 23, 0, 2, 80,
-                                       cursor_not_placed, true);
+    WindowRecord* help = create_window({.kind = kinds::menu_help_lines,
+                                        .frame = Frame::none,
+                                        .top = 23,
+                                        .left = 0,
+                                        .height = 2,
+                                        .width = 80,
+                                        .cursor = CursorStyle::not_placed});
     show_window(help);
     draw_menu_header();
     draw_menu_help();
