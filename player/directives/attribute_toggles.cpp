@@ -54,22 +54,22 @@ void flip_attribute(WindowRecord* window, AttributeToggle toggle) {
     }
 }
 
-DirectiveResult handle_bo(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_bo(WindowRecord*& current, ArgumentScanner&) {
     flip_attribute(current, AttributeToggle::bold);
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_ul(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_ul(WindowRecord*& current, ArgumentScanner&) {
     flip_attribute(current, AttributeToggle::underline);
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_re(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_re(WindowRecord*& current, ArgumentScanner&) {
     flip_attribute(current, AttributeToggle::reverse);
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_fl(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_fl(WindowRecord*& current, ArgumentScanner&) {
     flip_attribute(current, AttributeToggle::blink);
     return DirectiveResult::handled;
 }

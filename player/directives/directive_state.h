@@ -70,7 +70,8 @@ struct OutputState {
     bool directive_write_failed = false;
 };
 
-// Where next_arg stands; the text is the caller's.
+// Where the free next_arg stands (handlers have their own scanner); the
+// text is the caller's.
 struct ArgumentScan {
     std::string_view rest;
 };

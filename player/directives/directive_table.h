@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "lesson/directive_syntax.h"
+#include "player/directives/arguments.h"
 
 namespace tarvo::player {
 struct WindowRecord;
@@ -17,10 +18,10 @@ enum class DirectiveResult {
     switched = 3,     // as handled, and the current window is now another one
 };
 
-// A handler receives the current window (which it may replace) and the text
-// from the directive's keyword to the end of the text being written; it reads
-// its arguments with next_arg starting there.
-using DirectiveHandler = DirectiveResult (*)(WindowRecord*& current, std::string_view keyword);
+// A handler receives the current window (which it may replace) and the
+// scanner of its arguments, over the text from the directive's keyword to the
+// end of the text being written.
+using DirectiveHandler = DirectiveResult (*)(WindowRecord*& current, ArgumentScanner& args);
 
 struct DirectiveSlot {
     std::string_view keyword;  // empty: the slot is free and ends every search
