@@ -50,7 +50,7 @@ void flip_attribute(WindowRecord* window, AttributeToggle toggle) {
         std::uint8_t attribute = window->attribute;
         set_attribute(window, flag ? attribute | blink_bit : attribute & ~blink_bit);
     } else {
-        set_attribute(window, colour(flag ? row.on : machine::Attribute::normal_text));
+        set_attribute(window, colour(flag ? row.on : window->plain_text));
     }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/machine/services.h"
 #include "common/machine/video_memory.h"
 
 namespace tarvo::player {
@@ -97,6 +98,8 @@ struct WindowRecord {
     // Set by the directive writer when something visible is written.
     bool has_content = false;
     std::uint8_t attribute = 0;
+    // The colour the attribute toggles and an escape reset go back to.
+    machine::Attribute plain_text = machine::Attribute::normal_text;
     std::unique_ptr<LinePage> lines;
     // The window's kind number, which is also the pool of its line cells.
     int kind = 0;

@@ -27,6 +27,19 @@ std::vector<std::string> names_of(const LessonList& list) {
 
 class LessonMenuTest : public testing::SessionFixture {
 protected:
+    // The menu's help lines, shown, as the session start makes them.
+    static WindowRecord* show_help_lines() {
+        WindowRecord* help = create_window({.kind = kinds::menu_help_lines,
+                                            .frame = Frame::none,
+                                            .top = 23,
+                                            .left = 0,
+                                            .height = 2,
+                                            .width = 80,
+                                            .cursor = CursorStyle::not_placed});
+        show_window(help);
+        return help;
+    }
+
     // The menu windows of a signed-in session whose menu shows `directory`.
     void open_menu(const std::string& directory) {
         signed_in_at(directory);
@@ -192,14 +205,7 @@ TEST_F(LessonMenuTest, TheDescriptionComesFromTheScriptsFirstLine) {
 TEST_F(LessonMenuTest, TheHeaderAndHelpLines) {
     open_menu("\\TARVO\\LAB1");
     set_student_name("Ben Hall");
-    WindowRecord* help = create_window({.kind = kinds::menu_help_lines,
-                                        .frame = Frame::none,
-                                        .top = 23,
-                                        .left = 0,
-                                        .height = 2,
-                                        .width = 80,
-                                        .cursor = CursorStyle::not_placed});
-    show_window(help);
+    show_help_lines();
     draw_menu_header();
     draw_menu_help();
     // "Hello, Ben Hall, and welcome to TARVO." is 38 wide: (78 - 38) / 2 = 20.
@@ -212,6 +218,20 @@ TEST_F(LessonMenuTest, TheHeaderAndHelpLines) {
     EXPECT_EQ(region(24, 0, 1, 74),
               "    More choices in highlighted directories  │ Make selection with <─┘ key");
     EXPECT_EQ(attribute_at(23, 10), colour(Attribute::passive_border));
+}
+
+TEST_F(LessonMenuTest, TheHelpLinesBoldWordGoesBackToThePassiveColour) {
+    open_menu("\\TARVO\\LAB1");
+    WindowRecord* help = show_help_lines();
+    std::uint8_t normal = colour(Attribute::normal_text);
+    draw_menu_help();
+    // "    More choices in highlighted " is 32 wide; "directories" is bold.
+    EXPECT_EQ(region(24, 32, 1, 11), "directories");
+    EXPECT_EQ(attribute_at(24, 31), colour(Attribute::passive_border));
+    EXPECT_EQ(attribute_at(24, 32), colour(Attribute::bold_text));
+    EXPECT_EQ(attribute_at(24, 43), colour(Attribute::passive_border));
+    EXPECT_EQ(colour(Attribute::normal_text), normal);
+    EXPECT_EQ(help->attribute, normal);  // later text in the window is normal again
 }
 
 TEST_F(LessonMenuTest, OnlyADisplayWithTheColourMenuOffersF2) {
