@@ -105,13 +105,7 @@ void show_menu_windows() {
     draw_menu_header();
     WindowRecord* help = find_window(kinds::menu_help_lines);
     if (session.first_pass && !help) {
-        help = create_window({.kind = kinds::menu_help_lines,
-                              .frame = Frame::none,
-                              .top = 23,
-                              .left = 0,
-                              .height = 2,
-                              .width = 80,
-                              .cursor = CursorStyle::not_placed});
+        help = create_window(menu_help_lines_window);
         draw_menu_help();
     }
     show_window(help);

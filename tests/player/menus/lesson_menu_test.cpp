@@ -29,13 +29,7 @@ class LessonMenuTest : public testing::SessionFixture {
 protected:
     // The menu's help lines, shown, as the session start makes them.
     static WindowRecord* show_help_lines() {
-        WindowRecord* help = create_window({.kind = kinds::menu_help_lines,
-                                            .frame = Frame::none,
-                                            .top = 23,
-                                            .left = 0,
-                                            .height = 2,
-                                            .width = 80,
-                                            .cursor = CursorStyle::not_placed});
+        WindowRecord* help = create_window(menu_help_lines_window);
         show_window(help);
         return help;
     }
