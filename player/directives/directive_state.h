@@ -126,6 +126,9 @@ struct DirectiveState {
     DirectiveContext context;
 };
 
+// One per run: the directive writer's output state lives as long as the
+// screen it writes to, and lesson texts reach it from every module that puts
+// text (handlers are given their argument scanner; the rest stays here).
 DirectiveState& directive_state();
 // Back to the state of program start (for tests; pools are not touched).
 void reset_directive_state();

@@ -56,6 +56,8 @@ struct RecorderState {
     int completed_count = 0;
 };
 
+// One per run: the session's files outlive every lesson and are closed by a
+// signal handler too, which can reach nothing else.
 RecorderState& recorder_state();
 
 // Back to the state of program start: no files, no captures (pool 6
