@@ -30,8 +30,9 @@ class Lesson {
 public:
     // No lesson: no tasks.
     Lesson() = default;
-    static Lesson load(std::string_view dos_path, const LessonLoadOptions& options);
-    static Lesson from_bytes(std::string_view bytes, const LessonLoadOptions& options);
+    [[nodiscard]] static Lesson load(std::string_view dos_path, const LessonLoadOptions& options);
+    [[nodiscard]] static Lesson from_bytes(std::string_view bytes,
+                                           const LessonLoadOptions& options);
 
     Lesson(Lesson&& other) noexcept;
     Lesson& operator=(Lesson&& other) noexcept;

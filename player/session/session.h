@@ -30,7 +30,7 @@ struct OpenedLesson {
     Lesson lesson;
     bool ready = false;
 };
-OpenedLesson open_lesson(std::string_view name);
+[[nodiscard]] OpenedLesson open_lesson(std::string_view name);
 // Runs the lesson: whether it was completed successfully.
 bool run_lesson(std::string_view name);
 
