@@ -1,7 +1,7 @@
 #pragma once
 // The lesson's task chain: every task of the script in file order, followed
-// by the taskbase tasks in the order they were loaded. Owned by the content
-// module; the task list walks it to find tasks by name.
+// by the taskbase tasks in the order they were loaded. Held for the loaded
+// Lesson (lesson.h); the task list walks it to find tasks by name.
 
 #include "lesson/pools.h"
 #include "lesson/task_record.h"
