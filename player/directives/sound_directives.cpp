@@ -25,7 +25,7 @@ bool defer_in_hidden_window(const WindowRecord* current) {
     return true;
 }
 
-// The text from the scan's place to the directive's `>`, blanks around it
+// The text after the voice to the directive's `>`, blanks around it
 // removed.
 std::string rest_of_directive(std::string_view keyword) {
     std::size_t end = keyword.find('>');
@@ -53,28 +53,28 @@ void play_or_note(const machine::DecodedSound& sound) {
 
 }  // namespace
 
-DirectiveResult handle_play(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_play(WindowRecord*& current, ArgumentScanner& args) {
     if (defer_in_hidden_window(current)) return DirectiveResult::defer;
-    next_arg(keyword);
-    std::string file = next_arg();
+    args.first();
+    std::string file = args.next();
     if (file.empty()) return DirectiveResult::not_handled;
     play_or_note(load_sound_prompt(file));
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_say(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_say(WindowRecord*& current, ArgumentScanner& args) {
     if (defer_in_hidden_window(current)) return DirectiveResult::defer;
-    next_arg(keyword);
-    std::string voice = next_arg();
-    std::string text = rest_of_directive(keyword);
+    args.first();
+    std::string voice = args.next();
+    std::string text = rest_of_directive(args.text());
     if (voice.empty() || text.empty()) return DirectiveResult::not_handled;
     play_or_note(speak_prompt(voice, text));
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_speak(WindowRecord*&, std::string_view keyword) {
-    next_arg(keyword);
-    std::string token = next_arg();
+DirectiveResult handle_speak(WindowRecord*&, ArgumentScanner& args) {
+    args.first();
+    std::string token = args.next();
     int seconds = default_speaking_seconds;
     if (!token.empty() && is_digit(token[0])) seconds = leading_number(token);
     if (seconds < 1) seconds = 1;

@@ -102,8 +102,8 @@ TaskOutcome SpeakingTask::keep() {
     const SessionState& session = session_state();
     std::string captured = records::recorded_response("");
     if (session.recording_on && !session.selected_lesson.empty()) {
-        std::optional<std::string> name =
-            keep_recording(take_, session.selected_lesson.text(), text_of(task_.name));
+        std::optional<std::string> name = keep_recording(
+            take_, session.student_id, session.selected_lesson.text(), text_of(task_.name));
         if (name) {
             captured = records::recorded_response(*name);
         } else {

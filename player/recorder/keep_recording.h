@@ -13,7 +13,8 @@ namespace tarvo::player {
 
 // The file's name in \tarvo\spoken, or none when it could not be written
 // whole (a part that was written is removed).
-std::optional<std::string> keep_recording(const machine::SoundClip& take, std::string_view lesson,
+std::optional<std::string> keep_recording(const machine::SoundClip& take,
+                                          std::string_view student_id, std::string_view lesson,
                                           std::string_view task_name);
 
 }  // namespace tarvo::player
