@@ -19,12 +19,6 @@ namespace {
 constexpr int default_speaking_seconds = 30;
 constexpr int longest_speaking_seconds = 300;
 
-bool defer_in_hidden_window(const WindowRecord* current) {
-    if (!is_hidden_author_window(current)) return false;
-    directive_state().output.deferred_mask |= window_bit(current);
-    return true;
-}
-
 // The text after the voice to the directive's `>`, blanks around it
 // removed.
 std::string rest_of_directive(std::string_view keyword) {

@@ -21,13 +21,6 @@ OutputState& output() {
     return directive_state().output;
 }
 
-// Marks a hidden author window's text as deferred from here on.
-bool defer_in_hidden_window(const WindowRecord* current) {
-    if (!is_hidden_author_window(current)) return false;
-    output().deferred_mask |= window_bit(current);
-    return true;
-}
-
 struct DelayTime {
     int seconds = 0;
     int hundredths = 0;
