@@ -13,10 +13,6 @@ namespace tarvo::tools {
 
 namespace capupdate {
 
-void print_system_error(std::ostream& err, std::string_view prefix, machine::DosError error) {
-    err << prefix << machine::dos_error_text(error) << '\n';
-}
-
 namespace {
 
 // The count of capture files per pass: a positive decimal number.
@@ -91,9 +87,9 @@ bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
 
 int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     using namespace capupdate;
-    CaptureUpdate run{out, err, true,
-                      0,   {},  machine::DosDirectory::open(records::transaction_directory),
-                      {},  0,   false};
+    CaptureUpdate run{.out = out,
+                      .err = err,
+                      .transact = machine::DosDirectory::open(records::transaction_directory)};
     if (!arguments.empty()) {
         run.single_pass = false;
         if (!read_files_per_pass(arguments[0], run.files_per_pass)) {

@@ -9,6 +9,7 @@
 #include "common/machine/dos_error.h"
 #include "common/machine/dos_files.h"
 #include "common/records/claimed_files.h"
+#include "common/records/tool_messages.h"
 #include "tools/capupdate/capture_pass.h"
 
 namespace tarvo::tools::capupdate {
@@ -19,12 +20,12 @@ struct CaptureUpdate {
     bool single_pass = true;
     std::size_t files_per_pass = 0;
     // Capture files this run reported and left in place; later passes pass them by.
-    std::set<std::string> left_in_place;
+    std::set<std::string> left_in_place{};
     // The transaction directory, resolved once for the run.
-    machine::DosDirectory transact;
+    machine::DosDirectory transact{};
     // Batch mode: the capture files listed at the first pass, and the next
     // one to read. Files a player leaves meanwhile wait for the next run.
-    std::vector<records::ClaimedInput> listed;
+    std::vector<records::ClaimedInput> listed{};
     std::size_t next_listed = 0;
     bool have_listed = false;
 };
@@ -73,7 +74,6 @@ void print_replace_failure(std::ostream& err, const std::string& temporary,
                            const std::string& target, machine::ReplaceStep step,
                            machine::DosError error);
 
-// "<prefix><system error text>\n".
-void print_system_error(std::ostream& err, std::string_view prefix, machine::DosError error);
+using records::print_system_error;
 
 }  // namespace tarvo::tools::capupdate

@@ -10,17 +10,16 @@ void print_replace_failure(std::ostream& err, const std::string& temporary,
                            machine::DosError error) {
     switch (step) {
         case machine::ReplaceStep::flush_file:
-            print_system_error(err, "delete_files: cannot flush file " + temporary + ": ", error);
+            print_system_error(err, "delete_files: cannot flush file " + temporary, error);
             break;
         case machine::ReplaceStep::flush_directory:
             // The rename was done; its directory entry may not be on the disk.
-            print_system_error(err, "delete_files: cannot flush the directory of " + target + ": ",
-                               error);
+            print_system_error(err, "delete_files: cannot flush the directory of " + target, error);
             break;
         case machine::ReplaceStep::none:
         case machine::ReplaceStep::rename:
-            print_system_error(
-                err, "delete_files: cannot rename files " + temporary + " " + target + ": ", error);
+            print_system_error(err, "delete_files: cannot rename files " + temporary + " " + target,
+                               error);
             break;
     }
 }

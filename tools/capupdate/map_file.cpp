@@ -13,7 +13,7 @@ bool map_file(CaptureUpdate& run, const CaptureLesson& lesson, std::vector<Chain
     // Read as the player reads it, so UTF-8 task names match the captured ones.
     machine::DosFile script = machine::DosFile::open_person_text(path, &error);
     if (!script) {
-        print_system_error(run.err, "map_file: Cannot open " + path + ": ", error);
+        print_system_error(run.err, "map_file: Cannot open " + path, error);
         return false;
     }
     chain.clear();

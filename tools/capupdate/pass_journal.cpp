@@ -76,16 +76,14 @@ bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
                 run.err << "delete_files: " << path << " kept: not the file the pass read\n";
                 break;
             case records::InputStep::failed:
-                print_system_error(run.err, "delete_files: cannot delete file " + path + ": ",
-                                   error);
+                print_system_error(run.err, "delete_files: cannot delete file " + path, error);
                 deleted = false;
                 break;
         }
     }
     if (DosError error = run.transact.sync(); error != DosError::none) {
         print_system_error(
-            run.err,
-            "delete_files: cannot flush " + std::string(records::transaction_directory) + ": ",
+            run.err, "delete_files: cannot flush " + std::string(records::transaction_directory),
             error);
         return false;
     }
@@ -96,8 +94,7 @@ bool remove_journal(CaptureUpdate& run) {
     DosError error = records::remove_journal(run.transact, records::capupdate_journal_name);
     if (error == DosError::none) return true;
     print_system_error(
-        run.err,
-        "delete_files: cannot remove " + std::string(records::capupdate_journal_path) + ": ",
+        run.err, "delete_files: cannot remove " + std::string(records::capupdate_journal_path),
         error);
     return false;
 }
@@ -138,8 +135,7 @@ bool commit_pass(CaptureUpdate& run, const CapturePass& pass) {
         error != DosError::none) {
         // Nothing is replaced or deleted: the next run merges the pass again.
         print_system_error(
-            run.err,
-            "delete_files: cannot write " + std::string(records::capupdate_journal_path) + ": ",
+            run.err, "delete_files: cannot write " + std::string(records::capupdate_journal_path),
             error);
         return false;
     }
@@ -154,8 +150,7 @@ bool finish_stopped_pass(CaptureUpdate& run) {
         case records::JournalRead::absent: return true;
         case records::JournalRead::broken:
             print_system_error(
-                run.err,
-                "finish_pass: cannot read " + std::string(records::capupdate_journal_path) + ": ",
+                run.err, "finish_pass: cannot read " + std::string(records::capupdate_journal_path),
                 error == DosError::none ? DosError::access_denied : error);
             return false;
         case records::JournalRead::read: break;

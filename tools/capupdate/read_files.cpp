@@ -54,14 +54,13 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
     // Under the file's lock: an append a player began before the claim ends first.
     if (!transact.read_whole_file_locked(read_as, bytes, &error)) {
         pass.file_bytes.pop_back();
-        print_system_error(run.err, "Cannot open file " + path + ": ", error);
+        print_system_error(run.err, "Cannot open file " + path, error);
         return false;
     }
     records::DosTextLines file(bytes);
     std::string_view line;
     if (!file.next(line)) {
-        print_system_error(run.err, "read_files: no uid in " + name + ": ",
-                           machine::DosError::none);
+        print_system_error(run.err, "read_files: no uid in " + name, machine::DosError::none);
         pass.file_bytes.pop_back();
         return false;
     }
@@ -129,11 +128,10 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
         if (!run.single_pass) {
             if (machine::DosError error = records::claim(run.transact, input);
                 error != machine::DosError::none) {
-                print_system_error(
-                    run.err,
-                    "read_files: cannot claim " +
-                        records::path_in(records::transaction_directory, input.name) + ": ",
-                    error);
+                print_system_error(run.err,
+                                   "read_files: cannot claim " +
+                                       records::path_in(records::transaction_directory, input.name),
+                                   error);
                 run.left_in_place.insert(input.name);
                 if (!machine::is_device_failure(error)) continue;
                 more_files = false;

@@ -40,22 +40,21 @@ bool update_file(CaptureUpdate& run, CaptureLesson& lesson, const std::vector<Ch
     } else if (error != DosError::file_not_found && error != DosError::path_not_found) {
         // An old file that exists but cannot be read is never replaced: its
         // responses would be lost.
-        print_system_error(run.err, "update_file: cannot read file " + capture_path + ": ", error);
+        print_system_error(run.err, "update_file: cannot read file " + capture_path, error);
         return true;
     }
 
     std::string temporary = records::temporary_path(capture_path);
     DosFile output = DosFile::open(temporary, OpenMode::write, &error);
     if (!output) {
-        print_system_error(run.err, "update_file: cannot open file " + temporary + ": ", error);
+        print_system_error(run.err, "update_file: cannot open file " + temporary, error);
         return false;
     }
     std::string text;
     merge_lesson_capture(chain, old, lesson, ids, text);
     // Flushed now: the journal may name it only once it is on the disk.
     if (!output.write(text) || !output.sync() || !output.close()) {
-        print_system_error(run.err, "update_file: cannot write file " + temporary + ": ",
-                           output.error());
+        print_system_error(run.err, "update_file: cannot write file " + temporary, output.error());
         return false;
     }
     lesson.temporary_written = true;

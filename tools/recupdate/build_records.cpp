@@ -97,17 +97,21 @@ bool build_records(RecordsUpdate& run) {
 
 void sort_transactions(RecordsUpdate& run) {
     run.out << "Sorting transaction records.\n";
-    // Stable: the files of one student keep the order of the directory search.
-    std::stable_sort(
-        run.entries.begin(), run.entries.end(),
-        [](const TransactionEntry& a, const TransactionEntry& b) { return a.id < b.id; });
+    // A student's files in the order of their sessions, whatever their
+    // unique names (which wrap and change their digit count); sessions of one
+    // login time keep the order of the directory search.
+    std::stable_sort(run.entries.begin(), run.entries.end(),
+                     [](const TransactionEntry& a, const TransactionEntry& b) {
+                         if (a.id != b.id) return a.id < b.id;
+                         return a.login_time < b.login_time;
+                     });
     run.groups.clear();
     for (std::size_t first = 0; first < run.entries.size();) {
         std::size_t end = first + 1;
         while (end < run.entries.size() && run.entries[end].id == run.entries[first].id) ++end;
         bool has_record_name = records::is_single_file_name(run.entries[first].id);
         run.groups.push_back(
-            StudentGroup{first, end, has_record_name, false, machine::DosError::none});
+            StudentGroup{.first = first, .end = end, .has_record_name = has_record_name});
         first = end;
     }
 }

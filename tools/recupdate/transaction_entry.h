@@ -11,6 +11,7 @@
 #include "common/machine/dos_directory.h"
 #include "common/machine/dos_error.h"
 #include "common/records/student_record.h"
+#include "common/records/tool_messages.h"
 
 namespace tarvo::tools::recupdate {
 
@@ -107,17 +108,18 @@ inline constexpr std::string_view recupdate_journal_title = "TARVO RECUPDATE JOU
 struct RecordsUpdate {
     std::ostream& out;
     std::ostream& err;
-    std::unordered_map<std::string, std::string> class_of_id;  // the roll book, first line of an id
-    std::vector<TransactionEntry> entries;
-    std::vector<StudentGroup> groups;
-    RemainingSteps remaining;
+    std::unordered_map<std::string, std::string>
+        class_of_id{};  // the roll book, first line of an id
+    std::vector<TransactionEntry> entries{};
+    std::vector<StudentGroup> groups{};
+    RemainingSteps remaining{};
     // A full disk or an I/O error: the run stops before any transaction
     // file goes, and the next run merges them all again.
     bool device_failed = false;
     // Each directory resolved once; every file of the run is reached by name.
-    machine::DosDirectory transact;
-    machine::DosDirectory records;
-    machine::DosDirectory errors;
+    machine::DosDirectory transact{};
+    machine::DosDirectory records{};
+    machine::DosDirectory errors{};
 
     void set_problem(const StudentGroup& group, std::uint16_t bit) {
         for (std::size_t i = group.first; i < group.end; ++i) entries[i].problems |= bit;
@@ -148,7 +150,6 @@ bool carry_out_inputs(RecordsUpdate& run, bool verify);
 // Appends the report; false (reported) when it cannot be written.
 bool append_report(RecordsUpdate& run);
 
-// "<prefix>: <system error text>\n", the form of the C library's perror.
-void print_system_error(std::ostream& err, std::string_view prefix, machine::DosError error);
+using records::print_system_error;
 
 }  // namespace tarvo::tools::recupdate
