@@ -203,14 +203,18 @@ TEST_F(CapupdateTest, FilesThatCannotBeReadAreReportedAndLeftInPlace) {
     testing::ToolRun result = run({"1"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
-              "read_files: no uid in E.CAP: No error\n"
+              "read_files: no uid in E.CAP: the file has no id line, moved to "
+              "\\tarvo\\records\\errors\\E.CAP\n"
               "Cannot open file \\tarvo\\transact\\FIFO.CAP: Access denied\n"
               "Cannot open file \\tarvo\\transact\\LINK.CAP: Access denied\n");
     EXPECT_EQ(lesson_capture(), "#T1\n+:SA:a\n");
     EXPECT_FALSE(exists("TARVO/TRANSACT/A.CAP"));
-    for (std::string_view kept : {"FIFO.CAP", "LINK.CAP", "E.CAP"}) {
+    for (std::string_view kept : {"FIFO.CAP", "LINK.CAP"}) {
         EXPECT_TRUE(exists("TARVO/TRANSACT/" + std::string(kept))) << kept;
     }
+    // A file without an id line holds no answer: it is set aside.
+    EXPECT_FALSE(exists("TARVO/TRANSACT/E.CAP"));
+    EXPECT_EQ(read_file("TARVO/RECORDS/ERRORS/E.CAP"), "");
     EXPECT_EQ(read_dos_text("TARVO/C1/L1.LSN"), lesson_one_script);
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -81,6 +82,40 @@ TEST_F(RecupdateTest, TwoFilesOfOneStudentAreMergedInDirectoryOrder) {
 // A run claims each transaction file whose session has not logged out
 // (`.REC` to `.RCK`) before it merges it. Files a stopped run claimed are merged, reported and
 // moved under their players' names; a player's file whose claimed name is still taken waits.
+// The player names a session's file by its login time (the low 16 bits in
+// hexadecimal): names wrap and change their digit count, so a later session
+// may have the name that sorts first. The entries still go oldest first.
+TEST_F(RecupdateTest, AStudentsFilesAreMergedInTheOrderOfTheirSessions) {
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> logins;  // in the order the sessions were
+    };
+    const Case cases[] = {
+        {"the counter wraps", {0x6553fff0, 0x65540010}},
+        {"one more digit", {0x65530fff, 0x65531000}},
+        {"hours apart", {0x6553f000, 0x65547080, 0x6554f100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(host_path("TARVO/RECORDS/AB"));
+        std::string expected = "\\TARVO\\C1\\L1";
+        for (std::size_t i = 0; i < c.logins.size(); ++i) {
+            std::int64_t login = c.logins[i];
+            char name[16];
+            std::snprintf(name, sizeof name, "AB%x.REC", static_cast<unsigned>(login & 0xffff));
+            std::string lesson = std::to_string(login + 60) + ",8" + std::to_string(i) + "/10";
+            transaction(name, "AB\n" + std::to_string(login) + "\n" + std::to_string(login + 60) +
+                                  ":\\TARVO\\C1\\L1:8" + std::to_string(i) + "/10\n" +
+                                  std::to_string(login + 120) + "\n");
+            expected += ":" + lesson;
+        }
+        testing::ToolRun result = run();
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(record("AB"), expected + "\n");
+    }
+}
+
 TEST_F(RecupdateTest, FilesClaimedByAStoppedRunAreMergedUnderTheirPlayersNames) {
     std::string stopped = "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n";
     std::string no_class = "ZZ\n1700000000\n1700000600:\\TARVO\\C1\\L2:3/10\n1700000900\n";

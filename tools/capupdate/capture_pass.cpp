@@ -58,7 +58,7 @@ void sort_all_responses(std::vector<CaptureLesson>& lessons) {
 std::size_t CapturePass::lesson(std::string_view lesson_path) {
     auto [found, added] =
         lesson_of_key.try_emplace(machine::to_upper_ascii(lesson_path), lessons.size());
-    if (added) lessons.push_back(CaptureLesson{std::string(lesson_path), {}, {}, false, false});
+    if (added) lessons.push_back(CaptureLesson{.lesson_path = std::string(lesson_path)});
     return found->second;
 }
 

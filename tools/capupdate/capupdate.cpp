@@ -8,6 +8,7 @@
 #include "common/machine/dos_files.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
+#include "tools/capupdate/merged_marks.h"
 
 namespace tarvo::tools {
 
@@ -26,44 +27,37 @@ bool read_files_per_pass(const std::string& argument, std::size_t& count) {
     return failure == std::errc() && stop == end && count > 0;
 }
 
-// An existing lesson capture file that cannot be read is never replaced.
-bool old_file_unreadable(const CaptureLesson& lesson) {
-    machine::DosError error = machine::DosError::none;
-    machine::DosFile file = machine::DosFile::open(records::lesson_capture_path(lesson.lesson_path),
-                                                   machine::OpenMode::read, &error);
-    return !file && error != machine::DosError::file_not_found &&
-           error != machine::DosError::path_not_found;
-}
-
-// Batch mode: a capture file with answers to a lesson that cannot be updated
-// stays whole for a later run, so none of its answers goes anywhere now; else
-// its other lessons would hold them when the later run merges it again.
-void keep_files_of_unreadable_lessons(CapturePass& pass) {
-    std::vector<bool> unreadable(pass.lessons.size(), false);
-    for (std::size_t i = 0; i < pass.lessons.size(); ++i) {
-        const CaptureLesson& lesson = pass.lessons[i];
-        unreadable[i] =
-            records::is_lesson_path_under_tarvo(lesson.lesson_path) && old_file_unreadable(lesson);
-    }
-    std::vector<bool> kept_id(pass.ids.size(), false);
-    bool any = false;
-    for (std::size_t f = 0; f < pass.files.size(); ++f) {
-        for (std::size_t lesson : pass.files[f].lessons) {
-            if (unreadable[lesson]) pass.files[f].kept = true;
+// The files with answers to a refused lesson stay, and the lessons that
+// were updated mark each file that stays as merged.
+LessonStep mark_kept_files(CaptureUpdate& run, CapturePass& pass) {
+    std::vector<std::set<std::string>> added(pass.lessons.size());
+    for (CaptureFileRead& file : pass.files) {
+        for (std::size_t lesson : file.lessons)
+            file.kept = file.kept || pass.lessons[lesson].refused;
+        if (run.single_pass) file.kept = true;
+        if (!file.kept) continue;
+        for (std::size_t lesson : file.lessons) {
+            if (pass.lessons[lesson].temporary_written)
+                added[lesson].insert(merged_mark(file.name, file.fingerprint));
         }
-        kept_id[f] = pass.files[f].kept;  // one id per file read, in the same order
-        any = any || pass.files[f].kept;
     }
-    if (!any) return;
-    for (CaptureLesson& lesson : pass.lessons) {
-        for (CaptureTask& task : lesson.tasks)
-            std::erase_if(task.responses, [&](const Response& r) { return kept_id[r.id]; });
+    for (std::size_t i = 0; i < pass.lessons.size(); ++i) {
+        if (added[i].empty()) continue;
+        if (LessonStep step = update_marks(run, pass.lessons[i], added[i]);
+            step != LessonStep::done) {
+            // Without its marks the lesson is not replaced either.
+            pass.lessons[i].temporary_written = false;
+            pass.lessons[i].refused = true;
+            if (step == LessonStep::stop) return step;
+            run.incomplete = true;
+        }
     }
+    return LessonStep::done;
 }
 
-// False when the run must stop.
+// False when the run must stop. A lesson that cannot be updated is reported
+// and refused; the others go on.
 bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
-    if (!run.single_pass) keep_files_of_unreadable_lessons(pass);
     std::vector<ChainLink> chain;
     for (CaptureLesson& lesson : pass.lessons) {
         // Lesson paths come from files every student can write: only a
@@ -75,10 +69,18 @@ bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
             continue;
         }
         run.out << lesson.lesson_path << '\n';
-        if (!map_file(run, lesson, chain)) return false;
-        if (!update_file(run, lesson, chain, pass.ids)) return false;
+        LessonStep step = map_file(run, lesson, chain);
+        // A script that cannot be opened stops the lesson's update: the
+        // run ends with status 1, once the other lessons are merged.
+        if (step == LessonStep::refused) {
+            run.incomplete = true;
+            lesson.script_missing = true;
+        }
+        if (step == LessonStep::done) step = update_file(run, lesson, chain, pass.ids);
+        if (step == LessonStep::stop) return false;
+        lesson.refused = step == LessonStep::refused;
     }
-    return true;
+    return mark_kept_files(run, pass) != LessonStep::stop;
 }
 
 }  // namespace
@@ -98,6 +100,7 @@ int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, 
             return 1;
         }
     }
+    run.errors = machine::DosDirectory::open(records::errors_directory);
     if (!finish_stopped_pass(run)) return 1;
     bool more_files = true;
     while (more_files) {
@@ -109,12 +112,9 @@ int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, 
             if (!run.single_pass) release_claims(run, pass);
             return 1;
         }
-        if (run.single_pass) {
-            delete_files(run, pass);
-        } else if (!commit_pass(run, pass)) {
-            return 1;
-        }
+        if (!commit_pass(run, pass)) return 1;
     }
+    if (run.incomplete) return 1;
     out << "Capture update completed!\n";
     out.flush();
     return 0;

@@ -2,10 +2,13 @@
 // capture files deleted only after the journal naming them is on the disk,
 // and a run that finds a journal finishes it first. So every captured
 // response is merged exactly once, whatever stops a run.
+#include <algorithm>
+
 #include "common/machine/dos_files.h"
 #include "common/records/journal.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
+#include "tools/capupdate/merged_marks.h"
 
 namespace tarvo::tools::capupdate {
 
@@ -28,42 +31,63 @@ bool is_lesson_capture_path(std::string_view path) {
                                                std::string(path.substr(directory.size())));
 }
 
+bool is_marks_path(std::string_view path) {
+    return path.ends_with(marks_extension) &&
+           is_lesson_capture_path(path.substr(0, path.size() - marks_extension.size()));
+}
+
 PassSteps steps_of(CaptureUpdate& run, const CapturePass& pass) {
     PassSteps steps;
     for (const CaptureLesson& lesson : pass.lessons) {
-        if (lesson.temporary_written)
-            steps.replaced.push_back(records::lesson_capture_path(lesson.lesson_path));
+        if (!lesson.temporary_written) continue;
+        std::string target = records::lesson_capture_path(lesson.lesson_path);
+        steps.replaced.push_back(target);
+        // Right after its lesson capture file, and only with it.
+        if (lesson.marks_written) steps.replaced.push_back(marks_path(target));
     }
     for (const CaptureFileRead& file : pass.files) {
         if (file.kept) {
-            run.err << "delete_files: " << file.name
-                    << " kept: not all of its answers were merged\n";
+            if (run.single_pass) continue;  // a single pass leaves every file
+            bool told = std::all_of(file.lessons.begin(), file.lessons.end(), [&](std::size_t i) {
+                return !pass.lessons[i].refused || pass.lessons[i].script_missing;
+            });
+            if (!told) {
+                run.err << "delete_files: " << file.name
+                        << " kept: not all of its answers were merged\n";
+            }
             run.left_in_place.insert(file.name);
             release(run, file.name, file.read_as);
             continue;
         }
         steps.inputs.push_back(PassSteps::Input{file.read_as, file.fingerprint});
+        run.present.erase(file.name);
     }
     return steps;
 }
 
 // Replaces every lesson capture file whose temporary file is still there (a
 // finishing run finds the ones already renamed gone), then deletes the
-// capture files. False when a step failed: the journal stays.
+// capture files. A replacement that fails is reported and its temporary
+// file stays (so does its marks file: the lesson takes the file's answers
+// when it is merged again). False when a full disk or an I/O error stops a
+// step: the journal stays for the next run.
 bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
-    bool replaced = true;
+    bool device_failed = false;
+    std::string failed_target;
     for (const std::string& target : steps.replaced) {
+        if (!failed_target.empty() && target == marks_path(failed_target)) continue;
         std::string temporary = records::temporary_path(target);
         if (!machine::file_exists(temporary)) continue;
         machine::ReplaceStep step = machine::ReplaceStep::none;
         if (DosError error = machine::replace_file(temporary, target, &step);
             error != DosError::none) {
             print_replace_failure(run.err, temporary, target, step, error);
-            replaced = false;
+            device_failed = device_failed || machine::is_device_failure(error);
+            if (step != machine::ReplaceStep::flush_directory) failed_target = target;
         }
     }
     // The capture files stay until every response of theirs is in place.
-    if (!replaced) return false;
+    if (device_failed) return false;
     bool deleted = true;
     for (const PassSteps::Input& input : steps.inputs) {
         std::string path = records::path_in(records::transaction_directory, input.name);
@@ -77,10 +101,13 @@ bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
                 break;
             case records::InputStep::failed:
                 print_system_error(run.err, "delete_files: cannot delete file " + path, error);
-                deleted = false;
+                // A file that cannot be deleted would be merged again: only a
+                // passing fault (a full disk, an I/O error) keeps the journal.
+                deleted = deleted && !machine::is_device_failure(error);
                 break;
         }
     }
+    if (steps.inputs.empty()) return deleted;
     if (DosError error = run.transact.sync(); error != DosError::none) {
         print_system_error(
             run.err, "delete_files: cannot flush " + std::string(records::transaction_directory),
@@ -115,7 +142,8 @@ bool read_journal_steps(const std::vector<std::string>& lines, PassSteps& steps)
     steps = {};
     for (const std::string& line : lines) {
         records::JournalStep step = records::split_journal_step(line);
-        if (step.word == replace_word && is_lesson_capture_path(step.argument)) {
+        if (step.word == replace_word &&
+            (is_lesson_capture_path(step.argument) || is_marks_path(step.argument))) {
             steps.replaced.emplace_back(step.argument);
             continue;
         }
