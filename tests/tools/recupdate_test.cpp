@@ -496,3 +496,37 @@ TEST_F(RecupdateTest, AJournalThatIsNotWholeStopsTheRunAndTouchesNothing) {
 
 }  // namespace
 }  // namespace tarvo::tools
+
+namespace tarvo::tools {
+namespace {
+
+// An error log that cannot be written stops nothing: three nights in a row
+// each night's files are merged once, the failure is reported each night,
+// and no journal is left to hold the next night back. An empty transaction
+// file among them goes to the errors directory.
+TEST_F(RecupdateTest, AnErrorLogThatCannotBeWrittenNeverStallsLaterNights) {
+    fs::remove(host_path("TARVO/RECORDS/ERRORS/ERROR.LOG"));
+    make_directory("TARVO/RECORDS/ERRORS/ERROR.LOG");  // cannot be opened, even by root
+    transaction("EMPTY1.REC", "");
+    std::string expected = "\\TARVO\\C1\\L1";
+    for (int night = 1; night <= 3; ++night) {
+        SCOPED_TRACE("night " + std::to_string(night));
+        std::string time = std::to_string(1700000000 + night * 86400);
+        // The student's session never logged out: it is reported in the log.
+        transaction(
+            "AB" + std::to_string(night) + ".REC",
+            "AB\n" + time + "\n" + time + ":\\TARVO\\C1\\L1:" + std::to_string(night) + "/10\n");
+        expected += ":" + time + "," + std::to_string(night) + "/10";
+        testing::ToolRun result = run();
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "record_errors - cannot open error.log: Access denied\n");
+        EXPECT_EQ(record("AB"), expected + "\n");
+        EXPECT_FALSE(exists("TARVO/TRANSACT/RECUPDAT.JNL"));
+        EXPECT_FALSE(exists("TARVO/TRANSACT/AB" + std::to_string(night) + ".REC"));
+    }
+    EXPECT_FALSE(exists("TARVO/TRANSACT/EMPTY1.REC"));
+    EXPECT_EQ(read_file("TARVO/RECORDS/ERRORS/EMPTY1.REC"), "");
+}
+
+}  // namespace
+}  // namespace tarvo::tools

@@ -42,7 +42,14 @@ LessonStep mark_kept_files(CaptureUpdate& run, CapturePass& pass) {
         }
     }
     for (std::size_t i = 0; i < pass.lessons.size(); ++i) {
-        if (added[i].empty()) continue;
+        // A lesson capture file rewritten takes its marks along: they belong
+        // to the file they were written with.
+        CaptureLesson& lesson = pass.lessons[i];
+        if (!lesson.temporary_written) continue;
+        if (added[i].empty() &&
+            run.marks_of(records::lesson_capture_path(lesson.lesson_path)).empty()) {
+            continue;
+        }
         if (LessonStep step = update_marks(run, pass.lessons[i], added[i]);
             step != LessonStep::done) {
             // Without its marks the lesson is not replaced either.

@@ -66,7 +66,8 @@ LessonStep update_file(CaptureUpdate& run, CaptureLesson& lesson,
     std::vector<OldSection> old;
     DosError error = DosError::none;
     DosFile old_file = DosFile::open(capture_path, OpenMode::read, &error);
-    if (old_file) {
+    bool had_old = static_cast<bool>(old_file);
+    if (had_old) {
         read_old_sections(old_file, old);
         old_file.close();
     } else if (error != DosError::file_not_found && error != DosError::path_not_found) {
@@ -75,7 +76,7 @@ LessonStep update_file(CaptureUpdate& run, CaptureLesson& lesson,
         print_system_error(run.err, "update_file: cannot read file " + capture_path, error);
         return machine::is_device_failure(error) ? LessonStep::stop : LessonStep::refused;
     }
-    if (old_file && !replaceable(run, capture_path)) return LessonStep::refused;
+    if (had_old && !replaceable(run, capture_path)) return LessonStep::refused;
     std::string text;
     merge_lesson_capture(chain, old, lesson, ids, text);
     LessonStep step = write_temporary(run, records::temporary_path(capture_path), text);

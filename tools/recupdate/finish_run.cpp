@@ -141,14 +141,16 @@ bool append_report(RecordsUpdate& run) {
         log = machine::DosFile::open(records::error_log_path, machine::OpenMode::write, &error);
     if (!log) {
         print_system_error(run.err, "record_errors - cannot open error.log", error);
-        return false;
+        // Only a passing fault keeps the report for the next run; an error
+        // log that cannot be written ends the step, and later runs go on.
+        return !machine::is_device_failure(error);
     }
     // A report a stopped run appended in part (or whole) is cut off first,
     // so that it stands in the log exactly once.
     if (!log.truncate(steps.log_size) || !records::write_dos_text(log, steps.report) ||
         !log.sync() || !log.close()) {
         print_system_error(run.err, "record_errors - cannot write error.log", log.error());
-        return false;
+        return !machine::is_device_failure(log.error());
     }
     if (!existed) {
         if (error = machine::sync_directory(records::errors_directory); error != DosError::none) {

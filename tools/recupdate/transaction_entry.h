@@ -147,7 +147,10 @@ bool read_journal_steps(const std::vector<std::string>& lines, RemainingSteps& s
 // Deletes and moves the transaction files; with `verify`, only the very
 // files the stopped run read. False when the directories cannot be flushed.
 bool carry_out_inputs(RecordsUpdate& run, bool verify);
-// Appends the report; false (reported) when it cannot be written.
+// Appends the report; false (reported) when a full disk or an I/O error
+// keeps it for the next run. An error log that cannot be opened or written
+// for any other reason is reported and the report given up: it never holds
+// the later runs back.
 bool append_report(RecordsUpdate& run);
 
 using records::print_system_error;
