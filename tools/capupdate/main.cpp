@@ -1,4 +1,5 @@
 #include "common/host/tool_start.h"
+#include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
         "exit status: 0 after a complete run, 1 when the run stopped early,\n"
         "2 for a malformed command line.\n",
         machine::OptionStyle::double_dash,
-        {}};
+        {},
+        {std::string(records::transaction_directory), std::string(records::capture_directory)}};
     return machine::start_tool(argc, argv, program,
                                [](const machine::ParsedCommandLine& command_line) {
                                    return tools::run_capupdate(command_line.arguments);
