@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <limits>
+#include <memory>
 
 #include "common/machine/dos_files.h"
 #include "common/records/record_paths.h"
@@ -62,11 +63,13 @@ LessonStep mark_kept_files(CaptureUpdate& run, CapturePass& pass) {
     return LessonStep::done;
 }
 
-// False when the run must stop. A lesson that cannot be updated is reported
-// and refused; the others go on.
+// The lessons the pass met, each with the steps of its update: its script
+// read (once), its responses merged with the passes' before. False when the
+// run must stop. A lesson that cannot be updated is reported and refused;
+// the others go on.
 bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
-    std::vector<ChainLink> chain;
-    for (CaptureLesson& lesson : pass.lessons) {
+    for (std::size_t index : pass.pass_lessons) {
+        CaptureLesson& lesson = pass.lessons[index];
         // Lesson paths come from files every student can write: only a
         // lesson under \TARVO may name a script to read and a file to write.
         if (!records::is_lesson_path_under_tarvo(lesson.lesson_path)) {
@@ -76,19 +79,37 @@ bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
             continue;
         }
         run.out << lesson.lesson_path << '\n';
-        LessonStep step = map_file(run, lesson, chain);
+        LessonStep step = map_file(run, lesson);
+        if (step == LessonStep::stop) return false;
         // A script that cannot be opened stops the lesson's update: the
         // run ends with status 1, once the other lessons are merged.
         if (step == LessonStep::refused) {
             run.incomplete = true;
             lesson.script_missing = true;
+            lesson.refused = true;
+            continue;
         }
-        if (step == LessonStep::done) step = update_file(run, lesson, chain, pass.ids);
+        run.out << "\tUpdating file.\n";
+    }
+    return true;
+}
+
+// Writes the temporary file of every lesson the passes met. False when the
+// run must stop.
+bool write_lessons(CaptureUpdate& run, CapturePass& pass) {
+    prepare_responses(pass);
+    for (CaptureLesson& lesson : pass.lessons) {
+        if (lesson.done || lesson.refused) continue;
+        LessonStep step = update_file(run, lesson, pass.ids);
         if (step == LessonStep::stop) return false;
         lesson.refused = step == LessonStep::refused;
     }
     return mark_kept_files(run, pass) != LessonStep::stop;
 }
+
+// The passes read so far are written when they hold this many bytes of
+// capture files (or a pass's N files, if more), or when no file is left.
+constexpr std::uint64_t bytes_per_write = 64u << 20;
 
 }  // namespace
 
@@ -110,16 +131,20 @@ int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, 
     run.errors = machine::DosDirectory::open(records::errors_directory);
     if (!finish_stopped_pass(run)) return 1;
     bool more_files = true;
+    auto passes = std::make_unique<CapturePass>();
     while (more_files) {
-        CapturePass pass;
+        CapturePass& pass = *passes;
         ReadResult read = read_files(run, pass, more_files);
         if (read == ReadResult::no_files) return 1;
-        // A pass that stops leaves its capture files as they were.
-        if (read == ReadResult::stopped || !update_lessons(run, pass)) {
+        // Passes that stop leave their capture files as they were.
+        if (read == ReadResult::stopped || !update_lessons(run, pass) ||
+            ((!more_files || pass.bytes_read >= bytes_per_write) && !write_lessons(run, pass))) {
             if (!run.single_pass) release_claims(run, pass);
             return 1;
         }
+        if (more_files && pass.bytes_read < bytes_per_write) continue;
         if (!commit_pass(run, pass)) return 1;
+        passes = std::make_unique<CapturePass>();
     }
     if (run.incomplete) return 1;
     out << "Capture update completed!\n";

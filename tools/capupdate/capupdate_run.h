@@ -45,17 +45,20 @@ struct CaptureUpdate {
 // stopped: a capture file could not be claimed for a full disk or an I/O error.
 enum class ReadResult { no_files, read, stopped };
 
-// Reads the pass's capture files; `more_files` tells whether files are left for another pass.
+// Reads the next pass's capture files into `pass`; `more_files` tells
+// whether files are left for another pass.
 ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files);
+// Puts the responses read in their order: by answer, the later first.
+void prepare_responses(CapturePass& pass);
 // What became of one lesson's step: done, the lesson refused for this pass
 // (reported; the files with answers to it stay), or the run must stop (a
 // full disk or an I/O error).
 enum class LessonStep { done, refused, stop };
-// Reads the script's task lines.
-LessonStep map_file(CaptureUpdate& run, const CaptureLesson& lesson, std::vector<ChainLink>& chain);
+// Reads the script's task lines into the lesson's chain (once).
+LessonStep map_file(CaptureUpdate& run, CaptureLesson& lesson);
 // Writes the new lesson capture file as its temporary file.
 LessonStep update_file(CaptureUpdate& run, CaptureLesson& lesson,
-                       const std::vector<ChainLink>& chain, const std::vector<std::string>& ids);
+                       const std::vector<std::string>& ids);
 // Writes the lesson's marks beside its temporary file: the old ones of files
 // still present and `added`.
 LessonStep update_marks(CaptureUpdate& run, CaptureLesson& lesson,

@@ -62,14 +62,17 @@ void set_aside_empty_file(CaptureUpdate& run, const records::ClaimedInput& input
     release(run, input.name, input.claimed);
 }
 
-// Its sessions' order: the pass's responses arrive file by file in the
+// The sessions' order: each pass's responses arrive file by file in the
 // order of the sessions, whatever the files' names, so that of equal answers
 // the later one goes first.
 void order_by_session(CapturePass& pass) {
     std::vector<std::size_t> order(pass.files.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return pass.files[a].session_time < pass.files[b].session_time;
+        const CaptureFileRead& x = pass.files[a];
+        const CaptureFileRead& y = pass.files[b];
+        if (x.pass_number != y.pass_number) return x.pass_number < y.pass_number;
+        return x.session_time < y.session_time;
     });
     std::vector<std::uint64_t> rank(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
@@ -114,7 +117,9 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
     CaptureFileRead read{.name = name,
                          .read_as = read_as,
                          .fingerprint = records::content_fingerprint(bytes),
-                         .first_arrival = pass.arrivals};
+                         .first_arrival = pass.arrivals,
+                         .pass_number = pass.passes};
+    pass.bytes_read += bytes.size();
     std::string mark = merged_mark(name, read.fingerprint);
     CaptureLesson* lesson = nullptr;
     std::size_t lesson_index = 0;
@@ -176,7 +181,10 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
     }
     std::vector<records::ClaimedInput>& names = run.listed;
     std::size_t& next = run.next_listed;
-    for (; next < names.size() && (run.single_pass || pass.files.size() < run.files_per_pass);
+    pass.next_pass();
+    std::size_t first_file = pass.files.size();
+    for (; next < names.size() &&
+           (run.single_pass || pass.files.size() - first_file < run.files_per_pass);
          ++next) {
         records::ClaimedInput& input = names[next];
         run.out << '\t' << input.name << '\n';
@@ -200,9 +208,12 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
         }
     }
     more_files = next < names.size();
+    return ReadResult::read;
+}
+
+void prepare_responses(CapturePass& pass) {
     order_by_session(pass);
     sort_all_responses(pass.lessons);
-    return ReadResult::read;
 }
 
 }  // namespace tarvo::tools::capupdate

@@ -60,8 +60,7 @@ LessonStep write_temporary(CaptureUpdate& run, const std::string& temporary,
 }  // namespace
 
 LessonStep update_file(CaptureUpdate& run, CaptureLesson& lesson,
-                       const std::vector<ChainLink>& chain, const std::vector<std::string>& ids) {
-    run.out << "\tUpdating file.\n";
+                       const std::vector<std::string>& ids) {
     std::string capture_path = records::lesson_capture_path(lesson.lesson_path);
     std::vector<OldSection> old;
     DosError error = DosError::none;
@@ -78,7 +77,7 @@ LessonStep update_file(CaptureUpdate& run, CaptureLesson& lesson,
     }
     if (had_old && !replaceable(run, capture_path)) return LessonStep::refused;
     std::string text;
-    merge_lesson_capture(chain, old, lesson, ids, text);
+    merge_lesson_capture(lesson.chain, old, lesson, ids, text);
     LessonStep step = write_temporary(run, records::temporary_path(capture_path), text);
     lesson.temporary_written = step == LessonStep::done;
     lesson.written_fingerprint = records::content_fingerprint(text);
