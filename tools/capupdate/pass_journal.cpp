@@ -6,6 +6,7 @@
 
 #include "common/machine/dos_files.h"
 #include "common/records/journal.h"
+#include "common/records/journal_runner.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
 #include "tools/capupdate/merged_marks.h"
@@ -16,6 +17,9 @@ namespace {
 
 using machine::DosError;
 
+constexpr records::ToolJournal capupdate_journal{records::capupdate_journal_name,
+                                                 records::capupdate_journal_path,
+                                                 capupdate_journal_title, "capupdate", ": "};
 constexpr std::string_view replace_word = "replace";
 constexpr std::string_view delete_word = "delete";
 
@@ -117,15 +121,6 @@ bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
     return deleted;
 }
 
-bool remove_journal(CaptureUpdate& run) {
-    DosError error = records::remove_journal(run.transact, records::capupdate_journal_name);
-    if (error == DosError::none) return true;
-    print_system_error(
-        run.err, "delete_files: cannot remove " + std::string(records::capupdate_journal_path),
-        error);
-    return false;
-}
-
 }  // namespace
 
 std::vector<std::string> journal_steps(const PassSteps& steps) {
@@ -158,39 +153,21 @@ bool read_journal_steps(const std::vector<std::string>& lines, PassSteps& steps)
 
 bool commit_pass(CaptureUpdate& run, const CapturePass& pass) {
     PassSteps steps = steps_of(run, pass);
-    if (DosError error = records::write_journal(run.transact, records::capupdate_journal_name,
-                                                capupdate_journal_title, journal_steps(steps));
-        error != DosError::none) {
-        // Nothing is replaced or deleted: the next run merges the pass again.
-        print_system_error(
-            run.err, "delete_files: cannot write " + std::string(records::capupdate_journal_path),
-            error);
-        return false;
-    }
-    return carry_out(run, steps, false) && remove_journal(run);
+    // Nothing is replaced or deleted before the journal is written: the
+    // next run merges the pass again if it cannot be.
+    return records::write_tool_journal(run.transact, capupdate_journal, "delete_files",
+                                       journal_steps(steps), run.err) &&
+           carry_out(run, steps, false) &&
+           records::remove_tool_journal(run.transact, capupdate_journal, "delete_files", run.err);
 }
 
 bool finish_stopped_pass(CaptureUpdate& run) {
-    std::vector<std::string> lines;
-    DosError error = DosError::none;
-    switch (records::read_journal(run.transact, records::capupdate_journal_name,
-                                  capupdate_journal_title, lines, error)) {
-        case records::JournalRead::absent: return true;
-        case records::JournalRead::broken:
-            print_system_error(
-                run.err, "finish_pass: cannot read " + std::string(records::capupdate_journal_path),
-                error == DosError::none ? DosError::access_denied : error);
-            return false;
-        case records::JournalRead::read: break;
-    }
     PassSteps steps;
-    if (!read_journal_steps(lines, steps)) {
-        run.err << "finish_pass: " << records::capupdate_journal_path
-                << " is not a journal of capupdate\n";
-        return false;
-    }
-    run.out << "Finishing the pass that stopped.\n";
-    return carry_out(run, steps, true) && remove_journal(run);
+    return records::finish_journal(
+        run.transact, capupdate_journal, "finish_pass", "Finishing the pass that stopped.\n",
+        run.out, run.err,
+        [&](const std::vector<std::string>& lines) { return read_journal_steps(lines, steps); },
+        [&] { return carry_out(run, steps, true); });
 }
 
 }  // namespace tarvo::tools::capupdate

@@ -92,15 +92,9 @@ bool delete_files(RecordsUpdate& run) {
             InputFile{entry.claimed_name, entry.goes_to_errors(), entry.fingerprint});
     remaining.log_size = error_log_size();
     remaining.report = error_report(run);
-    if (DosError error = records::write_journal(run.transact, records::recupdate_journal_name,
-                                                recupdate_journal_title, journal_steps(remaining));
-        error != DosError::none) {
-        print_system_error(
-            run.err, "delete_files - cannot write " + std::string(records::recupdate_journal_path),
-            error);
-        return false;
-    }
-    return carry_out_inputs(run, false);
+    return records::write_tool_journal(run.transact, recupdate_journal, "delete_files",
+                                       journal_steps(remaining), run.err) &&
+           carry_out_inputs(run, false);
 }
 
 }  // namespace tarvo::tools::recupdate

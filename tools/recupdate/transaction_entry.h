@@ -10,6 +10,8 @@
 
 #include "common/machine/dos_directory.h"
 #include "common/machine/dos_error.h"
+#include "common/records/journal.h"
+#include "common/records/journal_runner.h"
 #include "common/records/student_record.h"
 #include "common/records/tool_messages.h"
 
@@ -103,6 +105,9 @@ struct RemainingSteps {
 };
 
 inline constexpr std::string_view recupdate_journal_title = "TARVO RECUPDATE JOURNAL";
+inline constexpr records::ToolJournal recupdate_journal{
+    records::recupdate_journal_name, records::recupdate_journal_path, recupdate_journal_title,
+    "recupdate", " - "};
 
 // The state of one run.
 struct RecordsUpdate {
