@@ -87,11 +87,20 @@ bool delete_files(RecordsUpdate& run) {
     // The records are in place: what is left goes to the journal first, so
     // that a stopped run is finished by the next one, its report included.
     RemainingSteps& remaining = run.remaining;
-    for (const TransactionEntry& entry : run.entries)
-        remaining.inputs.push_back(
-            InputFile{entry.claimed_name, entry.goes_to_errors(), entry.fingerprint});
     remaining.log_size = error_log_size();
     remaining.report = error_report(run);
+    // What the run read is done with: only the inputs' steps are left.
+    std::vector<TransactionLesson>().swap(run.lessons);
+    std::vector<std::string>().swap(run.lesson_paths);
+    std::unordered_map<std::string, std::uint32_t>().swap(run.lesson_path_index);
+    std::unordered_set<std::string>().swap(run.ids_with_class);
+    remaining.inputs.reserve(run.entries.size());
+    for (TransactionEntry& entry : run.entries) {
+        remaining.inputs.push_back(
+            InputFile{entry.claimed_name(), entry.goes_to_errors(), std::move(entry.fingerprint)});
+    }
+    std::vector<TransactionEntry>().swap(run.entries);
+    std::vector<StudentGroup>().swap(run.groups);
     return records::write_tool_journal(run.transact, recupdate_journal, "delete_files",
                                        journal_steps(remaining), run.err) &&
            carry_out_inputs(run, false);

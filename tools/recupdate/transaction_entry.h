@@ -6,10 +6,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/machine/dos_directory.h"
 #include "common/machine/dos_error.h"
+#include "common/records/claimed_files.h"
 #include "common/records/journal.h"
 #include "common/records/journal_runner.h"
 #include "common/records/student_record.h"
@@ -56,22 +58,25 @@ inline constexpr ProblemLine problem_lines[] = {
     {record_not_writable, "Cannot access the permanent student record.\n"},
 };
 
+// A lesson line of a transaction file; its lesson path is one of the run's
+// (RecordsUpdate::lesson_paths), held once however many files name it.
 struct TransactionLesson {
-    std::string lesson_path;
+    std::uint32_t lesson_path = 0;
     records::RecordEntry result;
 };
 
+// Kept small: a run holds one for each transaction file.
 struct TransactionEntry {
     std::string file_name;  // as the directory search returned it
     std::string id;         // line 1
-    std::string class_code;
     std::int64_t login_time = 0;
-    std::int64_t logout_time = 0;            // 0 when absent
-    std::vector<TransactionLesson> lessons;  // score of at least 1, in file order
+    std::int64_t logout_time = 0;  // 0 when absent
+    // Its lessons with a score of at least 1, in file order: in RecordsUpdate::lessons.
+    std::uint32_t first_lesson = 0;
+    std::uint32_t lesson_count = 0;
     std::uint16_t problems = 0;
-    std::string fingerprint;   // of the bytes read, for a finishing run
-    std::string claimed_name;  // its name in the directory: claimed (claimed_files.h) or not
-    bool claimed = false;
+    std::string fingerprint;  // of the bytes read, for a finishing run
+    bool claimed = false;     // it has its claimed name (claimed_files.h)
     // Its last line is its logout line: the session is over, no player
     // writes the file again, and it is merged without a claim.
     bool finished = false;
@@ -79,6 +84,11 @@ struct TransactionEntry {
 
     // A missing logout alone is a normal outcome: the file is merged and deleted.
     bool goes_to_errors() const { return (problems & ~no_logout_time) != 0; }
+    // Its name in the directory.
+    std::string claimed_name() const {
+        return claimed ? records::with_extension(file_name, records::claimed_transaction_extension)
+                       : file_name;
+    }
 };
 
 // The transaction files of one student, adjacent after the sort.
@@ -113,9 +123,11 @@ inline constexpr records::ToolJournal recupdate_journal{
 struct RecordsUpdate {
     std::ostream& out;
     std::ostream& err;
-    std::unordered_map<std::string, std::string>
-        class_of_id{};  // the roll book, first line of an id
+    std::unordered_set<std::string> ids_with_class{};  // the roll book's usable lines
     std::vector<TransactionEntry> entries{};
+    std::vector<TransactionLesson> lessons{};  // of every entry, entry after entry
+    std::vector<std::string> lesson_paths{};
+    std::unordered_map<std::string, std::uint32_t> lesson_path_index{};
     std::vector<StudentGroup> groups{};
     RemainingSteps remaining{};
     // A full disk or an I/O error: the run stops before any transaction
@@ -126,6 +138,13 @@ struct RecordsUpdate {
     machine::DosDirectory records{};
     machine::DosDirectory errors{};
 
+    // The index of a lesson path in lesson_paths.
+    std::uint32_t lesson_path(std::string_view path) {
+        auto [found, added] = lesson_path_index.try_emplace(
+            std::string(path), static_cast<std::uint32_t>(lesson_paths.size()));
+        if (added) lesson_paths.emplace_back(path);
+        return found->second;
+    }
     void set_problem(const StudentGroup& group, std::uint16_t bit) {
         for (std::size_t i = group.first; i < group.end; ++i) entries[i].problems |= bit;
     }
