@@ -8,6 +8,9 @@
 # commands of one size run interleaved, REPEAT times each (default 5), and
 # each figure is the median; the growth exponent is given between sizes.
 # A second build (BEFORE=DIR, its bin/ holding older binaries) runs beside.
+# recupdate is timed up to REC_MAX transaction files and its system calls
+# counted up to STRACE_MAX (strace slows it tenfold); its peak memory is
+# measured at every size.
 #
 #   bench/merge_tools.sh [BUILD_DIR]     SIZES="10000 100000 1000000" BEFORE=...
 set -euo pipefail
@@ -17,6 +20,8 @@ bin=$(cd "$build/bin" && pwd)
 before=${BEFORE:+$(cd "$BEFORE/bin" && pwd)}
 sizes=${SIZES:-10000 100000 1000000}
 repeat=${REPEAT:-5}
+rec_max=${REC_MAX:-1000000}
+strace_max=${STRACE_MAX:-100000}
 for tool in recupdate capupdate; do
   [[ -x $bin/$tool ]] || { echo "no $bin/$tool" >&2; exit 1; }
 done
@@ -66,11 +71,11 @@ generate() {
 }
 
 # fresh LAB KEPT [KIND]: LAB becomes a copy of KEPT made of real files; with
-# KIND "cap" without the transaction files (capupdate runs after recupdate).
+# KIND "cap" of KEPT-cap, the tree without the transaction files (capupdate
+# runs after recupdate).
 fresh() {
   rm -rf "$1"
-  cp -r "$2" "$1"
-  if [[ ${3:-} == cap ]]; then find "$1/TARVO/TRANSACT" -name '*.REC' -delete; fi
+  if [[ ${3:-} == cap ]]; then cp -r "$2-cap" "$1"; else cp -r "$2" "$1"; fi
   sync -f "$1" 2> /dev/null || true
 }
 
@@ -92,9 +97,11 @@ sort_lines() { LC_ALL=C sort --parallel=1 "$work/responses" -o /dev/null; }
 
 # The commands of a size: "name|prepare|command".
 commands() {
-  echo "cat+rm|rec|cat_and_rm"
-  echo "recupdate|rec|$bin/recupdate"
-  [[ -n $before ]] && echo "recupdate (before)|rec|$before/recupdate"
+  if ((size <= rec_max)); then
+    echo "cat+rm|rec|cat_and_rm"
+    echo "recupdate|rec|$bin/recupdate"
+    [[ -n $before ]] && echo "recupdate (before)|rec|$before/recupdate"
+  fi
   echo "sort|none|sort_lines"
   echo "capupdate|cap|$bin/capupdate"
   echo "capupdate 3|cap|$bin/capupdate 3"
@@ -115,6 +122,8 @@ for size in $sizes; do
   lab=$work/lab
   echo "Generating $size transaction files ..." >&2
   generate "$kept" "$size"
+  cp -r "$kept" "$kept-cap"
+  find "$kept-cap/TARVO/TRANSACT" -name '*.REC' -delete
   find "$kept/TARVO/TRANSACT" -name '*.CAP' -print0 | xargs -0 cat | grep '^T' > "$work/responses"
   echo "  $(wc -l < "$work/responses") responses; load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
   mapfile -t rows < <(commands)
@@ -135,13 +144,13 @@ for size in $sizes; do
   for tool in "$bin" ${before:+"$before"}; do
     fresh "$lab" "$kept" rec
     peak[$size,$tool]=$(cd "$lab" && /usr/bin/time -f %M "$tool/recupdate" 2>&1 > /dev/null | tail -1)
-    if command -v strace > /dev/null; then
+    if ((size <= strace_max)) && command -v strace > /dev/null; then
       fresh "$lab" "$kept" rec
       total=$(cd "$lab" && strace -f -c -o "$work/calls" "$tool/recupdate" > /dev/null 2>&1; awk '$NF == "total" { print $(NF-2) }' "$work/calls")
       calls[$size,$tool]=$(echo "scale=2; ${total:-0} / $size" | bc)
     fi
   done
-  rm -rf "$kept" "$lab"
+  rm -rf "$kept" "$kept-cap" "$lab"
 done
 
 echo
