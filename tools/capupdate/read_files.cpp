@@ -155,7 +155,16 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
 }  // namespace
 
 void release(CaptureUpdate& run, const std::string& name, const std::string& claimed) {
-    run.transact.rename_within(claimed, name);
+    machine::DosError error = run.transact.rename_within(claimed, name);
+    // A file that keeps its claimed name (its name was taken meanwhile, or a
+    // fault) is taken by the next run all the same; only a fault is told.
+    if (machine::is_device_failure(error)) {
+        print_system_error(
+            run.err,
+            "read_files: " + records::path_in(records::transaction_directory, claimed) +
+                " keeps its claimed name",
+            error);
+    }
 }
 
 void release_claims(CaptureUpdate& run, const CapturePass& pass) {
