@@ -2,9 +2,6 @@
 // and the lessons and files that must not be trusted.
 #include "tools/capupdate/capupdate.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -371,24 +368,11 @@ TEST_F(CapupdateNightsTest, ALessonWhoseScriptIsGoneWaitsWithItsAnswers) {
     EXPECT_FALSE(exists("TARVO/TRANSACT/MIX.CAP"));
 }
 
-// Sets or clears the immutable flag; false where the file system or the
-// user cannot.
-bool set_immutable(const std::string& path, bool on) {
-    int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return done;
-}
-
 TEST_F(CapupdateNightsTest, ALessonCaptureFileThatCannotBeReplacedHoldsBackOnlyItsLesson) {
     write_dos_text("TARVO/C1/L2.LSN", "#T1\n?q\n+a\n");
     write_dos_text("TARVO/CAPTURE/C1/L2", "#T1\n+:OLD:kept as it is\n");
     std::string locked = host_path("TARVO/CAPTURE/C1/L2");
-    bool immutable = set_immutable(locked, true);
+    bool immutable = testing::set_immutable(locked, true);
     if (!immutable) {
         ::chmod(locked.c_str(), 0444);
         if (::access(locked.c_str(), W_OK) == 0) GTEST_SKIP() << "cannot make a file unwritable";
@@ -408,7 +392,7 @@ TEST_F(CapupdateNightsTest, ALessonCaptureFileThatCannotBeReplacedHoldsBackOnlyI
         EXPECT_TRUE(exists("TARVO/TRANSACT/MIX.CAP"));
         EXPECT_FALSE(exists("TARVO/TRANSACT/CAPUPDAT.JNL"));
     }
-    if (immutable) set_immutable(locked, false);
+    if (immutable) testing::set_immutable(locked, false);
 }
 
 // A single pass leaves its files: a player's empty file is reported each

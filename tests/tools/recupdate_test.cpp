@@ -425,6 +425,29 @@ TEST(StudentRecordLinesTest, ALineWithoutEntriesIsTheLessonsLine) {
     EXPECT_EQ(record.dos_text(), "\\A:1,2/3\r\n");
 }
 
+// A transaction file that cannot be deleted stays and is read again each
+// night: its lessons are in the record once, and the failure is told.
+TEST_F(RecupdateTest, ATransactionFileThatCannotBeDeletedIsNeverCountedTwice) {
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
+    std::string stuck = host_path("TARVO/TRANSACT/AB1.REC");
+    if (!testing::set_immutable(stuck, true)) GTEST_SKIP() << "no immutable files here";
+    for (int night = 1; night <= 3; ++night) {
+        SCOPED_TRACE("night " + std::to_string(night));
+        std::string time = std::to_string(1700000000 + night * 86400);
+        transaction("CD" + std::to_string(night) + ".REC",
+                    "CD\n" + time + "\n" + time + ":\\TARVO\\C1\\L1:50/10\n" + time + "\n");
+        testing::ToolRun result = run();
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err,
+                  "delete_files - cannot delete \\tarvo\\transact\\AB1.REC: Access denied\n");
+        EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1700000100,80/10\n");
+        EXPECT_FALSE(exists("TARVO/TRANSACT/CD" + std::to_string(night) + ".REC"));
+        EXPECT_FALSE(exists("TARVO/TRANSACT/RECUPDAT.JNL"));
+    }
+    EXPECT_EQ(record("CD"), "\\TARVO\\C1\\L1:1700086400,50/10:1700172800,50/10:1700259200,50/10\n");
+    testing::set_immutable(stuck, false);
+}
+
 }  // namespace
 }  // namespace tarvo::tools
 
