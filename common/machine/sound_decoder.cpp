@@ -96,6 +96,14 @@ DecodedSound decode_sound(std::string_view bytes) {
 }
 
 DecodedSound decode_sound_file(std::string_view dos_path) {
+    // Ten minutes of CD sound as WAV is about 100 MB; anything much larger
+    // is refused before it is read.
+    constexpr std::uint64_t largest_file = 256ULL << 20;
+    std::uint64_t size = 0;
+    DosFile file = DosFile::open(dos_path, OpenMode::read);
+    if (file && file.size(size) && size > largest_file) {
+        return {{}, std::string(dos_path) + " is too large for a sound"};
+    }
     std::string bytes;
     if (!read_whole_file(dos_path, bytes)) return {{}, "cannot read " + std::string(dos_path)};
     return decode_sound(bytes);
