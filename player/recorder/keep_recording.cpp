@@ -29,6 +29,7 @@ std::optional<std::string> keep_recording(const machine::SoundClip& take,
         machine::remove_file(path);
         return std::nullopt;
     }
+    machine::sync_directory(directory);
     // The name as the directory holds it: DOS names are upper case.
     return machine::to_upper_ascii(created->name);
 }
