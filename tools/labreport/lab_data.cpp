@@ -2,13 +2,14 @@
 #include "tools/labreport/lab_data.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <string_view>
 
+#include "common/machine/dos_directory.h"
 #include "common/machine/dos_files.h"
 #include "common/machine/dos_names.h"
 #include "common/machine/find_file.h"
+#include "common/machine/person_text.h"
 #include "common/records/classes_file.h"
 #include "common/records/dos_text.h"
 #include "common/records/lesson_capture_file.h"
@@ -18,7 +19,11 @@
 #include "common/records/task_name.h"
 #include "player/base/panic.h"
 #include "player/content/lesson_script.h"
+#include "player/content/script_lines.h"
 #include "player/content/task_chain.h"
+#include "player/directives/arguments.h"
+#include "player/directives/directive_table.h"
+#include "tools/labreport/pass_mark.h"
 
 namespace tarvo::tools::labreport {
 
@@ -121,10 +126,24 @@ std::vector<ClassEntry> read_classes() {
     return classes;
 }
 
-void read_best_results(Student& student) {
-    if (!records::is_single_file_name(student.id)) return;
+// The permanent records there are: one listing of the records directory,
+// so a student without a record costs no lookup. Upper-case name -> name.
+std::map<std::string, std::string> record_names() {
+    std::map<std::string, std::string> names;
+    for (const auto& entry : list_directory(std::string(records::records_directory), "*.*", 0))
+        names.emplace(machine::to_upper_ascii(entry.name), entry.name);
+    return names;
+}
+
+// `records` is the records directory, resolved once for every student.
+void read_best_results(machine::DosDirectory& records,
+                       const std::map<std::string, std::string>& names, Student& student) {
+    if (!records || !records::is_single_file_name(student.id)) return;
+    auto listed = names.find(machine::to_upper_ascii(student.id));
+    if (listed == names.end()) return;
     std::string text;
-    if (!read_text_file(records::student_record_path(student.id), text)) return;
+    machine::DosFile file = records.open_file(listed->second, machine::OpenMode::read);
+    if (!file || !records::read_dos_text(file, text)) return;
     for_each_line(text, [&](std::string_view line) {
         auto best = records::read_best_score(line);
         if (!best) return;
@@ -143,6 +162,26 @@ std::vector<AnswerPattern> patterns_of(const player::AnswerEntry* entry) {
     return patterns;
 }
 
+// The lesson menu's title of a script: its first line when that begins
+// with `C`, without the `C` and the blanks around the rest.
+std::string title_of(std::string_view text) {
+    std::string_view line = text.substr(0, text.find('\n'));
+    if (line.empty() || line[0] != 'C') return "";
+    return std::string(player::trim(line.substr(1)));
+}
+
+std::string question_of(const player::TaskRecord& task) {
+    std::string question;
+    for (const player::TextLine* line = task.questions; line; line = line->next) {
+        if (!line->text) continue;
+        std::string shown(player::trim(shown_text(line->text)));
+        if (shown.empty()) continue;
+        if (!question.empty()) question += ' ';
+        question += shown;
+    }
+    return question;
+}
+
 }  // namespace
 
 std::vector<CapturedTask> read_lesson_capture(std::string_view text) {
@@ -158,35 +197,34 @@ std::vector<CapturedTask> read_lesson_capture(std::string_view text) {
         if (tasks.empty() || line.size() < 3 || (line[0] != '+' && line[0] != '-')) return;
         std::size_t colon = line.find(':', 2);
         if (line[1] != ':' || colon == std::string_view::npos) return;
-        tasks.back().responses.push_back({line[0] == '+', std::string(line.substr(2, colon - 2)),
-                                          std::string(line.substr(colon + 1))});
+        tasks.back().responses.push_back(
+            {line[0] == '+', line.substr(2, colon - 2), line.substr(colon + 1)});
     });
     return tasks;
 }
 
-int script_pass_mark(std::string_view script_text) {
-    std::string text = machine::to_upper_ascii(script_text);
-    for (std::size_t at = text.find("<SET"); at != std::string::npos;
-         at = text.find("<SET", at + 1)) {
-        std::size_t position = at + 4;
-        auto skip_blanks = [&] {
-            while (position < text.size() && (text[position] == ' ' || text[position] == '\t'))
-                ++position;
-        };
-        skip_blanks();
-        if (text.compare(position, 4, "PASS") != 0) continue;
-        position += 4;
-        skip_blanks();
-        int value = 0;
-        int digits = 0;
-        while (position < text.size() && std::isdigit(static_cast<unsigned char>(text[position])) &&
-               digits < 4) {
-            value = value * 10 + (text[position++] - '0');
-            ++digits;
+std::string shown_text(std::string_view text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\\') {
+            if (i + 1 < text.size()) shown += text[++i];
+        } else if (c == 2 || c == 23 || c == 30 || c == 28) {
+            // an attribute code
+        } else if (c == '<') {
+            std::size_t keyword = player::keyword_start(text, i);
+            std::size_t close = text.find('>', keyword);
+            if (player::find_directive_slot(text.substr(keyword)) >= 0 &&
+                close != std::string_view::npos) {
+                i = close;
+            } else {
+                shown += c;
+            }
+        } else {
+            shown += c;
         }
-        if (digits > 0 && value <= 100) return value;
     }
-    return 70;
+    return shown;
 }
 
 LessonScript read_lesson_script(const std::string& dos_path, std::vector<std::string>& warnings) {
@@ -203,9 +241,10 @@ LessonScript read_lesson_script(const std::string& dos_path, std::vector<std::st
         return script;
     }
     script.found = true;
-    script.pass_mark = script_pass_mark(text);
+    script.title = title_of(machine::person_text(text));
+    script.pass_mark = lesson_pass_mark(player::first_task());
     for (player::TaskRecord* task = player::first_task(); task; task = task->next) {
-        script.tasks.push_back({task->name ? task->name : "", task->options,
+        script.tasks.push_back({task->name ? task->name : "", question_of(*task), task->options,
                                 patterns_of(task->right_answers),
                                 patterns_of(task->wrong_answers)});
     }
@@ -219,8 +258,10 @@ Lab read_lab(ProgressFunction progress) {
     lab.students = read_students(lab.warnings);
 
     std::set<std::string> lesson_paths;
+    machine::DosDirectory records = machine::DosDirectory::open(records::records_directory);
+    const std::map<std::string, std::string> names = record_names();
     for (Student& student : lab.students) {
-        read_best_results(student);
+        read_best_results(records, names, student);
         for (const auto& [path, result] : student.best) lesson_paths.insert(path);
     }
     std::set<std::string> class_directories;
@@ -246,10 +287,11 @@ Lab read_lab(ProgressFunction progress) {
         lesson.path = path;
         lesson.script = read_lesson_script(records::lesson_script_path(path), lab.warnings);
         if (auto file = capture_of.find(path); file != capture_of.end()) {
-            std::string text;
-            if (read_text_file(file->second, text)) {
+            auto text = std::make_shared<std::string>();
+            if (read_text_file(file->second, *text)) {
                 lesson.has_capture_file = true;
-                lesson.captured = read_lesson_capture(text);
+                lesson.capture_text = text;
+                lesson.captured = read_lesson_capture(*text);
                 for (const CapturedTask& task : lesson.captured) responses += task.responses.size();
             }
         }
