@@ -252,7 +252,7 @@ LessonScript read_lesson_script(const std::string& dos_path, std::vector<std::st
     return script;
 }
 
-Lab read_lab(ProgressFunction progress) {
+Lab read_lab(ProgressFunction progress, const std::vector<std::string>& only) {
     Lab lab;
     lab.classes = read_classes();
     lab.students = read_students(lab.warnings);
@@ -278,6 +278,19 @@ Lab read_lab(ProgressFunction progress) {
     for (auto& [lesson, file] : captures) {
         lesson_paths.insert(lesson);
         capture_of[lesson] = file;
+    }
+
+    if (!only.empty()) {
+        std::set<std::string> wanted(only.begin(), only.end());
+        for (const std::string& path : wanted) {
+            if (!lesson_paths.count(path)) lab.missing_lessons.push_back(path);
+        }
+        for (Student& student : lab.students) {
+            std::erase_if(student.best,
+                          [&](const auto& best) { return !wanted.count(best.first); });
+        }
+        lesson_paths = std::move(wanted);
+        if (!lab.missing_lessons.empty()) return lab;
     }
 
     std::size_t responses = 0;

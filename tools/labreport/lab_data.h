@@ -87,6 +87,8 @@ struct Lab {
     std::vector<ClassEntry> classes;
     std::vector<Student> students;  // roll book order
     std::vector<Lesson> lessons;    // by lesson path
+    // The lessons asked for that the laboratory does not have.
+    std::vector<std::string> missing_lessons;
     std::vector<std::string> warnings;
 };
 
@@ -95,8 +97,10 @@ using ProgressFunction = void (*)(const char* what, std::size_t count);
 
 // Reads the tree on the current drive. Lessons are those with a lesson
 // capture file under `\tarvo\capture`, those a permanent record names, and
-// every script in a class directory of the roll book.
-Lab read_lab(ProgressFunction progress = nullptr);
+// every script in a class directory of the roll book; with `only` (lesson
+// paths, upper case) just those, and the students' best results of just
+// those.
+Lab read_lab(ProgressFunction progress = nullptr, const std::vector<std::string>& only = {});
 
 // The lesson capture file's text split into sections (DOS text, `\n` ends);
 // the responses point into `text`, which must outlive them.
