@@ -17,6 +17,7 @@
 #include "common/records/roll_book.h"
 #include "common/records/student_record.h"
 #include "common/records/task_name.h"
+#include "player/base/edition.h"
 #include "player/base/panic.h"
 #include "player/content/lesson_script.h"
 #include "player/content/script_lines.h"
@@ -162,12 +163,30 @@ std::vector<AnswerPattern> patterns_of(const player::AnswerEntry* entry) {
     return patterns;
 }
 
-// The lesson menu's title of a script: its first line when that begins
-// with `C`, without the `C` and the blanks around the rest.
+// The lesson menu's title of a script, as UTF-8: its first line when that
+// begins with `C`, without the `C` and the blanks around the rest. A script
+// saved as UTF-8 keeps its letters (a Russian title in a general laboratory
+// included); one in screen bytes is read in the edition's set.
 std::string title_of(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     std::string_view line = text.substr(0, text.find('\n'));
     if (line.empty() || line[0] != 'C') return "";
-    return std::string(player::trim(line.substr(1)));
+    line = player::trim(line.substr(1));
+    if (machine::is_utf8_text(line)) return std::string(line);
+    machine::CharacterSet set = player::current_edition() == player::Edition::russian
+                                    ? machine::CharacterSet::cyrillic
+                                    : machine::CharacterSet::cp437;
+    std::string title;
+    for (char c : line) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            title += ' ';
+        else if (byte < 0x80)
+            title += c;
+        else
+            machine::append_glyph_utf8(title, byte, set);
+    }
+    return title;
 }
 
 std::string question_of(const player::TaskRecord& task) {
@@ -241,7 +260,7 @@ LessonScript read_lesson_script(const std::string& dos_path, std::vector<std::st
         return script;
     }
     script.found = true;
-    script.title = title_of(machine::person_text(text));
+    script.title = title_of(text);
     script.pass_mark = lesson_pass_mark(player::first_task());
     for (player::TaskRecord* task = player::first_task(); task; task = task->next) {
         script.tasks.push_back({task->name ? task->name : "", question_of(*task), task->options,

@@ -47,7 +47,7 @@ struct ScriptTask {
 struct LessonScript {
     bool found = false;
     // The title the lesson menu shows (the script's first line when it begins
-    // with `C`), empty when it has none.
+    // with `C`) as UTF-8, empty when it has none.
     std::string title;
     std::vector<ScriptTask> tasks;
     // The PASS setting the score summary uses (lesson_pass_mark).
