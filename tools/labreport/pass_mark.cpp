@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player/content/script_lines.h"
+#include "lesson/script_lines.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_table.h"
 #include "player/directives/lesson_settings.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The pass mark a lesson's score summary uses, read as the player reads it.
 
-#include "player/content/task_record.h"
+#include "lesson/task_record.h"
 
 namespace tarvo::tools::labreport {
 
