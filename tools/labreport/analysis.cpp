@@ -2,6 +2,7 @@
 #include "tools/labreport/analysis.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -51,6 +52,48 @@ std::string describe(const Verdict& verdict) {
     if (!verdict.feedback.empty()) text += " => " + verdict.feedback;
     return text;
 }
+
+// The students who answered one task, each with whether any of their
+// responses was judged wrong: an open-addressing table of the ids, since it
+// is asked once for each of a lesson's million responses.
+class StudentsOfTask {
+public:
+    explicit StudentsOfTask(std::size_t responses) {
+        std::size_t size = 16;
+        while (size < responses * 2) size *= 2;
+        slots_.assign(size, empty);
+    }
+    void add(std::string_view id, bool wrong) {
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = std::hash<std::string_view>{}(id)&mask;; at = (at + 1) & mask) {
+            if (slots_[at] == empty) {
+                slots_[at] = static_cast<std::uint32_t>(students_.size());
+                students_.push_back({id, wrong});
+                return;
+            }
+            Student& student = students_[slots_[at]];
+            if (student.id == id) {
+                student.wrong |= wrong;
+                return;
+            }
+        }
+    }
+    int count() const { return static_cast<int>(students_.size()); }
+    int never_wrong() const {
+        int never = 0;
+        for (const Student& student : students_) never += !student.wrong;
+        return never;
+    }
+
+private:
+    static constexpr std::uint32_t empty = 0xFFFFFFFF;
+    struct Student {
+        std::string_view id;
+        bool wrong = false;
+    };
+    std::vector<std::uint32_t> slots_;
+    std::vector<Student> students_;
+};
 
 }  // namespace
 
@@ -115,7 +158,7 @@ LessonAnalysis analyse_lesson(const Lesson& lesson, const std::vector<Student>& 
         if (const ScriptTask* in_script = find_task(lesson.script, captured.name))
             task.question = in_script->question;
 
-        std::unordered_map<std::string_view, bool> wrong_by_student;
+        StudentsOfTask students(captured.responses.size());
         std::map<std::string, int, std::less<>> wrong_answers;
         std::map<std::string, int, std::less<>> unmatched;
         // capupdate keeps equal answers side by side, so each run of them
@@ -127,13 +170,11 @@ LessonAnalysis analyse_lesson(const Lesson& lesson, const std::vector<Student>& 
             int wrong_in_run = 0;
             for (; end < responses.size() && responses[end].answer == answer; ++end) {
                 const Response& response = responses[end];
-                auto [seen, first] = wrong_by_student.try_emplace(response.student_id, false);
-                if (response.right) {
+                students.add(response.student_id, !response.right);
+                if (response.right)
                     ++task.right_responses;
-                } else {
-                    seen->second = true;
+                else
                     ++wrong_in_run;
-                }
             }
             int in_run = static_cast<int>(end - run);
             task.responses += in_run;
@@ -143,8 +184,8 @@ LessonAnalysis analyse_lesson(const Lesson& lesson, const std::vector<Student>& 
                 add_count(unmatched, answer, in_run);
             run = end;
         }
-        task.students = static_cast<int>(wrong_by_student.size());
-        for (const auto& [id, wrong] : wrong_by_student) task.students_never_wrong += !wrong;
+        task.students = students.count();
+        task.students_never_wrong = students.never_wrong();
         task.top_wrong = by_count(wrong_answers, static_cast<std::size_t>(options.top_wrong));
         task.unmatched = by_count(unmatched, unmatched.size());
         analysis.tasks.push_back(std::move(task));

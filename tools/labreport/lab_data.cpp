@@ -319,8 +319,10 @@ Lab read_lab(ProgressFunction progress, const std::vector<std::string>& only) {
         lesson.path = path;
         lesson.script = read_lesson_script(records::lesson_script_path(path), lab.warnings);
         if (auto file = capture_of.find(path); file != capture_of.end()) {
+            // Read as it lies on the disk, in one read: the lines are cut
+            // where they stand, their CR LF left out.
             auto text = std::make_shared<std::string>();
-            if (read_text_file(file->second, *text)) {
+            if (machine::read_whole_file(file->second, *text)) {
                 lesson.has_capture_file = true;
                 lesson.capture_text = text;
                 lesson.captured = read_lesson_capture(*text);
