@@ -15,9 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t switches = input.take_byte();
     fuzz::FuzzLab& lab = fuzz::FuzzLab::fresh();
     lab.make_record_tree();
-    lab.write_parts(input, {"TARVO/TRANSACT/ROLL", "TARVO/TRANSACT/CLASSES", "TARVO/RECORDS/AB",
-                            "TARVO/RECORDS/CD", "TARVO/C1/L1.LSN", "TARVO/CAPTURE/C1/L1",
-                            "TARVO/C1/OLD.LSN"});
+    lab.write_parts(
+        input, {"TARVO/TRANSACT/ROLL", "TARVO/TRANSACT/CLASSES", "TARVO/RECORDS/AB",
+                "TARVO/RECORDS/CD", "TARVO/C1/L1.LSN", "TARVO/CAPTURE/C1/L1", "TARVO/C1/OLD.LSN"});
     std::vector<std::string> arguments;
     if (switches & 1) arguments.insert(arguments.end(), {"--lesson", "\\TARVO\\C1\\L1"});
     if ((switches & 3) == 3) arguments.insert(arguments.end(), {"--was", "\\TARVO\\C1\\OLD.LSN"});

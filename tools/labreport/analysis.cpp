@@ -195,7 +195,10 @@ LessonAnalysis analyse_lesson(const Lesson& lesson, const std::vector<Student>& 
         auto best = student.best.find(lesson.path);
         if (best == student.best.end()) continue;
         ++analysis.students_scored;
-        if (passed(best->second, analysis.pass_mark)) ++analysis.students_passed;
+        // Passed as the summary said: by the record's score, or by the log
+        // where the record's whole-number score falls just short.
+        if (passed(best->second, analysis.pass_mark) || student.completed.count(lesson.path))
+            ++analysis.students_passed;
         int band = std::min(percent_of(best->second) / 10, score_band_count - 1);
         ++analysis.score_bands[static_cast<std::size_t>(band)];
     }

@@ -127,13 +127,27 @@ std::vector<ClassEntry> read_classes() {
     return classes;
 }
 
-// The permanent records there are: one listing of the records directory,
-// so a student without a record costs no lookup. Upper-case name -> name.
-std::map<std::string, std::string> record_names() {
+// The files there are in `directory`: one listing, so a student without a
+// file costs no lookup. Upper-case name -> name.
+std::map<std::string, std::string> file_names(std::string_view directory) {
     std::map<std::string, std::string> names;
-    for (const auto& entry : list_directory(std::string(records::records_directory), "*.*", 0))
+    for (const auto& entry : list_directory(std::string(directory), "*.*", 0))
         names.emplace(machine::to_upper_ascii(entry.name), entry.name);
     return names;
+}
+
+// The lessons the student's log lists as completed.
+void read_completed(machine::DosDirectory& logs, const std::map<std::string, std::string>& names,
+                    Student& student) {
+    if (!logs || !records::is_single_file_name(student.id + ".LOG")) return;
+    auto listed = names.find(machine::to_upper_ascii(student.id + ".LOG"));
+    if (listed == names.end()) return;
+    std::string text;
+    machine::DosFile file = logs.open_file(listed->second, machine::OpenMode::read);
+    if (!file || !records::read_dos_text(file, text)) return;
+    for_each_line(text, [&](std::string_view line) {
+        if (line.size() >= 2) student.completed.insert(machine::to_upper_ascii(line));
+    });
 }
 
 // `records` is the records directory, resolved once for every student.
@@ -278,9 +292,12 @@ Lab read_lab(ProgressFunction progress, const std::vector<std::string>& only) {
 
     std::set<std::string> lesson_paths;
     machine::DosDirectory records = machine::DosDirectory::open(records::records_directory);
-    const std::map<std::string, std::string> names = record_names();
+    const std::map<std::string, std::string> names = file_names(records::records_directory);
+    machine::DosDirectory logs = machine::DosDirectory::open(records::log_directory);
+    const std::map<std::string, std::string> log_names = file_names(records::log_directory);
     for (Student& student : lab.students) {
         read_best_results(records, names, student);
+        read_completed(logs, log_names, student);
         for (const auto& [path, result] : student.best) lesson_paths.insert(path);
     }
     std::set<std::string> class_directories;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,11 @@ struct Student {
     std::string class_code;
     // Lesson path (upper case) -> best result, from the permanent record.
     std::map<std::string, BestResult> best;
+    // The lessons (paths, upper case) whose score summary said completed:
+    // the player's log of the student. The record keeps the weighted score
+    // cut to a whole number, so 2.5 of 4 at a pass mark of 60 shows there
+    // as 2/4 while the summary said it passed.
+    std::set<std::string> completed{};
 };
 
 struct ClassEntry {
