@@ -42,13 +42,15 @@ struct Options {
 
 const char* const labreport_help =
     "labreport reads the laboratory tree (the roll book, the classes file, the\n"
-    "permanent records, the lesson capture files and the lesson scripts) and\n"
-    "reports, without changing any file:\n"
+    "permanent records, the students' logs of completed lessons, the lesson\n"
+    "capture files and the lesson scripts) and reports, without changing any\n"
+    "file:\n"
     "  - per lesson task: responses, students, the share judged right, the share\n"
     "    right at the first try, the most frequent wrong answers, and the typed\n"
     "    answers that no pattern of the task fits, with a candidate pattern;\n"
     "  - per lesson: the distribution of the students' best scores and the pass\n"
-    "    rate against the lesson's pass mark;\n"
+    "    rate, as the score summaries decided it (the PASS setting the lesson's\n"
+    "    summary uses, read as the player reads the script);\n"
     "  - re-judging: every captured answer whose judgement would change under the\n"
     "    script as it is now (with --was, compared with that old script);\n"
     "  - per class: each student's best score per lesson, and who has not done a\n"
