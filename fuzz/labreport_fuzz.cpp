@@ -1,6 +1,7 @@
-// labreport on any roll book, classes file, permanent records, lesson
-// capture file and lesson scripts (the one now and an old one for --was),
-// with its text report, its CSV tables and its HTML page written.
+// labreport on any roll book, classes file, permanent records, log of
+// completed lessons, lesson capture file and lesson scripts (the one now and
+// an old one for --was), with its text report, its CSV tables and its HTML
+// page written.
 #include <sstream>
 #include <string>
 #include <vector>
