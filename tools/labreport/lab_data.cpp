@@ -218,13 +218,24 @@ std::string question_of(const player::TaskRecord& task) {
 }  // namespace
 
 std::vector<CapturedTask> read_lesson_capture(std::string_view text) {
+    // The lines of each section counted first, so a million responses are
+    // kept without growing their vectors step by step.
+    std::vector<std::size_t> lines_of_section;
+    for_each_line(text, [&](std::string_view line) {
+        if (records::is_capture_heading(line))
+            lines_of_section.push_back(0);
+        else if (!lines_of_section.empty())
+            ++lines_of_section.back();
+    });
     std::vector<CapturedTask> tasks;
+    tasks.reserve(lines_of_section.size());
     for_each_line(text, [&](std::string_view line) {
         if (records::is_capture_heading(line)) {
             std::string heading(records::capture_heading_text(line));
             std::string task_line = "#" + heading;
             auto name = records::task_line_name(task_line);
             tasks.push_back({heading, name ? std::string(*name) : heading, {}});
+            tasks.back().responses.reserve(lines_of_section[tasks.size() - 1]);
             return;
         }
         if (tasks.empty() || line.size() < 3 || (line[0] != '+' && line[0] != '-')) return;
