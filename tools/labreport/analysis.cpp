@@ -48,8 +48,8 @@ std::string describe(const Verdict& verdict) {
         case Judgement::wrong: text = "wrong"; break;
         case Judgement::unmatched: return "wrong (no pattern fits)";
     }
-    text += " by " + verdict.pattern;
-    if (!verdict.feedback.empty()) text += " => " + verdict.feedback;
+    text += " by " + verdict.fitted->pattern;
+    if (!verdict.feedback().empty()) text += " => " + std::string(verdict.feedback());
     return text;
 }
 
@@ -105,12 +105,10 @@ bool is_marker(std::string_view answer) {
 Verdict judge(const ScriptTask& task, std::string_view answer, player::Edition edition) {
     player::JudgingOptions judging = player::judging_options(task.options, edition);
     for (const AnswerPattern& right : task.right) {
-        if (player::match_answer(right.pattern, answer, judging))
-            return {Judgement::right, right.pattern, right.feedback};
+        if (player::match_answer(right.pattern, answer, judging)) return {Judgement::right, &right};
     }
     for (const AnswerPattern& wrong : task.wrong) {
-        if (player::match_answer(wrong.pattern, answer, judging))
-            return {Judgement::wrong, wrong.pattern, wrong.feedback};
+        if (player::match_answer(wrong.pattern, answer, judging)) return {Judgement::wrong, &wrong};
     }
     return {};
 }
@@ -237,7 +235,8 @@ std::vector<RejudgeChange> rejudge(const Lesson& lesson, ScriptJudge& now, Scrip
                 const Verdict& old = verdicts_before->of(answer);
                 // Another pattern giving the same judgement and feedback
                 // changes nothing the student sees.
-                if (old.judgement == after.judgement && old.feedback == after.feedback) continue;
+                if (old.judgement == after.judgement && old.feedback() == after.feedback())
+                    continue;
                 std::string was = describe(old);
                 if (wrong > 0) add(answer, false, wrong, was, after);
                 if (right > 0) add(answer, true, right, was, after);

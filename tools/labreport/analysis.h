@@ -21,8 +21,12 @@ enum class Judgement { right, wrong, unmatched };
 // the first right pattern that fits, else the first wrong one, else none.
 struct Verdict {
     Judgement judgement = Judgement::unmatched;
-    std::string pattern;   // the pattern that fitted
-    std::string feedback;  // its first feedback line
+    // The answer line that fitted, in the script judged (which outlives
+    // the verdict); none when none fits.
+    const AnswerPattern* fitted = nullptr;
+    std::string_view feedback() const {
+        return fitted ? std::string_view(fitted->feedback) : std::string_view();
+    }
 };
 Verdict judge(const ScriptTask& task, std::string_view answer, player::Edition edition);
 
