@@ -204,7 +204,7 @@ std::string question_of(const player::TaskRecord& task) {
     std::string question;
     for (const player::TextLine* line = task.questions; line; line = line->next) {
         if (!line->text) continue;
-        std::string shown(player::trim(shown_text(line->text)));
+        std::string shown(player::trim(player::shown_text(line->text)));
         if (shown.empty()) continue;
         if (!question.empty()) question += ' ';
         question += shown;
@@ -242,30 +242,6 @@ std::vector<CapturedTask> read_lesson_capture(std::string_view text) {
             {line[0] == '+', line.substr(2, colon - 2), line.substr(colon + 1)});
     });
     return tasks;
-}
-
-std::string shown_text(std::string_view text) {
-    std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\\') {
-            if (i + 1 < text.size()) shown += text[++i];
-        } else if (c == 2 || c == 23 || c == 30 || c == 28) {
-            // an attribute code
-        } else if (c == '<') {
-            std::size_t keyword = player::keyword_start(text, i);
-            std::size_t close = text.find('>', keyword);
-            if (player::find_directive_slot(text.substr(keyword)) >= 0 &&
-                close != std::string_view::npos) {
-                i = close;
-            } else {
-                shown += c;
-            }
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
 }
 
 LessonScript read_lesson_script(const std::string& dos_path, std::vector<std::string>& warnings) {

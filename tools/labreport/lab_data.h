@@ -112,10 +112,6 @@ Lab read_lab(ProgressFunction progress = nullptr, const std::vector<std::string>
 // the responses point into `text`, which must outlive them.
 std::vector<CapturedTask> read_lesson_capture(std::string_view text);
 
-// What a text of the script shows: directives, attribute codes and the
-// backslashes that take a character literally left out.
-std::string shown_text(std::string_view text);
-
 // The script at `dos_path` through the player's own loader; `found` false when
 // it cannot be read (the loader's message is added to `warnings`).
 LessonScript read_lesson_script(const std::string& dos_path, std::vector<std::string>& warnings);
