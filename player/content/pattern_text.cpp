@@ -131,4 +131,60 @@ AlternativeSplit split_alternatives(const PatternText& text, PatternText::Positi
     return split;
 }
 
+namespace {
+
+// The `}` that ends the level from `start`, or end when none does.
+PatternText::Position level_end(const PatternText& text, PatternText::Position start,
+                                std::vector<PatternText::Position>& level_ends) {
+    if (level_ends.size() < text.size()) level_ends.resize(text.size(), no_level_end);
+    if (level_ends[start] != no_level_end) return level_ends[start];
+    PatternText::Position position = start;
+    PatternText::Position found = PatternText::end;
+    while (position != PatternText::end) {
+        unsigned char c = text.at(position);
+        if (c == '\\') {
+            position = text.next(position);
+            if (position == PatternText::end) break;
+        } else if (c == '{') {
+            position = level_end(text, text.next(position), level_ends);
+            if (position == PatternText::end) break;
+        } else if (c == '}') {
+            found = position;
+            break;
+        }
+        position = text.next(position);
+    }
+    level_ends[start] = found;
+    return found;
+}
+
+}  // namespace
+
+AlternativeSplit split_alternatives(const PatternText& text, PatternText::Position start,
+                                    std::vector<PatternText::Position>& level_ends) {
+    AlternativeSplit split;
+    PatternText::Position alternative = start;
+    PatternText::Position position = start;
+    while (position != PatternText::end) {
+        unsigned char c = text.at(position);
+        if (c == '\\') {
+            position = text.next(position);
+            if (position == PatternText::end) break;
+        } else if (c == '{') {
+            position = level_end(text, text.next(position), level_ends);
+            if (position == PatternText::end) break;
+        } else if (c == '}') {
+            split.alternatives.push_back({alternative, position});
+            split.rest = text.next(position);
+            return split;
+        } else if (c == '|') {
+            split.alternatives.push_back({alternative, position});
+            alternative = text.next(position);
+        }
+        position = text.next(position);
+    }
+    split.alternatives.push_back({alternative, PatternText::end});
+    return split;
+}
+
 }  // namespace tarvo::player

@@ -13,21 +13,14 @@
 #include "player/content/character_classes.h"
 #include "player/content/pattern_set.h"
 #include "player/content/pattern_text.h"
+#include "player/exercise/alternative_list.h"
+#include "player/exercise/parallel_match.h"
 
 namespace tarvo::player {
 namespace {
 
 using Position = PatternText::Position;
 
-constexpr int alternatives_pool = 9;
-
-// One level of a pattern split into alternatives, each already joined to the
-// rest after the level.
-struct AlternativeList {
-    std::uint8_t count;
-    std::array<Position, max_alternatives> joined;
-};
-constexpr AlternativeList no_alternatives{};
 // What opens_with_any_text found for a position; new entries read as unknown.
 constexpr std::int8_t unknown_opening = 0;
 constexpr std::int8_t opens_otherwise = 1;
@@ -100,6 +93,7 @@ struct MatchWorkspace {
     std::vector<std::uint8_t> incoming;
     std::vector<std::int32_t> set_at;  // by the position of a `[`: its table, or no_set
     std::vector<SetMembers> sets;
+    std::vector<Position> level_ends;  // see split_alternatives
 };
 constexpr std::int32_t no_set = -1;
 constexpr std::uint8_t chain_count = 3;
@@ -108,9 +102,12 @@ constexpr std::uint8_t reached_before = 4;
 class Matcher {
 public:
     // `pattern` holds at most 255 characters, `answer` at most 127.
+    // At most `steps` walks (none: no limit); the walk gives up after them.
     Matcher(MatchWorkspace& workspace, std::string_view pattern, std::string_view answer,
-            const JudgingOptions& options)
-        : text_(workspace.text),
+            const JudgingOptions& options, std::optional<long> steps)
+        : steps_left_(steps.value_or(-1)),
+          limited_(steps.has_value()),
+          text_(workspace.text),
           length_(static_cast<int>(answer.size())),
           options_(options),
           classes_(character_classes(options.edition)),
@@ -120,7 +117,8 @@ public:
           opens_with_any_text_(workspace.opens_with_any_text),
           incoming_(workspace.incoming),
           set_at_(workspace.set_at),
-          sets_(workspace.sets) {
+          sets_(workspace.sets),
+          level_ends_(workspace.level_ends) {
         text_.assign(pattern);
         memo_.reset(answer.size());
         lists_.clear();
@@ -128,6 +126,7 @@ public:
         opens_with_any_text_.clear();
         set_at_.clear();
         sets_.clear();
+        level_ends_.clear();
         // Each node of the pattern's own chain has its one predecessor (the
         // first has none, but a join never leads to it).
         incoming_.assign(text_.size(), 1);
@@ -149,11 +148,14 @@ public:
         }
     }
 
-    bool fits() {
+    // None when the walk gave up.
+    std::optional<bool> fits() {
         const AlternativeList* list = pattern_alternatives();
-        for (int i = 0; i < list->count; ++i) {
-            if (match_here(list->joined[i], 0)) return true;
+        for (int i = 0; i < list->count && !gave_up_; ++i) {
+            if (match_here(list->joined[i], 0))
+                return gave_up_ ? std::nullopt : std::optional(true);
         }
+        if (gave_up_) return std::nullopt;
         return false;
     }
 
@@ -195,6 +197,9 @@ private:
     // continuation shared by copies) the walk is asked once per answer
     // position, however many ways lead there.
     bool walk(Position p, int a) {
+        // Past its steps the walk answers "no" at once, so that it ends soon.
+        if (limited_ && --steps_left_ < 0) gave_up_ = true;
+        if (gave_up_) return false;
         for (bool first = true; p != PatternText::end && a < length_; first = false) {
             if (!first && (incoming_[p] & chain_count) > 1) return walk_from_junction(p, a);
             if (pattern_blank(p) && answer_blank(a)) {
@@ -320,7 +325,9 @@ private:
             const AlternativeList* list = alternatives(text_.next(brace));
             known = StateMemo::fails;
             for (int i = 0; i < list->count; ++i) {
-                if (match_here(list->joined[i], a)) {
+                bool fits_here = match_here(list->joined[i], a);
+                if (gave_up_) return false;
+                if (fits_here) {
                     known = StateMemo::fits;
                     break;
                 }
@@ -368,7 +375,9 @@ private:
                 result = known[tried];
                 break;
             }
-            if (match_here(rest, tried)) {
+            bool fits_here = match_here(rest, tried);
+            if (gave_up_) return false;
+            if (fits_here) {
                 result = StateMemo::fits;
                 break;
             }
@@ -410,7 +419,7 @@ private:
     // the positions run out, so that nothing fits.
     template <typename NewList>
     AlternativeList* build_alternatives(Position start, NewList new_list) {
-        AlternativeSplit split = split_alternatives(text_, start);
+        AlternativeSplit split = split_alternatives(text_, start, level_ends_);
         if (split.alternatives.size() > max_alternatives) return nullptr;
         AlternativeList* list = new_list();
         if (list == nullptr) return nullptr;
@@ -427,6 +436,9 @@ private:
         return list;
     }
 
+    long steps_left_;
+    bool limited_;
+    bool gave_up_ = false;
     PatternText& text_;
     std::array<unsigned char, max_answer_length + 1> answer_{};
     int length_;
@@ -440,23 +452,49 @@ private:
     std::size_t counted_ = 1;  // nodes whose next is counted in incoming_
     std::vector<std::int32_t>& set_at_;
     std::vector<SetMembers>& sets_;
+    std::vector<Position>& level_ends_;
 };
 
 std::string_view up_to_nul(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-}  // namespace
-
-bool match_answer(std::string_view pattern, std::string_view answer,
-                  const JudgingOptions& options) {
-    pattern = up_to_nul(pattern);
-    answer = up_to_nul(answer);
-    if (pattern.size() > max_pattern_length || answer.size() > max_answer_length) return false;
+// Judges within the limits of the pattern language; none when the walk gave up.
+std::optional<bool> walk_stepwise(std::string_view pattern, std::string_view answer,
+                                  const JudgingOptions& options, std::optional<long> steps) {
     static MatchWorkspace workspace;
-    bool fits = Matcher(workspace, pattern, answer, options).fits();
+    std::optional<bool> fits = Matcher(workspace, pattern, answer, options, steps).fits();
     pool_release(alternatives_pool);
     return fits;
+}
+
+bool within_limits(std::string_view& pattern, std::string_view& answer) {
+    pattern = up_to_nul(pattern);
+    answer = up_to_nul(answer);
+    return pattern.size() <= max_pattern_length && answer.size() <= max_answer_length;
+}
+
+}  // namespace
+
+bool match_answer_stepwise(std::string_view pattern, std::string_view answer,
+                           const JudgingOptions& options) {
+    if (!within_limits(pattern, answer)) return false;
+    return walk_stepwise(pattern, answer, options, std::nullopt).value_or(false);
+}
+
+// Most answers are judged in a few steps of the walk; those it cannot judge
+// soon are judged at every answer position at once, whose cost is bounded by
+// the pattern's places rather than by the ways through them.
+bool match_answer(std::string_view pattern, std::string_view answer,
+                  const JudgingOptions& options) {
+    if (!within_limits(pattern, answer)) return false;
+    constexpr long quick_steps = 256;
+    std::optional<bool> fits = walk_stepwise(pattern, answer, options, quick_steps);
+    if (fits) return *fits;
+    fits = match_in_parallel(pattern, answer, options);
+    pool_release(alternatives_pool);
+    if (fits) return *fits;
+    return walk_stepwise(pattern, answer, options, std::nullopt).value_or(false);
 }
 
 }  // namespace tarvo::player
