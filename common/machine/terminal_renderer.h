@@ -56,12 +56,38 @@ private:
     };
     static constexpr std::int32_t rgb_flag = 0x1000000;
 
+    // What the writer knows of the terminal's pen and cursor.
+    struct WriterState {
+        Pen pen;
+        bool pen_known;
+        int row;
+        int col;
+        bool cursor_known;
+        int wrapped_row;
+    };
+    // One way of writing a render's cells.
+    struct Candidate {
+        std::string bytes;
+        WriterState end;
+        std::size_t cost;
+    };
+    WriterState writer_state() const;
+    void restore(const WriterState& state);
+    std::string write_order(const VideoState& video, const std::vector<int>& order,
+                            bool save_first);
+    std::size_t next_character_cost(const VideoState& video);
+    int typed_cell(const VideoState& video, const std::vector<int>& changed) const;
+    bool cursor_shows(const VideoState& video) const;
+
     Pen pen_for(std::uint8_t attribute, const std::array<std::uint8_t, 16>& palette) const;
     std::int32_t terminal_colour(Rgb colour) const;
     void update_pens(const VideoState& video, std::array<bool, 256>& changed);
     void use_font(const std::shared_ptr<const ScreenFont>& font);
     void write_cell(std::string& out, int row, int col, Cell cell);
     std::string write_cells(const VideoState& video, const std::vector<int>& cells);
+    bool repeatable(std::uint8_t character) const;
+    std::size_t repeat_run(std::string& out, const VideoState& video, const std::vector<int>& cells,
+                           std::size_t at);
     std::vector<int> grouped_by_pen(const VideoState& video, const std::vector<int>& cells,
                                     const Pen& current) const;
     void set_pen(std::string& out, const Pen& pen);
@@ -88,7 +114,8 @@ private:
     int cursor_row_ = 0;
     int cursor_col_ = 0;
     bool cursor_known_ = false;
-    int wrapped_row_ = -1;  // the row whose last column was just written, or -1
+    int wrapped_row_ = -1;        // the row whose last column was just written, or -1
+    bool repeat_blanks_ = false;  // runs of one-byte glyphs may go out as a repeat too
     std::optional<bool> cursor_visible_;
     std::optional<CursorLook> cursor_look_;
 };
