@@ -1,7 +1,10 @@
 #include "common/records/dos_text.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace tarvo::records {
 
@@ -35,27 +38,38 @@ bool write_dos_text(machine::DosFile& file, std::string_view text) {
 bool read_dos_text(machine::DosFile& file, std::string& text) {
     text.clear();
     if (!file) return false;
-    std::string bytes;
+    std::FILE* stream = file.stream();
+    // Straight into the text, sized by the file: a lesson capture file may be
+    // tens of megabytes, which a growing copy would move again and again.
+    struct stat status {};
+    long at = std::ftell(stream);
+    if (::fstat(::fileno(stream), &status) == 0 && at >= 0 && status.st_size > at) {
+        text.resize(static_cast<std::size_t>(status.st_size - at));
+        text.resize(std::fread(text.data(), 1, text.size(), stream));
+    }
     std::array<char, 65536> buffer;
     std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.stream())) > 0)
-        bytes.append(buffer.data(), got);
-    if (std::ferror(file.stream())) return false;
-    std::string_view rest = bytes;
-    if (std::size_t end = rest.find(end_of_text); end != std::string_view::npos)
-        rest = rest.substr(0, end);
-    text.reserve(rest.size());
-    // The runs between carriage returns are copied whole; a CR before LF goes.
-    while (!rest.empty()) {
-        std::size_t cr = rest.find('\r');
-        if (cr == std::string_view::npos) {
-            text += rest;
-            break;
-        }
-        text.append(rest.data(), cr);
-        if (cr + 1 >= rest.size() || rest[cr + 1] != '\n') text += '\r';
-        rest.remove_prefix(cr + 1);
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0)
+        text.append(buffer.data(), got);
+    if (std::ferror(stream)) {
+        text.clear();
+        return false;
     }
+    if (std::size_t end = text.find(end_of_text); end != std::string::npos) text.resize(end);
+    // In place: the runs between carriage returns move down whole; a CR before LF goes.
+    std::size_t kept = text.find('\r');
+    if (kept == std::string::npos) return true;
+    std::size_t from = kept;
+    while (from < text.size()) {
+        std::size_t cr = text.find('\r', from);
+        std::size_t stop = cr == std::string::npos ? text.size() : cr;
+        if (kept != from) std::memmove(&text[kept], &text[from], stop - from);
+        kept += stop - from;
+        if (cr == std::string::npos) break;
+        if (cr + 1 >= text.size() || text[cr + 1] != '\n') text[kept++] = '\r';
+        from = cr + 1;
+    }
+    text.resize(kept);
     return true;
 }
 

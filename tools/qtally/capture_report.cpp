@@ -47,27 +47,27 @@ std::string lesson_capture_path_of(std::string_view typed_script_path) {
     return "\\TARVO\\CAPTURE" + std::string(rest);
 }
 
-std::string capture_report(std::string_view typed_script_path, std::string_view script,
-                           std::string_view lesson_capture, bool full_form) {
-    std::string report(typed_script_path);
-    report += "\n\n";
+void capture_report(std::string_view typed_script_path, std::string_view script,
+                    std::string_view lesson_capture, bool full_form, const ReportSink& write) {
+    write(typed_script_path);
+    write("\n\n");
     TextReader script_text(script);
     TextReader capture_text(lesson_capture);
     std::string pending_heading;
     while (script_text.skip_past_next_heading_mark()) {
         std::string_view task_heading = script_text.rest_of_line();
-        report += '#';
-        report += task_heading;
+        write("#");
+        write(task_heading);
         while (!script_text.at_end() && !script_text.at_heading()) {
             std::string_view line = script_text.rest_of_line();
-            if (full_form) report += line;
+            if (full_form) write(line);
         }
 
         if (pending_heading.empty()) {
             if (!capture_text.skip_past_next_heading_mark()) continue;
             pending_heading = capture_text.rest_of_line();
             if (pending_heading.empty()) {
-                report += "\n\n";
+                write("\n\n");
                 continue;
             }
         }
@@ -82,12 +82,19 @@ std::string capture_report(std::string_view typed_script_path, std::string_view 
             if (capture_text.at_heading()) {
                 capture_text.skip_past_next_heading_mark();
                 pending_heading = capture_text.rest_of_line();
-                report += "\n\n";
+                write("\n\n");
                 break;
             }
-            report += capture_text.rest_of_line();
+            write(capture_text.rest_of_line());
         }
     }
+}
+
+std::string capture_report(std::string_view typed_script_path, std::string_view script,
+                           std::string_view lesson_capture, bool full_form) {
+    std::string report;
+    capture_report(typed_script_path, script, lesson_capture, full_form,
+                   [&report](std::string_view piece) { report += piece; });
     return report;
 }
 
