@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "player/exercise/match_answer.h"
-#include "tests/player/exercise/slow_patterns.h"
+#include "lesson/match_answer.h"
+#include "tests/lesson/slow_patterns.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/machine/terminal_renderer.h"
+#include "common/host/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +330,46 @@ TEST_F(TerminalRendererTest, RunsOfOneGlyphGoOutAsRepeats) {
                     << change.what << " row " << row;
             }
         }
+    }
+}
+
+TEST(GlyphRepeatsTest, TheEnvironmentSaysWhichGlyphsTheTerminalRepeats) {
+    struct Case {
+        const char* term;
+        const char* tmux;
+        GlyphRepeats repeats;
+    } const cases[] = {
+        {"xterm-256color", nullptr, GlyphRepeats::any},
+        {"xterm-256color", "/tmp/tmux-1000/default,123,0", GlyphRepeats::one_byte},
+        {"screen-256color", "/tmp/tmux-1000/default,123,0", GlyphRepeats::one_byte},
+        {"tmux-256color", nullptr, GlyphRepeats::one_byte},
+        {"screen", nullptr, GlyphRepeats::none},
+        {"linux", nullptr, GlyphRepeats::none},
+        {nullptr, nullptr, GlyphRepeats::none},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detect_glyph_repeats(c.term, c.tmux), c.repeats) << (c.term ? c.term : "unset");
+    }
+}
+
+// Where the terminal repeats only one-byte characters, a line of box glyphs
+// is written out and blanks are still repeated; where it repeats none, neither.
+TEST_F(TerminalRendererTest, RepeatsOnlyWhatTheTerminalRepeats) {
+    for (GlyphRepeats repeats : {GlyphRepeats::one_byte, GlyphRepeats::none}) {
+        renderer_ = std::make_unique<TerminalRenderer>(
+            RendererSettings{ColourDepth::truecolor, 5, CharacterSet::cp437, repeats});
+        terminal_.feed("\x1b[2J");
+        present();
+        for (int col = 10; col < 60; ++col) put(3, col, 0xCD, 0x1E);
+        std::string line = renderer_->render(video_);
+        EXPECT_EQ(line.find('b'), std::string::npos);
+        for (int col = 10; col < 60; ++col) put(5, col, ' ', 0x1F);
+        std::string blanks = renderer_->render(video_);
+        EXPECT_EQ(blanks.find("49b") != std::string::npos, repeats == GlyphRepeats::one_byte);
+        terminal_.feed(line + blanks);
+        std::string expected(10, ' ');
+        for (int i = 0; i < 50; ++i) expected += "═";
+        EXPECT_EQ(terminal_.row_text(3), expected);
     }
 }
 

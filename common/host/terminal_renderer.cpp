@@ -1,0 +1,549 @@
+#include "common/host/terminal_renderer.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+namespace tarvo::machine {
+
+namespace {
+
+constexpr std::string_view csi = "\x1b[";
+
+void append_number(std::string& out, int value) {
+    out += std::to_string(value);
+}
+
+// The cursor shapes of DECSCUSR: the PC's cursor blinks.
+constexpr int blinking_block = 1;
+constexpr int blinking_underline = 3;
+
+// Gaps of up to this many unchanged cells are cheaper to write again than to
+// move over, when they already have the current pen.
+constexpr int max_rewritten_gap = 4;
+
+}  // namespace
+
+GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux) {
+    if (tmux != nullptr && *tmux != '\0') return GlyphRepeats::one_byte;
+    std::string_view name = term != nullptr ? term : "";
+    if (name.starts_with("tmux")) return GlyphRepeats::one_byte;
+    if (name == "linux" || name.starts_with("screen") || name == "dumb" || name.empty()) {
+        return GlyphRepeats::none;
+    }
+    return GlyphRepeats::any;
+}
+
+TerminalRenderer::TerminalRenderer(const RendererSettings& settings, int rows, int columns)
+    : settings_(settings), rows_(rows), columns_(columns) {
+    use_font(nullptr);
+}
+
+// A loaded font replaces the glyphs of the character set the renderer was
+// made with; every cell is written again in it.
+void TerminalRenderer::use_font(const std::shared_ptr<const ScreenFont>& font) {
+    for (int byte = 0; byte < 256; ++byte) {
+        glyph_text_[byte].clear();
+        if (font) {
+            glyph_text_[byte] = font->glyph_text[byte];
+        } else {
+            append_glyph_utf8(glyph_text_[byte], static_cast<std::uint8_t>(byte), settings_.set);
+        }
+    }
+    shown_font_ = font;
+    screen_known_ = false;
+}
+
+void TerminalRenderer::resize(int rows, int columns) {
+    rows_ = rows;
+    columns_ = columns;
+    forget_screen();
+}
+
+void TerminalRenderer::forget_screen() {
+    screen_known_ = false;
+    notice_shown_ = false;
+    pen_known_ = false;
+    cursor_known_ = false;
+    wrapped_row_ = -1;
+    cursor_visible_.reset();
+    cursor_look_.reset();
+}
+
+std::int32_t TerminalRenderer::terminal_colour(Rgb colour) const {
+    switch (settings_.depth) {
+        case ColourDepth::truecolor:
+            return rgb_flag | colour.red << 16 | colour.green << 8 | colour.blue;
+        case ColourDepth::indexed256: return nearest_256_colour(colour);
+        default: return nearest_16_colour(colour);
+    }
+}
+
+TerminalRenderer::Pen TerminalRenderer::pen_for(std::uint8_t attribute,
+                                                const std::array<std::uint8_t, 16>& palette) const {
+    Pen pen;
+    pen.blink = (attribute & 0x80) != 0;
+    int foreground = attribute & 0x0F;
+    int background = (attribute >> 4) & 0x07;  // bit 7 is blink, not intensity
+    if (is_monochrome_display(settings_.display_type)) {
+        // The monochrome adapter: foreground 1 on black underlines, black on
+        // white is reverse video, black on black shows nothing, intensity is bright.
+        int foreground_colour = foreground & 0x07;
+        pen.bold = (foreground & 0x08) != 0;
+        if (foreground_colour == 0 && background == 0) {
+            pen.blank = true;
+        } else if (foreground_colour == 0 && background == 7) {
+            pen.reverse = true;
+        } else if (foreground_colour == 1 && background == 0) {
+            pen.underline = true;
+        }
+        return pen;
+    }
+    auto rgb_of = [&](int index) {
+        return has_palette_registers(settings_.display_type) ? rgb_of_ega_colour(palette[index])
+                                                             : rgb_of_cga_colour(index);
+    };
+    pen.foreground = terminal_colour(rgb_of(foreground));
+    pen.background = terminal_colour(rgb_of(background));
+    return pen;
+}
+
+// Works out the look of every attribute under the current palette and marks
+// the attributes whose look differs from what the terminal shows.
+void TerminalRenderer::update_pens(const VideoState& video, std::array<bool, 256>& changed) {
+    bool palette_matters = has_palette_registers(settings_.display_type);
+    if (pens_known_ && (!palette_matters || video.palette == shown_palette_)) {
+        changed.fill(false);
+        return;
+    }
+    for (int attribute = 0; attribute < 256; ++attribute) {
+        Pen pen = pen_for(static_cast<std::uint8_t>(attribute), video.palette);
+        changed[attribute] = !pens_known_ || !(pen == pens_[attribute]);
+        pens_[attribute] = pen;
+    }
+    shown_palette_ = video.palette;
+    pens_known_ = true;
+}
+
+void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
+    if (pen_known_ && pen == pen_) return;
+    std::string parameters;
+    auto add = [&parameters](std::string_view parameter) {
+        if (!parameters.empty()) parameters += ';';
+        parameters += parameter;
+    };
+    Pen from = pen_;
+    if (!pen_known_) {
+        add("0");
+        from = Pen{};
+    }
+    auto add_switch = [&](bool was, bool now, std::string_view on, std::string_view off) {
+        if (was != now) add(now ? on : off);
+    };
+    add_switch(from.bold, pen.bold, "1", "22");
+    add_switch(from.underline, pen.underline, "4", "24");
+    add_switch(from.blink, pen.blink, "5", "25");
+    add_switch(from.reverse, pen.reverse, "7", "27");
+    auto add_colour = [&](std::int32_t was, std::int32_t now, bool foreground) {
+        if (was == now) return;
+        std::string text;
+        if (now < 0) {
+            text = foreground ? "39" : "49";
+        } else if (now & rgb_flag) {
+            text = foreground ? "38;2;" : "48;2;";
+            text += std::to_string((now >> 16) & 0xFF) + ';' + std::to_string((now >> 8) & 0xFF) +
+                    ';' + std::to_string(now & 0xFF);
+        } else if (settings_.depth == ColourDepth::indexed256) {
+            text = (foreground ? "38;5;" : "48;5;") + std::to_string(now);
+        } else {
+            int base = foreground ? (now < 8 ? 30 : 90) : (now < 8 ? 40 : 100);
+            text = std::to_string(base + now % 8);
+        }
+        add(text);
+    };
+    add_colour(from.foreground, pen.foreground, true);
+    add_colour(from.background, pen.background, false);
+    out += csi;
+    out += parameters;
+    out += 'm';
+    pen_ = pen;
+    pen_known_ = true;
+}
+
+// Moves the terminal's cursor by the shortest of: an absolute move, a
+// relative one, a carriage return and line feeds (always together, so the
+// terminal's newline translation makes no difference), backspaces, an
+// absolute column, or writing again the unchanged cells in between.
+void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
+    if (cursor_known_ && row == cursor_row_ && col == cursor_col_) return;
+
+    std::string best = std::string(csi);
+    if (row != 0 || col != 0) {
+        append_number(best, row + 1);
+        if (col != 0) {
+            best += ';';
+            append_number(best, col + 1);
+        }
+    }
+    best += 'H';
+
+    auto consider = [&best](const std::string& candidate) {
+        if (candidate.size() < best.size()) best = candidate;
+    };
+    auto relative = [](int count, char forward, char backward) {
+        std::string text;
+        if (count == 0) return text;
+        text = std::string(csi);
+        if (std::abs(count) != 1) append_number(text, std::abs(count));
+        text += count > 0 ? forward : backward;
+        return text;
+    };
+    // Writing again the cells from `from` to `col` of the target row, when
+    // they look the same in the current pen.
+    auto rewritten = [&](int from) -> std::optional<std::string> {
+        if (col <= from || col - from > max_rewritten_gap || !pen_known_) return std::nullopt;
+        std::string gap;
+        for (int c = from; c < col; ++c) {
+            Cell cell = shown_[row * screen_columns + c];
+            const Pen& pen = pens_[cell_attribute(cell)];
+            if (!(pen == pen_) || pen.blank) return std::nullopt;
+            gap += glyph_text_[cell_character(cell)];
+        }
+        return gap;
+    };
+    // From column `from` of the target row to `col`.
+    auto along_row = [&](const std::string& before, int from) {
+        if (col < from) {
+            consider(before + relative(col - from, 'C', 'D'));
+            if (from - col <= 2)
+                consider(before + std::string(static_cast<std::size_t>(from - col), '\b'));
+        } else {
+            consider(before + relative(col - from, 'C', 'D'));
+            if (std::optional<std::string> gap = rewritten(from)) consider(before + *gap);
+        }
+    };
+    if (cursor_known_) {
+        int down = row - cursor_row_;
+        std::string vertical = relative(down, 'B', 'A');
+        along_row(vertical, cursor_col_);
+        along_row(vertical + "\r", 0);
+        std::string column = std::string(csi);
+        append_number(column, col + 1);
+        consider(vertical + column + 'G');
+        if (down > 0 && down <= 2)
+            along_row("\r" + std::string(static_cast<std::size_t>(down), '\n'), 0);
+    }
+    out += best;
+    cursor_row_ = row;
+    cursor_col_ = col;
+    cursor_known_ = true;
+    wrapped_row_ = -1;
+}
+
+void TerminalRenderer::write_cell(std::string& out, int row, int col, Cell cell) {
+    const Pen& pen = pens_[cell_attribute(cell)];
+    set_pen(out, pen);
+    out += pen.blank ? std::string_view(" ") : std::string_view(glyph_text_[cell_character(cell)]);
+    shown_[row * screen_columns + col] = cell;
+    ++cursor_col_;
+    // At the terminal's last column the cursor stays put or wraps, as the
+    // terminal likes; the next move is then an absolute one, unless the next
+    // cell is the first of the next row (not below the screen's last row).
+    wrapped_row_ = -1;
+    if (cursor_col_ >= columns_) {
+        cursor_known_ = false;
+        if (row + 1 < screen_rows) wrapped_row_ = row;
+    }
+}
+
+void TerminalRenderer::show_cursor(std::string& out, const VideoState& video) {
+    CursorLook look = cursor_look(video.cursor_shape);
+    bool visible = cursor_shows(video);
+    if (visible) {
+        move_cursor(out, video.cursor_row, video.cursor_col);
+        if (cursor_look_ != look) {
+            out += csi;
+            append_number(out, look == CursorLook::block ? blinking_block : blinking_underline);
+            out += " q";
+            cursor_look_ = look;
+        }
+    }
+    if (cursor_visible_ != visible) {
+        out += visible ? "\x1b[?25h" : "\x1b[?25l";
+        cursor_visible_ = visible;
+    }
+}
+
+std::string TerminalRenderer::small_terminal_notice() const {
+    const std::string lines[] = {
+        "TARVO needs a terminal of at least 80 x 25.",
+        "This one is " + std::to_string(columns_) + " x " + std::to_string(rows_) +
+            ": please make it larger.",
+        "",
+        "Esc or q leaves.",
+    };
+    std::string out = "\x1b[0m\x1b[2J\x1b[?25l";
+    int first_row = std::max(0, (rows_ - 2) / 2);
+    for (int i = 0; i < 4 && first_row + i < rows_; ++i) {
+        std::string text = lines[i].substr(0, static_cast<std::size_t>(std::max(columns_, 0)));
+        int col = std::max(0, (columns_ - static_cast<int>(text.size())) / 2);
+        out += csi;
+        out += std::to_string(first_row + i + 1) + ';' + std::to_string(col + 1) + 'H';
+        out += text;
+    }
+    return out;
+}
+
+// A glyph of one code point, which the terminal can repeat.
+bool TerminalRenderer::repeatable(std::uint8_t character) const {
+    const std::string& text = glyph_text_[character];
+    if (text.empty()) return false;
+    auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return lead >= 0x20 && lead != 0x7F && text.size() == length;
+}
+
+// After the cell at `cells[at]` is written: the cells after it in its row
+// that look the same, those to write and unchanged ones between them, are
+// sent as one repeat of its glyph when that is shorter. The repeat stops
+// short of the last two columns, so that the terminal's wrapping stays out
+// of it (some terminals take a repeat that reaches the next-to-last column as
+// reaching the end of the row). Returns the cells of the list it wrote.
+std::size_t TerminalRenderer::repeat_run(std::string& out, const VideoState& video,
+                                         const std::vector<int>& cells, std::size_t at) {
+    int index = cells[at];
+    int col = index % screen_columns;
+    int last_col = std::min(screen_columns, columns_) - 1;
+    auto look = [this](Cell cell) {
+        const Pen& pen = pens_[cell_attribute(cell)];
+        return std::pair<const Pen&, std::uint8_t>(pen, pen.blank ? ' ' : cell_character(cell));
+    };
+    auto [pen, character] = look(video.cells[index]);
+    if (!repeatable(character)) return 0;
+    std::size_t glyph_bytes = glyph_text_[character].size();
+    if (settings_.repeats == GlyphRepeats::none ||
+        (settings_.repeats == GlyphRepeats::one_byte && glyph_bytes > 1) ||
+        (!repeat_blanks_ && glyph_bytes == 1)) {
+        return 0;
+    }
+    std::size_t next = at + 1;
+    std::size_t taken = 0;  // cells of the list in the run
+    int run = 0;            // cells repeated, up to the last one of the list
+    for (int c = col + 1; c < last_col - 1; ++c) {
+        int here = index - col + c;
+        auto [other_pen, other_character] = look(video.cells[here]);
+        if (!(other_pen == pen) || other_character != character) break;
+        // A cell of this look that the list does not hold next is unchanged:
+        // the list keeps each look's cells in screen order.
+        if (next < cells.size() && cells[next] == here) {
+            ++next;
+            taken = next - at - 1;
+            run = c - col;
+        }
+    }
+    if (run == 0) return 0;
+    std::string repeat = std::string(csi) + std::to_string(run) + 'b';
+    if (repeat.size() >= static_cast<std::size_t>(run) * glyph_text_[character].size()) return 0;
+    out += repeat;
+    for (int k = 1; k <= run; ++k) shown_[index + k] = video.cells[index + k];
+    cursor_col_ += run;
+    return taken;
+}
+
+std::string TerminalRenderer::write_cells(const VideoState& video, const std::vector<int>& cells) {
+    std::string out;
+    for (std::size_t at = 0; at < cells.size(); ++at) {
+        int index = cells[at];
+        int row = index / screen_columns;
+        int col = index % screen_columns;
+        if (!cursor_known_ && wrapped_row_ >= 0 && row == wrapped_row_ + 1 && col == 0) {
+            // Whether the terminal wrapped at once or waits for the next
+            // character, that character lands at the start of the next row
+            // (the cursor itself may still be on the last column).
+            cursor_row_ = row;
+            cursor_col_ = col;
+            cursor_known_ = true;
+        } else {
+            move_cursor(out, row, col);
+        }
+        write_cell(out, row, col, video.cells[index]);
+        at += repeat_run(out, video, cells, at);
+    }
+    return out;
+}
+
+// The cells of each pen together, in screen order within a pen: the pen the
+// terminal has first, then the others as they first appear. (A blank cell
+// keeps its own foreground too: terminals draw a block cursor with it.)
+std::vector<int> TerminalRenderer::grouped_by_pen(const VideoState& video,
+                                                  const std::vector<int>& cells,
+                                                  const Pen& current) const {
+    std::vector<Pen> pens{current};
+    std::vector<std::vector<int>> groups(1);
+    for (int index : cells) {
+        const Pen& pen = pens_[cell_attribute(video.cells[index])];
+        std::size_t i = 0;
+        while (i < pens.size() && !(pens[i] == pen)) ++i;
+        if (i == pens.size()) {
+            pens.push_back(pen);
+            groups.emplace_back();
+        }
+        groups[i].push_back(index);
+    }
+    std::vector<int> order;
+    order.reserve(cells.size());
+    for (const std::vector<int>& group : groups)
+        order.insert(order.end(), group.begin(), group.end());
+    return order;
+}
+
+TerminalRenderer::WriterState TerminalRenderer::writer_state() const {
+    return WriterState{pen_, pen_known_, cursor_row_, cursor_col_, cursor_known_, wrapped_row_};
+}
+
+void TerminalRenderer::restore(const WriterState& state) {
+    pen_ = state.pen;
+    pen_known_ = state.pen_known;
+    cursor_row_ = state.row;
+    cursor_col_ = state.col;
+    cursor_known_ = state.cursor_known;
+    wrapped_row_ = state.wrapped_row;
+}
+
+// The cells of `order`, then the move to a visible cursor. With
+// `save_first`, the cursor (and pen) is saved after the first cell and
+// restored after the last, standing where the first cell left it.
+std::string TerminalRenderer::write_order(const VideoState& video, const std::vector<int>& order,
+                                          bool save_first) {
+    std::string out;
+    if (save_first) {
+        out = write_cells(video, {order.front()});
+        out +=
+            "\x1b"
+            "7";
+        WriterState saved = writer_state();
+        out += write_cells(video, std::vector<int>(order.begin() + 1, order.end()));
+        out +=
+            "\x1b"
+            "8";
+        restore(saved);
+    } else {
+        out = write_cells(video, order);
+    }
+    if (cursor_shows(video)) move_cursor(out, video.cursor_row, video.cursor_col);
+    return out;
+}
+
+// The pen the character typed next at the cursor will want, if it is not the
+// one the terminal is left with.
+std::size_t TerminalRenderer::next_character_cost(const VideoState& video) {
+    if (!cursor_shows(video)) return 0;
+    const Pen& wanted =
+        pens_[cell_attribute(video.cells[video.cursor_row * screen_columns + video.cursor_col])];
+    if (pen_known_ && wanted == pen_) return 0;
+    WriterState state = writer_state();
+    std::string change;
+    set_pen(change, wanted);
+    restore(state);
+    return change.size();
+}
+
+// The changed cell just before a visible cursor, when other cells changed
+// too and the cursor can come back to it by a restore: or -1.
+int TerminalRenderer::typed_cell(const VideoState& video, const std::vector<int>& changed) const {
+    if (changed.size() < 2 || !cursor_shows(video) || video.cursor_col == 0 ||
+        video.cursor_col >= std::min(screen_columns, columns_) - 1) {
+        return -1;
+    }
+    int index = video.cursor_row * screen_columns + video.cursor_col - 1;
+    return std::binary_search(changed.begin(), changed.end(), index) ? index : -1;
+}
+
+bool TerminalRenderer::cursor_shows(const VideoState& video) const {
+    return video.cursor_row != hidden_cursor_row && video.cursor_row >= 0 &&
+           video.cursor_row < screen_rows && video.cursor_col >= 0 &&
+           video.cursor_col < screen_columns &&
+           cursor_look(video.cursor_shape) != CursorLook::hidden;
+}
+
+std::string TerminalRenderer::render(const VideoState& video) {
+    std::string out;
+    if (too_small()) {
+        if (!notice_shown_) {
+            out = small_terminal_notice();
+            forget_screen();
+            notice_shown_ = true;
+        }
+        return out;
+    }
+    if (video.font != shown_font_) use_font(video.font);
+    std::array<bool, 256> pen_changed{};
+    update_pens(video, pen_changed);
+    bool repaint = !screen_known_;
+    // Runs of one glyph go out as a repeat: a window's lines, blank rows.
+    // A repaint still spells out its blanks, one byte each, so that it
+    // visibly writes every cell; its lines of several bytes a cell repeat.
+    repeat_blanks_ = !repaint;
+    if (repaint) {
+        out += "\x1b[0m\x1b[2J";
+        pen_ = Pen{};
+        pen_known_ = true;
+    }
+    std::vector<int> changed;
+    for (int index = 0; index < screen_cells; ++index) {
+        Cell cell = video.cells[index];
+        if (repaint || cell != shown_[index] || pen_changed[cell_attribute(cell)]) {
+            changed.push_back(index);
+        }
+    }
+    // In screen order, grouped by pen, and (when the cell just before the
+    // cursor changed: a typed character) that cell first with the cursor
+    // saved after it and restored at the end, which also brings back its pen
+    // for the next one. Whichever is shortest, counting the move to the
+    // cursor and the pen the next character at the cursor needs. All leave
+    // the same cells shown; a rewritten gap shows what it showed before or
+    // what it is about to show.
+    const WriterState start = writer_state();
+    std::optional<Candidate> best;
+    auto consider = [&](const std::vector<int>& order, bool save_first) {
+        restore(start);
+        Candidate candidate{write_order(video, order, save_first), {}, 0};
+        candidate.end = writer_state();
+        candidate.cost = candidate.bytes.size() + next_character_cost(video);
+        if (!best || candidate.cost < best->cost) best = std::move(candidate);
+    };
+    consider(changed, false);
+    std::vector<int> grouped = grouped_by_pen(video, changed, start.pen);
+    if (grouped != changed) consider(grouped, false);
+    if (cursor_shows(video)) {
+        // The pen at the cursor last, for the character typed next.
+        const Pen& wanted = pens_[cell_attribute(
+            video.cells[video.cursor_row * screen_columns + video.cursor_col])];
+        std::vector<int> wanted_last;
+        std::copy_if(
+            grouped.begin(), grouped.end(), std::back_inserter(wanted_last),
+            [&](int index) { return !(pens_[cell_attribute(video.cells[index])] == wanted); });
+        std::copy_if(
+            grouped.begin(), grouped.end(), std::back_inserter(wanted_last),
+            [&](int index) { return pens_[cell_attribute(video.cells[index])] == wanted; });
+        if (wanted_last != grouped && wanted_last != changed) consider(wanted_last, false);
+    }
+    int typed = typed_cell(video, changed);
+    if (typed >= 0) {
+        std::vector<int> typed_first{typed};
+        for (int index : grouped) {
+            if (index != typed) typed_first.push_back(index);
+        }
+        consider(typed_first, true);
+    }
+    restore(best->end);
+    std::string in_screen_order = std::move(best->bytes);
+    out += in_screen_order;
+    screen_known_ = true;
+    show_cursor(out, video);
+    return out;
+}
+
+}  // namespace tarvo::machine
