@@ -4,6 +4,7 @@
 // callgrind) compares the two on the same cases:
 //
 //   judge_count [--stepwise] [--repeat N] [--typical | --slow] [--list]
+//               [--case PATTERN ANSWER]
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
     bool typical = true;
     bool slow = true;
     bool list = false;
+    std::string one_pattern;  // --case PATTERN ANSWER (strict options): that case alone
+    std::string one_answer;
     long repeat = 1;
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
@@ -66,6 +69,9 @@ int main(int argc, char** argv) {
             typical = false;
         } else if (option == "--list") {
             list = true;
+        } else if (option == "--case" && i + 2 < argc) {
+            one_pattern = argv[++i];
+            one_answer = argv[++i];
         }
     }
     if (list) {
@@ -81,6 +87,11 @@ int main(int argc, char** argv) {
     }
     auto judge = stepwise ? tarvo::player::match_answer_stepwise : tarvo::player::match_answer;
     long fits = 0;
+    if (!one_pattern.empty()) {
+        for (long r = 0; r < repeat; ++r) fits += judge(one_pattern, one_answer, JudgingOptions{});
+        std::printf("%ld fits\n", fits);
+        return 0;
+    }
     for (long r = 0; r < repeat; ++r) {
         if (typical) {
             for (const Typical& c : typical_cases()) fits += judge(c.pattern, c.answer, c.options);

@@ -4,9 +4,13 @@
 # lesson patterns and the slowest kept cases. Counting instructions is
 # independent of the machine's load.
 #
-#   bench/judge_instructions.sh [BUILD_DIR]
+#   bench/judge_instructions.sh [BUILD_DIR [REFERENCE_BUILD_DIR]]
+#
+# A reference build (of an earlier commit, with bench/judge_count.cpp added)
+# is counted beside them as "earlier".
 set -euo pipefail
 build=${1:-build}
+reference_build=${2:-}
 program=$build/bin/judge_count
 [[ -x $program ]] || { echo "judge_instructions: no $program" >&2; exit 1; }
 if ! command -v valgrind > /dev/null; then
@@ -16,15 +20,20 @@ fi
 out=$(mktemp /tmp/tarvo-callgrind-XXXXXX)
 trap 'rm -f "$out"' EXIT
 count() { # count ARGS...: instructions inside match_answer*
+  local run=$program
+  if [[ ${1:-} == --earlier ]]; then run=$reference_build/bin/judge_count; shift; fi
   valgrind --tool=callgrind --callgrind-out-file="$out" \
-    --toggle-collect='tarvo::player::match_answer*' "$program" "$@" 2>&1 |
+    --toggle-collect='tarvo::player::match_answer*' "$run" "$@" 2>&1 |
     awk '/Collected/ { print $4 }'
 }
 typical_cases=12
 slow_cases=$("$program" --slow --list | wc -l)
 # The difference between 11 rounds and 1 leaves out the first call's set-up.
-for judge in judge stepwise; do
+judges="judge stepwise"
+[[ -n $reference_build ]] && judges="$judges earlier"
+for judge in $judges; do
   flag=; [[ $judge == stepwise ]] && flag=--stepwise
+  [[ $judge == earlier ]] && flag=--earlier
   one=$(count $flag --typical --repeat 1); eleven=$(count $flag --typical --repeat 11)
   typical=$(( (eleven - one) / (10 * typical_cases) ))
   one=$(count $flag --slow --repeat 1); three=$(count $flag --slow --repeat 3)

@@ -93,7 +93,6 @@ struct MatchWorkspace {
     std::vector<std::uint8_t> incoming;
     std::vector<std::int32_t> set_at;  // by the position of a `[`: its table, or no_set
     std::vector<SetMembers> sets;
-    std::vector<Position> level_ends;  // see split_alternatives
 };
 constexpr std::int32_t no_set = -1;
 constexpr std::uint8_t chain_count = 3;
@@ -117,8 +116,7 @@ public:
           opens_with_any_text_(workspace.opens_with_any_text),
           incoming_(workspace.incoming),
           set_at_(workspace.set_at),
-          sets_(workspace.sets),
-          level_ends_(workspace.level_ends) {
+          sets_(workspace.sets) {
         text_.assign(pattern);
         memo_.reset(answer.size());
         lists_.clear();
@@ -126,7 +124,6 @@ public:
         opens_with_any_text_.clear();
         set_at_.clear();
         sets_.clear();
-        level_ends_.clear();
         // Each node of the pattern's own chain has its one predecessor (the
         // first has none, but a join never leads to it).
         incoming_.assign(text_.size(), 1);
@@ -185,6 +182,15 @@ private:
         return a;
     }
 
+    // One way tried at a branch (an alternative, a position for a wildcard);
+    // past its steps the walk gives up and answers "no" at once, so that it
+    // ends soon. Each way walks at most an answer's length before it
+    // branches again.
+    bool spend() {
+        if (limited_ && --steps_left_ < 0) gave_up_ = true;
+        return !gave_up_;
+    }
+
     // Every call skips the blanks before both texts, also the inner calls for
     // groups and wildcards, so what follows them may begin after blanks.
     bool match_here(Position p, int a) {
@@ -197,8 +203,6 @@ private:
     // continuation shared by copies) the walk is asked once per answer
     // position, however many ways lead there.
     bool walk(Position p, int a) {
-        // Past its steps the walk answers "no" at once, so that it ends soon.
-        if (limited_ && --steps_left_ < 0) gave_up_ = true;
         if (gave_up_) return false;
         for (bool first = true; p != PatternText::end && a < length_; first = false) {
             if (!first && (incoming_[p] & chain_count) > 1) return walk_from_junction(p, a);
@@ -325,7 +329,7 @@ private:
             const AlternativeList* list = alternatives(text_.next(brace));
             known = StateMemo::fails;
             for (int i = 0; i < list->count; ++i) {
-                bool fits_here = match_here(list->joined[i], a);
+                bool fits_here = spend() && match_here(list->joined[i], a);
                 if (gave_up_) return false;
                 if (fits_here) {
                     known = StateMemo::fits;
@@ -375,7 +379,7 @@ private:
                 result = known[tried];
                 break;
             }
-            bool fits_here = match_here(rest, tried);
+            bool fits_here = spend() && match_here(rest, tried);
             if (gave_up_) return false;
             if (fits_here) {
                 result = StateMemo::fits;
@@ -419,7 +423,10 @@ private:
     // the positions run out, so that nothing fits.
     template <typename NewList>
     AlternativeList* build_alternatives(Position start, NewList new_list) {
-        AlternativeSplit split = split_alternatives(text_, start, level_ends_);
+        // Splitting and joining a level costs the walk several of its steps.
+        constexpr long steps_per_level = 4;
+        if (limited_) steps_left_ -= steps_per_level;
+        AlternativeSplit split = split_alternatives(text_, start);
         if (split.alternatives.size() > max_alternatives) return nullptr;
         AlternativeList* list = new_list();
         if (list == nullptr) return nullptr;
@@ -452,7 +459,6 @@ private:
     std::size_t counted_ = 1;  // nodes whose next is counted in incoming_
     std::vector<std::int32_t>& set_at_;
     std::vector<SetMembers>& sets_;
-    std::vector<Position>& level_ends_;
 };
 
 std::string_view up_to_nul(std::string_view text) {
@@ -488,7 +494,7 @@ bool match_answer_stepwise(std::string_view pattern, std::string_view answer,
 bool match_answer(std::string_view pattern, std::string_view answer,
                   const JudgingOptions& options) {
     if (!within_limits(pattern, answer)) return false;
-    constexpr long quick_steps = 256;
+    constexpr long quick_steps = 64;
     std::optional<bool> fits = walk_stepwise(pattern, answer, options, quick_steps);
     if (fits) return *fits;
     fits = match_in_parallel(pattern, answer, options);

@@ -114,6 +114,7 @@ struct SetMask {
 
 // Storage kept from one call to the next, as the stepwise matcher's is.
 struct ParallelWorkspace {
+    ParallelWorkspace() { text.keep_index_size(); }
     PatternText text{""};
     std::deque<AlternativeList> group_lists;
     std::vector<Place> places;

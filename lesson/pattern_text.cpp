@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::size_t position_limit = std::numeric_limits<PatternText::Position>::max();
 constexpr std::size_t least_index_size = 64;  // a power of two
+// What a kept index may cost to clear for each text.
+constexpr std::size_t largest_kept_index_size = 1 << 14;
 
 std::size_t slot_of(unsigned char character, PatternText::Position next, std::size_t mask) {
     std::uint32_t key = (static_cast<std::uint32_t>(next) << 8 | character) * 0x9E3779B1u;
@@ -29,8 +31,8 @@ void PatternText::assign(std::string_view text) {
     }
     start_ = static_cast<Position>(nodes_.size() - 1);
     first_indexed_ = nodes_.size();
-    if (index_.size() != least_index_size) {
-        index_.assign(least_index_size, end);
+    if (index_.size() != std::max(least_index_size, kept_index_size_)) {
+        index_.assign(std::max(least_index_size, kept_index_size_), end);
     } else if (index_used_) {
         std::fill(index_.begin(), index_.end(), end);
     }
@@ -96,6 +98,7 @@ PatternText::Position PatternText::new_node(unsigned char character, Position ne
 
 void PatternText::grow_index() {
     index_.assign(index_.size() * 2, end);
+    if (keep_index_) kept_index_size_ = std::min(largest_kept_index_size, index_.size());
     std::size_t mask = index_.size() - 1;
     for (std::size_t node = first_indexed_; node < nodes_.size(); ++node) {
         std::size_t slot = slot_of(nodes_[node].character, nodes_[node].next, mask);
