@@ -30,6 +30,19 @@ public:
         return rest;
     }
 
+    // The lines from here up to the next one that begins with `#`, or to the
+    // end of the text, with their line ends.
+    std::string_view lines_before_heading() {
+        std::size_t end = position_;
+        while (end < text_.size() && text_[end] != '#') {
+            std::size_t line_end = text_.find('\n', end);
+            end = line_end == std::string_view::npos ? text_.size() : line_end + 1;
+        }
+        std::string_view lines = text_.substr(position_, end - position_);
+        position_ = end;
+        return lines;
+    }
+
 private:
     std::string_view text_;
     std::size_t position_ = 0;
@@ -85,7 +98,8 @@ void capture_report(std::string_view typed_script_path, std::string_view script,
                 write("\n\n");
                 break;
             }
-            write(capture_text.rest_of_line());
+            // The response lines up to the next heading, as one piece.
+            write(capture_text.lines_before_heading());
         }
     }
 }

@@ -46,8 +46,8 @@ public:
             buffer_.append(text.data(), end);
             buffer_ += "\r\n";
             text.remove_prefix(end + 1);
+            if (buffer_.size() >= capacity) flush();
         }
-        if (buffer_.size() >= capacity) flush();
     }
     bool flush() {
         if (!buffer_.empty() && !file_.write(buffer_)) ok_ = false;
