@@ -1,6 +1,7 @@
 #include "common/host/terminal_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <string_view>
@@ -347,6 +348,7 @@ std::size_t TerminalRenderer::repeat_run(std::string& out, const VideoState& vid
     std::string repeat = std::string(csi) + std::to_string(run) + 'b';
     if (repeat.size() >= static_cast<std::size_t>(run) * glyph_text_[character].size()) return 0;
     out += repeat;
+    repeat_saving_ += static_cast<std::size_t>(run) * glyph_text_[character].size() - repeat.size();
     for (int k = 1; k <= run; ++k) shown_[index + k] = video.cells[index + k];
     cursor_col_ += run;
     return taken;
@@ -506,13 +508,14 @@ std::string TerminalRenderer::render(const VideoState& video) {
     // the same cells shown; a rewritten gap shows what it showed before or
     // what it is about to show.
     const WriterState start = writer_state();
-    std::optional<Candidate> best;
+    std::vector<Candidate> candidates;
     auto consider = [&](const std::vector<int>& order, bool save_first) {
         restore(start);
-        Candidate candidate{write_order(video, order, save_first), {}, 0};
+        repeat_saving_ = 0;
+        Candidate candidate{write_order(video, order, save_first), {}, 0, repeat_saving_};
         candidate.end = writer_state();
         candidate.cost = candidate.bytes.size() + next_character_cost(video);
-        if (!best || candidate.cost < best->cost) best = std::move(candidate);
+        candidates.push_back(std::move(candidate));
     };
     consider(changed, false);
     std::vector<int> grouped = grouped_by_pen(video, changed, start.pen);
@@ -537,6 +540,18 @@ std::string TerminalRenderer::render(const VideoState& video) {
             if (index != typed) typed_first.push_back(index);
         }
         consider(typed_first, true);
+    }
+    // The cheapest counting the next character, but never longer than the
+    // shortest would be without its repeats: a screen costs at most what it
+    // did before repeats, whatever the terminal repeats.
+    std::size_t longest_allowed = SIZE_MAX;
+    for (const Candidate& c : candidates) {
+        longest_allowed = std::min(longest_allowed, c.bytes.size() + c.repeat_saving);
+    }
+    Candidate* best = nullptr;
+    for (Candidate& c : candidates) {
+        if (c.bytes.size() > longest_allowed) continue;
+        if (best == nullptr || c.cost < best->cost) best = &c;
     }
     restore(best->end);
     std::string in_screen_order = std::move(best->bytes);

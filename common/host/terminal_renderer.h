@@ -78,7 +78,8 @@ private:
     struct Candidate {
         std::string bytes;
         WriterState end;
-        std::size_t cost;
+        std::size_t cost;           // with the pen the next character needs
+        std::size_t repeat_saving;  // bytes its repeats saved
     };
     WriterState writer_state() const;
     void restore(const WriterState& state);
@@ -123,8 +124,9 @@ private:
     int cursor_row_ = 0;
     int cursor_col_ = 0;
     bool cursor_known_ = false;
-    int wrapped_row_ = -1;        // the row whose last column was just written, or -1
-    bool repeat_blanks_ = false;  // runs of one-byte glyphs may go out as a repeat too
+    int wrapped_row_ = -1;           // the row whose last column was just written, or -1
+    std::size_t repeat_saving_ = 0;  // by the repeats written since it was cleared
+    bool repeat_blanks_ = false;     // runs of one-byte glyphs may go out as a repeat too
     std::optional<bool> cursor_visible_;
     std::optional<CursorLook> cursor_look_;
 };
