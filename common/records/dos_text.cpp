@@ -87,4 +87,56 @@ bool DosTextLines::next(std::string_view& line) {
     return true;
 }
 
+DosTextPieces::DosTextPieces(machine::DosFile& file, std::size_t piece_size)
+    : file_(file), piece_size_(piece_size) {}
+
+bool DosTextPieces::next(std::string& piece) {
+    const std::size_t before = piece.size();
+    while (piece.size() == before) {
+        if (ended_ || !file_) return false;
+        raw_.resize(piece_size_);
+        std::size_t got = std::fread(raw_.data(), 1, raw_.size(), file_.stream());
+        raw_.resize(got);
+        if (got == 0) {
+            if (std::ferror(file_.stream())) failed_ = true;
+            ended_ = true;
+            // A CR at the very end stays.
+            if (pending_cr_ && !failed_) piece += '\r';
+            pending_cr_ = false;
+            return piece.size() != before;
+        }
+        std::string_view rest = raw_;
+        if (std::size_t end = rest.find(end_of_text); end != std::string_view::npos) {
+            rest = rest.substr(0, end);
+            ended_ = true;
+        }
+        if (pending_cr_) {
+            // The CR that ended the last piece goes when an LF follows it.
+            if (rest.empty() ? ended_ : rest.front() != '\n') piece += '\r';
+            pending_cr_ = false;
+        }
+        piece.reserve(piece.size() + rest.size());
+        while (!rest.empty()) {
+            std::size_t cr = rest.find('\r');
+            if (cr == std::string_view::npos) {
+                piece += rest;
+                break;
+            }
+            piece.append(rest.data(), cr);
+            if (cr + 1 == rest.size()) {
+                // Whether it goes depends on the next piece (or the end of the text).
+                if (ended_) {
+                    piece += '\r';
+                } else {
+                    pending_cr_ = true;
+                }
+            } else if (rest[cr + 1] != '\n') {
+                piece += '\r';
+            }
+            rest.remove_prefix(cr + 1);
+        }
+    }
+    return true;
+}
+
 }  // namespace tarvo::records

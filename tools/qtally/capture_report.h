@@ -9,11 +9,13 @@
 
 namespace tarvo::tools::qtally {
 
-// The report in pieces, in order, as it is made: a report is as long as the
-// lesson capture file, so it is written out as it goes rather than held.
+// The report in pieces, in order, as it is made from the lesson capture file
+// read in pieces: a report is as long as that file, so neither is held whole.
 using ReportSink = std::function<void(std::string_view)>;
+// Appends the next piece of the lesson capture file's text; false at its end.
+using CaptureSource = std::function<bool(std::string&)>;
 void capture_report(std::string_view typed_script_path, std::string_view script,
-                    std::string_view lesson_capture, bool full_form, const ReportSink& write);
+                    const CaptureSource& lesson_capture, bool full_form, const ReportSink& write);
 
 // The whole report as one text.
 std::string capture_report(std::string_view typed_script_path, std::string_view script,

@@ -82,12 +82,12 @@ int run_qtally(const std::vector<std::string>& arguments, std::istream& in, std:
     machine::DosFile report_file = open_or_say(report_name, machine::OpenMode::write, out);
     if (!report_file) return 0;
     std::string script;
-    std::string capture;
     records::read_dos_text(script_file, script);
-    records::read_dos_text(capture_file, capture);
+    records::DosTextPieces capture(capture_file);
     DosTextWriter report(report_file);
-    qtally::capture_report(script_path, script, capture, options.full_form,
-                           [&report](std::string_view piece) { report.write(piece); });
+    qtally::capture_report(
+        script_path, script, [&capture](std::string& piece) { return capture.next(piece); },
+        options.full_form, [&report](std::string_view piece) { report.write(piece); });
     report.flush();
     report_file.close();
     out.flush();
