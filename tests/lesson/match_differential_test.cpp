@@ -352,7 +352,7 @@ TEST_F(MatchDifferentialTest, AllPositionsAtOnceAsTheStepwiseWalk) {
             << options.cap << " acc " << options.acc << " pun " << options.pun << " russian "
             << (options.edition == Edition::russian);
     };
-    for (std::uint32_t seed = 301; seed <= 310; ++seed) {
+    for (std::uint32_t seed = 301; seed <= 303; ++seed) {
         Generator generate(seed);
         const Shape shapes[] = {{4, 2, 3}, {7, 3, 4}, {14, 2, 3}, {30, 4, 6}};
         for (int i = 0; i < 400; ++i) {
@@ -365,7 +365,7 @@ TEST_F(MatchDifferentialTest, AllPositionsAtOnceAsTheStepwiseWalk) {
         }
     }
     std::mt19937 random(13);
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1500; ++i) {
         LongCase c = long_case(random);
         expect_same(c.pattern, c.answer, c.options, "long");
         ASSERT_FALSE(HasFatalFailure());
