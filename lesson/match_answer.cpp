@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -104,8 +105,7 @@ public:
     // At most `steps` walks (none: no limit); the walk gives up after them.
     Matcher(MatchWorkspace& workspace, std::string_view pattern, std::string_view answer,
             const JudgingOptions& options, std::optional<long> steps)
-        : steps_left_(steps.value_or(-1)),
-          limited_(steps.has_value()),
+        : steps_left_(steps.value_or(std::numeric_limits<long>::max())),
           text_(workspace.text),
           length_(static_cast<int>(answer.size())),
           options_(options),
@@ -187,7 +187,7 @@ private:
     // ends soon. Each way walks at most an answer's length before it
     // branches again.
     bool spend() {
-        if (limited_ && --steps_left_ < 0) gave_up_ = true;
+        if (--steps_left_ < 0) gave_up_ = true;
         return !gave_up_;
     }
 
@@ -425,7 +425,7 @@ private:
     AlternativeList* build_alternatives(Position start, NewList new_list) {
         // Splitting and joining a level costs the walk several of its steps.
         constexpr long steps_per_level = 4;
-        if (limited_) steps_left_ -= steps_per_level;
+        steps_left_ -= steps_per_level;
         AlternativeSplit split = split_alternatives(text_, start);
         if (split.alternatives.size() > max_alternatives) return nullptr;
         AlternativeList* list = new_list();
@@ -443,8 +443,7 @@ private:
         return list;
     }
 
-    long steps_left_;
-    bool limited_;
+    long steps_left_;  // never runs out without a limit: a pattern has few levels
     bool gave_up_ = false;
     PatternText& text_;
     std::array<unsigned char, max_answer_length + 1> answer_{};
