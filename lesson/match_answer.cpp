@@ -494,8 +494,15 @@ bool match_answer(std::string_view pattern, std::string_view answer,
                   const JudgingOptions& options) {
     if (!within_limits(pattern, answer)) return false;
     constexpr long quick_steps = 64;
-    std::optional<bool> fits = walk_stepwise(pattern, answer, options, quick_steps);
-    if (fits) return *fits;
+    // A long pattern of many groups would only build their copies twice.
+    constexpr std::size_t long_pattern = 64;
+    constexpr std::ptrdiff_t many_groups = 8;
+    std::optional<bool> fits;
+    if (pattern.size() <= long_pattern ||
+        std::count(pattern.begin(), pattern.end(), '{') <= many_groups) {
+        fits = walk_stepwise(pattern, answer, options, quick_steps);
+        if (fits) return *fits;
+    }
     fits = match_in_parallel(pattern, answer, options);
     pool_release(alternatives_pool);
     if (fits) return *fits;
