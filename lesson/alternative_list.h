@@ -8,10 +8,11 @@
 
 #include "lesson/match_answer.h"
 #include "lesson/pattern_text.h"
+#include "lesson/pools.h"
 
 namespace tarvo::player {
 
-inline constexpr int alternatives_pool = 9;
+inline constexpr Pool alternatives_pool = Pool::alternatives;
 
 struct AlternativeList {
     std::uint8_t count;

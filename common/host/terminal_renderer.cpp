@@ -66,9 +66,9 @@ void TerminalRenderer::resize(int rows, int columns) {
 void TerminalRenderer::forget_screen() {
     screen_known_ = false;
     notice_shown_ = false;
-    pen_known_ = false;
-    cursor_known_ = false;
-    wrapped_row_ = -1;
+    head_.pen_known = false;
+    head_.known = false;
+    head_.wrapped_row = -1;
     cursor_visible_.reset();
     cursor_look_.reset();
 }
@@ -129,14 +129,14 @@ void TerminalRenderer::update_pens(const VideoState& video, std::array<bool, 256
 }
 
 void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
-    if (pen_known_ && pen == pen_) return;
+    if (head_.pen_known && pen == head_.pen) return;
     std::string parameters;
     auto add = [&parameters](std::string_view parameter) {
         if (!parameters.empty()) parameters += ';';
         parameters += parameter;
     };
-    Pen from = pen_;
-    if (!pen_known_) {
+    Pen from = head_.pen;
+    if (!head_.pen_known) {
         add("0");
         from = Pen{};
     }
@@ -169,8 +169,8 @@ void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
     out += csi;
     out += parameters;
     out += 'm';
-    pen_ = pen;
-    pen_known_ = true;
+    head_.pen = pen;
+    head_.pen_known = true;
 }
 
 // Moves the terminal's cursor by the shortest of: an absolute move, a
@@ -178,7 +178,7 @@ void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
 // terminal's newline translation makes no difference), backspaces, an
 // absolute column, or writing again the unchanged cells in between.
 void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
-    if (cursor_known_ && row == cursor_row_ && col == cursor_col_) return;
+    if (head_.known && row == head_.row && col == head_.col) return;
 
     std::string best = std::string(csi);
     if (row != 0 || col != 0) {
@@ -204,12 +204,12 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
     // Writing again the cells from `from` to `col` of the target row, when
     // they look the same in the current pen.
     auto rewritten = [&](int from) -> std::optional<std::string> {
-        if (col <= from || col - from > max_rewritten_gap || !pen_known_) return std::nullopt;
+        if (col <= from || col - from > max_rewritten_gap || !head_.pen_known) return std::nullopt;
         std::string gap;
         for (int c = from; c < col; ++c) {
             Cell cell = shown_[row * screen_columns + c];
             const Pen& pen = pens_[cell_attribute(cell)];
-            if (!(pen == pen_) || pen.blank) return std::nullopt;
+            if (!(pen == head_.pen) || pen.blank) return std::nullopt;
             gap += glyph_text_[cell_character(cell)];
         }
         return gap;
@@ -225,10 +225,10 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
             if (std::optional<std::string> gap = rewritten(from)) consider(before + *gap);
         }
     };
-    if (cursor_known_) {
-        int down = row - cursor_row_;
+    if (head_.known) {
+        int down = row - head_.row;
         std::string vertical = relative(down, 'B', 'A');
-        along_row(vertical, cursor_col_);
+        along_row(vertical, head_.col);
         along_row(vertical + "\r", 0);
         std::string column = std::string(csi);
         append_number(column, col + 1);
@@ -237,10 +237,10 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
             along_row("\r" + std::string(static_cast<std::size_t>(down), '\n'), 0);
     }
     out += best;
-    cursor_row_ = row;
-    cursor_col_ = col;
-    cursor_known_ = true;
-    wrapped_row_ = -1;
+    head_.row = row;
+    head_.col = col;
+    head_.known = true;
+    head_.wrapped_row = -1;
 }
 
 void TerminalRenderer::write_cell(std::string& out, int row, int col, Cell cell) {
@@ -248,14 +248,14 @@ void TerminalRenderer::write_cell(std::string& out, int row, int col, Cell cell)
     set_pen(out, pen);
     out += pen.blank ? std::string_view(" ") : std::string_view(glyph_text_[cell_character(cell)]);
     shown_[row * screen_columns + col] = cell;
-    ++cursor_col_;
+    ++head_.col;
     // At the terminal's last column the cursor stays put or wraps, as the
     // terminal likes; the next move is then an absolute one, unless the next
     // cell is the first of the next row (not below the screen's last row).
-    wrapped_row_ = -1;
-    if (cursor_col_ >= columns_) {
-        cursor_known_ = false;
-        if (row + 1 < screen_rows) wrapped_row_ = row;
+    head_.wrapped_row = -1;
+    if (head_.col >= columns_) {
+        head_.known = false;
+        if (row + 1 < screen_rows) head_.wrapped_row = row;
     }
 }
 
@@ -350,7 +350,7 @@ std::size_t TerminalRenderer::repeat_run(std::string& out, const VideoState& vid
     out += repeat;
     repeat_saving_ += static_cast<std::size_t>(run) * glyph_text_[character].size() - repeat.size();
     for (int k = 1; k <= run; ++k) shown_[index + k] = video.cells[index + k];
-    cursor_col_ += run;
+    head_.col += run;
     return taken;
 }
 
@@ -360,13 +360,13 @@ std::string TerminalRenderer::write_cells(const VideoState& video, const std::ve
         int index = cells[at];
         int row = index / screen_columns;
         int col = index % screen_columns;
-        if (!cursor_known_ && wrapped_row_ >= 0 && row == wrapped_row_ + 1 && col == 0) {
+        if (!head_.known && head_.wrapped_row >= 0 && row == head_.wrapped_row + 1 && col == 0) {
             // Whether the terminal wrapped at once or waits for the next
             // character, that character lands at the start of the next row
             // (the cursor itself may still be on the last column).
-            cursor_row_ = row;
-            cursor_col_ = col;
-            cursor_known_ = true;
+            head_.row = row;
+            head_.col = col;
+            head_.known = true;
         } else {
             move_cursor(out, row, col);
         }
@@ -401,19 +401,6 @@ std::vector<int> TerminalRenderer::grouped_by_pen(const VideoState& video,
     return order;
 }
 
-TerminalRenderer::WriterState TerminalRenderer::writer_state() const {
-    return WriterState{pen_, pen_known_, cursor_row_, cursor_col_, cursor_known_, wrapped_row_};
-}
-
-void TerminalRenderer::restore(const WriterState& state) {
-    pen_ = state.pen;
-    pen_known_ = state.pen_known;
-    cursor_row_ = state.row;
-    cursor_col_ = state.col;
-    cursor_known_ = state.cursor_known;
-    wrapped_row_ = state.wrapped_row;
-}
-
 // The cells of `order`, then the move to a visible cursor. With
 // `save_first`, the cursor (and pen) is saved after the first cell and
 // restored after the last, standing where the first cell left it.
@@ -425,12 +412,12 @@ std::string TerminalRenderer::write_order(const VideoState& video, const std::ve
         out +=
             "\x1b"
             "7";
-        WriterState saved = writer_state();
+        WriteHead saved = head_;
         out += write_cells(video, std::vector<int>(order.begin() + 1, order.end()));
         out +=
             "\x1b"
             "8";
-        restore(saved);
+        head_ = saved;
     } else {
         out = write_cells(video, order);
     }
@@ -444,11 +431,11 @@ std::size_t TerminalRenderer::next_character_cost(const VideoState& video) {
     if (!cursor_shows(video)) return 0;
     const Pen& wanted =
         pens_[cell_attribute(video.cells[video.cursor_row * screen_columns + video.cursor_col])];
-    if (pen_known_ && wanted == pen_) return 0;
-    WriterState state = writer_state();
+    if (head_.pen_known && wanted == head_.pen) return 0;
+    WriteHead state = head_;
     std::string change;
     set_pen(change, wanted);
-    restore(state);
+    head_ = state;
     return change.size();
 }
 
@@ -490,8 +477,8 @@ std::string TerminalRenderer::render(const VideoState& video) {
     repeat_blanks_ = !repaint;
     if (repaint) {
         out += "\x1b[0m\x1b[2J";
-        pen_ = Pen{};
-        pen_known_ = true;
+        head_.pen = Pen{};
+        head_.pen_known = true;
     }
     std::vector<int> changed;
     for (int index = 0; index < screen_cells; ++index) {
@@ -507,13 +494,13 @@ std::string TerminalRenderer::render(const VideoState& video) {
     // cursor and the pen the next character at the cursor needs. All leave
     // the same cells shown; a rewritten gap shows what it showed before or
     // what it is about to show.
-    const WriterState start = writer_state();
+    const WriteHead start = head_;
     std::vector<Candidate> candidates;
     auto consider = [&](const std::vector<int>& order, bool save_first) {
-        restore(start);
+        head_ = start;
         repeat_saving_ = 0;
         Candidate candidate{write_order(video, order, save_first), {}, 0, repeat_saving_};
-        candidate.end = writer_state();
+        candidate.end = head_;
         candidate.cost = candidate.bytes.size() + next_character_cost(video);
         candidates.push_back(std::move(candidate));
     };
@@ -553,7 +540,7 @@ std::string TerminalRenderer::render(const VideoState& video) {
         if (c.bytes.size() > longest_allowed) continue;
         if (best == nullptr || c.cost < best->cost) best = &c;
     }
-    restore(best->end);
+    head_ = best->end;
     std::string in_screen_order = std::move(best->bytes);
     out += in_screen_order;
     screen_known_ = true;

@@ -65,24 +65,24 @@ private:
     };
     static constexpr std::int32_t rgb_flag = 0x1000000;
 
-    // What the writer knows of the terminal's pen and cursor.
-    struct WriterState {
-        Pen pen;
-        bool pen_known;
-        int row;
-        int col;
-        bool cursor_known;
-        int wrapped_row;
+    // Where the terminal writes next and in which pen: one value, so a
+    // render can try several orders of the same cells from the same start.
+    struct WriteHead {
+        Pen pen{};
+        bool pen_known = false;
+        int row = 0;
+        int col = 0;
+        bool known = false;    // the cursor's place
+        int wrapped_row = -1;  // the row whose last column was just written, or -1
     };
+
     // One way of writing a render's cells.
     struct Candidate {
         std::string bytes;
-        WriterState end;
+        WriteHead end;
         std::size_t cost;           // with the pen the next character needs
         std::size_t repeat_saving;  // bytes its repeats saved
     };
-    WriterState writer_state() const;
-    void restore(const WriterState& state);
     std::string write_order(const VideoState& video, const std::vector<int>& order,
                             bool save_first);
     std::size_t next_character_cost(const VideoState& video);
@@ -119,12 +119,7 @@ private:
     std::array<std::uint8_t, 16> shown_palette_{};
     std::array<Pen, 256> pens_{};  // the look of each attribute under shown_palette_
     bool pens_known_ = false;
-    Pen pen_{};
-    bool pen_known_ = false;
-    int cursor_row_ = 0;
-    int cursor_col_ = 0;
-    bool cursor_known_ = false;
-    int wrapped_row_ = -1;           // the row whose last column was just written, or -1
+    WriteHead head_;
     std::size_t repeat_saving_ = 0;  // by the repeats written since it was cleared
     bool repeat_blanks_ = false;     // runs of one-byte glyphs may go out as a repeat too
     std::optional<bool> cursor_visible_;
