@@ -7,6 +7,7 @@
 #include "common/machine/dos_files.h"
 #include "common/machine/machine.h"
 #include "common/machine/speech.h"
+#include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/directive_context.h"
 
@@ -39,7 +40,15 @@ void start(const machine::SoundClip& clip) {
 std::string find_sound_file(std::string_view name) {
     std::string given(name);
     if (machine::file_exists(given)) return given;
-    return path_in_lesson_directory(name);
+    std::string beside = path_in_lesson_directory(name);
+    if (machine::file_exists(beside)) return beside;
+    // One lesson started from the command line: beside its script.
+    const SessionState& session = session_state();
+    std::size_t cut = session.script_path.find_last_of("\\/:");
+    if (session.single_lesson_mode && cut != std::string::npos) {
+        return session.script_path.substr(0, cut + 1) + given;
+    }
+    return beside;
 }
 
 machine::DecodedSound load_sound_prompt(std::string_view file_name) {

@@ -12,7 +12,8 @@
 
 namespace tarvo::player {
 
-// Where a PLAY file is looked for: as written, else beside the lesson.
+// Where a PLAY file is looked for: as written, else beside the lesson (in
+// the lesson's directory, or beside the script of a lesson started alone).
 std::string find_sound_file(std::string_view name);
 
 // The clip of a PLAY file or of a SAY text (in the screen's character set).

@@ -152,15 +152,7 @@ bool keyboard_gone() {
 
 // The time-out: the message and the prompt line until the student answers.
 void show_time_out() {
-    message_box(time_out_text());
-    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
-    show_window(prompt);
-    for (;;) {
-        int c = machine::dos_read_char();
-        if (c == '\r' || c == '\n' || c == 27 || c == ' ') break;
-    }
-    hide_message_line();
-    hide_window(prompt);
+    message_until_continued(time_out_text());
 }
 
 // The T window's scrolling by the keypad digits (NumLock on).

@@ -42,7 +42,8 @@ private:
     void finish_recording();
     TaskOutcome keep();
     TaskOutcome cannot_record(const std::string& reason) {
-        message_box(ui_text(UiText::cannot_record) + " (" + reason + ")");
+        // Said until the student goes on: the lesson moves past the task.
+        message_until_continued(ui_text(UiText::cannot_record) + " (" + reason + ")");
         return TaskEnd::no_answers;
     }
 

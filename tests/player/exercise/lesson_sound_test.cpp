@@ -102,6 +102,21 @@ TEST_F(LessonSoundTest, APromptInTheDirectionsOrTheTextPlaysOnceATask) {
     }
 }
 
+TEST_F(LessonSoundTest, ALessonStartedAloneFindsItsSoundBesideItsScript) {
+    write_file("TARVO/LAB1/HELLO.WAV", ramp_wav(800));
+    SessionState& session = session_state();
+    session.single_lesson_mode = true;
+    const char* scripts[] = {"TARVO\\LAB1\\DICTEE.LSN", "O:\\TARVO\\LAB1\\DICTEE.LSN",
+                             "TARVO/LAB1/DICTEE.LSN"};
+    for (const char* script : scripts) {
+        session.script_path = script;
+        EXPECT_TRUE(load_sound_prompt("HELLO.WAV").ok()) << script;
+    }
+    session.script_path = "DICTEE.LSN";
+    EXPECT_FALSE(load_sound_prompt("HELLO.WAV").ok());
+    session.single_lesson_mode = false;
+}
+
 TEST_F(LessonSoundTest, DelayEndWaitsForTheSoundToEnd) {
     write_file("HELLO.WAV", ramp_wav(16000));  // two seconds
     answer("oui");
@@ -230,8 +245,11 @@ TEST_F(LessonSoundTest, TheLessonTimeLimitEndsASpeakingTask) {
 
 TEST_F(LessonSoundTest, WithoutADeviceASpeakingTaskIsPassedOverUnscored) {
     machine_.sound->fail("no sound device");
+    type_keys({keys::space});  // read, the student goes on
     EXPECT_EQ(run_first("#1\n? <SPEAK 5>Say it\n"), TaskEnd::no_answers);
-    EXPECT_NE(screen_text().find("TARVO cannot record here"), std::string::npos);
+    EXPECT_TRUE(
+        any_screen_has("TARVO cannot record here: this task is passed over (no sound device)"));
+    EXPECT_TRUE(any_screen_has("Press SPACE bar to continue"));
     EXPECT_TRUE(captures().empty());
 }
 
