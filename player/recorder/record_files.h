@@ -4,8 +4,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarvo::player {
+
+// `dos_path` (drive-less) on the session's server drive.
+std::string on_server(std::string_view dos_path);
+// The session's own first lines of each of its files (with "\n" ends): a
+// file under its name that does not begin with them is not its file.
+std::string transaction_head();
+std::string capture_head();
 
 std::string transaction_file_path();
 std::string capture_file_path();
@@ -20,10 +28,9 @@ bool begin_transaction_file(const std::string& more_lines);
 // which recupdate merges like any other. False when nothing was written.
 bool append_to_transaction_file(const std::string& lines);
 
-// Makes sure the capture file exists and begins with the student id: probes
-// a name when there is none yet, creates the named file when it is missing,
-// writes the id line into a file that has none. False when any of this fails
-// (the name, once found, is kept for the next try).
+// Makes sure the session has a capture file: when it has none yet, one is
+// published under a new unique name with the student id as its first line.
+// False when that fails (the next lesson end tries again).
 bool start_capture_file();
 
 // Reads the student's log file into the completed-lessons list, creating the

@@ -56,6 +56,11 @@ private:
     }
     int finish();
     void record_left_lesson() const;
+    // What a session ended now (a signal) records of the lesson: a lesson
+    // left early, with the items so far.
+    void note_progress() const {
+        note_lesson_in_progress(session_state().selected_lesson, 0, items_, false);
+    }
 
     int items_ = 0;
 };
@@ -94,6 +99,7 @@ bool LessonRun::run_tasks() {
         TaskOutcome outcome = run_task(*task);
         if (outcome.end == TaskEnd::quit) return false;
         act_on(*task, outcome);
+        note_progress();
     }
     return true;
 }
@@ -102,6 +108,16 @@ int LessonRun::finish() {
     if (TaskRecord* end = end_task()) {
         run_task(*end);
         if (!is_scored(*end)) items_ = 0;
+    }
+    // From here the lesson is finished: a session ended before the summary
+    // records it still records its result, as the summary would.
+    if (items_ > 0) {
+        SummaryResult result =
+            summary_result(score_counters(), items_, lesson_setting(SettingName::pass).value);
+        note_lesson_in_progress(session_state().selected_lesson, result.score, items_,
+                                result.passed);
+    } else {
+        forget_lesson_in_progress();
     }
     WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
     if (items_ != 0) {
@@ -150,6 +166,7 @@ int LessonRun::run(std::string_view name) {
 
     int result = 0;
     if (open_lesson(lesson)) {
+        note_progress();
         if (run_tasks()) {
             result = finish();  // the score summary records the lesson
         } else {
@@ -157,6 +174,7 @@ int LessonRun::run(std::string_view name) {
         }
     }
     if (result == 1 && !session.single_lesson_mode) add_completed_lesson(session.selected_lesson);
+    forget_lesson_in_progress();
     tidy_up(log_answers);
     return result;
 }

@@ -91,9 +91,9 @@ bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
 
 int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     using namespace capupdate;
-    CaptureUpdate run{out, err, true,
-                      0,   {},  machine::DosDirectory::open(records::transaction_directory),
-                      {},  0,   false};
+    CaptureUpdate run{
+        out, err, true,  0, {}, machine::DosDirectory::open(records::transaction_directory),
+        {},  0,   false, {}};
     if (!arguments.empty()) {
         run.single_pass = false;
         if (!read_files_per_pass(arguments[0], run.files_per_pass)) {

@@ -27,6 +27,9 @@ struct CaptureUpdate {
     std::vector<records::ClaimedInput> listed;
     std::size_t next_listed = 0;
     bool have_listed = false;
+    // Batch mode: the students whose sessions are in progress when the run
+    // begins; their capture files wait for a later run.
+    std::set<std::string> students_writing;
 };
 
 // stopped: a capture file could not be claimed for a full disk or an I/O error.
