@@ -121,6 +121,13 @@ DosError change_entry(const ResolvedPath& path, EntryChange kind, HostCall host_
 
 }  // namespace
 
+DosError open_error(OpenMode mode, int error_number) {
+    // The loser of an exclusive create on some servers (sshfs) hears EPERM
+    // where a local disk says EEXIST: the name is taken all the same.
+    if (mode == OpenMode::exclusive_create && error_number == EPERM) return DosError::file_exists;
+    return open_failure(error_number);
+}
+
 int host_open_flags(OpenMode mode) {
     return flags_of(mode).flags | every_open;
 }
@@ -169,10 +176,7 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
     HostDescriptor fd(open_resolved(resolved, how.flags | every_open, 0666));
     if (fd.valid() && !resolved.exists) change.added(resolved.host.filename().string());
     if (!fd.valid()) {
-        // The loser of an exclusive create on some servers (sshfs) hears
-        // EPERM where a local disk says EEXIST: the name is taken all the same.
-        bool taken = mode == OpenMode::exclusive_create && errno == EPERM;
-        set(error, taken ? DosError::file_exists : open_failure(errno));
+        set(error, open_error(mode, errno));
         return {};
     }
     return adopt(fd.release(), mode, error);

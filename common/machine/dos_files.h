@@ -93,6 +93,9 @@ private:
 // system keeps no locks (ENOLCK, EOPNOTSUPP).
 bool wait_for_lock(int fd);
 
+// The DOS error of an open in `mode` that failed with `error_number`.
+DosError open_error(OpenMode mode, int error_number);
+
 // The host open(2) flags of a DOS mode, as every open of this layer uses
 // them: never following a final link, never waiting, closed on exec.
 int host_open_flags(OpenMode mode);

@@ -227,6 +227,28 @@ TEST(DosErrorTest, AFullDiskAndAnIoErrorSaySo) {
     }
 }
 
+// The loser of an exclusive create hears EEXIST on a local disk and EPERM
+// from some file servers: both mean the name is taken.
+TEST(DosOpenError, TheLoserOfAnExclusiveCreateFindsTheNameTaken) {
+    struct Case {
+        OpenMode mode;
+        int error_number;
+        DosError expected;
+    };
+    const Case cases[] = {
+        {OpenMode::exclusive_create, EEXIST, DosError::file_exists},
+        {OpenMode::exclusive_create, EPERM, DosError::file_exists},
+        {OpenMode::exclusive_create, EACCES, DosError::access_denied},
+        {OpenMode::exclusive_create, ENOSPC, DosError::disk_full},
+        {OpenMode::write, EPERM, DosError::access_denied},
+        {OpenMode::append, ELOOP, DosError::access_denied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error_number);
+        EXPECT_EQ(open_error(c.mode, c.error_number), c.expected);
+    }
+}
+
 // A file written whole under a temporary name gets its name only where no
 // file has it, in any case; the temporary name goes once it is published.
 TEST_F(DosFilesTest, PublishingGivesAFreeNameAndNeverReplaces) {
