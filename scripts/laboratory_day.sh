@@ -8,4 +8,4 @@ set -euo pipefail
 build=${1:-build}
 export TARVO_DAY_PLAYERS=${TARVO_DAY_PLAYERS:-200}
 export TARVO_DAY_LESSONS=${TARVO_DAY_LESSONS:-5}
-"$build/bin/tarvo_e2e_tests" --gtest_filter='PlayersDay.*' | grep -E '^\[ (figures|  FAILED|       OK) '
+"$build/bin/tarvo_e2e_tests" --gtest_filter='PlayersDay.*' | grep -E '^\[ +(figures|FAILED|OK) '
