@@ -102,9 +102,15 @@ ExclusiveResult create_exclusively(const std::string& path, std::string_view tex
         return error == machine::DosError::file_exists ? ExclusiveResult::taken
                                                        : ExclusiveResult::failed;
     }
-    if (write_record_text(file, text)) return ExclusiveResult::made;
-    machine::remove_file(path);
-    return ExclusiveResult::failed;
+    if (!write_record_text(file, text)) {
+        machine::remove_file(path);
+        return ExclusiveResult::failed;
+    }
+    // Some clients let two machines win the create: a file that does not
+    // read back as written is the other's.
+    std::string written;
+    if (!machine::read_whole_file(path, written)) return ExclusiveResult::failed;
+    return written == to_dos_text(text) ? ExclusiveResult::made : ExclusiveResult::taken;
 }
 
 }  // namespace
