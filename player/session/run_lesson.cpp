@@ -61,6 +61,8 @@ private:
     void note_progress() const {
         note_lesson_in_progress(session_state().selected_lesson, 0, items_, false);
     }
+    // Once the tasks are done: the result the summary is to record.
+    void note_finished() const;
 
     int items_ = 0;
 };
@@ -104,20 +106,24 @@ bool LessonRun::run_tasks() {
     return true;
 }
 
-int LessonRun::finish() {
-    if (TaskRecord* end = end_task()) {
-        run_task(*end);
-        if (!is_scored(*end)) items_ = 0;
+void LessonRun::note_finished() const {
+    if (items_ <= 0) {
+        forget_lesson_in_progress();  // the summary records nothing either
+        return;
     }
-    // From here the lesson is finished: a session ended before the summary
-    // records it still records its result, as the summary would.
-    if (items_ > 0) {
-        SummaryResult result =
-            summary_result(score_counters(), items_, lesson_setting(SettingName::pass).value);
-        note_lesson_in_progress(session_state().selected_lesson, result.score, items_,
-                                result.passed);
-    } else {
-        forget_lesson_in_progress();
+    SummaryResult result =
+        summary_result(score_counters(), items_, lesson_setting(SettingName::pass).value);
+    note_lesson_in_progress(session_state().selected_lesson, result.score, items_, result.passed);
+}
+
+int LessonRun::finish() {
+    // An end task that is not scored leaves the summary nothing to count.
+    TaskRecord* end = end_task();
+    if (end && !is_scored(*end)) items_ = 0;
+    note_finished();
+    if (end) {
+        run_task(*end);
+        note_finished();  // its text may have set the pass mark
     }
     WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
     if (items_ != 0) {
