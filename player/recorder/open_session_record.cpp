@@ -19,10 +19,10 @@ namespace tarvo::player {
 
 // The id and login lines, then `more_lines`, published whole under a new
 // unique name.
-bool begin_transaction_file(const std::string& more_lines) {
-    auto created =
-        unique_record_name(on_server(records::transaction_directory),
-                           records::transaction_extension, transaction_head() + more_lines);
+bool begin_transaction_file(std::string_view student_id, const std::string& more_lines) {
+    auto created = unique_record_name(on_server(records::transaction_directory),
+                                      records::transaction_extension, student_id,
+                                      transaction_head() + more_lines);
     if (!created) return false;
     recorder_state().transaction_file = created->name;
     return true;
@@ -38,10 +38,10 @@ bool append_to_transaction_file(const std::string& lines) {
     }
     // Taken by recupdate, or a namesake of another session holds the name:
     // the session goes on in a new file of its own.
-    return begin_transaction_file(lines);
+    return begin_transaction_file(state.student_id, lines);
 }
 
-bool open_session_record() {
+bool open_session_record(std::string_view student_id) {
     RecorderState& state = recorder_state();
     // The drive the session starts on is the server drive for all of it.
     machine::current_drive(state.server_drive);
@@ -49,8 +49,9 @@ bool open_session_record() {
         panic(ui_text(UiText::rc1_records_not_found));
         return false;
     }
+    state.student_id = std::string(student_id);
     state.login_time = machine::calendar_time();
-    if (!begin_transaction_file("")) {
+    if (!begin_transaction_file(student_id, "")) {
         panic(ui_text(UiText::rc3_record_file));
         return false;
     }
@@ -59,6 +60,10 @@ bool open_session_record() {
         panic(ui_text(UiText::rc4_answers_at_start));
     }
     return true;
+}
+
+bool open_session_record() {
+    return open_session_record(session_state().student_id);
 }
 
 }  // namespace tarvo::player

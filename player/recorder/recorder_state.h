@@ -8,13 +8,14 @@
 #include <optional>
 #include <string>
 
+#include "lesson/pools.h"
 #include "player/base/lesson_path.h"
 
 namespace tarvo::player {
 
 // Captured responses and the completed-lessons list live in these pools.
-inline constexpr int capture_pool = 6;
-inline constexpr int completed_lessons_pool = 3;
+inline constexpr Pool capture_pool = Pool::captures;
+inline constexpr Pool completed_lessons_pool = Pool::completed_lessons;
 
 // The completed-lessons list holds this many lesson paths; further ones are
 // not kept (the lesson then simply shows as not completed).
@@ -45,6 +46,8 @@ struct RecorderState {
     // How many names the unique name probe tries: every counter value of a
     // prefix (tests make it smaller to reach the end of the probe quickly).
     std::uint32_t record_name_attempts = record_name_count;
+    // The student whose files these are, given when the session record opens.
+    std::string student_id;
     // The server drive ("O:") as the session start found it current: every
     // record file is reached there, whatever drive the menu shows later.
     // Empty before the session start (the current drive).
@@ -69,6 +72,8 @@ struct RecorderState {
     int completed_count = 0;
 };
 
+// One per run: the session's files outlive every lesson and are closed by a
+// signal handler too, which can reach nothing else.
 RecorderState& recorder_state();
 
 // Back to the state of program start: no files, no captures (pool 6

@@ -11,7 +11,7 @@ bool start_capture_file() {
     RecorderState& state = recorder_state();
     if (!state.capture_file.empty()) return true;
     auto created = unique_record_name(on_server(records::transaction_directory),
-                                      records::capture_extension, capture_head());
+                                      records::capture_extension, state.student_id, capture_head());
     if (!created) return false;
     state.capture_file = created->name;
     return true;

@@ -35,10 +35,11 @@ std::optional<CreatedRecordFile> create_record_file(std::string_view directory,
                                                     std::uint32_t attempts = record_name_count,
                                                     std::string_view text = {});
 
-// The probe for the session's student at the current time, over every
+// The probe for the student `student_id` at the current time, over every
 // counter value (RecorderState::record_name_attempts).
 std::optional<CreatedRecordFile> unique_record_name(std::string_view directory,
                                                     std::string_view extension,
+                                                    std::string_view student_id,
                                                     std::string_view text);
 
 }  // namespace tarvo::player
