@@ -576,6 +576,8 @@ TEST_F(RecupdateTest, AnErrorLogThatCannotBeWrittenNeverStallsLaterNights) {
             "AB" + std::to_string(night) + ".REC",
             "AB\n" + time + "\n" + time + ":\\TARVO\\C1\\L1:" + std::to_string(night) + "/10\n");
         expected += ":" + time + "," + std::to_string(night) + "/10";
+        // The merge runs that night, hours after the session went silent.
+        set_calendar_time(1700000000 + night * 86400 + 6 * 60 * 60);
         testing::ToolRun result = run();
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "record_errors - cannot open error.log: Access denied\n");
