@@ -65,16 +65,16 @@ std::string DosDirectory::host_name(std::string_view name, DosError& error, Name
         return {};
     }
     struct stat status {};
-    std::string spelling(name);
-    if (::fstatat(fd_.get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return spelling;
+    std::string upper = to_upper_ascii(name);
+    if (::fstatat(fd_.get(), upper.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return upper;
     if (errno != ENOENT) {
         error = dos_error_from_errno(errno);
         return {};
     }
-    std::string upper = to_upper_ascii(name);
+    std::string spelling(name);
     if (upper != spelling &&
-        ::fstatat(fd_.get(), upper.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        return upper;
+        ::fstatat(fd_.get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        return spelling;
     }
     if (match == NameMatch::made_by_system) {
         error = DosError::file_not_found;
@@ -127,10 +127,10 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
         return {};
     }
     int flags = host_open_flags(mode);
-    std::string spelling(name);
+    std::string spelling = to_upper_ascii(name);
     int fd = -1;
     if (!creates(mode)) {
-        // The name as given first: the names a listing gave are exact.
+        // Upper case first: the system's own names, and one spelling of each.
         fd = ::openat(fd_.get(), spelling.c_str(), flags);
         if (fd < 0 && errno == ENOENT) {
             DosError lookup = DosError::none;
@@ -185,7 +185,7 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
         return false;
     }
     int flags = host_open_flags(OpenMode::read);
-    std::string spelling(name);
+    std::string spelling = to_upper_ascii(name);
     HostDescriptor fd(::openat(fd_.get(), spelling.c_str(), flags));
     if (!fd.valid() && errno == ENOENT) {
         DosError lookup = DosError::none;
@@ -268,7 +268,7 @@ DosError DosDirectory::check_writable(std::string_view name) {
 DosError DosDirectory::remove_file(std::string_view name, NameMatch match) {
     if (!is_open()) return open_error_;
     if (!is_plain_name(name)) return DosError::file_not_found;
-    std::string spelling(name);
+    std::string spelling = to_upper_ascii(name);
     if (::unlinkat(fd_.get(), spelling.c_str(), 0) != 0) {
         if (errno != ENOENT)
             return errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);

@@ -6,9 +6,9 @@
 // file is one host call relative to it.
 //
 // Names are single DOS names (no separator; not `.` or `..`). They are
-// matched as the drive table matches them: the spelling as given, then upper
-// case (every name the system makes), then any case; a name made is upper
-// case. The any-case match uses a listing read at the first name that needs
+// matched as the drive table matches them: upper case (every name the system
+// makes) first, then the spelling as given, then any case; a name made is
+// upper case. The any-case match uses a listing read at the first name that needs
 // it and kept up to date with this directory's own changes; the batch tools
 // run while no session writes, so a mixed-case name made by another program
 // meanwhile is the one thing it may not see.

@@ -60,20 +60,21 @@ struct HostEntry {
     struct stat status {};
 };
 
-// The host entry in `directory` that a DOS name means: the exact spelling
-// when it exists, otherwise the first in byte order of the names equal to it
-// without regard to case. The upper-case spelling, which every name the
-// system makes has, is the first in byte order of all spellings, so it is
-// tried before the names of the directory are looked at.
+// The host entry in `directory` that a DOS name means: the upper-case
+// spelling, which every name the system makes has, then the spelling as
+// written, then the first in byte order of the names equal to it without
+// regard to case. Upper case first, so that one entry is reached by one
+// spelling however a path was written: a case-blind file server answers
+// every spelling, and a name reached two ways is two names to its client.
 HostEntry find_host_entry(const fs::path& directory, const std::string& dos_name) {
     HostEntry found;
-    if (::lstat((directory / dos_name).c_str(), &found.status) == 0) {
-        found.name = dos_name;
+    std::string upper = to_upper_ascii(dos_name);
+    if (::lstat((directory / upper).c_str(), &found.status) == 0) {
+        found.name = upper;
         return found;
     }
-    std::string upper = to_upper_ascii(dos_name);
-    if (upper != dos_name && ::lstat((directory / upper).c_str(), &found.status) == 0) {
-        found.name = upper;
+    if (upper != dos_name && ::lstat((directory / dos_name).c_str(), &found.status) == 0) {
+        found.name = dos_name;
         return found;
     }
     found.name = find_name_ignoring_case(directory, dos_name);

@@ -49,9 +49,10 @@ public:
     // Resolves a DOS path: `\` or `/` separators, optional drive letter,
     // absolute or relative to the drive's current directory, `.` and `..` by
     // name and never above the root, names matched without regard to case
-    // (an exact match wins). A missing last component is not an error
-    // (`exists` tells); a missing directory on the way is path_not_found; an
-    // unmapped letter is drive_not_ready.
+    // (the upper-case spelling first, then the one written, then any other
+    // spelling: one entry is always reached by one spelling). A missing last
+    // component is not an error (`exists` tells); a missing directory on the
+    // way is path_not_found; an unmapped letter is drive_not_ready.
     ResolvedPath resolve(std::string_view dos_path) const;
     // Resolves a path that must name an existing directory (or a root):
     // anything else is path_not_found.
