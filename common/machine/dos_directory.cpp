@@ -154,8 +154,15 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
             return {};
         }
         spelling = existing.empty() ? to_upper_ascii(name) : existing;
-        fd = ::openat(fd_.get(), spelling.c_str(), flags, 0666);
+        int made_flags = creation_flags(flags, !existing.empty());
+        fd = ::openat(fd_.get(), spelling.c_str(), made_flags, 0666);
         if (fd >= 0 && existing.empty()) added(spelling);
+        if (fd >= 0 && !append_from_now_on(fd, flags, made_flags)) {
+            int failure = errno;
+            ::close(fd);
+            fd = -1;
+            errno = failure;
+        }
     }
     if (fd < 0) {
         set(error, open_failure(errno));

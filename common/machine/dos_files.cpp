@@ -120,6 +120,16 @@ DosError change_entry(const ResolvedPath& path, EntryChange kind, HostCall host_
 
 }  // namespace
 
+int creation_flags(int flags, bool exists) {
+    return exists || !(flags & O_CREAT) ? flags : flags & ~O_APPEND;
+}
+
+bool append_from_now_on(int fd, int wanted_flags, int opened_flags) {
+    if (!(wanted_flags & O_APPEND) || (opened_flags & O_APPEND)) return true;
+    int now = ::fcntl(fd, F_GETFL);
+    return now >= 0 && ::fcntl(fd, F_SETFL, now | O_APPEND) == 0;
+}
+
 int host_open_flags(OpenMode mode) {
     return flags_of(mode).flags | every_open;
 }
@@ -165,9 +175,10 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
         return {};
     }
     DirectoryChange change(resolved.host.parent_path());
-    HostDescriptor fd(open_resolved(resolved, how.flags | every_open, 0666));
+    int flags = creation_flags(how.flags, resolved.exists) | every_open;
+    HostDescriptor fd(open_resolved(resolved, flags, 0666));
     if (fd.valid() && !resolved.exists) change.added(resolved.host.filename().string());
-    if (!fd.valid()) {
+    if (!fd.valid() || !append_from_now_on(fd.get(), how.flags, flags)) {
         set(error, open_failure(errno));
         return {};
     }

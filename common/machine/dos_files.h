@@ -93,6 +93,13 @@ bool wait_for_lock(int fd);
 // The host open(2) flags of a DOS mode, as every open of this layer uses
 // them: never following a final link, never waiting, closed on exec.
 int host_open_flags(OpenMode mode);
+// A FUSE SMB client fails an open that both creates a file and appends to it
+// (EIO, with the file made): a file to be made for appending is opened
+// without O_APPEND, which append_from_now_on then sets on the descriptor.
+int creation_flags(int flags, bool exists);
+// Sets O_APPEND when `wanted_flags` has it and `opened_flags` had not; false
+// (errno set) when it cannot be set.
+bool append_from_now_on(int fd, int wanted_flags, int opened_flags);
 
 DosError remove_file(std::string_view dos_path);
 DosError rename_file(std::string_view from, std::string_view to);
