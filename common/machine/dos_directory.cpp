@@ -127,11 +127,12 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
         return {};
     }
     int flags = host_open_flags(mode);
+    int open_flags = flags_to_open(flags);
     std::string spelling = to_upper_ascii(name);
     int fd = -1;
     if (!creates(mode)) {
         // Upper case first: the system's own names, and one spelling of each.
-        fd = ::openat(fd_.get(), spelling.c_str(), flags);
+        fd = ::openat(fd_.get(), spelling.c_str(), open_flags);
         if (fd < 0 && errno == ENOENT) {
             DosError lookup = DosError::none;
             spelling = host_name(name, lookup, match);
@@ -139,7 +140,7 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
                 set(error, lookup);
                 return {};
             }
-            fd = ::openat(fd_.get(), spelling.c_str(), flags);
+            fd = ::openat(fd_.get(), spelling.c_str(), open_flags);
         }
     } else {
         // An existing spelling is kept; a new name is made in upper case.
@@ -154,15 +155,14 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
             return {};
         }
         spelling = existing.empty() ? to_upper_ascii(name) : existing;
-        int made_flags = creation_flags(flags, !existing.empty());
-        fd = ::openat(fd_.get(), spelling.c_str(), made_flags, 0666);
+        fd = ::openat(fd_.get(), spelling.c_str(), open_flags, 0666);
         if (fd >= 0 && existing.empty()) added(spelling);
-        if (fd >= 0 && !append_from_now_on(fd, flags, made_flags)) {
-            int failure = errno;
-            ::close(fd);
-            fd = -1;
-            errno = failure;
-        }
+    }
+    if (fd >= 0 && !append_from_now_on(fd, flags, open_flags)) {
+        int failure = errno;
+        ::close(fd);
+        fd = -1;
+        errno = failure;
     }
     if (fd < 0) {
         set(error, open_failure(errno));

@@ -120,8 +120,8 @@ DosError change_entry(const ResolvedPath& path, EntryChange kind, HostCall host_
 
 }  // namespace
 
-int creation_flags(int flags, bool exists) {
-    return exists || !(flags & O_CREAT) ? flags : flags & ~O_APPEND;
+int flags_to_open(int flags) {
+    return flags & ~O_APPEND;
 }
 
 bool append_from_now_on(int fd, int wanted_flags, int opened_flags) {
@@ -175,7 +175,7 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
         return {};
     }
     DirectoryChange change(resolved.host.parent_path());
-    int flags = creation_flags(how.flags, resolved.exists) | every_open;
+    int flags = flags_to_open(how.flags | every_open);
     HostDescriptor fd(open_resolved(resolved, flags, 0666));
     if (fd.valid() && !resolved.exists) change.added(resolved.host.filename().string());
     if (!fd.valid() || !append_from_now_on(fd.get(), how.flags, flags)) {

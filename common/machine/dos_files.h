@@ -93,10 +93,10 @@ bool wait_for_lock(int fd);
 // The host open(2) flags of a DOS mode, as every open of this layer uses
 // them: never following a final link, never waiting, closed on exec.
 int host_open_flags(OpenMode mode);
-// A FUSE SMB client fails an open that both creates a file and appends to it
-// (EIO, with the file made): a file to be made for appending is opened
-// without O_APPEND, which append_from_now_on then sets on the descriptor.
-int creation_flags(int flags, bool exists);
+// A FUSE SMB client fails every open with O_APPEND (EIO, after it has made a
+// file that was to be made): files are opened without it, and
+// append_from_now_on then sets it on the descriptor.
+int flags_to_open(int flags);
 // Sets O_APPEND when `wanted_flags` has it and `opened_flags` had not; false
 // (errno set) when it cannot be set.
 bool append_from_now_on(int fd, int wanted_flags, int opened_flags);
