@@ -10,7 +10,8 @@
 #   lab_servers.sh stop DIR           unmounts, stops the servers, removes DIR
 #
 # DIR/pcs has one line per PC: its name, what it is, and the directory where
-# it sees the share. DIR/share is the server's own directory.
+# it sees the share (two PCs of each kind). DIR/share is the server's own
+# directory.
 set -euo pipefail
 
 missing_reason() {
@@ -224,8 +225,10 @@ start)
         mount_smb "$dir" pc1 lab smb-case-blind &&
         mount_smb "$dir" pc2 lab smb-case-blind &&
         mount_smb "$dir" pc3 labcs smb-case-sensitive &&
+        mount_smb "$dir" pc4 labcs smb-case-sensitive &&
         start_sshd "$dir" &&
-        mount_sshfs "$dir" pc4 sshfs; }; then
+        mount_sshfs "$dir" pc5 sshfs &&
+        mount_sshfs "$dir" pc6 sshfs; }; then
         stop_all "$dir" || true
         exit 1
     fi
