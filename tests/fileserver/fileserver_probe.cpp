@@ -97,16 +97,20 @@ bool listed(const fs::path& directory, const std::string& name) {
     return found;
 }
 
-// Opens for appending; where the client refuses O_APPEND at the open (a FUSE
-// SMB client answers EIO), opens without it and sets it on the descriptor,
-// as the system does. `refused` tells that it had to.
-int open_append(const fs::path& file, bool& refused) {
-    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND);
-    if (fd >= 0 || errno != EIO) return fd;
-    refused = true;
-    fd = ::open(file.c_str(), O_WRONLY);
+// Opens for appending as the system does: without O_APPEND, which a FUSE
+// SMB client refuses at the open (EIO), and with it set on the descriptor.
+int open_append(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_WRONLY);
     if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_APPEND);
     return fd;
+}
+
+// True when the client takes O_APPEND at the open.
+bool takes_append_at_open(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 // True once `file` opens for writing: a FUSE SMB client refuses the file
@@ -265,16 +269,18 @@ private:
 
     // 7-8: both mounts append 200 lines each to one file at once.
     void appends(std::vector<std::string>& answers) {
+        bool refused = false;
         for (bool locked : {false, true}) {
             std::string name = locked ? "APPEND2.TXT" : "APPEND1.TXT";
             make_file(a_ / name, "");
+            if (!locked) {
+                refused = !takes_append_at_open(b_ / name);
+            }
             seconds_until([&] { return openable(a_ / name) && openable(b_ / name); });
             constexpr int lines = 100;
-            bool refused = false;
             auto appender = [&](const fs::path& file, char who) {
                 return [=] {
-                    bool refused_here = false;
-                    int fd = open_append(file, refused_here);
+                    int fd = open_append(file);
                     if (fd < 0) return 1;
                     for (int i = 0; i < lines; ++i) {
                         if (locked) ::flock(fd, LOCK_EX);
@@ -286,18 +292,13 @@ private:
                         }
                         if (!ok) return 1;
                     }
-                    return ::close(fd) != 0 ? 1 : refused_here ? 2 : 0;
+                    return ::close(fd) == 0 ? 0 : 1;
                 };
             };
             pid_t one, two;
             in_child(appender(a_ / name, 'a'), one);
             in_child(appender(b_ / name, 'b'), two);
-            int failed = 0;
-            for (pid_t child : {one, two}) {
-                int status = wait_child(child);
-                refused = refused || status == 2;
-                failed += status == 1;
-            }
+            int failed = (wait_child(one) != 0) + (wait_child(two) != 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             std::string text = read_all(a_ / name);
             int found = 0;
@@ -306,7 +307,7 @@ private:
             std::string answer = lost == 0 ? "ok"
                                            : std::to_string(lost) + " of " +
                                                  std::to_string(2 * lines) + " lines lost";
-            if (refused) answer += " (O_APPEND refused at the open: EIO)";
+            if (refused && !locked) answer += " (O_APPEND refused at the open: EIO)";
             if (failed) answer += ", an appender failed";
             answers.push_back(answer);
         }
@@ -316,8 +317,7 @@ private:
     void open_file_moved(std::vector<std::string>& answers) {
         make_file(a_ / "HELD.REC", "one\n");
         seconds_until([&] { return openable(b_ / "HELD.REC"); });
-        bool refused = false;
-        int held = open_append(b_ / "HELD.REC", refused);
+        int held = open_append(b_ / "HELD.REC");
         int renamed =
             ::rename((a_ / "HELD.REC").c_str(), (a_ / "HELD.RCK").c_str()) == 0 ? 0 : errno;
         answers.push_back(renamed == 0 ? "yes" : "no: " + errno_name(renamed));
@@ -334,7 +334,7 @@ private:
 
         make_file(a_ / "GONE.REC", "one\n");
         seconds_until([&] { return openable(b_ / "GONE.REC"); });
-        held = open_append(b_ / "GONE.REC", refused);
+        held = open_append(b_ / "GONE.REC");
         int removed = ::unlink((a_ / "GONE.REC").c_str()) == 0 ? 0 : errno;
         answers.push_back(removed == 0 ? "yes" : "no: " + errno_name(removed));
         wrote = held >= 0 && write_all(held, "two\n");
@@ -358,8 +358,7 @@ private:
         int reader = ::open((b_ / "GROWS.TXT").c_str(), O_RDONLY);
         struct stat status {};
         ::stat((b_ / "GROWS.TXT").c_str(), &status);  // B has seen the old size
-        bool refused = false;
-        int writer = open_append(a_ / "GROWS.TXT", refused);
+        int writer = open_append(a_ / "GROWS.TXT");
         write_all(writer, "2345");
         ::fsync(writer);
         ::close(writer);
