@@ -301,9 +301,14 @@ DosError DosDirectory::move_file(std::string_view name, DosDirectory& target,
         return DosError::access_denied;  // DOS never renames over a name
     if (error != DosError::file_not_found) return error;
     std::string made = to_upper_ascii(to_name);
-    int result =
-        ::renameat2(fd_.get(), source.c_str(), target.fd_.get(), made.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && (errno == ENOSYS || errno == EINVAL)) {
+    int result = -1;
+    if (!lacks_rename_noreplace_) {
+        result = ::renameat2(fd_.get(), source.c_str(), target.fd_.get(), made.c_str(),
+                             RENAME_NOREPLACE);
+        // Remembered: on a file server each refused call is one more round trip.
+        lacks_rename_noreplace_ = result != 0 && (errno == ENOSYS || errno == EINVAL);
+    }
+    if (lacks_rename_noreplace_) {
         // A file system without RENAME_NOREPLACE: the target was free a moment ago.
         result = ::renameat(fd_.get(), source.c_str(), target.fd_.get(), made.c_str());
     }
@@ -323,6 +328,7 @@ DosError DosDirectory::rename_within(std::string_view name, std::string_view new
     if (!is_plain_name(name) || !is_plain_name(new_name)) return DosError::file_not_found;
     std::string from(name);
     std::string to = to_upper_ascii(new_name);
+    if (lacks_rename_noreplace_) return move_file(name, *this, new_name, NameMatch::made_by_system);
     if (::renameat2(fd_.get(), from.c_str(), fd_.get(), to.c_str(), RENAME_NOREPLACE) == 0) {
         removed(from);
         added(to);
@@ -330,7 +336,8 @@ DosError DosDirectory::rename_within(std::string_view name, std::string_view new
     }
     if (errno == EEXIST) return DosError::access_denied;  // DOS never renames over a name
     // Another spelling, or a file system without RENAME_NOREPLACE.
-    if (errno == ENOENT || errno == ENOSYS || errno == EINVAL)
+    lacks_rename_noreplace_ = errno == ENOSYS || errno == EINVAL;
+    if (errno == ENOENT || lacks_rename_noreplace_)
         return move_file(name, *this, new_name, NameMatch::made_by_system);
     return dos_error_from_errno(errno);
 }

@@ -402,6 +402,7 @@ DosError rename_file(std::string_view from, std::string_view to) {
     }
     source_change.removed(source_parent.name);
     target_change.added(target_parent.name);
+    if (source.is_directory) drive_table().forget_resolved_directories();
     return DosError::none;
 }
 
@@ -423,6 +424,7 @@ DosError remove_directory(std::string_view dos_path) {
     drive_table().current_directory(resolved.drive, current);
     std::string current_path = "\\" + current + "\\";
     if (current_path.starts_with(resolved.dos_path + "\\")) return DosError::current_directory;
+    drive_table().forget_resolved_directories();
     return change_entry(resolved, EntryChange::removes, [](int directory, const char* name) {
         if (::unlinkat(directory, name, AT_REMOVEDIR) == 0) return DosError::none;
         return errno == ENOTDIR || errno == ENOENT ? DosError::path_not_found

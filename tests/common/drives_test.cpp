@@ -246,6 +246,24 @@ TEST_F(KeptListingTest, ChangesMadeThroughTheDriveLayerKeepTheListingRight) {
     EXPECT_TRUE(drive_table().resolve("\\TARVO\\RECORDS\\Errors").is_directory);
 }
 
+TEST_F(KeptListingTest, DirectoriesResolvedAMomentAgoFollowThisProcessAndOthersChanges) {
+    make_directory("TARVO/LAB1");
+    write_file("TARVO/LAB1/L1.LSN", "x");
+    using namespace machine;
+    ASSERT_TRUE(drive_table().resolve("\\TARVO\\LAB1\\L1.LSN").exists);
+    // Renamed and removed through the drive layer: seen at once.
+    ASSERT_EQ(rename_file("\\TARVO\\LAB1", "\\TARVO\\LAB2"), DosError::none);
+    EXPECT_EQ(drive_table().resolve("\\TARVO\\LAB1\\L1.LSN").error, DosError::path_not_found);
+    EXPECT_TRUE(drive_table().resolve("\\TARVO\\LAB2\\L1.LSN").exists);
+    // Renamed by another program and made again: the directories kept are
+    // host paths, so a name reaches the directory that has the name now.
+    fs::rename(host_path("TARVO/LAB2"), host_path("TARVO/OLD"));
+    make_directory("TARVO/LAB2");
+    ResolvedPath resolved = drive_table().resolve("\\TARVO\\LAB2\\L1.LSN");
+    EXPECT_FALSE(resolved.exists);
+    EXPECT_EQ(resolved.host, host_path("TARVO/LAB2/L1.LSN"));
+}
+
 TEST_F(KeptListingTest, ADirectoryTimeInWholeSecondsDoesNotHideAChangeInTheSameSecond) {
     // A file server that keeps directory times in whole seconds: another
     // PC's new name leaves the time as it was when the listing was read.
