@@ -78,9 +78,10 @@ session() { # session PLACE KEYS-NAME [STRACE-OUTPUT]
         sleep 0.05
     done
     tmux -L "$socket" kill-server 2>/dev/null || true
-    cat "$out"
+    # A session that never ended (a message it waited on) has no time.
+    if [[ -s $out ]]; then cat "$out"; else echo "none"; fi
 }
-calls_of() { awk '$NF == "total" { print $4 }' "$1"; }
+calls_of() { awk '$NF == "total" { print $4 }' "$1" 2>/dev/null || echo "-"; }
 
 # Transaction and capture files as a day leaves them, written fresh.
 make_inputs() { # make_inputs DIR
@@ -112,7 +113,8 @@ tool() { # tool PLACE NAME [STRACE-OUTPUT]: microseconds of one run on fresh inp
     cd - >/dev/null
     echo $(((end - start) / 1000))
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The median of the runs that ended; "none" when one did not.
+median() { sort -n | awk '$1 == "none" { bad = 1 } { v[NR] = $1 } END { print bad ? "none" : v[int((NR + 1) / 2)] }'; }
 
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg); rounds: $rounds; files per tool run: $files"
 echo
@@ -151,6 +153,10 @@ for what in menu lesson recupdate capupdate; do
         fi
         m=$(printf '%s\n' ${times[$what.$place]} | median)
         [[ $place == local ]] && local_median=$m
+        if [[ $m == none || $local_median == none ]]; then
+            echo "| $label, $place | $calls | did not end | |"
+            continue
+        fi
         ratio=$(awk -v a="$m" -v b="$local_median" 'BEGIN { printf "%.2f", a / b }')
         echo "| $label, $place | $calls | $((m / 1000)) ms | $ratio |"
     done

@@ -27,6 +27,14 @@ need strace           command -v strace
 need clang            command -v clang++
 need libclang-rt-dev  sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 
+# Test-only (`make test`, not `make demo`): the laboratory's file server in
+# the tests: Samba's smbd, the FUSE SMB client, sshfs and a private sshd.
+need samba            test -x /usr/sbin/smbd
+need smbnetfs         command -v smbnetfs
+need sshfs            command -v sshfs
+need openssh-server   test -x /usr/sbin/sshd
+need fuse3            command -v fusermount3
+
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
   sudo=""
