@@ -34,6 +34,14 @@ need smbnetfs         command -v smbnetfs
 need sshfs            command -v sshfs
 need openssh-server   test -x /usr/sbin/sshd
 need fuse3            command -v fusermount3
+# `make labtest` only (scripts/install-deps.sh labtest): a QEMU guest with the
+# distribution's kernel and its SMB client.
+if [[ ${1:-} == labtest ]]; then
+    need qemu-system-x86  command -v qemu-system-x86_64
+    need cifs-utils       test -x /sbin/mount.cifs
+    need busybox-static   sh -c 'busybox --list | grep -qx cpio'
+    need kmod             command -v depmod
+fi
 
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"

@@ -110,6 +110,13 @@ struct Count {
     }
 };
 
+// How long a player may take to show what it shows next: longer in an
+// emulated guest (TARVO_DAY_WAIT_SECONDS).
+std::chrono::milliseconds wait_limit() {
+    const char* seconds = std::getenv("TARVO_DAY_WAIT_SECONDS");
+    return std::chrono::seconds(seconds ? std::atoi(seconds) : 20);
+}
+
 class FileServerDay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -158,7 +165,7 @@ protected:
                              built_program("player"), pc.directory.string()});
         if (!session.started()) return "not started: " + session.error();
         auto wait = [&](const std::string& text) {
-            if (session.wait_for_text(text, 20s)) return true;
+            if (session.wait_for_text(text, wait_limit())) return true;
             std::lock_guard<std::mutex> hold(report_lock);
             failures << pc.name << " " << id << ": no \"" << text << "\"\n"
                      << session.last_screen() << "\n";

@@ -172,7 +172,10 @@ public:
     // Every check in turn; the answers in the order of the rows.
     std::vector<std::string> run() {
         std::vector<std::string> answers;
-        std::string dir = "PROBE" + std::to_string(::getpid());
+        // A name of its own for each pair: a client may still know an earlier pair's.
+        static int pairs_probed = 0;
+        std::string dir =
+            "PROBE" + std::to_string(::getpid()) + "-" + std::to_string(++pairs_probed);
         a_ = pair_.a / dir;
         b_ = pair_.b / dir;
         if (::mkdir(a_.c_str(), 0755) != 0 || seconds_until([&] { return is_there(b_); }) < 0) {
@@ -452,8 +455,8 @@ int main(int argc, char** argv) {
             wait_limit_seconds = std::stod(argv[++i]);
             continue;
         }
-        auto equals = argument.find('=');
-        auto comma = argument.find(',', equals);
+        auto comma = argument.rfind(',');
+        auto equals = comma == std::string::npos ? comma : argument.rfind('=', comma);
         if (equals == std::string::npos || comma == std::string::npos) {
             std::cerr << "usage: tarvo_fileserver_probe [--wait SECONDS] NAME=DIR_A,DIR_B ...\n";
             return 2;

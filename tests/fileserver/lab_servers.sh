@@ -7,6 +7,7 @@
 #
 #   lab_servers.sh check              status 77 and the reason when something is missing
 #   lab_servers.sh start DIR          starts the servers and mounts; writes DIR/pcs
+#   lab_servers.sh start-kernel DIR   smbd and four kernel SMB mounts (in a guest)
 #   lab_servers.sh stop DIR           unmounts, stops the servers, removes DIR
 #
 # DIR/pcs has one line per PC: its name, what it is, and the directory where
@@ -179,11 +180,24 @@ mount_sshfs() {
     echo "$dir/mnt/$name" >>"$dir/mounts"
 }
 
+# One kernel SMB mount (inside the QEMU guest of qemu_lab.sh): its own
+# session (nosharesock), so two mounts are two PCs.
+mount_kernel_smb() { # mount_kernel_smb DIR NAME KIND OPTIONS
+    local dir=$1 name=$2 port
+    port=$(cat "$dir/smbd.port")
+    mkdir -p "$dir/mnt/$name"
+    mount -t cifs "//127.0.0.1/lab" "$dir/mnt/$name" \
+        -o "guest,port=$port,vers=3.0,nosharesock,uid=0,gid=0$4"
+    echo "$name $3 $dir/mnt/$name" >>"$dir/pcs"
+    echo "$dir/mnt/$name" >>"$dir/mounts"
+}
+
 stop_all() {
     local dir=$1 mount pid
     if [[ -f "$dir/mounts" ]]; then
         while read -r mount; do
-            fusermount -u "$mount" 2>/dev/null || fusermount -uz "$mount" 2>/dev/null || true
+            fusermount -u "$mount" 2>/dev/null || fusermount -uz "$mount" 2>/dev/null ||
+                umount "$mount" 2>/dev/null || true
         done <"$dir/mounts"
     fi
     for pid in "$dir/sshd.pid" "$dir/smbd.pid"; do
@@ -233,11 +247,28 @@ start)
         exit 1
     fi
     ;;
+start-kernel)
+    # In a guest with the kernel's SMB client: two PCs with its default
+    # caching, two without.
+    dir=$2
+    mkdir -p "$dir/share"
+    chmod 777 "$dir/share"
+    : >"$dir/pcs"
+    : >"$dir/mounts"
+    if ! { start_smbd "$dir" &&
+        mount_kernel_smb "$dir" pc1 kernel-smb-default "" &&
+        mount_kernel_smb "$dir" pc2 kernel-smb-default "" &&
+        mount_kernel_smb "$dir" pc3 kernel-smb-no-cache ",cache=none" &&
+        mount_kernel_smb "$dir" pc4 kernel-smb-no-cache ",cache=none"; }; then
+        stop_all "$dir" || true
+        exit 1
+    fi
+    ;;
 stop)
     stop_all "$2"
     ;;
 *)
-    echo "usage: lab_servers.sh check | start DIR | stop DIR" >&2
+    echo "usage: lab_servers.sh check | start DIR | start-kernel DIR | stop DIR" >&2
     exit 2
     ;;
 esac
