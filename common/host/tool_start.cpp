@@ -4,6 +4,8 @@
 #include <string>
 
 #include "common/host/host_machine.h"
+#include "common/machine/dos_directory.h"
+#include "common/machine/drives.h"
 
 namespace tarvo::machine {
 
@@ -15,7 +17,28 @@ int start_tool(int argc, char** argv, const ProgramDescription& program, const T
         std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
         return 2;
     }
+    if (!in_laboratory(program)) return 1;
     return run(command_line);
+}
+
+bool in_laboratory(const ProgramDescription& program) {
+    return in_laboratory(program.name, program.laboratory);
+}
+
+bool in_laboratory(const std::string& program, const std::vector<std::string>& directories) {
+    constexpr char server_drive = 'O';
+    for (const std::string& directory : directories) {
+        std::string path = std::string(1, server_drive) + ":" + directory;
+        if (DosDirectory::open(path)) continue;
+        std::optional<std::filesystem::path> root = drive_table().host_root(server_drive);
+        std::fprintf(stderr,
+                     "%s: %s (drive %c:) is not a TARVO laboratory: it has no %s directory.\n"
+                     "Start %s in the laboratory's root directory, or give --drive %c=DIR.\n",
+                     program.c_str(), root ? root->c_str() : "the server drive", server_drive,
+                     directory.c_str(), program.c_str(), server_drive);
+        return false;
+    }
+    return true;
 }
 
 int start_tool(std::vector<char*>& arguments, const ProgramDescription& program,
