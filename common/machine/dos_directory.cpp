@@ -54,7 +54,10 @@ DosDirectory DosDirectory::open(std::string_view dos_path, DosError* error) {
     return directory;
 }
 
-std::string DosDirectory::host_name(std::string_view name, DosError& error, NameMatch match) {
+std::string DosDirectory::host_name(std::string_view name, DosError& error, NameMatch match,
+                                    struct stat* found) {
+    struct stat ignored {};
+    struct stat& status = found ? *found : ignored;
     error = DosError::none;
     if (!is_open()) {
         error = open_error_;
@@ -64,7 +67,6 @@ std::string DosDirectory::host_name(std::string_view name, DosError& error, Name
         error = DosError::file_not_found;
         return {};
     }
-    struct stat status {};
     std::string upper = to_upper_ascii(name);
     if (::fstatat(fd_.get(), upper.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return upper;
     if (errno != ENOENT) {
@@ -252,20 +254,17 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
 
 bool DosDirectory::file_exists(std::string_view name) {
     DosError error = DosError::none;
-    std::string spelling = host_name(name, error);
     struct stat status {};
-    return !spelling.empty() &&
-           ::fstatat(fd_.get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(status.st_mode);
+    // The lookup's own status: on a file server each call is a round trip.
+    std::string spelling = host_name(name, error, NameMatch::any_case, &status);
+    return !spelling.empty() && S_ISREG(status.st_mode);
 }
 
 DosError DosDirectory::check_writable(std::string_view name) {
     DosError error = DosError::none;
-    std::string spelling = host_name(name, error);
-    if (spelling.empty()) return error;
     struct stat status {};
-    if (::fstatat(fd_.get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return dos_error_from_errno(errno);
+    std::string spelling = host_name(name, error, NameMatch::any_case, &status);
+    if (spelling.empty()) return error;
     if (!S_ISREG(status.st_mode)) return DosError::access_denied;
     if (::faccessat(fd_.get(), spelling.c_str(), W_OK, AT_EACCESS) != 0)
         return dos_error_from_errno(errno);
@@ -345,14 +344,24 @@ DosError DosDirectory::rename_within(std::string_view name, std::string_view new
 DosError DosDirectory::replace_file(std::string_view temporary, std::string_view target_name,
                                     NameMatch match) {
     DosError error = DosError::none;
-    std::string source = host_name(temporary, error, match);
-    if (source.empty()) return error;
+    if (!is_open()) return open_error_;
+    if (!is_plain_name(temporary)) return DosError::file_not_found;
     if (!is_plain_name(target_name)) return DosError::path_not_found;
     std::string target = host_name(target_name, error, match);
     if (error != DosError::none && error != DosError::file_not_found) return error;
     bool made = target.empty();
     if (made) target = to_upper_ascii(target_name);
-    if (::renameat(fd_.get(), source.c_str(), fd_.get(), target.c_str()) != 0)
+    // The temporary file is one the system made, upper case: renamed at once,
+    // looked up only when it is not found so (on a file server each call is
+    // a round trip).
+    std::string source = to_upper_ascii(temporary);
+    int result = ::renameat(fd_.get(), source.c_str(), fd_.get(), target.c_str());
+    if (result != 0 && errno == ENOENT) {
+        source = host_name(temporary, error, match);
+        if (source.empty()) return error;
+        result = ::renameat(fd_.get(), source.c_str(), fd_.get(), target.c_str());
+    }
+    if (result != 0)
         return errno == EISDIR || errno == ENOTDIR ? DosError::access_denied
                                                    : dos_error_from_errno(errno);
     removed(source);

@@ -76,8 +76,9 @@ public:
 private:
     bool read_whole(std::string_view name, std::string& out, DosError* error, bool locked);
     // The host spelling of an existing entry, or "" with the reason.
+    // `found`, when given, receives the entry's status.
     std::string host_name(std::string_view name, DosError& error,
-                          NameMatch match = NameMatch::any_case);
+                          NameMatch match = NameMatch::any_case, struct stat* found = nullptr);
     void added(const std::string& host);
     void removed(const std::string& host);
 
