@@ -293,23 +293,41 @@ DosError DosDirectory::move_file(std::string_view name, DosDirectory& target,
     if (!is_open()) return open_error_;
     if (!target.is_open()) return target.open_error_;
     DosError error = DosError::none;
-    std::string source = host_name(name, error);
-    if (source.empty()) return error;
-    if (!is_plain_name(to_name)) return DosError::path_not_found;
-    if (!target.host_name(to_name, error, match).empty())
-        return DosError::access_denied;  // DOS never renames over a name
+    if (!is_plain_name(name)) return DosError::file_not_found;
+    // The source is tried in upper case (the system's own names) and looked
+    // up only when that spelling is not there: each lookup is a round trip.
+    std::string source = to_upper_ascii(name);
+    auto look_up_source = [&] {
+        source = host_name(name, error);
+        return !source.empty();
+    };
+    if (!is_plain_name(to_name)) {
+        return look_up_source() ? DosError::path_not_found : error;
+    }
+    if (!target.host_name(to_name, error, match).empty()) {
+        // DOS never renames over a name; a missing source is told first.
+        return look_up_source() ? DosError::access_denied : error;
+    }
     if (error != DosError::file_not_found) return error;
     std::string made = to_upper_ascii(to_name);
-    int result = -1;
-    if (!lacks_rename_noreplace_) {
-        result = ::renameat2(fd_.get(), source.c_str(), target.fd_.get(), made.c_str(),
-                             RENAME_NOREPLACE);
-        // Remembered: on a file server each refused call is one more round trip.
-        lacks_rename_noreplace_ = result != 0 && (errno == ENOSYS || errno == EINVAL);
-    }
-    if (lacks_rename_noreplace_) {
-        // A file system without RENAME_NOREPLACE: the target was free a moment ago.
-        result = ::renameat(fd_.get(), source.c_str(), target.fd_.get(), made.c_str());
+    auto rename_once = [&] {
+        int result = -1;
+        if (!lacks_rename_noreplace_) {
+            result = ::renameat2(fd_.get(), source.c_str(), target.fd_.get(), made.c_str(),
+                                 RENAME_NOREPLACE);
+            // Remembered: on a file server each refused call is one more round trip.
+            lacks_rename_noreplace_ = result != 0 && (errno == ENOSYS || errno == EINVAL);
+        }
+        if (lacks_rename_noreplace_) {
+            // A file system without RENAME_NOREPLACE: the target was free a moment ago.
+            result = ::renameat(fd_.get(), source.c_str(), target.fd_.get(), made.c_str());
+        }
+        return result;
+    };
+    int result = rename_once();
+    if (result != 0 && errno == ENOENT) {
+        if (!look_up_source()) return error;
+        result = rename_once();
     }
     if (result != 0) {
         if (errno == EXDEV) return DosError::not_same_device;
