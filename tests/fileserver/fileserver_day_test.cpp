@@ -179,6 +179,8 @@ protected:
         for (int l = static_cast<int>(std::size(lessons)) - 1; l >= 0; --l) {
             const Lesson& lesson = lessons[l];
             if (!wait(lesson.title)) return "menu";
+            // A moment in the menu, so that the tools' runs fall between lessons too.
+            std::this_thread::sleep_for(300ms);
             session.send_keys({"Enter"});
             for (int t = 0; t < lesson.tasks; ++t) {
                 if (!wait("Word " + std::to_string(t + 1) + " of " + lesson.script + ":"))
@@ -257,7 +259,7 @@ TEST_F(FileServerDay, EveryLessonAndAnswerIsFiledUnderItsOwnStudentExactlyOnce) 
             const fs::path& where = round == 2 ? pcs[1].directory : share;
             tally_run(recupdate, "recupdate", run_tool(where, "recupdate", out), out);
             tally_run(capupdate, "capupdate", run_tool(where, "capupdate", out), out);
-            std::this_thread::sleep_for(20ms);  // a pause, so that the players get on too
+            std::this_thread::sleep_for(100ms);  // a pause, so that the players get on too
         }
     });
     std::vector<std::string> outcomes(ids.size());
