@@ -241,6 +241,76 @@ protected:
         }
     }
 
+    // The night: both tools until nothing is left.
+    void night(ToolTally& recupdate, ToolTally& capupdate) {
+        std::string out;
+        tally_run(recupdate, "recupdate", run_tool(share, "recupdate", out), out);
+        for (int pass = 0; pass < 20; ++pass) {
+            int status = run_tool(share, "capupdate", out);
+            tally_run(capupdate, "capupdate", status, out);
+            if (status != 0) break;
+        }
+    }
+
+    struct Filed {
+        Count lessons, answers;
+        std::vector<std::string> left;  // files left in TARVO/TRANSACT
+    };
+    // What the records and the lesson capture files hold of these players'
+    // lessons and answers.
+    Filed count_filed(const std::vector<std::string>& players_ids) {
+        // Every lesson line in the permanent records, every answer in the
+        // lesson capture files: each under its own id, once.
+        Filed filed;
+        Count& lesson_count = filed.lessons;
+        Count& answer_count = filed.answers;
+        for (const std::string& id : players_ids) {
+            for (const Lesson& lesson : lessons) {
+                lesson_count.found["\\TARVO\\" + id + "\\" + lesson.script];
+                for (int t = 0; t < lesson.tasks; ++t)
+                    answer_count.found[id + ":" + answer(id, lesson, t)];
+            }
+        }
+        for (const auto& entry : fs::directory_iterator(share / "TARVO/RECORDS")) {
+            if (!entry.is_regular_file()) continue;
+            std::string owner = entry.path().filename().string();
+            for (const std::string& line : lines_of(entry.path())) {
+                std::string lesson_path = line.substr(0, line.find(':'));
+                int entries = 0;
+                for (char c : line) entries += c == ',';
+                auto expected = lesson_count.found.find(lesson_path);
+                if (expected != lesson_count.found.end() &&
+                    lesson_path.find("\\" + owner + "\\") != std::string::npos) {
+                    expected->second += entries;
+                } else {
+                    lesson_count.elsewhere += entries;
+                    lesson_count.strays += owner + ": " + line + "\n";
+                }
+            }
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(share / "TARVO/CAPTURE")) {
+            if (!entry.is_regular_file()) continue;
+            for (const std::string& line : lines_of(entry.path())) {
+                if (line[0] == '#') continue;
+                std::string id_and_answer = line.substr(2);  // "<sign>:" off
+                auto expected = answer_count.found.find(id_and_answer);
+                if (expected != answer_count.found.end()) {
+                    ++expected->second;
+                } else {
+                    ++answer_count.elsewhere;
+                    answer_count.strays += entry.path().filename().string() + ": " + line + "\n";
+                }
+            }
+        }
+        std::vector<std::string>& left = filed.left;
+        for (const auto& entry : fs::directory_iterator(share / "TARVO/TRANSACT")) {
+            if (entry.is_regular_file() && entry.path().extension() != "") {
+                left.push_back(entry.path().filename().string());
+            }
+        }
+        return filed;
+    }
+
     fs::path share;
     std::vector<Pc> pcs;
     std::vector<std::string> ids;
@@ -271,62 +341,12 @@ TEST_F(FileServerDay, EveryLessonAndAnswerIsFiledUnderItsOwnStudentExactlyOnce) 
     day_over = true;
     tools.join();
     ToolTally during_recupdate = recupdate, during_capupdate = capupdate;
-    // The night: both tools until nothing is left.
-    std::string out;
-    tally_run(recupdate, "recupdate", run_tool(share, "recupdate", out), out);
-    for (int pass = 0; pass < 20; ++pass) {
-        int status = run_tool(share, "capupdate", out);
-        tally_run(capupdate, "capupdate", status, out);
-        if (status != 0) break;
-    }
+    night(recupdate, capupdate);
 
-    // Every lesson line in the permanent records, every answer in the
-    // lesson capture files: each under its own id, once.
-    Count lesson_count, answer_count;
-    for (const std::string& id : ids) {
-        for (const Lesson& lesson : lessons) {
-            lesson_count.found["\\TARVO\\" + id + "\\" + lesson.script];
-            for (int t = 0; t < lesson.tasks; ++t)
-                answer_count.found[id + ":" + answer(id, lesson, t)];
-        }
-    }
-    for (const auto& entry : fs::directory_iterator(share / "TARVO/RECORDS")) {
-        if (!entry.is_regular_file()) continue;
-        std::string owner = entry.path().filename().string();
-        for (const std::string& line : lines_of(entry.path())) {
-            std::string lesson_path = line.substr(0, line.find(':'));
-            int entries = 0;
-            for (char c : line) entries += c == ',';
-            auto expected = lesson_count.found.find(lesson_path);
-            if (expected != lesson_count.found.end() &&
-                lesson_path.find("\\" + owner + "\\") != std::string::npos) {
-                expected->second += entries;
-            } else {
-                lesson_count.elsewhere += entries;
-                lesson_count.strays += owner + ": " + line + "\n";
-            }
-        }
-    }
-    for (const auto& entry : fs::recursive_directory_iterator(share / "TARVO/CAPTURE")) {
-        if (!entry.is_regular_file()) continue;
-        for (const std::string& line : lines_of(entry.path())) {
-            if (line[0] == '#') continue;
-            std::string id_and_answer = line.substr(2);  // "<sign>:" off
-            auto expected = answer_count.found.find(id_and_answer);
-            if (expected != answer_count.found.end()) {
-                ++expected->second;
-            } else {
-                ++answer_count.elsewhere;
-                answer_count.strays += entry.path().filename().string() + ": " + line + "\n";
-            }
-        }
-    }
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(share / "TARVO/TRANSACT")) {
-        if (entry.is_regular_file() && entry.path().extension() != "") {
-            left.push_back(entry.path().filename().string());
-        }
-    }
+    Filed filed = count_filed(ids);
+    Count& lesson_count = filed.lessons;
+    Count& answer_count = filed.answers;
+    std::vector<std::string>& left = filed.left;
 
     std::ostringstream table;
     table << "PCs:";
@@ -361,6 +381,28 @@ TEST_F(FileServerDay, EveryLessonAndAnswerIsFiledUnderItsOwnStudentExactlyOnce) 
     EXPECT_EQ(answer_count.own(), answer_count.expected()) << table.str();
     EXPECT_EQ(answer_count.elsewhere, 0) << table.str();
     EXPECT_TRUE(left.empty()) << table.str();
+}
+
+// One player after another, one on each PC, without the tools: what the
+// file servers themselves must give (names reached one way, appends through
+// every client) before any two sessions meet.
+TEST_F(FileServerDay, OnePlayerAfterAnotherOnEachPcRecordsEverything) {
+    std::vector<std::string> played;
+    for (std::size_t i = 0; i < ids.size(); i += players_per_pc) {
+        EXPECT_EQ(play(pcs[player_pc[i]], ids[i]), "")
+            << ids[i] << " on " << pcs[player_pc[i]].name;
+        played.push_back(ids[i]);
+    }
+    ToolTally recupdate, capupdate;
+    night(recupdate, capupdate);
+    Filed filed = count_filed(played);
+    EXPECT_EQ(failures.str(), "");
+    EXPECT_EQ(recupdate.failed + capupdate.failed, 0) << recupdate.failures << capupdate.failures;
+    EXPECT_EQ(filed.lessons.own(), filed.lessons.expected()) << filed.lessons.not_once();
+    EXPECT_EQ(filed.lessons.elsewhere, 0) << filed.lessons.not_once();
+    EXPECT_EQ(filed.answers.own(), filed.answers.expected()) << filed.answers.not_once();
+    EXPECT_EQ(filed.answers.elsewhere, 0) << filed.answers.not_once();
+    EXPECT_TRUE(filed.left.empty());
 }
 
 }  // namespace

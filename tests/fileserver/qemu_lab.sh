@@ -33,7 +33,8 @@ if [[ ${2:-} == guest-run ]]; then
         "server and kernel SMB=$lab/share,$(pc pc1)" >"$results/probe.txt" 2>&1 || true
     status=0
     TARVO_LAB_DIR=$lab TARVO_DAY_REPORT=$results/day.txt TARVO_DAY_WAIT_SECONDS=180 \
-        "$build/bin/tarvo_fileserver_tests" >"$results/day-test.txt" 2>&1 || status=$?
+        "$build/bin/tarvo_fileserver_tests" --gtest_filter="*EveryLessonAndAnswer*" \
+        >"$results/day-test.txt" 2>&1 || status=$?
     echo "$status" >"$results/status"
     bash "$here/lab_servers.sh" stop "$lab" >>"$results/servers.txt" 2>&1 || true
     exit 0
