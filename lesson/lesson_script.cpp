@@ -33,6 +33,11 @@ LoaderState& loader() {
     return state;
 }
 
+std::uint64_t& generation() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
 // 0 as a count means "no limit" / "every answer", the same as -1.
 std::int16_t zero_means_unlimited(std::int16_t number) {
     return number == 0 ? -1 : number;
@@ -152,6 +157,7 @@ int load_script_from(ByteReader& reader) {
 }  // namespace
 
 bool load_script(std::string_view dos_path) {
+    ++generation();
     machine::DosError error = machine::DosError::none;
     machine::DosFile file = machine::DosFile::open_person_text(dos_path, &error);
     if (!file) {
@@ -164,8 +170,13 @@ bool load_script(std::string_view dos_path) {
 }
 
 bool load_script_bytes(std::string_view bytes) {
+    ++generation();
     ByteReader reader(bytes);
     return load_script_from(reader);
+}
+
+std::uint64_t task_chain_generation() {
+    return generation();
 }
 
 bool script_log_answers() {
@@ -173,6 +184,7 @@ bool script_log_answers() {
 }
 
 void release_tasks() {
+    ++generation();
     pool_release(task_pool);
     detach_taskbases();
     reset_task_chain();
