@@ -8,7 +8,7 @@ FUZZ_PARALLEL ?= 4
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all deps build test test-asan crashtest labday demo bench fuzz install clean
+.PHONY: all deps build test test-asan crashtest labday labtest demo bench fuzz install clean
 
 all: build
 
@@ -38,6 +38,12 @@ crashtest: build
 # size (`make test` runs it with 40).
 labday: build
 	bash scripts/laboratory_day.sh $(BUILD)
+
+# The laboratory day and the file-server probe with the kernel's SMB client,
+# in a QEMU guest booted with the distribution's kernel (minutes).
+labtest: build
+	@bash scripts/install-deps.sh labtest
+	bash tests/fileserver/qemu_lab.sh $(BUILD)
 
 # Playing writes records, so the demo plays on a copy of demo/ made once.
 demo: build

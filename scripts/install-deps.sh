@@ -32,6 +32,22 @@ need strace           command -v strace
 need clang            command -v clang++
 need libclang-rt-dev  sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 
+# Test-only (`make test`, not `make demo`): the laboratory's file server in
+# the tests: Samba's smbd, the FUSE SMB client, sshfs and a private sshd.
+need samba            test -x /usr/sbin/smbd
+need smbnetfs         command -v smbnetfs
+need sshfs            command -v sshfs
+need openssh-server   test -x /usr/sbin/sshd
+need fuse3            command -v fusermount3
+# `make labtest` only (scripts/install-deps.sh labtest): a QEMU guest with the
+# distribution's kernel and its SMB client.
+if [[ ${1:-} == labtest ]]; then
+    need qemu-system-x86  command -v qemu-system-x86_64
+    need cifs-utils       test -x /sbin/mount.cifs
+    need busybox-static   sh -c 'busybox --list | grep -qx cpio'
+    need kmod             command -v depmod
+fi
+
 if ((${#missing[@]})); then
   echo "install-deps: installing ${missing[*]}"
   sudo=""

@@ -121,6 +121,16 @@ DosError change_entry(const ResolvedPath& path, EntryChange kind, HostCall host_
 
 }  // namespace
 
+int flags_to_open(int flags) {
+    return flags & ~O_APPEND;
+}
+
+bool append_from_now_on(int fd, int wanted_flags, int opened_flags) {
+    if (!(wanted_flags & O_APPEND) || (opened_flags & O_APPEND)) return true;
+    int now = ::fcntl(fd, F_GETFL);
+    return now >= 0 && ::fcntl(fd, F_SETFL, now | O_APPEND) == 0;
+}
+
 DosError open_error(OpenMode mode, int error_number) {
     // The loser of an exclusive create on some servers (sshfs) hears EPERM
     // where a local disk says EEXIST: the name is taken all the same.
@@ -177,9 +187,10 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
         return {};
     }
     DirectoryChange change(resolved.host.parent_path());
-    HostDescriptor fd(open_resolved(resolved, how.flags | every_open, 0666));
+    int flags = flags_to_open(how.flags | every_open);
+    HostDescriptor fd(open_resolved(resolved, flags, 0666));
     if (fd.valid() && !resolved.exists) change.added(resolved.host.filename().string());
-    if (!fd.valid()) {
+    if (!fd.valid() || !append_from_now_on(fd.get(), how.flags, flags)) {
         set(error, open_error(mode, errno));
         return {};
     }
@@ -406,6 +417,7 @@ DosError rename_file(std::string_view from, std::string_view to) {
     }
     source_change.removed(source_parent.name);
     target_change.added(target_parent.name);
+    if (source.is_directory) drive_table().forget_resolved_directories();
     return DosError::none;
 }
 
@@ -498,6 +510,7 @@ DosError remove_directory(std::string_view dos_path) {
     drive_table().current_directory(resolved.drive, current);
     std::string current_path = "\\" + current + "\\";
     if (current_path.starts_with(resolved.dos_path + "\\")) return DosError::current_directory;
+    drive_table().forget_resolved_directories();
     return change_entry(resolved, EntryChange::removes, [](int directory, const char* name) {
         if (::unlinkat(directory, name, AT_REMOVEDIR) == 0) return DosError::none;
         return errno == ENOTDIR || errno == ENOENT ? DosError::path_not_found

@@ -106,6 +106,13 @@ DosError open_error(OpenMode mode, int error_number);
 // The host open(2) flags of a DOS mode, as every open of this layer uses
 // them: never following a final link, never waiting, closed on exec.
 int host_open_flags(OpenMode mode);
+// A FUSE SMB client fails every open with O_APPEND (EIO, after it has made a
+// file that was to be made): files are opened without it, and
+// append_from_now_on then sets it on the descriptor.
+int flags_to_open(int flags);
+// Sets O_APPEND when `wanted_flags` has it and `opened_flags` had not; false
+// (errno set) when it cannot be set.
+bool append_from_now_on(int fd, int wanted_flags, int opened_flags);
 
 // Publishing a file written whole under a temporary name: it gets the name
 // `target` (same directory) without replacing any file of that name, and
