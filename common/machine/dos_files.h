@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,9 +33,6 @@ public:
     ~DosFile();
 
     static DosFile open(std::string_view dos_path, OpenMode mode, DosError* error = nullptr);
-    // Opens for reading a text file a person writes: one saved as UTF-8 is
-    // read in the running edition's character set (person_text.h).
-    static DosFile open_person_text(std::string_view dos_path, DosError* error = nullptr);
 
     bool is_open() const { return stream_ != nullptr; }
     explicit operator bool() const { return is_open(); }
@@ -77,8 +73,6 @@ private:
     static DosFile adopt(int fd, OpenMode mode, DosError* error);
     void note_failure(int error_number);
     std::FILE* stream_ = nullptr;
-    // The converted text a memory stream reads from; its address never moves.
-    std::unique_ptr<std::string> converted_;
     DosError error_ = DosError::none;
     // A Ctrl-Z ends DOS text: read_line reads nothing after it.
     bool text_ended_ = false;

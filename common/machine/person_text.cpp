@@ -85,7 +85,52 @@ std::optional<std::uint8_t> stressed_byte(char32_t vowel, CharacterSet set) {
     return std::nullopt;
 }
 
+// The start of a well-formed sequence that runs past the end of `text`.
+bool is_cut_sequence(std::string_view text, std::size_t at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0xC2 || lead > 0xF4 || at + length <= text.size()) return false;
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void Utf8Check::feed(std::string_view piece) {
+    if (malformed_) return;
+    std::size_t at = 0;
+    if (!carry_.empty()) {
+        // The cut sequence with enough of this piece to finish it.
+        std::string joined = carry_ + std::string(piece.substr(0, 4 - carry_.size()));
+        Decoded decoded = decode_at(joined, 0);
+        if (decoded.length == 0) {
+            if (is_cut_sequence(joined, 0)) {
+                carry_ = joined;
+                return;
+            }
+            malformed_ = true;
+            return;
+        }
+        non_ascii_ = true;
+        at = decoded.length - carry_.size();
+        carry_.clear();
+    }
+    while (at < piece.size()) {
+        Decoded decoded = decode_at(piece, at);
+        if (decoded.length == 0) {
+            if (is_cut_sequence(piece, at)) {
+                carry_ = std::string(piece.substr(at));
+            } else {
+                malformed_ = true;
+            }
+            return;
+        }
+        non_ascii_ = non_ascii_ || decoded.length > 1;
+        at += decoded.length;
+    }
+}
 
 bool is_utf8_text(std::string_view bytes) {
     bool non_ascii = false;

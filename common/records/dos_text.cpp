@@ -41,6 +41,12 @@ bool read_dos_text(machine::DosFile& file, std::string& text) {
     while ((got = std::fread(buffer.data(), 1, buffer.size(), file.stream())) > 0)
         bytes.append(buffer.data(), got);
     if (std::ferror(file.stream())) return false;
+    text = from_dos_text(bytes);
+    return true;
+}
+
+std::string from_dos_text(std::string_view bytes) {
+    std::string text;
     std::string_view rest = bytes;
     if (std::size_t end = rest.find(end_of_text); end != std::string_view::npos)
         rest = rest.substr(0, end);
@@ -56,7 +62,7 @@ bool read_dos_text(machine::DosFile& file, std::string& text) {
         if (cr + 1 >= rest.size() || rest[cr + 1] != '\n') text += '\r';
         rest.remove_prefix(cr + 1);
     }
-    return true;
+    return text;
 }
 
 DosTextLines::DosTextLines(std::string_view bytes) : rest_(bytes) {

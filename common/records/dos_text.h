@@ -16,6 +16,8 @@ bool write_dos_text(machine::DosFile& file, std::string_view text);
 // Reads the rest of a DOS text file: CR LF becomes `\n`, reading stops at a
 // Ctrl-Z. False on a read error.
 bool read_dos_text(machine::DosFile& file, std::string& text);
+// DOS text bytes as read_dos_text gives them.
+std::string from_dos_text(std::string_view bytes);
 
 // The lines of DOS text held in memory, as DosFile::read_line reads them:
 // each without its CR LF or LF, and nothing after a Ctrl-Z.

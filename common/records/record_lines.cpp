@@ -10,6 +10,12 @@ constexpr int end_of_text = 0x1A;  // Ctrl-Z ends DOS text
 
 }  // namespace
 
+std::string line_too_long_message(std::string_view file, std::size_t line_number,
+                                  std::size_t room) {
+    return std::string(file) + ", line " + std::to_string(line_number) + ": longer than " +
+           std::to_string(room) + " characters, left out";
+}
+
 LineRead RecordLineReader::next(std::string& line, bool& line_ended) {
     line.clear();
     line_ended = false;

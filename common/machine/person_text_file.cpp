@@ -1,0 +1,139 @@
+#include "common/machine/person_text_file.h"
+
+#include <array>
+#include <cstdio>
+
+#include "common/machine/machine.h"
+#include "common/machine/person_text.h"
+
+namespace tarvo::machine {
+
+namespace {
+
+constexpr int end_of_text = 0x1A;  // Ctrl-Z ends DOS text
+
+// A UTF-8 character takes at most four bytes, a letter with a combining
+// accent three or four: this many bytes always hold `room` characters.
+std::size_t raw_room(std::size_t room, bool utf8) {
+    return utf8 ? 4 * room + 4 : room;
+}
+
+// Where a cut of UTF-8 `raw` at `size` bytes falls back to the start of the
+// character it would split.
+std::size_t character_boundary(std::string_view raw, std::size_t size) {
+    while (size > 0 && size < raw.size() &&
+           (static_cast<unsigned char>(raw[size]) & 0xC0) == 0x80) {
+        --size;
+    }
+    return size;
+}
+
+}  // namespace
+
+bool is_utf8_file(std::FILE* stream) {
+    Utf8Check check;
+    std::array<char, 65536> buffer;
+    std::size_t got;
+    while (!check.malformed() && (got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0) {
+        check.feed(std::string_view(buffer.data(), got));
+    }
+    return !std::ferror(stream) && check.is_utf8_text();
+}
+
+PersonTextFile PersonTextFile::open(std::string_view dos_path, DosError* error) {
+    return open(dos_path, the_machine().character_set, error);
+}
+
+PersonTextFile PersonTextFile::open(std::string_view dos_path, CharacterSet set, DosError* error) {
+    PersonTextFile text;
+    text.file_ = DosFile::open(dos_path, OpenMode::read, error);
+    if (!text.file_) return text;
+    text.set_ = set;
+    text.utf8_ = is_utf8_file(text.file_.stream());
+    std::clearerr(text.file_.stream());
+    std::rewind(text.file_.stream());
+    return text;
+}
+
+LineRead PersonTextFile::next(std::string& line, std::size_t room, LongLine long_lines,
+                              bool* line_ended) {
+    line.clear();
+    if (line_ended) *line_ended = false;
+    if (ended_ || !file_) return LineRead::end;
+    std::FILE* stream = file_.stream();
+    // One byte more than the room, so a CR before the LF still fits.
+    const std::size_t kept = raw_room(room, utf8_) + 1;
+    bool read_any = false;
+    bool ended_line = false;
+    bool overflowed = false;
+    int c;
+    while ((c = ::getc_unlocked(stream)) != EOF) {
+        if (c == end_of_text) {
+            ended_ = true;
+            break;
+        }
+        read_any = true;
+        if (c == '\n') {
+            ended_line = true;
+            break;
+        }
+        if (line.size() < kept) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            overflowed = true;
+        }
+    }
+    if (c == EOF) ended_ = true;
+    if (!read_any) return LineRead::end;
+    ++line_number_;
+    if (line_ended) *line_ended = ended_line;
+    if (!overflowed && !line.empty() && line.back() == '\r') line.pop_back();
+    if (utf8_) {
+        if (overflowed) line.resize(character_boundary(line, line.size()));
+        line = utf8_to_screen_bytes(line, set_);
+    }
+    if (!overflowed && line.size() <= room) return LineRead::line;
+    if (long_lines == LongLine::drop) {
+        line.clear();
+        return LineRead::too_long;
+    }
+    line.resize(room);
+    return LineRead::line;
+}
+
+bool PersonTextFile::read_line(std::string& line) {
+    line.clear();
+    if (ended_ || !file_) return false;
+    std::FILE* stream = file_.stream();
+    bool read_any = false;
+    int c;
+    while ((c = ::getc_unlocked(stream)) != EOF) {
+        if (c == end_of_text) {
+            ended_ = true;
+            break;
+        }
+        read_any = true;
+        if (c == '\n') break;
+        line.push_back(static_cast<char>(c));
+    }
+    if (c == EOF) ended_ = true;
+    if (!read_any) return false;
+    ++line_number_;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (utf8_) line = utf8_to_screen_bytes(line, set_);
+    return true;
+}
+
+bool read_person_text(std::string_view dos_path, CharacterSet set, std::string& text,
+                      DosError* error) {
+    std::string bytes;
+    if (!read_whole_file(dos_path, bytes, error)) return false;
+    text = person_text_in(bytes, set);
+    return true;
+}
+
+bool read_person_text(std::string_view dos_path, std::string& text, DosError* error) {
+    return read_person_text(dos_path, the_machine().character_set, text, error);
+}
+
+}  // namespace tarvo::machine
