@@ -114,6 +114,7 @@ void Utf8Check::feed(std::string_view piece) {
             return;
         }
         non_ascii_ = true;
+        weigh(decoded.character);
         at = decoded.length - carry_.size();
         carry_.clear();
     }
@@ -127,9 +128,24 @@ void Utf8Check::feed(std::string_view piece) {
             }
             return;
         }
-        non_ascii_ = non_ascii_ || decoded.length > 1;
+        if (decoded.length > 1) {
+            non_ascii_ = true;
+            weigh(decoded.character);
+        }
         at += decoded.length;
     }
+}
+
+void Utf8Check::weigh(char32_t character) {
+    if (!weigh_sets_ || is_combining_mark(character) || character == 0xFEFF) return;
+    if (!byte_for_glyph(character, CharacterSet::cp437)) ++unshown_cp437_;
+    if (!byte_for_glyph(character, CharacterSet::cyrillic)) ++unshown_cyrillic_;
+}
+
+CharacterSet Utf8Check::best_set(CharacterSet preferred) const {
+    if (unshown_cp437_ < unshown_cyrillic_) return CharacterSet::cp437;
+    if (unshown_cyrillic_ < unshown_cp437_) return CharacterSet::cyrillic;
+    return preferred;
 }
 
 bool is_utf8_text(std::string_view bytes) {

@@ -30,26 +30,33 @@ std::size_t character_boundary(std::string_view raw, std::size_t size) {
 
 }  // namespace
 
-bool is_utf8_file(std::FILE* stream) {
-    Utf8Check check;
+Utf8Verdict judge_utf8_file(std::FILE* stream, CharacterSet preferred, bool weigh_sets) {
+    Utf8Check check(weigh_sets);
     std::array<char, 65536> buffer;
     std::size_t got;
     while (!check.malformed() && (got = std::fread(buffer.data(), 1, buffer.size(), stream)) > 0) {
         check.feed(std::string_view(buffer.data(), got));
     }
-    return !std::ferror(stream) && check.is_utf8_text();
+    return {!std::ferror(stream) && check.is_utf8_text(), check.best_set(preferred)};
 }
 
 PersonTextFile PersonTextFile::open(std::string_view dos_path, DosError* error) {
-    return open(dos_path, the_machine().character_set, error);
+    const Machine& machine = the_machine();
+    return open_judged(dos_path, machine.character_set, machine.character_set_per_file, error);
 }
 
 PersonTextFile PersonTextFile::open(std::string_view dos_path, CharacterSet set, DosError* error) {
+    return open_judged(dos_path, set, false, error);
+}
+
+PersonTextFile PersonTextFile::open_judged(std::string_view dos_path, CharacterSet set,
+                                           bool set_per_file, DosError* error) {
     PersonTextFile text;
     text.file_ = DosFile::open(dos_path, OpenMode::read, error);
     if (!text.file_) return text;
-    text.set_ = set;
-    text.utf8_ = is_utf8_file(text.file_.stream());
+    Utf8Verdict verdict = judge_utf8_file(text.file_.stream(), set, set_per_file);
+    text.utf8_ = verdict.utf8;
+    text.set_ = verdict.best_set;
     std::clearerr(text.file_.stream());
     std::rewind(text.file_.stream());
     return text;
@@ -133,7 +140,17 @@ bool read_person_text(std::string_view dos_path, CharacterSet set, std::string& 
 }
 
 bool read_person_text(std::string_view dos_path, std::string& text, DosError* error) {
-    return read_person_text(dos_path, the_machine().character_set, text, error);
+    const Machine& machine = the_machine();
+    if (!machine.character_set_per_file) {
+        return read_person_text(dos_path, machine.character_set, text, error);
+    }
+    std::string bytes;
+    if (!read_whole_file(dos_path, bytes, error)) return false;
+    Utf8Check check(true);
+    check.feed(bytes);
+    text = check.is_utf8_text() ? utf8_to_screen_bytes(bytes, check.best_set(machine.character_set))
+                                : bytes;
+    return true;
 }
 
 }  // namespace tarvo::machine

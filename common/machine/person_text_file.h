@@ -33,7 +33,8 @@ enum class LongLine {
 class PersonTextFile {
 public:
     PersonTextFile() = default;
-    // In the running edition's character set.
+    // In the running edition's character set (for a batch tool, the set
+    // that shows the file's letters: Machine::character_set_per_file).
     static PersonTextFile open(std::string_view dos_path, DosError* error = nullptr);
     static PersonTextFile open(std::string_view dos_path, CharacterSet set,
                                DosError* error = nullptr);
@@ -55,6 +56,8 @@ public:
     std::size_t line_number() const { return line_number_; }
 
 private:
+    static PersonTextFile open_judged(std::string_view dos_path, CharacterSet set,
+                                      bool set_per_file, DosError* error);
     DosFile file_;
     CharacterSet set_ = CharacterSet::cp437;
     bool utf8_ = false;
@@ -70,8 +73,12 @@ bool read_person_text(std::string_view dos_path, CharacterSet set, std::string& 
 // The same in the running edition's character set.
 bool read_person_text(std::string_view dos_path, std::string& text, DosError* error = nullptr);
 
-// True when the file holds well-formed UTF-8 with at least one non-ASCII
-// character (is_utf8_text of its whole content), read in pieces.
-bool is_utf8_file(std::FILE* stream);
+// Whether the rest of `stream` is UTF-8 text (is_utf8_text of it, read in
+// pieces) and, when `weigh_sets`, the set that shows its letters best.
+struct Utf8Verdict {
+    bool utf8 = false;
+    CharacterSet best_set = CharacterSet::cp437;
+};
+Utf8Verdict judge_utf8_file(std::FILE* stream, CharacterSet preferred, bool weigh_sets);
 
 }  // namespace tarvo::machine

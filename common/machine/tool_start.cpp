@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/machine/host_machine.h"
+#include "common/machine/machine.h"
 
 namespace tarvo::machine {
 
@@ -15,6 +16,9 @@ int start_tool(int argc, char** argv, const ProgramDescription& program, const T
         std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
         return 2;
     }
+    // A tool has no edition of its own: each UTF-8 file a person wrote is
+    // read in the set that shows its letters.
+    the_machine().character_set_per_file = true;
     return run(command_line);
 }
 

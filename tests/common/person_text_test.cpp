@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/machine/dos_files.h"
+#include "common/machine/machine.h"
 #include "common/machine/person_text_file.h"
 #include "tests/harness/lab_fixture.h"
 
@@ -162,6 +163,38 @@ TEST_F(PersonTextFileTest, TheWholeFileDecidesAcrossThePiecesItIsReadIn) {
         whole.feed(c.bytes);
         EXPECT_EQ(whole.is_utf8_text(), c.utf8) << c.name;
         EXPECT_EQ(is_utf8_text(c.bytes), c.utf8) << c.name;
+    }
+}
+
+// A batch tool has no edition: a UTF-8 file is read in the set that shows
+// its letters, so a Russian laboratory's names and task names come out in
+// the bytes rplayer uses; a player keeps its own set.
+TEST_F(PersonTextFileTest, AToolReadsEachUtf8FileInTheSetThatShowsItsLetters) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool per_file;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // д and а of the Russian screen font.
+        {"russian, tool", "\xD0\xB4\xD0\xB0", true, "\x9B\x98"},
+        {"russian, general player", "\xD0\xB4\xD0\xB0", false, "??"},
+        {"french, tool", "caf\xC3\xA9", true, "caf\x82"},
+        {"code page, tool", "caf\x82", true, "caf\x82"},
+    };
+    Machine& machine = the_machine();
+    for (const Case& c : cases) {
+        write_file("ROLL", c.bytes);
+        machine.character_set_per_file = c.per_file;
+        std::string whole;
+        EXPECT_TRUE(read_person_text("ROLL", whole)) << c.name;
+        std::string line;
+        PersonTextFile file = PersonTextFile::open("ROLL");
+        EXPECT_EQ(file.next(line, 79), LineRead::line) << c.name;
+        machine.character_set_per_file = false;
+        EXPECT_EQ(whole, c.expected) << c.name;
+        EXPECT_EQ(line, c.expected) << c.name;
     }
 }
 
