@@ -14,9 +14,9 @@
 #include "common/machine/drives.h"
 #include "common/machine/report.h"
 #include "common/machine/test_machine.h"
-#include "player/base/pools.h"
-#include "player/content/lesson_script.h"
-#include "player/content/taskbase.h"
+#include "lesson/lesson_script.h"
+#include "lesson/pools.h"
+#include "lesson/taskbase.h"
 #include "tests/harness/taskbase_writer.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "common/machine/report.h"
 #include "common/machine/test_machine.h"
-#include "player/base/pools.h"
+#include "lesson/pools.h"
 #include "player/directives/deferral.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"

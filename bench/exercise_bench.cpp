@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "common/host/terminal_renderer.h"
 #include "common/machine/drives.h"
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
-#include "common/machine/terminal_renderer.h"
 #include "common/machine/test_machine.h"
+#include "lesson/task_record.h"
 #include "player/base/session_state.h"
-#include "player/content/task_record.h"
 #include "player/directives/task_list.h"
 #include "player/exercise/answer_editor.h"
 #include "player/exercise/task_display.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "player/content/pattern_width.h"
-#include "player/exercise/match_answer.h"
-#include "tests/player/exercise/reference_matcher.h"
-#include "tests/player/exercise/slow_patterns.h"
+#include "lesson/match_answer.h"
+#include "lesson/pattern_width.h"
+#include "tests/lesson/reference_matcher.h"
+#include "tests/lesson/slow_patterns.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "common/host/terminal_renderer.h"
 #include "common/machine/charset.h"
-#include "common/machine/terminal_renderer.h"
 #include "tests/harness/lesson_fixture.h"
 
 namespace tarvo::machine {

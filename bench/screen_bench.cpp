@@ -7,11 +7,11 @@
 
 #include <string>
 
+#include "common/host/terminal_renderer.h"
 #include "common/machine/machine.h"
-#include "common/machine/terminal_renderer.h"
 #include "common/machine/test_machine.h"
-#include "player/base/edition.h"
-#include "player/base/pools.h"
+#include "lesson/edition.h"
+#include "lesson/pools.h"
 #include "player/screen/screen_counters.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"

@@ -9,8 +9,8 @@
 
 #include "fuzz/support/fuzz_lab.h"
 #include "fuzz/support/player_state.h"
+#include "lesson/panic.h"
 #include "player/base/lesson_path.h"
-#include "player/base/panic.h"
 #include "player/base/session_state.h"
 #include "player/recorder/recorder_state.h"
 #include "player/recorder/session_record.h"

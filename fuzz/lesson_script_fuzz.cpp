@@ -2,7 +2,7 @@
 // the task list as the run loop would walk it.
 #include "fuzz/support/fuzz_lab.h"
 #include "fuzz/support/player_state.h"
-#include "player/content/lesson_script.h"
+#include "lesson/lesson_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarvo;

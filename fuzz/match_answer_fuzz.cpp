@@ -6,10 +6,10 @@
 #include <string>
 
 #include "fuzz/support/fuzz_input.h"
-#include "player/base/pools.h"
-#include "player/content/pattern_text.h"
-#include "player/exercise/match_answer.h"
-#include "tests/player/exercise/reference_matcher.h"
+#include "lesson/match_answer.h"
+#include "lesson/pattern_text.h"
+#include "lesson/pools.h"
+#include "tests/lesson/reference_matcher.h"
 
 namespace {
 

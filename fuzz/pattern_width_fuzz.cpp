@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "player/content/pattern_text.h"
-#include "player/content/pattern_width.h"
-#include "tests/player/exercise/reference_matcher.h"
+#include "lesson/pattern_text.h"
+#include "lesson/pattern_width.h"
+#include "tests/lesson/reference_matcher.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarvo;

@@ -13,7 +13,7 @@
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/fuzz_lab.h"
 #include "fuzz/support/player_state.h"
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "player/base/session_state.h"
 #include "player/recorder/session_record.h"
 #include "player/session/sign_in.h"

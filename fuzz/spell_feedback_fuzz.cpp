@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fuzz/support/fuzz_input.h"
-#include "player/exercise/spell_feedback.h"
+#include "lesson/spell_feedback.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarvo;

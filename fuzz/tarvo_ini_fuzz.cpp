@@ -8,7 +8,7 @@
 #include "fuzz/support/fuzz_input.h"
 #include "fuzz/support/fuzz_lab.h"
 #include "fuzz/support/player_state.h"
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "player/display/colour_settings.h"
 #include "player/screen/windows.h"
 

@@ -2,8 +2,8 @@
 // loaded, and the lesson that attached it walked.
 #include "fuzz/support/fuzz_lab.h"
 #include "fuzz/support/player_state.h"
-#include "player/content/lesson_script.h"
-#include "player/content/taskbase.h"
+#include "lesson/lesson_script.h"
+#include "lesson/taskbase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tarvo;

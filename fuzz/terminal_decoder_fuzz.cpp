@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "common/machine/terminal_decoder.h"
+#include "common/host/terminal_decoder.h"
 #include "fuzz/support/fuzz_input.h"
 
 namespace {

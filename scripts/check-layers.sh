@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Fails when a player file includes a module above its own. The layer order,
-# lowest first, is the line "Layers:" of the README's Layout section.
+# Fails when a file includes a module above its own. The layer order, lowest
+# first, is the line "Layers:" of the README's Layout section; its modules are
+# common/<dir>, lesson, player/<dir> and tools (a player file outside a module
+# directory counts as the top player module).
 # Usage: scripts/check-layers.sh [--count]   (--count: print the number of
 # upward include pairs instead of failing on the first list)
 set -euo pipefail
@@ -14,13 +16,36 @@ if [ "${#layers[@]}" -eq 0 ]; then
 fi
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+top_player=""
+for layer in "${layers[@]}"; do
+    case $layer in player/*) top_player=$layer ;; esac
+done
+
+# The module of a path (in $module): common/<dir>, lesson, player/<dir> or
+# tools; empty for anything else.
+module_of() {
+    local rest
+    case $1 in
+        common/*/*) rest=${1#common/}; module=common/${rest%%/*} ;;
+        lesson/*) module=lesson ;;
+        player/*/*) rest=${1#player/}; module=player/${rest%%/*} ;;
+        player/*) module=$top_player ;;
+        tools/*) module=tools ;;
+        *) module="" ;;
+    esac
+}
 
 up=0
 pairs=""
 while IFS= read -r hit; do
     file=${hit%%:*}
-    target=$(sed -E 's|.*#include "player/([^/]+)/.*|\1|' <<<"${hit#*:}")
-    from=$(sed -E 's|^player/([^/]+)/.*|\1|' <<<"$file")
+    included=${hit#*:#include \"}
+    included=${included%%\"*}
+    module_of "$file"
+    from=$module
+    module_of "$included"
+    target=$module
+    [ -z "$target" ] && continue
     [ "$from" = "$target" ] && continue
     if [ -z "${rank[$from]+x}" ] || [ -z "${rank[$target]+x}" ]; then
         echo "check-layers: $file: module '$from' or '$target' is not in the layer line" >&2
@@ -28,10 +53,11 @@ while IFS= read -r hit; do
         continue
     fi
     if [ "${rank[$target]}" -gt "${rank[$from]}" ]; then
-        pairs+="$file includes player/$target (above $from)"$'\n'
+        pairs+="$file includes $included (above $from)"$'\n'
         up=$((up + 1))
     fi
-done < <(grep -rE '^#include "player/[^/]+/' player/*/ --include='*.h' --include='*.cpp')
+done < <(grep -rE '^#include "(common|lesson|player|tools)/' common lesson player tools \
+             --include='*.h' --include='*.cpp')
 
 if [ "${1:-}" = "--count" ]; then
     echo "$up"

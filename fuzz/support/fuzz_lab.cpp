@@ -7,9 +7,9 @@
 #include <string>
 #include <system_error>
 
+#include "common/host/process.h"
 #include "common/machine/directory_names.h"
 #include "common/machine/drives.h"
-#include "common/machine/process.h"
 
 namespace tarvo::fuzz {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "common/machine/report.h"
-#include "player/base/panic.h"
-#include "player/content/lesson_script.h"
-#include "player/content/task_chain.h"
+#include "lesson/lesson_script.h"
+#include "lesson/panic.h"
+#include "lesson/task_chain.h"
 #include "player/directives/task_list.h"
 #include "player/session/player_reset.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "player/base/ui_strings.h"
 
 namespace tarvo::player {

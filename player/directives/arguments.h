@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player/content/script_lines.h"  // equals_ignoring_case
+#include "lesson/script_lines.h"  // equals_ignoring_case
 
 namespace tarvo::player {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "player/base/panic.h"
-#include "player/base/pools.h"
-#include "player/content/task_lines.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
+#include "lesson/task_lines.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/directive_table.h"

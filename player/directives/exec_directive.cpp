@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/machine/process.h"
+#include "common/host/process.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_handlers.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "player/content/task_record.h"
+#include "lesson/task_record.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_handlers.h"
 #include "player/directives/directive_state.h"

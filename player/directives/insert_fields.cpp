@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "player/content/pattern_width.h"
-#include "player/content/script_lines.h"
-#include "player/content/task_chain.h"
-#include "player/content/task_record.h"
+#include "lesson/pattern_width.h"
+#include "lesson/script_lines.h"
+#include "lesson/task_chain.h"
+#include "lesson/task_record.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_state.h"

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "player/base/panic.h"
-#include "player/base/pools.h"
-#include "player/content/task_lines.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
+#include "lesson/task_lines.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_handlers.h"
 #include "player/directives/directive_state.h"

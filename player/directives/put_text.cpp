@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "player/base/pools.h"
+#include "lesson/pools.h"
 #include "player/directives/arguments.h"
 #include "player/directives/attribute_toggles.h"
 #include "player/directives/deferral.h"

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "player/base/panic.h"
-#include "player/base/pools.h"
-#include "player/content/script_lines.h"
-#include "player/content/task_chain.h"
-#include "player/content/taskbase.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
+#include "lesson/script_lines.h"
+#include "lesson/task_chain.h"
+#include "lesson/taskbase.h"
 #include "player/directives/task_list_state.h"
 
 namespace tarvo::player {

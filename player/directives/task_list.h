@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player/content/task_record.h"
+#include "lesson/task_record.h"
 
 namespace tarvo::player {
 

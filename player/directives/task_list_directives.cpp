@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "player/content/script_lines.h"
-#include "player/content/taskbase.h"
+#include "lesson/script_lines.h"
+#include "lesson/taskbase.h"
 #include "player/directives/task_list.h"
 
 namespace tarvo::player {

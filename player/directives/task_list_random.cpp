@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "common/machine/services.h"
-#include "player/content/script_lines.h"
-#include "player/content/taskbase.h"
+#include "lesson/script_lines.h"
+#include "lesson/taskbase.h"
 #include "player/directives/task_list_directives.h"
 #include "player/directives/task_list_state.h"
 

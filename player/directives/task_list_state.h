@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "player/content/task_record.h"
-#include "player/content/taskbase.h"
+#include "lesson/task_record.h"
+#include "lesson/taskbase.h"
 
 namespace tarvo::player {
 

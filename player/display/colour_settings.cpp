@@ -7,7 +7,7 @@
 
 #include "common/machine/bios_video.h"
 #include "common/machine/dos_files.h"
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 
 namespace tarvo::player {
 

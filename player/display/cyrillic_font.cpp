@@ -2,7 +2,7 @@
 
 #include "common/machine/font_loader.h"
 #include "common/machine/services.h"
-#include "player/base/panic.h"
+#include "lesson/panic.h"
 #include "player/base/ui_text.h"
 
 namespace tarvo::player {

@@ -8,7 +8,7 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "player/base/ui_strings.h"
 #include "player/base/ui_text.h"
 #include "player/directives/directive_context.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "player/content/task_record.h"
+#include "lesson/task_record.h"
 
 namespace tarvo::player {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "player/content/character_classes.h"
-#include "player/content/script_lines.h"
+#include "lesson/character_classes.h"
+#include "lesson/script_lines.h"
 
 namespace tarvo::player {
 

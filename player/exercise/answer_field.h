@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "lesson/match_answer.h"
 #include "player/base/ui_strings.h"
-#include "player/exercise/match_answer.h"
 
 namespace tarvo::player {
 

@@ -4,7 +4,7 @@
 
 #include "common/machine/dos_files.h"
 #include "common/machine/person_text_file.h"
-#include "player/content/character_classes.h"
+#include "lesson/character_classes.h"
 
 namespace tarvo::player {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "player/content/task_record.h"
+#include "lesson/task_record.h"
 
 namespace tarvo::player {
 

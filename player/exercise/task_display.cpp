@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/put_text.h"

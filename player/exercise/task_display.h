@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "player/content/task_record.h"
+#include "lesson/task_record.h"
 
 namespace tarvo::player {
 

@@ -10,7 +10,7 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
-#include "player/base/panic.h"
+#include "lesson/panic.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/put_text.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "player/base/pools.h"
+#include "lesson/pools.h"
 #include "player/recorder/session_record.h"
 
 namespace tarvo::player {

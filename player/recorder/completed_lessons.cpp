@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "player/base/panic.h"
-#include "player/base/pools.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
 #include "player/base/ui_text.h"
 #include "player/recorder/recorder_state.h"
 #include "player/recorder/session_record.h"

@@ -2,7 +2,7 @@
 #include "common/machine/dos_files.h"
 #include "common/records/log_file.h"
 #include "common/records/record_lines.h"
-#include "player/base/panic.h"
+#include "lesson/panic.h"
 #include "player/base/ui_text.h"
 #include "player/recorder/completed_lessons.h"
 #include "player/recorder/record_files.h"

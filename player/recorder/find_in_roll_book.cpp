@@ -5,7 +5,7 @@
 #include "common/machine/services.h"
 #include "common/records/record_paths.h"
 #include "common/records/roll_book.h"
-#include "player/base/panic.h"
+#include "lesson/panic.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/recorder/session_record.h"

@@ -8,7 +8,7 @@
 #include "common/records/record_append.h"
 #include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
-#include "player/base/panic.h"
+#include "lesson/panic.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/recorder/record_files.h"

@@ -1,6 +1,6 @@
 #include "player/recorder/recorder_state.h"
 
-#include "player/base/pools.h"
+#include "lesson/pools.h"
 
 namespace tarvo::player {
 

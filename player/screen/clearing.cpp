@@ -1,7 +1,7 @@
 // Clearing a window's text and erasing around its cursor.
 #include <algorithm>
 
-#include "player/base/pools.h"
+#include "lesson/pools.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
 

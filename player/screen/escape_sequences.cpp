@@ -1,7 +1,7 @@
 // apply_escape: the subset of ANSI escape sequences the text writer knows.
 #include <algorithm>
 
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"

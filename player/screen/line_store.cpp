@@ -1,8 +1,8 @@
 // The line store of a window: a chain of line pages of 25 slots each.
 #include <new>
 
-#include "player/base/edition.h"
-#include "player/base/panic.h"
+#include "lesson/edition.h"
+#include "lesson/panic.h"
 #include "player/screen/window_system.h"
 
 namespace tarvo::player::screen_internal {

@@ -7,8 +7,8 @@
 
 #include "common/machine/keyboard.h"
 #include "common/machine/report.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 
-#include "player/base/edition.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
+#include "lesson/edition.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
 #include "player/screen/work_line.h"

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <new>
 
-#include "player/base/panic.h"
-#include "player/base/pools.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"

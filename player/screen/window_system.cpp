@@ -5,7 +5,7 @@
 
 #include "common/machine/bios_video.h"
 #include "common/machine/services.h"
-#include "player/base/pools.h"
+#include "lesson/pools.h"
 #include "player/screen/screen_geometry.h"
 #include "player/screen/windows.h"
 

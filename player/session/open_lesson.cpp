@@ -3,11 +3,11 @@
 #include <string>
 
 #include "common/machine/services.h"
-#include "player/base/edition.h"
+#include "lesson/edition.h"
+#include "lesson/lesson_script.h"
+#include "lesson/task_chain.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
-#include "player/content/lesson_script.h"
-#include "player/content/task_chain.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/lesson_settings.h"

@@ -1,8 +1,8 @@
 #pragma once
 // What `player --help` and `rplayer --help` say.
 
-#include "common/machine/program_start.h"
-#include "player/base/edition.h"
+#include "common/host/program_start.h"
+#include "lesson/edition.h"
 
 namespace tarvo::player {
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <string>
 
+#include "common/host/host_machine.h"
+#include "common/host/program_start.h"
 #include "common/machine/font_loader.h"
-#include "common/machine/host_machine.h"
 #include "common/machine/lesson_argument.h"
-#include "common/machine/program_start.h"
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "player/menus/string_file.h"
 #include "player/session/player_description.h"
 #include "player/session/session.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 
 namespace tarvo::player {
 

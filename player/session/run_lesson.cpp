@@ -3,11 +3,11 @@
 #include <string>
 
 #include "common/machine/keyboard.h"
-#include "player/base/edition.h"
+#include "lesson/edition.h"
+#include "lesson/lesson_script.h"
+#include "lesson/task_chain.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
-#include "player/content/lesson_script.h"
-#include "player/content/task_chain.h"
 #include "player/directives/author_windows.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_lesson.h"

@@ -3,7 +3,7 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/menus/string_file.h"

@@ -1,10 +1,10 @@
 // The session initialisation.
 #include <string>
 
+#include "common/host/signals.h"
 #include "common/machine/services.h"
-#include "common/machine/signals.h"
-#include "player/base/edition.h"
-#include "player/base/panic.h"
+#include "lesson/edition.h"
+#include "lesson/panic.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/directive_context.h"

@@ -1,4 +1,4 @@
-#include "common/machine/check_keys.h"
+#include "common/host/check_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/host/host_options.h"
 #include "common/machine/dos_files.h"
 #include "common/machine/drives.h"
-#include "common/machine/host_options.h"
 #include "common/machine/lesson_argument.h"
 #include "tests/harness/lab_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/host/host_machine.h"
 #include "common/machine/dos_files.h"
-#include "common/machine/host_machine.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::machine {

@@ -1,4 +1,4 @@
-#include "common/machine/process.h"
+#include "common/host/process.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/host/terminal_renderer.h"
 #include "common/machine/charset.h"
-#include "common/machine/terminal_renderer.h"
 
 namespace tarvo::machine {
 namespace {

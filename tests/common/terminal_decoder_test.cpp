@@ -1,4 +1,4 @@
-#include "common/machine/terminal_decoder.h"
+#include "common/host/terminal_decoder.h"
 
 #include <gtest/gtest.h>
 #include <vterm.h>

@@ -1,4 +1,4 @@
-#include "common/machine/terminal_input.h"
+#include "common/host/terminal_input.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <csignal>
 #include <cstdio>
 
-#include "common/machine/host_clock.h"
-#include "common/machine/signals.h"
+#include "common/host/host_clock.h"
+#include "common/host/signals.h"
 
 namespace tarvo::machine {
 namespace {

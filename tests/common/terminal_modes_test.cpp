@@ -1,4 +1,4 @@
-#include "common/machine/terminal_modes.h"
+#include "common/host/terminal_modes.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <csignal>
 #include <string>
 
-#include "common/machine/signals.h"
+#include "common/host/signals.h"
 
 namespace tarvo::machine {
 namespace {

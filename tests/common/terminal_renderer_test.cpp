@@ -1,4 +1,4 @@
-#include "common/machine/terminal_renderer.h"
+#include "common/host/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 

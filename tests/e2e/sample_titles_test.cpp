@@ -63,6 +63,10 @@ TEST_P(SampleTitles, TheMenusDescriptionLineShowsTheTitleInItsOwnLetters) {
     EXPECT_TRUE(session.wait_for_text("exit status 0")) << session.last_screen();
 }
 
+void PrintTo(const SampleTitle& title, std::ostream* out) {
+    *out << title.program;
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, SampleTitles, ::testing::ValuesIn(titles),
                          [](const ::testing::TestParamInfo<SampleTitle>& info) {
                              return std::string(info.param.program);

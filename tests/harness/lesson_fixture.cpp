@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "common/machine/test_machine.h"
-#include "player/base/edition.h"
-#include "player/base/pools.h"
+#include "lesson/edition.h"
+#include "lesson/lesson_script.h"
+#include "lesson/pools.h"
 #include "player/base/session_state.h"
-#include "player/content/lesson_script.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/task_list.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/machine/machine.h"
-#include "player/content/task_record.h"
+#include "lesson/task_record.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::testing {

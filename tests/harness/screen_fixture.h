@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/machine/services.h"
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "player/screen/window_record.h"
 #include "tests/harness/lab_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "player/base/panic.h"
+#include "lesson/panic.h"
 #include "player/recorder/session_record.h"
 #include "tests/tools/tools_fixture.h"
 #include "tools/labreport/labreport.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "player/base/panic.h"
-#include "player/base/pools.h"
-#include "player/content/lesson_script.h"
-#include "player/content/taskbase.h"
+#include "lesson/lesson_script.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
+#include "lesson/taskbase.h"
 #include "tests/harness/lab_fixture.h"
 #include "tests/harness/taskbase_writer.h"
 #include "tools/tbdump/tbdump.h"

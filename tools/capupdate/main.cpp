@@ -1,4 +1,4 @@
-#include "common/machine/tool_start.h"
+#include "common/host/tool_start.h"
 #include "tools/capupdate/capupdate.h"
 
 int main(int argc, char** argv) {

@@ -8,8 +8,8 @@
 #include <unordered_set>
 
 #include "common/machine/dos_names.h"
-#include "player/exercise/judging_options.h"
-#include "player/exercise/match_answer.h"
+#include "lesson/judging_options.h"
+#include "lesson/match_answer.h"
 
 namespace tarvo::tools::labreport {
 

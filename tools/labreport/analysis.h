@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "tools/labreport/lab_data.h"
 
 namespace tarvo::tools::labreport {

@@ -18,9 +18,9 @@
 #include "common/records/roll_book.h"
 #include "common/records/student_record.h"
 #include "common/records/task_name.h"
-#include "player/base/panic.h"
-#include "player/content/lesson_script.h"
-#include "player/content/task_chain.h"
+#include "lesson/lesson_script.h"
+#include "lesson/panic.h"
+#include "lesson/task_chain.h"
 
 namespace tarvo::tools::labreport {
 

@@ -11,7 +11,7 @@
 
 #include "common/machine/dos_names.h"
 #include "common/records/record_paths.h"
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "tools/labreport/analysis.h"
 #include "tools/labreport/lab_data.h"
 #include "tools/labreport/report.h"

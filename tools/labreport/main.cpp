@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "common/machine/tool_start.h"
+#include "common/host/tool_start.h"
 #include "tools/labreport/labreport.h"
 
 int main(int argc, char** argv) {

@@ -1,9 +1,9 @@
 // The script's own example answers, judged as the player judges a typed answer.
 #include <string>
 
-#include "player/content/script_lines.h"
-#include "player/exercise/judging_options.h"
-#include "player/exercise/match_answer.h"
+#include "lesson/judging_options.h"
+#include "lesson/match_answer.h"
+#include "lesson/script_lines.h"
 #include "tools/lsncheck/script_model.h"
 
 namespace tarvo::tools::lsncheck {

@@ -7,9 +7,9 @@
 #include "common/machine/lesson_argument.h"
 #include "common/machine/person_text.h"
 #include "common/machine/utf8.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
-#include "player/content/lesson_script.h"
+#include "lesson/lesson_script.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
 #include "tools/lsncheck/script_model.h"
 #include "tools/tbdump/tbdump.h"
 

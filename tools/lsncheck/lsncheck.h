@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 
 namespace tarvo::tools::lsncheck {
 

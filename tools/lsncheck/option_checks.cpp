@@ -3,7 +3,7 @@
 #include <cctype>
 #include <string>
 
-#include "player/content/option_keywords.h"
+#include "lesson/option_keywords.h"
 #include "tools/lsncheck/script_model.h"
 
 namespace tarvo::tools::lsncheck {

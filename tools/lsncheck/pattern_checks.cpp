@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "player/exercise/match_answer.h"
+#include "lesson/match_answer.h"
 #include "tools/lsncheck/script_model.h"
 
 namespace tarvo::tools::lsncheck {

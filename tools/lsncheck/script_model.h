@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player/content/task_record.h"
+#include "lesson/task_record.h"
 #include "tools/lsncheck/lsncheck.h"
 
 namespace tarvo::tools::lsncheck {

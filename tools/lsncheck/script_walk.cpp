@@ -1,8 +1,8 @@
 // Walking a script line by line the way the player's loader reads it.
 #include <string>
 
-#include "player/content/script_lines.h"
-#include "player/content/task_lines.h"
+#include "lesson/script_lines.h"
+#include "lesson/task_lines.h"
 #include "player/exercise/run_task.h"
 #include "tools/lsncheck/script_model.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/machine/dos_files.h"
-#include "player/base/panic.h"
-#include "player/content/script_lines.h"
-#include "player/content/taskbase.h"
+#include "lesson/panic.h"
+#include "lesson/script_lines.h"
+#include "lesson/taskbase.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_table.h"
 #include "tools/lsncheck/script_model.h"

@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "common/machine/console_key.h"
-#include "common/machine/tool_start.h"
+#include "common/host/console_key.h"
+#include "common/host/tool_start.h"
 #include "tools/stureport/stureport.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "common/machine/tool_start.h"
+#include "common/host/tool_start.h"
 #include "tools/tbdump/tbdump.h"
 
 int main(int argc, char** argv) {

@@ -4,9 +4,9 @@
 
 #include "common/machine/dos_files.h"
 #include "common/machine/lesson_argument.h"
-#include "player/content/script_lines.h"
-#include "player/content/task_record.h"
-#include "player/content/taskbase.h"
+#include "lesson/script_lines.h"
+#include "lesson/task_record.h"
+#include "lesson/taskbase.h"
 
 namespace tarvo::tools::tbdump {
 

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "common/machine/tool_start.h"
+#include "common/host/tool_start.h"
 #include "tools/tbpack/tbpack.h"
 
 int main(int argc, char** argv) {

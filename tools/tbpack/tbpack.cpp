@@ -6,11 +6,11 @@
 #include "common/machine/dos_files.h"
 #include "common/machine/lesson_argument.h"
 #include "common/machine/person_text.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
-#include "player/content/lesson_script.h"
-#include "player/content/script_lines.h"
-#include "player/content/taskbase.h"
+#include "lesson/lesson_script.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
+#include "lesson/script_lines.h"
+#include "lesson/taskbase.h"
 
 namespace tarvo::tools::tbpack {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 
 namespace tarvo::tools::tbpack {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "player/base/ui_strings.h"
 #include "player/menus/string_file.h"
 

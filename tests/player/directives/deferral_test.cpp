@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "player/base/panic.h"
+#include "lesson/panic.h"
 #include "player/directives/author_windows.h"
 #include "player/directives/pause.h"
 #include "player/screen/popup_viewer.h"

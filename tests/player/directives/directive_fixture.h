@@ -10,8 +10,8 @@
 
 #include "common/machine/clock.h"
 #include "common/machine/services.h"
-#include "player/base/pools.h"
-#include "player/content/lesson_script.h"
+#include "lesson/lesson_script.h"
+#include "lesson/pools.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/put_text.h"

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "player/base/panic.h"
-#include "player/content/task_chain.h"
+#include "lesson/panic.h"
+#include "lesson/task_chain.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/text_width.h"

@@ -3,7 +3,7 @@
 // window system started, a fresh lesson's directive state, the question
 // window shown at its lesson place and the directions window created hidden.
 
-#include "player/base/pools.h"
+#include "lesson/pools.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
 #include "player/screen/screen_services.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "player/base/panic.h"
+#include "lesson/panic.h"
 #include "player/directives/put_text.h"
 #include "player/screen/windows.h"
 #include "tests/harness/lesson_fixture.h"

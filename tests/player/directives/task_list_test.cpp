@@ -10,7 +10,7 @@
 #include "player/directives/task_list_directives.h"
 #include "player/directives/task_list_state.h"
 #include "tests/harness/taskbase_writer.h"
-#include "tests/player/content/content_fixture.h"
+#include "tests/lesson/content_fixture.h"
 
 namespace tarvo::player {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/machine/report.h"
-#include "player/base/panic.h"
+#include "lesson/panic.h"
 #include "player/directives/author_windows.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/pause.h"

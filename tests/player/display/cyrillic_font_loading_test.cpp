@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "player/base/panic.h"
+#include "lesson/panic.h"
 #include "player/base/session_state.h"
 #include "player/display/cyrillic_font.h"
 #include "player/session/session.h"

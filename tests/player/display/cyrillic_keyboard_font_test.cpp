@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "common/machine/screen_font.h"
-#include "player/base/pools.h"
+#include "lesson/match_answer.h"
+#include "lesson/pools.h"
 #include "player/exercise/answer_editor.h"
-#include "player/exercise/match_answer.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::testing {

@@ -6,7 +6,7 @@
 #include "common/machine/clock.h"
 #include "common/machine/keyboard.h"
 #include "common/machine/test_machine.h"
-#include "player/base/edition.h"
+#include "lesson/edition.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/lesson_settings.h"
 #include "player/exercise/answer_field.h"

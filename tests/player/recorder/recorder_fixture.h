@@ -9,8 +9,8 @@
 
 #include "common/machine/clock.h"
 #include "common/machine/report.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
 #include "player/base/session_state.h"
 #include "player/recorder/recorder_state.h"
 #include "tests/harness/lab_fixture.h"

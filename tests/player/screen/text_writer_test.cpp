@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "player/base/panic.h"
-#include "player/base/pools.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/screen_counters.h"
 #include "player/screen/windows.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/machine/bios_video.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/screen_counters.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "player/base/edition.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
+#include "lesson/edition.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_strings.h"
 #include "player/exercise/answer_editor.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "common/machine/signals.h"
-#include "player/base/panic.h"
-#include "player/base/pools.h"
+#include "common/host/signals.h"
+#include "lesson/panic.h"
+#include "lesson/pools.h"
 #include "player/base/session_state.h"
 #include "player/directives/directive_state.h"
 #include "player/menus/lesson_list.h"

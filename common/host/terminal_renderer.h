@@ -1,0 +1,96 @@
+#pragma once
+// The renderer: shows video memory at the terminal's top left with xterm/ANSI
+// sequences. It keeps what the terminal shows and writes only the cells that
+// changed since the last render, with short cursor moves and attributes set
+// only where they change. It produces bytes; writing them is the caller's.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/host/terminal_colours.h"
+#include "common/machine/charset.h"
+#include "common/machine/video_memory.h"
+
+namespace tarvo::machine {
+
+struct RendererSettings {
+    ColourDepth depth = ColourDepth::truecolor;
+    int display_type = 5;  // 0 to 5, as the video BIOS reports it
+    CharacterSet set = CharacterSet::cp437;
+};
+
+class TerminalRenderer {
+public:
+    explicit TerminalRenderer(const RendererSettings& settings, int rows = screen_rows,
+                              int columns = screen_columns);
+
+    // The bytes that bring the terminal up to date with `video`; empty when
+    // nothing changed. A terminal smaller than 80 x 25 gets a centred notice
+    // instead, once, until it is resized.
+    std::string render(const VideoState& video);
+
+    // The terminal has a new size; the next render repaints all of it.
+    void resize(int rows, int columns);
+    // What the terminal shows is unknown (a child program had it); the next
+    // render repaints all of it.
+    void forget_screen();
+
+    bool too_small() const { return rows_ < screen_rows || columns_ < screen_columns; }
+
+private:
+    // How a cell looks: colours are -1 for the terminal's default, 0..255 for
+    // a palette index of the terminal, or rgb_flag | 0xRRGGBB.
+    struct Pen {
+        std::int32_t foreground = -1;
+        std::int32_t background = -1;
+        bool bold = false;
+        bool underline = false;
+        bool blink = false;
+        bool reverse = false;
+        bool blank = false;  // a monochrome attribute that shows nothing
+        friend bool operator==(const Pen&, const Pen&) = default;
+    };
+    static constexpr std::int32_t rgb_flag = 0x1000000;
+
+    Pen pen_for(std::uint8_t attribute, const std::array<std::uint8_t, 16>& palette) const;
+    std::int32_t terminal_colour(Rgb colour) const;
+    void update_pens(const VideoState& video, std::array<bool, 256>& changed);
+    void use_font(const std::shared_ptr<const ScreenFont>& font);
+    void write_cell(std::string& out, int row, int col, Cell cell);
+    std::string write_cells(const VideoState& video, const std::vector<int>& cells);
+    std::vector<int> grouped_by_pen(const VideoState& video, const std::vector<int>& cells,
+                                    const Pen& current) const;
+    void set_pen(std::string& out, const Pen& pen);
+    void move_cursor(std::string& out, int row, int col);
+    void show_cursor(std::string& out, const VideoState& video);
+    std::string small_terminal_notice() const;
+
+    RendererSettings settings_;
+    int rows_;
+    int columns_;
+    // The UTF-8 text of each screen byte, from the font shown.
+    std::array<std::string, 256> glyph_text_;
+    std::shared_ptr<const ScreenFont> shown_font_;
+
+    // What the terminal shows.
+    bool screen_known_ = false;
+    bool notice_shown_ = false;
+    std::array<Cell, screen_cells> shown_{};
+    std::array<std::uint8_t, 16> shown_palette_{};
+    std::array<Pen, 256> pens_{};  // the look of each attribute under shown_palette_
+    bool pens_known_ = false;
+    Pen pen_{};
+    bool pen_known_ = false;
+    int cursor_row_ = 0;
+    int cursor_col_ = 0;
+    bool cursor_known_ = false;
+    int wrapped_row_ = -1;  // the row whose last column was just written, or -1
+    std::optional<bool> cursor_visible_;
+    std::optional<CursorLook> cursor_look_;
+};
+
+}  // namespace tarvo::machine

@@ -1,0 +1,43 @@
+#include "common/host/tool_start.h"
+
+#include <cstdio>
+#include <string>
+
+#include "common/host/host_machine.h"
+#include "common/machine/machine.h"
+
+namespace tarvo::machine {
+
+int start_tool(int argc, char** argv, const ProgramDescription& program, const ToolRun& run) {
+    ParsedCommandLine command_line;
+    if (auto status = take_standard_options(argc, argv, program, command_line)) return *status;
+    std::string error;
+    if (!install_host_drives(command_line.options, error)) {
+        std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
+        return 2;
+    }
+    // A tool has no edition of its own: each UTF-8 file a person wrote is
+    // read in the set that shows its letters.
+    the_machine().character_set_per_file = true;
+    return run(command_line);
+}
+
+int start_tool(std::vector<char*>& arguments, const ProgramDescription& program,
+               const ToolRun& run) {
+    return start_tool(static_cast<int>(arguments.size()), arguments.data(), program, run);
+}
+
+std::vector<char*> without_flag(int argc, char** argv, std::string_view flag, bool& present) {
+    present = false;
+    std::vector<char*> kept;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && argv[i] == flag) {
+            present = true;
+        } else {
+            kept.push_back(argv[i]);
+        }
+    }
+    return kept;
+}
+
+}  // namespace tarvo::machine

@@ -1,0 +1,103 @@
+#pragma once
+// The slowest cases the search for slow judging has found (bench/judge_search),
+// kept so that the judging benchmark times them and the differential test
+// checks them. The first four were found before equal suffixes were shared
+// and sets were tables: they took from 1 to 20 ms then, and the first of them
+// ran the judging pool out of blocks. The next ones took 0.9 to 1.5 ms before
+// the ends of answer words and the places where chains meet were remembered;
+// the last ones are the slowest of a ten-minute search after that.
+
+#include <vector>
+
+#include "lesson/judging_options.h"
+
+namespace tarvo::testing {
+
+struct SlowPattern {
+    const char* name;
+    const char* pattern;
+    const char* answer;
+    player::JudgingOptions options;
+};
+
+inline const std::vector<SlowPattern>& slow_patterns() {
+    static const std::vector<SlowPattern> cases = {
+        {"groups_entered_inside_sets",
+         "[|{&}|}{|\\{a}{|}{|}*{|\\{|[}{|}{|}{{|}\\{|}{|}{|}{|}{|*|[ab]{*a|| "
+         "**{&|\\{&|\\{&|\\{&|\\{&|\\{,*}{||&{||[,a|&}[{|}**|{a|{*|*||-}b-a{,|&}|{&||-|{.|,{*||{.|,"
+         "{{a||&b||}.'|}|}|}|}|.}* |*|}|b|&{|||}}[a{*|-}}&b}}|}|}|}|}|}|}|}|}|*{*|*{*|}|}|}|*|}|* "
+         "*{{*|*{*|,|||}|}|}]",
+         "a. b, a. a,aa,babaabbb,.a.b,'bbb'b. . ,abAab.abb'a,,bba .aa ab '.a .bb "
+         "a,.a.ba.b.bbaaabab a.b,a.b,a.b,-baabaaa 'bb,.baabbaa a.-",
+         {true, true, false}},
+        {"found_before_sharing_1",
+         "|{&{|a "
+         "|[}{b*|&|[ab}{*{b{|{}[.b]*{[a|||*}a{b|[ab|&||b|b}{{*{}{a|&[ab{]&{&{[|b|b].||a|[[}{}^|{ab&"
+         "[ab|&|a[|*}{**}*|[ab|-|[|b}{|*{}{|{}|{| }^|{*&||[| ||}|*}|[&|.[|,'|}.[aa "
+         "|&|{&a.[ab|[&}||**aaa[b{}[abb&[}|a|*[ab*}|[}{&a*[*}{a|a{}|{| |b&[|||}|**[}.},&&[}{a]^a",
+         "aab .b-a.aA ,a-aa. ab.,a'A,a'a.,-bab.,a'AaAaaa a,abab.,a'AaAaaa aa. b, "
+         "aA.abaaaA'.a..a.,..,a,b.  - 'aaa 'a-b,-a aa,aa',aa-a- ab",
+         {false, false, false}},
+        {"found_before_sharing_2",
+         "&{ |[{}|b|[[b}{{{&|{{a, |[b]a&{|[-b|a]}{|}{[||**{[-a|&|[|{[|{'}|{aa|&||||&*.}}[ "
+         "b&b|{[||a&[}{b||[a-|[*b*||[}{||[a||[*aa-|.}}[[ b&b&&-*&^ b.*[b}{|{}*b&|{|*|| "
+         "[}bza{}|}{|.[a{ { &}}|^||aa*a.b&|}[a\\a-b{|z{||, "
+         "-[}{},,-,}{}&,*[].[&&\\}.[}[*}&[},,a{}-bb}|&[b}]}a",
+         ".b,A- aaabbab-aaaa.b,b,-a,a,abb.b. -a,a,aba.b. aaba-.Aaaa'a.aaa,-aA abab-A-aAa -a Aaaa "
+         "bb' bbaaab--aaababa,,aaaaaaa-.aba-a,b.b",
+         {false, false, false}},
+        {"found_before_sharing_3",
+         "&{*[ba|}{|&[a-a|{|&a[|[}{|& [-|{{|&.*[az][}|{|a[|||[bb]{*[]]{ "
+         "^bba[}{|]*}[]||&|&\\&,}{|{**[a|b].|ba]|]|}{||{['-z'|,[a|*[&a&-.b|a[}{|'}a-|.[ "
+         "|[{.a.}-|}[*b|^[az|[abz*}[ab{*}a-}a.}[*-a*[,abzb|}}[&a-^}{ "
+         "{|a|&b|}{|||**[a}}.&a{a|*^{a{[ a&aa[a}a&*&b[[b|[a-a][.ba]",
+         "aab,abaaaaaa'aba-aaa..'Aaaaaaaaab,aa,.aaaa.aabaabaaaabbbaaaababaa a.aaaa "
+         "a'aa.aaaaaa'aaaabaaAabaaaaaaa abaaaaaabaaaaaaaa-baaba-",
+         {false, false, false}},
+        {"word_end_stars_and_sets",
+         "bza|a [bb'|&[&|&|* [ab]|b]*[}{[a&&&{*a[]{{a&a\\{{[az]&{*a}{}{*a.-|& ||]|-\\ "
+         "[aa]b-}b|[|||za[]}|}**|| * "
+         "[b]|[bb&|*[a-}{&&.}{|||.{{|&[a}{&{&a{**[a},&z]&{|a[a-ab*^]&{|[[|**'a||&{a||.|}|}a[,&*ab]|"
+         "|{**[|},aa.aa]|a|}a.* .aaa|[}&&.}{&[[a*z]&*aa[a,}]}&[}{-b]}a}}\\|",
+         "aaa.aa.abb "
+         ".aaa,a,aaaabaaaaaa.aaaaaaaaaaaaa.aaaaaa.,aaaaaaaaaaaaaaaaa.aaaaa,aaaaaaaaaa,"
+         "aaaaaaaaaaabaaaabaaaaaaaaaaaaaaaaa ,a.aa",
+         {true, false, false}},
+        {"word_end_stars_among_blanks",
+         "&***& { {**   * *{*   || * *  ***. ||} |&  \\a*     *|&   * *** **&|}* ***** **  **    "
+         "**  ***   *&||** *** ** ** | **|}'* *'* ****   *&* *&* ***  **  ,& **  *& *&      *&  ,* "
+         " ***  &*      * . * * }  ** *&,  ** .  *&*    * ****   **   **' *       ** * *b|",
+         ",aaba  - aa aa aaa aaa "
+         "aaaaaa'aaaaaaa.aaaaaaaaaaaaa.aaaabaAaaaaaaaaaaaaaaaaaaaaaaaaabaaaaaaaaaaaaaaaaaaaab,"
+         "aaaaaaaaaaaaaaaaaaaa",
+         {false, false, false}},
+        {"groups_of_one_letter",
+         "|[a&}{*{a|[aa}{^}{**{a|{^a.{a{^}{a|[aa}[^}}|a}{a}{a[aa{}a^]{a*[|&*}{{|{|[a}{{{a||[||[}.{|"
+         "{ }{a|[a}{{{*&|[}{{|{a^}{{|[|}a}a,a}{ "
+         "a}{a[a]&**{|}{a|[a|[||}{&^}{|[a-|[}}|*}}]*{{a&||.[{}a}{^}\\||a{|}}{}[a|b[[-a}}a|}{}^{&} "
+         "a{*}|}a|},a}[}^^}{a}|[ a}{{{}*a|[|aa{]^a}",
+         "aaaaaaaabaa-aaaaaaaa.aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa."
+         "aaaaaaaaaaaaaaaaaaaabaaaaaaaaaaaaaaaaaaaaa'aaaaaaaab.aaaaaaaaaaaaaaaaaaaaaa",
+         {false, false, false}},
+        {"sets_and_groups_of_letters",
+         "{*{{[|{|&.[b]|[-|[a&]**[}{[a--z]{*{a-z{[}{|*]][}a|{|[ab]* "
+         "}[^|&[\\bab]}*||&|b^-&[}&{|aa[}{{| "
+         "|||[abb^|'[}{||]&{.|aaa|*{|]|]|a.|b].|&a}a|]z]||.[}{|{a|&}{[-zaaa-z-a[b|&[||*a&*||}|&|'{"
+         "b]| |}[a-|&[b}[ab|b|a*a| [.a}|}[}{|b[a-za.|}{|]a[ ba|.aab||[-z][ab]* .[",
+         "aaa-aaabaaaaaaaa,"
+         "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaAaaaaaaaaaaa"
+         "aaaaaaaaaaaaaaaaaaaaa",
+         {false, false, false}},
+        {"any_text_in_broken_groups",
+         ".| *\\{}*,{{&{{|}b|*|\\{.^{]}^&}b}a.|a&a[.*^,|}*.&{{*.*|{}{*-|,{[&.| "
+         "&-}aa|b^*|&b}[}{&}&*&&{|a,]{[.*^,|}*.&a{a||}.^{{*,{a&{{a[b& |&'bb.|.&-}{a}&ab "
+         "|.^}*]{*&&&*& a{[ba*|.{*\\a,{a|-*b|&[b}.*}&*}{}{ }|ba*ba|}}'| "
+         "&-}.^a*&aa}*}&[.b.,]|&*{a{-b|}||&a}'^a]}a}&b",
+         "aaaa,baaaabaaaaaaaaaa.-aaaaaaaaaaaaaaaaa'aaaaaaaa,aa,aaaaaaaa. "
+         "aaaaabaaaaaaaa'abaaaaa,aaaaaaa abaa aaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+         {false, false, false}},
+    };
+    return cases;
+}
+
+}  // namespace tarvo::testing
