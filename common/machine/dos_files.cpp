@@ -278,23 +278,38 @@ bool DosFile::still_named(std::string_view dos_path) const {
            named.st_ino == open_file.st_ino;
 }
 
+DosLine read_dos_line(std::FILE* stream, std::string& line, std::size_t kept) {
+    constexpr int end_of_text = 0x1A;  // Ctrl-Z
+    line.clear();
+    DosLine read;
+    int c;
+    while ((c = ::getc_unlocked(stream)) != EOF) {
+        if (c == end_of_text) {
+            read.ctrl_z = true;
+            return read;
+        }
+        read.read_any = true;
+        if (c == '\n') {
+            read.line_ended = true;
+            return read;
+        }
+        if (line.size() < kept) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            read.overflowed = true;
+        }
+    }
+    read.file_ended = true;
+    return read;
+}
+
 bool DosFile::read_line(std::string& line) {
     line.clear();
     if (!stream_ || text_ended_) return false;
-    constexpr int end_of_text = 0x1A;  // Ctrl-Z
-    bool read_any = false;
-    int c;
-    while ((c = ::getc_unlocked(stream_)) != EOF) {
-        if (c == end_of_text) {
-            text_ended_ = true;
-            break;
-        }
-        read_any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
-    }
+    DosLine read = read_dos_line(stream_, line);
+    text_ended_ = read.ctrl_z;
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return read_any;
+    return read.read_any;
 }
 
 bool DosFile::write(std::string_view bytes) {

@@ -80,6 +80,18 @@ private:
     bool locked_ = false;
 };
 
+// One line of DOS text read from `stream` into `line`: the bytes up to the
+// next LF (not kept; a CR before it is), at most `kept` of them kept and the
+// rest skipped. A Ctrl-Z (0x1A) ends the text.
+struct DosLine {
+    bool read_any = false;    // false: no line was left
+    bool line_ended = false;  // an LF ended it (the last line may have none)
+    bool overflowed = false;  // it had more than `kept` bytes
+    bool ctrl_z = false;      // a Ctrl-Z ended the text
+    bool file_ended = false;  // the end of the file (or a read error) came
+};
+DosLine read_dos_line(std::FILE* stream, std::string& line, std::size_t kept = std::string::npos);
+
 // flock(LOCK_EX) of a host descriptor, waiting; true also where the file
 // system keeps no locks (ENOLCK, EOPNOTSUPP).
 bool wait_for_lock(int fd);

@@ -10,8 +10,6 @@ namespace tarvo::machine {
 
 namespace {
 
-constexpr int end_of_text = 0x1A;  // Ctrl-Z ends DOS text
-
 // A UTF-8 character takes at most four bytes, a letter with a combining
 // accent three or four: this many bytes always hold `room` characters.
 std::size_t raw_room(std::size_t room, bool utf8) {
@@ -67,39 +65,18 @@ LineRead PersonTextFile::next(std::string& line, std::size_t room, LongLine long
     line.clear();
     if (line_ended) *line_ended = false;
     if (ended_ || !file_) return LineRead::end;
-    std::FILE* stream = file_.stream();
     // One byte more than the room, so a CR before the LF still fits.
-    const std::size_t kept = raw_room(room, utf8_) + 1;
-    bool read_any = false;
-    bool ended_line = false;
-    bool overflowed = false;
-    int c;
-    while ((c = ::getc_unlocked(stream)) != EOF) {
-        if (c == end_of_text) {
-            ended_ = true;
-            break;
-        }
-        read_any = true;
-        if (c == '\n') {
-            ended_line = true;
-            break;
-        }
-        if (line.size() < kept) {
-            line.push_back(static_cast<char>(c));
-        } else {
-            overflowed = true;
-        }
-    }
-    if (c == EOF) ended_ = true;
-    if (!read_any) return LineRead::end;
+    DosLine read = read_dos_line(file_.stream(), line, raw_room(room, utf8_) + 1);
+    ended_ = read.ctrl_z || read.file_ended;
+    if (!read.read_any) return LineRead::end;
     ++line_number_;
-    if (line_ended) *line_ended = ended_line;
-    if (!overflowed && !line.empty() && line.back() == '\r') line.pop_back();
+    if (line_ended) *line_ended = read.line_ended;
+    if (!read.overflowed && !line.empty() && line.back() == '\r') line.pop_back();
     if (utf8_) {
-        if (overflowed) line.resize(character_boundary(line, line.size()));
+        if (read.overflowed) line.resize(character_boundary(line, line.size()));
         line = utf8_to_screen_bytes(line, set_);
     }
-    if (!overflowed && line.size() <= room) return LineRead::line;
+    if (!read.overflowed && line.size() <= room) return LineRead::line;
     if (long_lines == LongLine::drop) {
         line.clear();
         return LineRead::too_long;
@@ -111,20 +88,9 @@ LineRead PersonTextFile::next(std::string& line, std::size_t room, LongLine long
 bool PersonTextFile::read_line(std::string& line) {
     line.clear();
     if (ended_ || !file_) return false;
-    std::FILE* stream = file_.stream();
-    bool read_any = false;
-    int c;
-    while ((c = ::getc_unlocked(stream)) != EOF) {
-        if (c == end_of_text) {
-            ended_ = true;
-            break;
-        }
-        read_any = true;
-        if (c == '\n') break;
-        line.push_back(static_cast<char>(c));
-    }
-    if (c == EOF) ended_ = true;
-    if (!read_any) return false;
+    DosLine read = read_dos_line(file_.stream(), line);
+    ended_ = read.ctrl_z || read.file_ended;
+    if (!read.read_any) return false;
     ++line_number_;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (utf8_) line = utf8_to_screen_bytes(line, set_);
