@@ -53,6 +53,10 @@ measure() { # measure LIMIT_KB COMMAND...
   (cd "$lab" && ulimit -v "$limit" && /usr/bin/time -f '%M %x' -o "$lab/time" "$@" \
     >"$lab/out" 2>"$lab/err" </dev/null) || true
   read -r rss status < <(tail -n 1 "$lab/time") || { rss=0; status=?; }
+  # /usr/bin/time's %x is 0 for a program a signal ended: say which signal.
+  if grep -q 'terminated by signal' "$lab/time"; then
+    status="killed by $(grep -o 'signal [0-9]*' "$lab/time")"
+  fi
   echo "$((rss / 1024)) MiB, status $status"
 }
 
