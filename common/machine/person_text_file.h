@@ -1,6 +1,8 @@
 #pragma once
-// The one way to read a file a person writes: lesson scripts and taskbase
-// sources, imported and phrase files, the roll book and the classes file.
+// The one way to read a file a person writes by its DOS path: lesson
+// scripts, imported and phrase files, the roll book and the classes file
+// (the string file, and the sources lsncheck and tbpack take whole, go
+// through person_text_in with their edition's set).
 // A file saved as UTF-8 (the way every Linux editor saves) is read in the
 // edition's character set, one in the edition's own bytes as it stands,
 // whichever program reads it (person_text.h). Which of the two a file is
@@ -70,7 +72,8 @@ private:
 // in `error` when given, when it cannot be read.
 bool read_person_text(std::string_view dos_path, CharacterSet set, std::string& text,
                       DosError* error = nullptr);
-// The same in the running edition's character set.
+// The same in the running edition's character set (for a batch tool, the
+// set that shows the file's letters).
 bool read_person_text(std::string_view dos_path, std::string& text, DosError* error = nullptr);
 
 // Whether the rest of `stream` is UTF-8 text (is_utf8_text of it, read in
