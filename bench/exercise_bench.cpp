@@ -70,7 +70,7 @@ public:
         session.script_path = "LESSON.LSN";
         session.current_lesson = "LESSON.LSN";
         player::start_session();
-        player::open_lesson("LESSON.LSN");
+        opened = player::open_lesson("LESSON.LSN");
         task = player::next_task();
     }
     ~OpenLesson() {
@@ -81,6 +81,7 @@ public:
 
     machine::TestMachine testing;
     RenderingDisplay* rendering = nullptr;
+    player::OpenedLesson opened;  // its tasks live as long as the bench's lesson
     player::TaskRecord* task = nullptr;
 
 private:

@@ -29,7 +29,14 @@ void start_bench_screen() {
 // A full-screen window full of text: 22 rows of 78 characters, its letters
 // shifted by `seed` so that two such windows look different.
 WindowRecord* full_screen_window(int kind, int seed) {
-    WindowRecord* window = create_window(kind, 1, "LESSON", 0, 0, 24, 80, 1, true);
+    WindowRecord* window = create_window({.kind = kind,
+                                          .frame = Frame::with_title,
+                                          .title = "LESSON",
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 24,
+                                          .width = 80,
+                                          .cursor = CursorStyle::underline});
     std::string text;
     for (int row = 0; row < 22; ++row) {
         if (row > 0) text += '\n';
@@ -95,8 +102,14 @@ void write_lines(WindowRecord* window) {
 
 void BM_Write1000LinesIntoScrollingWindow(benchmark::State& state) {
     start_bench_screen();
-    WindowRecord* window =
-        create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
+    WindowRecord* window = create_window({.kind = kinds::question_window,
+                                          .frame = Frame::with_title,
+                                          .title = "LESSON",
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 24,
+                                          .width = 80,
+                                          .cursor = CursorStyle::underline});
     show_window(window);
     for (auto _ : state) {
         clear_window(window);

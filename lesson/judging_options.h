@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "lesson/edition.h"
+#include "lesson/task_record.h"
 
 namespace tarvo::player {
 
-inline constexpr std::uint16_t judging_bit_cap = 0x0020;  // capitalisation counts
-inline constexpr std::uint16_t judging_bit_acc = 0x0080;  // accents count
-inline constexpr std::uint16_t judging_bit_pun = 0x0100;  // punctuation counts
+// The task options that change judging.
+inline constexpr std::uint16_t judging_bit_cap = TaskOption::CAP;  // capitalisation counts
+inline constexpr std::uint16_t judging_bit_acc = TaskOption::ACC;  // accents count
+inline constexpr std::uint16_t judging_bit_pun = TaskOption::PUN;  // punctuation counts
 
 struct JudgingOptions {
     bool cap = true;

@@ -19,7 +19,7 @@ namespace {
 
 using Position = PatternText::Position;
 
-constexpr int alternatives_pool = 9;
+constexpr Pool alternatives_pool = Pool::alternatives;
 
 // One level of a pattern split into alternatives, each already joined to the
 // rest after the level.

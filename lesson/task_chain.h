@@ -1,15 +1,16 @@
 #pragma once
 // The lesson's task chain: every task of the script in file order, followed
-// by the taskbase tasks in the order they were loaded. Owned by the content
-// module; the task list walks it to find tasks by name.
+// by the taskbase tasks in the order they were loaded. Held for the loaded
+// Lesson (lesson.h); the task list walks it to find tasks by name.
 
+#include "lesson/pools.h"
 #include "lesson/task_record.h"
 
 namespace tarvo::player {
 
-// Pool 4 holds the lesson's tasks, pool 51 the attached taskbase indexes.
-inline constexpr int task_pool = 4;
-inline constexpr int taskbase_pool = 51;
+// The lesson's tasks, and the attached taskbase indexes.
+inline constexpr Pool task_pool = Pool::tasks;
+inline constexpr Pool taskbase_pool = Pool::taskbase_indexes;
 
 TaskRecord* first_task();
 TaskRecord* last_task();

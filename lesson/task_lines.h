@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "lesson/pools.h"
 #include "lesson/task_record.h"
 
 namespace tarvo::player {
@@ -14,6 +15,9 @@ enum class TextLineKind { directions, text, question };
 
 // A NUL-terminated copy of `text` in `pool`, or nullptr.
 char* copy_text(int pool, std::string_view text);
+inline char* copy_text(Pool pool, std::string_view text) {
+    return copy_text(pool_number(pool), text);
+}
 
 // Appends a line to the task's directions, texts or questions: true, or false
 // after a panic screen.

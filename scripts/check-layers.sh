@@ -2,7 +2,7 @@
 # Fails when a file includes a module above its own. The layer order, lowest
 # first, is the line "Layers:" of the README's Layout section; its modules are
 # common/<dir>, lesson, player/<dir> and tools (a player file outside a module
-# directory counts as the top player module).
+# directory counts as the top player module). No tool includes player/.
 # Usage: scripts/check-layers.sh [--count]   (--count: print the number of
 # upward include pairs instead of failing on the first list)
 set -euo pipefail
@@ -47,6 +47,12 @@ while IFS= read -r hit; do
     target=$module
     [ -z "$target" ] && continue
     [ "$from" = "$target" ] && continue
+    # The tools stand on the lesson library beside the player, never on it.
+    if [ "$from" = tools ] && [ "${target%%/*}" = player ]; then
+        pairs+="$file includes $included (a tool includes the player)"$'\n'
+        up=$((up + 1))
+        continue
+    fi
     if [ -z "${rank[$from]+x}" ] || [ -z "${rank[$target]+x}" ]; then
         echo "check-layers: $file: module '$from' or '$target' is not in the layer line" >&2
         up=$((up + 1))

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/host/host_options.h"
 
@@ -18,6 +19,9 @@ struct ProgramDescription {
     OptionStyle style = OptionStyle::double_dash;
     // The --version line; empty: "TARVO NAME VERSION".
     std::string version;
+    // The directories of the laboratory tree the program needs on the server
+    // drive, checked before it does anything else (in_laboratory).
+    std::vector<std::string> laboratory{};
 };
 
 inline constexpr const char* tarvo_version = "0.1";

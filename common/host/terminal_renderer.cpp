@@ -54,9 +54,9 @@ void TerminalRenderer::resize(int rows, int columns) {
 void TerminalRenderer::forget_screen() {
     screen_known_ = false;
     notice_shown_ = false;
-    pen_known_ = false;
-    cursor_known_ = false;
-    wrapped_row_ = -1;
+    head_.pen_known = false;
+    head_.known = false;
+    head_.wrapped_row = -1;
     cursor_visible_.reset();
     cursor_look_.reset();
 }
@@ -117,14 +117,14 @@ void TerminalRenderer::update_pens(const VideoState& video, std::array<bool, 256
 }
 
 void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
-    if (pen_known_ && pen == pen_) return;
+    if (head_.pen_known && pen == head_.pen) return;
     std::string parameters;
     auto add = [&parameters](std::string_view parameter) {
         if (!parameters.empty()) parameters += ';';
         parameters += parameter;
     };
-    Pen from = pen_;
-    if (!pen_known_) {
+    Pen from = head_.pen;
+    if (!head_.pen_known) {
         add("0");
         from = Pen{};
     }
@@ -157,8 +157,8 @@ void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
     out += csi;
     out += parameters;
     out += 'm';
-    pen_ = pen;
-    pen_known_ = true;
+    head_.pen = pen;
+    head_.pen_known = true;
 }
 
 // Moves the terminal's cursor by the shortest of: an absolute move, a
@@ -166,7 +166,7 @@ void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
 // terminal's newline translation makes no difference), backspaces, an
 // absolute column, or writing again the unchanged cells in between.
 void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
-    if (cursor_known_ && row == cursor_row_ && col == cursor_col_) return;
+    if (head_.known && row == head_.row && col == head_.col) return;
 
     std::string best = std::string(csi);
     if (row != 0 || col != 0) {
@@ -192,12 +192,12 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
     // Writing again the cells from `from` to `col` of the target row, when
     // they look the same in the current pen.
     auto rewritten = [&](int from) -> std::optional<std::string> {
-        if (col <= from || col - from > max_rewritten_gap || !pen_known_) return std::nullopt;
+        if (col <= from || col - from > max_rewritten_gap || !head_.pen_known) return std::nullopt;
         std::string gap;
         for (int c = from; c < col; ++c) {
             Cell cell = shown_[row * screen_columns + c];
             const Pen& pen = pens_[cell_attribute(cell)];
-            if (!(pen == pen_) || pen.blank) return std::nullopt;
+            if (!(pen == head_.pen) || pen.blank) return std::nullopt;
             gap += glyph_text_[cell_character(cell)];
         }
         return gap;
@@ -213,10 +213,10 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
             if (std::optional<std::string> gap = rewritten(from)) consider(before + *gap);
         }
     };
-    if (cursor_known_) {
-        int down = row - cursor_row_;
+    if (head_.known) {
+        int down = row - head_.row;
         std::string vertical = relative(down, 'B', 'A');
-        along_row(vertical, cursor_col_);
+        along_row(vertical, head_.col);
         along_row(vertical + "\r", 0);
         std::string column = std::string(csi);
         append_number(column, col + 1);
@@ -225,10 +225,10 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
             along_row("\r" + std::string(static_cast<std::size_t>(down), '\n'), 0);
     }
     out += best;
-    cursor_row_ = row;
-    cursor_col_ = col;
-    cursor_known_ = true;
-    wrapped_row_ = -1;
+    head_.row = row;
+    head_.col = col;
+    head_.known = true;
+    head_.wrapped_row = -1;
 }
 
 void TerminalRenderer::write_cell(std::string& out, int row, int col, Cell cell) {
@@ -236,14 +236,14 @@ void TerminalRenderer::write_cell(std::string& out, int row, int col, Cell cell)
     set_pen(out, pen);
     out += pen.blank ? std::string_view(" ") : std::string_view(glyph_text_[cell_character(cell)]);
     shown_[row * screen_columns + col] = cell;
-    ++cursor_col_;
+    ++head_.col;
     // At the terminal's last column the cursor stays put or wraps, as the
     // terminal likes; the next move is then an absolute one, unless the next
     // cell is the first of the next row (not below the screen's last row).
-    wrapped_row_ = -1;
-    if (cursor_col_ >= columns_) {
-        cursor_known_ = false;
-        if (row + 1 < screen_rows) wrapped_row_ = row;
+    head_.wrapped_row = -1;
+    if (head_.col >= columns_) {
+        head_.known = false;
+        if (row + 1 < screen_rows) head_.wrapped_row = row;
     }
 }
 
@@ -292,13 +292,13 @@ std::string TerminalRenderer::write_cells(const VideoState& video, const std::ve
     for (int index : cells) {
         int row = index / screen_columns;
         int col = index % screen_columns;
-        if (!cursor_known_ && wrapped_row_ >= 0 && row == wrapped_row_ + 1 && col == 0) {
+        if (!head_.known && head_.wrapped_row >= 0 && row == head_.wrapped_row + 1 && col == 0) {
             // Whether the terminal wrapped at once or waits for the next
             // character, that character lands at the start of the next row
             // (the cursor itself may still be on the last column).
-            cursor_row_ = row;
-            cursor_col_ = col;
-            cursor_known_ = true;
+            head_.row = row;
+            head_.col = col;
+            head_.known = true;
         } else {
             move_cursor(out, row, col);
         }
@@ -348,8 +348,8 @@ std::string TerminalRenderer::render(const VideoState& video) {
     bool repaint = !screen_known_;
     if (repaint) {
         out += "\x1b[0m\x1b[2J";
-        pen_ = Pen{};
-        pen_known_ = true;
+        head_.pen = Pen{};
+        head_.pen_known = true;
     }
     std::vector<int> changed;
     for (int index = 0; index < screen_cells; ++index) {
@@ -361,37 +361,17 @@ std::string TerminalRenderer::render(const VideoState& video) {
     // In screen order, and grouped by pen: whichever is shorter. Both leave
     // the same cells shown; a rewritten gap shows what it showed before or
     // what it is about to show.
-    Pen start_pen = pen_;
-    bool start_pen_known = pen_known_;
-    int start_row = cursor_row_;
-    int start_col = cursor_col_;
-    bool start_cursor_known = cursor_known_;
-    int start_wrapped_row = wrapped_row_;
+    const WriteHead start = head_;
     std::string in_screen_order = write_cells(video, changed);
-    std::vector<int> grouped = grouped_by_pen(video, changed, start_pen);
+    std::vector<int> grouped = grouped_by_pen(video, changed, start.pen);
     if (grouped != changed) {
-        Pen end_pen = pen_;
-        bool end_pen_known = pen_known_;
-        int end_row = cursor_row_;
-        int end_col = cursor_col_;
-        bool end_cursor_known = cursor_known_;
-        int end_wrapped_row = wrapped_row_;
-        pen_ = start_pen;
-        pen_known_ = start_pen_known;
-        cursor_row_ = start_row;
-        cursor_col_ = start_col;
-        cursor_known_ = start_cursor_known;
-        wrapped_row_ = start_wrapped_row;
+        const WriteHead end = head_;
+        head_ = start;
         std::string by_pen = write_cells(video, grouped);
         if (by_pen.size() < in_screen_order.size()) {
             in_screen_order = std::move(by_pen);
         } else {
-            pen_ = end_pen;
-            pen_known_ = end_pen_known;
-            cursor_row_ = end_row;
-            cursor_col_ = end_col;
-            cursor_known_ = end_cursor_known;
-            wrapped_row_ = end_wrapped_row;
+            head_ = end;
         }
     }
     out += in_screen_order;

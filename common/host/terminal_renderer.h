@@ -83,12 +83,17 @@ private:
     std::array<std::uint8_t, 16> shown_palette_{};
     std::array<Pen, 256> pens_{};  // the look of each attribute under shown_palette_
     bool pens_known_ = false;
-    Pen pen_{};
-    bool pen_known_ = false;
-    int cursor_row_ = 0;
-    int cursor_col_ = 0;
-    bool cursor_known_ = false;
-    int wrapped_row_ = -1;  // the row whose last column was just written, or -1
+    // Where the terminal writes next and in which pen: one value, so a
+    // render can try two orders of the same cells from the same start.
+    struct WriteHead {
+        Pen pen{};
+        bool pen_known = false;
+        int row = 0;
+        int col = 0;
+        bool known = false;    // the cursor's place
+        int wrapped_row = -1;  // the row whose last column was just written, or -1
+    };
+    WriteHead head_;
     std::optional<bool> cursor_visible_;
     std::optional<CursorLook> cursor_look_;
 };

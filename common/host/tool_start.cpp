@@ -5,6 +5,8 @@
 #include <string>
 
 #include "common/host/host_machine.h"
+#include "common/machine/dos_directory.h"
+#include "common/machine/drives.h"
 #include "common/machine/machine.h"
 
 namespace tarvo::machine {
@@ -17,6 +19,7 @@ int start_tool(int argc, char** argv, const ProgramDescription& program, const T
         std::fprintf(stderr, "%s: %s\n", program.name.c_str(), error.c_str());
         return 2;
     }
+    if (!in_laboratory(program)) return 1;
     // A tool has no edition of its own: each UTF-8 file a person wrote is
     // read in the set that shows its letters.
     the_machine().character_set_per_file = true;
@@ -32,6 +35,26 @@ int start_tool(int argc, char** argv, const ProgramDescription& program, const T
                      program.name.c_str());
         return 1;
     }
+}
+
+bool in_laboratory(const ProgramDescription& program) {
+    return in_laboratory(program.name, program.laboratory);
+}
+
+bool in_laboratory(const std::string& program, const std::vector<std::string>& directories) {
+    constexpr char server_drive = 'O';
+    for (const std::string& directory : directories) {
+        std::string path = std::string(1, server_drive) + ":" + directory;
+        if (DosDirectory::open(path)) continue;
+        std::optional<std::filesystem::path> root = drive_table().host_root(server_drive);
+        std::fprintf(stderr,
+                     "%s: %s (drive %c:) is not a TARVO laboratory: it has no %s directory.\n"
+                     "Start %s in the laboratory's root directory, or give --drive %c=DIR.\n",
+                     program.c_str(), root ? root->c_str() : "the server drive", server_drive,
+                     directory.c_str(), program.c_str(), server_drive);
+        return false;
+    }
+    return true;
 }
 
 int start_tool(std::vector<char*>& arguments, const ProgramDescription& program,

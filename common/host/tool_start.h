@@ -23,6 +23,13 @@ int start_tool(int argc, char** argv, const ProgramDescription& program, const T
 int start_tool(std::vector<char*>& arguments, const ProgramDescription& program,
                const ToolRun& run);
 
+// True when the server drive O: holds every directory of the program's
+// laboratory tree. Otherwise says so on the standard error stream (which
+// directory is missing, and how to point the program at a laboratory) and
+// returns false: the program then ends with status 1.
+bool in_laboratory(const std::string& program, const std::vector<std::string>& directories);
+bool in_laboratory(const ProgramDescription& program);
+
 // argv without every `flag` after the program name (a tool's own switch that
 // may stand among the host options); `present` tells whether it was there.
 std::vector<char*> without_flag(int argc, char** argv, std::string_view flag, bool& present);

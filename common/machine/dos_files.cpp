@@ -127,7 +127,9 @@ DosFile::DosFile(DosFile&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
       error_(other.error_),
       text_ended_(other.text_ended_),
-      locked_(std::exchange(other.locked_, false)) {}
+      locked_(std::exchange(other.locked_, false)),
+      line_buffer_(std::move(other.line_buffer_)),
+      line_room_(std::exchange(other.line_room_, 0)) {}
 
 DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (this != &other) {
@@ -136,6 +138,8 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
         error_ = other.error_;
         text_ended_ = other.text_ended_;
         locked_ = std::exchange(other.locked_, false);
+        line_buffer_ = std::move(other.line_buffer_);
+        line_room_ = std::exchange(other.line_room_, 0);
     }
     return *this;
 }
@@ -306,10 +310,23 @@ DosLine read_dos_line(std::FILE* stream, std::string& line, std::size_t kept) {
 bool DosFile::read_line(std::string& line) {
     line.clear();
     if (!stream_ || text_ended_) return false;
-    DosLine read = read_dos_line(stream_, line);
-    text_ended_ = read.ctrl_z;
+    constexpr char end_of_text = 0x1A;  // Ctrl-Z
+    // A line at a time into the stream's own buffer, not a character at a time.
+    char* read = line_buffer_.release();
+    ssize_t length = ::getline(&read, &line_room_, stream_);
+    line_buffer_.reset(read);
+    if (length <= 0) return false;
+    std::string_view text(read, static_cast<std::size_t>(length));
+    if (std::size_t stop = text.find(end_of_text); stop != std::string_view::npos) {
+        text_ended_ = true;
+        text = text.substr(0, stop);
+        if (text.empty()) return false;
+    } else if (text.back() == '\n') {
+        text.remove_suffix(1);
+    }
+    line.assign(text);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    return read.read_any;
+    return true;
 }
 
 bool DosFile::write(std::string_view bytes) {

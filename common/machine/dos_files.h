@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -78,6 +80,12 @@ private:
     bool text_ended_ = false;
     // lock_exclusive was granted: close unlocks before it closes.
     bool locked_ = false;
+    // read_line's buffer (getline's, from malloc), kept from line to line.
+    struct FreeBuffer {
+        void operator()(char* buffer) const { std::free(buffer); }
+    };
+    std::unique_ptr<char, FreeBuffer> line_buffer_;
+    std::size_t line_room_ = 0;
 };
 
 // One line of DOS text read from `stream` into `line`: the bytes up to the

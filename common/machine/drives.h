@@ -66,6 +66,7 @@ private:
     char current_drive_ = 'O';
 };
 
+// The DOS drive table: one per process, as DOS keeps one, set up at the start.
 DriveTable& drive_table();
 
 // The critical-error mark of the drive probe: set whenever a service answers

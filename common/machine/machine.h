@@ -66,6 +66,8 @@ struct Machine {
     std::unique_ptr<ClockSource> clock;
 };
 
+// One per process, as the PC is one: the seam every layer above calls through
+// by BIOS and DOS names, which tests swap for the test machine.
 Machine& the_machine();
 
 // Installs the sources of one side. The drive table is set up separately

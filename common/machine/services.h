@@ -40,6 +40,7 @@ struct VideoSettings {
     }
 };
 
+// The video hardware's settings: one screen per process, as on the PC.
 VideoSettings& video_settings();
 
 // Decides the display type, attributes and cursor shapes, clears the screen

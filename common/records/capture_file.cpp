@@ -1,6 +1,7 @@
 #include "common/records/capture_file.h"
 
 #include "common/records/fields.h"
+#include "common/records/numbers.h"
 
 namespace tarvo::records {
 
@@ -30,6 +31,7 @@ CaptureLine read_capture_line(std::string_view line) {
     if (second->front() == '\\') {
         result.kind = CaptureLine::Kind::lesson_header;
         result.lesson_path = *second;
+        result.time = read_time(*first);
         return result;
     }
     auto answer = fields.rest();

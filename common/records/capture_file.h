@@ -23,6 +23,7 @@ struct CaptureLine {
     enum class Kind { skipped, lesson_header, response };
     Kind kind = Kind::skipped;
     std::string_view lesson_path;  // lesson header; views point into the line read
+    std::int64_t time = 0;         // lesson header: when the lesson ended
     std::string_view task_name;    // response
     bool correct = false;
     std::string_view answer;

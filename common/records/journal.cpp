@@ -47,17 +47,20 @@ DosError write_journal(machine::DosDirectory& directory, std::string_view name,
     machine::DosFile file = directory.open_file(temporary, machine::OpenMode::write, &error,
                                                 machine::NameMatch::made_by_system);
     if (!file) return error;
+    // DOS text, made at once: a journal may hold a step for each of a
+    // million files.
+    std::size_t size = title.size() + end_mark.size() + 4;
+    for (const std::string& step : steps) size += step.size() + 2;
     std::string text;
-    text.reserve(64 + steps.size() * 40);
-    text += title;
-    text += '\n';
-    for (const std::string& step : steps) {
-        text += step;
-        text += '\n';
-    }
-    text += end_mark;
-    text += '\n';
-    if (!file.write(to_dos_text(text)) || !file.sync() || !file.close()) return file.error();
+    text.reserve(size);
+    auto add_line = [&](std::string_view line) {
+        text += line;
+        text += "\r\n";
+    };
+    add_line(title);
+    for (const std::string& step : steps) add_line(step);
+    add_line(end_mark);
+    if (!file.write(text) || !file.sync() || !file.close()) return file.error();
     if (error = directory.replace_file(temporary, name, machine::NameMatch::made_by_system);
         error != DosError::none) {
         return error;

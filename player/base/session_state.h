@@ -31,6 +31,9 @@ struct SessionState {
     bool log_answers = false;
 };
 
+// What the menu and the screens show of the session. The student's ID is
+// also handed from sign-in to the recorder as a parameter; the recorder keeps
+// it with the session's files.
 SessionState& session_state();
 // Back to the state of program start (tests).
 void reset_session_state();

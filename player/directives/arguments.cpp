@@ -1,42 +1,17 @@
 #include "player/directives/arguments.h"
 
-#include <array>
-
 #include "player/directives/directive_state.h"
 
 namespace tarvo::player {
 
 namespace {
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool ends_token(char c) {
     return c == '\0' || c == '>' || is_separator(c);
 }
 
-// The names of the author windows 0 to 12 other than F1..F10.
-struct NamedWindow {
-    std::string_view name;
-    int index;
-};
-constexpr std::array<NamedWindow, 5> window_names = {{
-    {"dir", 0},
-    {"directions", 0},
-    {"t", 12},
-    {"text", 12},
-    {"d", 11},
-}};
-
-constexpr int highest_window_index = 12;
-
-}  // namespace
-
-std::string next_arg(std::optional<std::string_view> position) {
-    std::string_view& rest = directive_state().arguments.rest;
-    if (position) rest = *position;
-
+// The next token of `rest`, which moves past it.
+std::string next_token(std::string_view& rest) {
     std::size_t at = 0;
     while (at < rest.size() && is_blank(rest[at])) ++at;
 
@@ -50,52 +25,37 @@ std::string next_arg(std::optional<std::string_view> position) {
     return token;
 }
 
-std::vector<std::string> remaining_args() {
+bool at_end(std::string_view rest) {
+    std::size_t at = 0;
+    while (at < rest.size() && is_blank(rest[at])) ++at;
+    return at == rest.size() || rest[at] == '>' || rest[at] == '\0';
+}
+
+std::vector<std::string> remaining_tokens(std::string_view& rest) {
     std::vector<std::string> tokens;
-    const std::string_view& rest = directive_state().arguments.rest;
-    auto at_end = [&] {
-        std::size_t at = 0;
-        while (at < rest.size() && is_blank(rest[at])) ++at;
-        return at == rest.size() || rest[at] == '>' || rest[at] == '\0';
-    };
-    while (!at_end()) tokens.push_back(next_arg());
+    while (!at_end(rest)) tokens.push_back(next_token(rest));
     return tokens;
 }
 
-int parse_window_name(std::string_view token) {
-    std::size_t start = 0;
-    while (start < token.size() && is_blank(token[start])) ++start;
-    token.remove_prefix(start);
-    if (token.empty() || token.front() == '>') return -1;
+}  // namespace
 
-    for (const NamedWindow& named : window_names) {
-        if (equals_ignoring_case(token, named.name)) return named.index;
-    }
-    if (token.size() >= 2 && lower(token[0]) == 'f' && is_digit(token[1])) {
-        int number = leading_number(token.substr(1));
-        return number <= highest_window_index ? number : -1;
-    }
-    return -1;
+std::string ArgumentScanner::next(std::optional<std::string_view> position) {
+    if (position) rest_ = *position;
+    return next_token(rest_);
 }
 
-bool names_question_window(std::string_view token) {
-    return equals_ignoring_case(token, "q") || equals_ignoring_case(token, "question");
+std::vector<std::string> ArgumentScanner::remaining() {
+    return remaining_tokens(rest_);
 }
 
-int leading_number(std::string_view digits) {
-    int value = 0;
-    for (char c : digits) {
-        if (!is_digit(c)) break;
-        value = value * 10 + (c - '0');
-        if (value > 32767) return 32767;
-    }
-    return value;
+std::string next_arg(std::optional<std::string_view> position) {
+    std::string_view& rest = directive_state().arguments.rest;
+    if (position) rest = *position;
+    return next_token(rest);
 }
 
-std::string to_lower(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) c = lower(c);
-    return lowered;
+std::vector<std::string> remaining_args() {
+    return remaining_tokens(directive_state().arguments.rest);
 }
 
 CoordinateToken read_coordinate(std::string_view token) {

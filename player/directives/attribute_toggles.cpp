@@ -50,26 +50,26 @@ void flip_attribute(WindowRecord* window, AttributeToggle toggle) {
         std::uint8_t attribute = window->attribute;
         set_attribute(window, flag ? attribute | blink_bit : attribute & ~blink_bit);
     } else {
-        set_attribute(window, colour(flag ? row.on : machine::Attribute::normal_text));
+        set_attribute(window, colour(flag ? row.on : window->plain_text));
     }
 }
 
-DirectiveResult handle_bo(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_bo(WindowRecord*& current, ArgumentScanner&) {
     flip_attribute(current, AttributeToggle::bold);
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_ul(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_ul(WindowRecord*& current, ArgumentScanner&) {
     flip_attribute(current, AttributeToggle::underline);
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_re(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_re(WindowRecord*& current, ArgumentScanner&) {
     flip_attribute(current, AttributeToggle::reverse);
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_fl(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_fl(WindowRecord*& current, ArgumentScanner&) {
     flip_attribute(current, AttributeToggle::blink);
     return DirectiveResult::handled;
 }

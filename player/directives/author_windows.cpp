@@ -42,9 +42,14 @@ WindowRecord* author_window_or_create(int index) {
     if (index < 0 || index >= static_cast<int>(default_geometry.size())) return nullptr;
     if (WindowRecord* existing = author_window(index)) return existing;
     const WindowGeometry& place = default_geometry[index];
-    return create_window(kind_of_author_index(index), frame_with_title, nullptr, place.top,
-                         place.left, place.height, place.width, cursor_not_placed,
-                         place.follow_cursor);
+    return create_window({.kind = kind_of_author_index(index),
+                          .frame = Frame::with_title,
+                          .top = place.top,
+                          .left = place.left,
+                          .height = place.height,
+                          .width = place.width,
+                          .cursor = CursorStyle::not_placed,
+                          .follow_cursor = place.follow_cursor});
 }
 
 WindowRecord* question_window() {

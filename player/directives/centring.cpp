@@ -26,7 +26,7 @@ DirectiveResult close_stretch(WindowRecord* window, CentringState& centring) {
 
 }  // namespace
 
-DirectiveResult handle_ce(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_ce(WindowRecord*& current, ArgumentScanner& args) {
     CentringState& centring = directive_state().centring;
     if (!current) return DirectiveResult::not_handled;
     if (centring.open) return close_stretch(current, centring);
@@ -34,15 +34,15 @@ DirectiveResult handle_ce(WindowRecord*& current, std::string_view keyword) {
     int left = 0;
     int right = current->inner_width;
     int row = current->cursor_row;
-    next_arg(keyword);
-    std::string opening_mark = next_arg();
+    args.first();
+    std::string opening_mark = args.next();
     if (!opening_mark.empty()) {
         MarkPosition mark = find_mark(current, opening_mark);
         row = mark.row;
         left = mark.col;
     }
 
-    std::string_view examined = keyword.substr(0, examined_length);
+    std::string_view examined = args.text().substr(0, examined_length);
     std::size_t close = examined.find('>');
     std::size_t stretch_start = close == std::string_view::npos ? examined.size() : close + 1;
     std::size_t closing = examined.find("<CE", stretch_start);
@@ -50,8 +50,8 @@ DirectiveResult handle_ce(WindowRecord*& current, std::string_view keyword) {
     // Centred between two marks, the cursor goes back afterwards to where it stood.
     bool returns_cursor = false;
     if (has_closing && !opening_mark.empty()) {
-        next_arg(examined.substr(closing + 1));
-        std::string closing_mark = next_arg();
+        args.next(examined.substr(closing + 1));
+        std::string closing_mark = args.next();
         if (!closing_mark.empty()) {
             MarkPosition mark = find_mark(current, closing_mark);
             if (mark.row != row) return DirectiveResult::not_handled;

@@ -17,14 +17,8 @@ namespace tarvo::player {
 
 namespace {
 
-constexpr int question_window_text_pool = 8;
-
 DeferredList& list_of(int kind) {
     return directive_state().output.deferred[kind - first_author_kind];
-}
-
-bool is_author_kind(int kind) {
-    return kind >= first_author_kind && kind < first_author_kind + author_window_count;
 }
 
 // The keyword-sized look-alikes that a search for `<D` or `<T` meets.
@@ -103,8 +97,8 @@ std::optional<BlankMarker> find_blank_marker(int kind, std::string_view text) {
 }
 
 int deferred_text_pool(int kind) {
-    return kind == first_author_kind + question_window_index ? question_window_text_pool
-                                                             : kind + 15;
+    if (kind == kinds::question_window) return pool_number(Pool::question_deferred_text);
+    return pool_number(Pool::first_deferred_text) + kind - first_author_kind;
 }
 
 bool store_deferred_text(WindowRecord* window, std::string_view text) {

@@ -19,7 +19,7 @@
 namespace tarvo::player {
 
 #define TARVO_DIRECTIVE_HANDLER(name) \
-    DirectiveResult name(WindowRecord*& current, std::string_view keyword)
+    DirectiveResult name(WindowRecord*& current, ArgumentScanner& args)
 
 TARVO_DIRECTIVE_HANDLER(handle_bo);
 TARVO_DIRECTIVE_HANDLER(handle_ul);

@@ -9,15 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "player/screen/window_record.h"
+
 namespace tarvo::player {
 
-struct WindowRecord;
 struct TaskRecord;
 
 // Author windows 23 to 36: the slot index is kind - 23.
-inline constexpr int author_window_count = 14;
-inline constexpr int first_author_kind = 23;
-inline constexpr int question_window_index = 13;
+inline constexpr int first_author_kind = kinds::first_author_window;
+inline constexpr int author_window_count = kinds::last_author_window - first_author_kind + 1;
+inline constexpr int question_window_index = kinds::question_window - first_author_kind;
 
 // One text stored for a hidden author window; node and text live in the
 // window's deferred-text pool.
@@ -69,7 +70,8 @@ struct OutputState {
     bool directive_write_failed = false;
 };
 
-// Where next_arg stands; the text is the caller's.
+// Where the free next_arg stands (handlers have their own scanner); the
+// text is the caller's.
 struct ArgumentScan {
     std::string_view rest;
 };
@@ -124,6 +126,9 @@ struct DirectiveState {
     DirectiveContext context;
 };
 
+// One per run: the directive writer's output state lives as long as the
+// screen it writes to, and lesson texts reach it from every module that puts
+// text (handlers are given their argument scanner; the rest stays here).
 DirectiveState& directive_state();
 // Back to the state of program start (for tests; pools are not touched).
 void reset_directive_state();

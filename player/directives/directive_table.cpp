@@ -7,56 +7,62 @@ namespace tarvo::player {
 
 namespace {
 
+// The handler of each filled slot, in the slots' order.
+constexpr std::array<DirectiveHandler, filled_directive_slots> handlers = {
+    handle_ung,          // 0 UNG
+    handle_bo,           // 1 BO
+    handle_ul,           // 2 UL
+    handle_ul,           // 3 UN
+    handle_re,           // 4 RE
+    handle_re,           // 5 RV
+    handle_fl,           // 6 FL
+    handle_name,         // 7 NAME
+    handle_beep,         // 8 BEEP
+    handle_n,            // 9 N
+    handle_delay,        // 10 DELAY
+    handle_bla,          // 11 BLA
+    handle_cle,          // 12 CLE
+    handle_size,         // 13 SIZE
+    handle_pop,          // 14 POP
+    handle_top,          // 15 TOP
+    handle_add,          // 16 ADD
+    handle_del,          // 17 DEL
+    handle_ins,          // 18 INS
+    handle_typ,          // 19 TYP
+    handle_m,            // 20 M
+    handle_glue,         // 21 GLUE
+    handle_rand,         // 22 RAND
+    handle_window_name,  // 23 DIR  directions window
+    handle_window_name,  // 24 F1  help windows F1..F10
+    handle_window_name,  // 25 F2
+    handle_window_name,  // 26 F3
+    handle_window_name,  // 27 F4
+    handle_window_name,  // 28 F5
+    handle_window_name,  // 29 F6
+    handle_window_name,  // 30 F7
+    handle_window_name,  // 31 F8
+    handle_window_name,  // 32 F9
+    handle_window_name,  // 33 F10
+    handle_d,            // 34 D  D window
+    handle_t,            // 35 T  T window
+    handle_q,            // 36 Q  question window
+    handle_im,           // 37 IM
+    handle_cur,          // 38 CUR
+    handle_ce,           // 39 CE
+    handle_set,          // 40 SET
+    handle_fill,         // 41 FILL
+    handle_last,         // 42 LAST
+    handle_cor,          // 43 COR
+    handle_exec,         // 44 EXEC
+    handle_exec,         // 45 E
+};
+
 constexpr DirectiveTable make_table() {
-    DirectiveTable table{{
-        {"UNG", handle_ung},          // 0
-        {"BO", handle_bo},            // 1
-        {"UL", handle_ul},            // 2
-        {"UN", handle_ul},            // 3
-        {"RE", handle_re},            // 4
-        {"RV", handle_re},            // 5
-        {"FL", handle_fl},            // 6
-        {"NAME", handle_name},        // 7
-        {"BEEP", handle_beep},        // 8
-        {"N", handle_n},              // 9
-        {"DELAY", handle_delay},      // 10
-        {"BLA", handle_bla},          // 11
-        {"CLE", handle_cle},          // 12
-        {"SIZE", handle_size},        // 13
-        {"POP", handle_pop},          // 14
-        {"TOP", handle_top},          // 15
-        {"ADD", handle_add},          // 16
-        {"DEL", handle_del},          // 17
-        {"INS", handle_ins},          // 18
-        {"TYP", handle_typ},          // 19
-        {"M", handle_m},              // 20
-        {"GLUE", handle_glue},        // 21
-        {"RAND", handle_rand},        // 22
-        {"DIR", handle_window_name},  // 23  directions window
-        {"F1", handle_window_name},   // 24  help windows F1..F10
-        {"F2", handle_window_name},   // 25
-        {"F3", handle_window_name},   // 26
-        {"F4", handle_window_name},   // 27
-        {"F5", handle_window_name},   // 28
-        {"F6", handle_window_name},   // 29
-        {"F7", handle_window_name},   // 30
-        {"F8", handle_window_name},   // 31
-        {"F9", handle_window_name},   // 32
-        {"F10", handle_window_name},  // 33
-        {"D", handle_d},              // 34  D window
-        {"T", handle_t},              // 35  T window
-        {"Q", handle_q},              // 36  question window
-        {"IM", handle_im},            // 37
-        {"CUR", handle_cur},          // 38
-        {"CE", handle_ce},            // 39
-        {"SET", handle_set},          // 40
-        {"FILL", handle_fill},        // 41
-        {"LAST", handle_last},        // 42
-        {"COR", handle_cor},          // 43
-        {"EXEC", handle_exec},        // 44
-        {"E", handle_exec},           // 45
-    }};
-    return table;  // slots 46 to 55 stay free
+    DirectiveTable table{};
+    for (int index = 0; index < filled_directive_slots; ++index) {
+        table[index] = {directive_keywords[index], handlers[index]};
+    }
+    return table;  // the free slots keep an empty keyword
 }
 
 constexpr DirectiveTable table = make_table();
@@ -65,15 +71,6 @@ constexpr DirectiveTable table = make_table();
 
 const DirectiveTable& directive_table() {
     return table;
-}
-
-int find_directive_slot(std::string_view text) {
-    for (int index = 0; index < directive_slot_count; ++index) {
-        const DirectiveSlot& entry = table[index];
-        if (entry.keyword.empty()) break;
-        if (text.starts_with(entry.keyword)) return index;
-    }
-    return -1;
 }
 
 bool directive_allowed(int slot_index, const WindowRecord* window) {

@@ -16,13 +16,13 @@ constexpr std::size_t most_arguments = 9;
 
 }  // namespace
 
-DirectiveResult handle_exec(WindowRecord*&, std::string_view keyword) {
-    next_arg(keyword);
-    std::string program = next_arg();
+DirectiveResult handle_exec(WindowRecord*&, ArgumentScanner& args) {
+    args.first();
+    std::string program = args.next();
     if (program.empty()) return DirectiveResult::not_handled;
     std::vector<std::string> arguments;
     while (arguments.size() < most_arguments) {
-        std::string argument = next_arg();
+        std::string argument = args.next();
         if (argument.empty()) break;
         arguments.push_back(std::move(argument));
     }

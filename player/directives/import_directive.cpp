@@ -52,10 +52,10 @@ bool show_line(WindowRecord* window, std::string line) {
 
 }  // namespace
 
-DirectiveResult handle_im(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_im(WindowRecord*& current, ArgumentScanner& args) {
     if (directive_state().output.import_active) return DirectiveResult::not_handled;
     WindowArgument target =
-        read_window_argument(current, keyword, QuestionForm::whole_word, NamedWindow::create);
+        read_window_argument(current, args, QuestionForm::whole_word, NamedWindow::create);
     if (!target.usable || !target.window || target.next.empty()) {
         return DirectiveResult::not_handled;
     }

@@ -36,11 +36,11 @@ DirectiveResult write_answer_field(WindowRecord* window, const AnswerField& fiel
 
 }  // namespace
 
-DirectiveResult handle_name(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_name(WindowRecord*& current, ArgumentScanner&) {
     return written(put_plain(current, student_name()));
 }
 
-DirectiveResult handle_n(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_n(WindowRecord*& current, ArgumentScanner&) {
     const TaskRecord* task = current_task();
     if (!task || task->number <= 0) return DirectiveResult::handled;
     char number[widest_field + 8];
@@ -48,8 +48,8 @@ DirectiveResult handle_n(WindowRecord*& current, std::string_view) {
     return written(put_plain(current, number));
 }
 
-DirectiveResult handle_fill(WindowRecord*& current, std::string_view keyword) {
-    FillField field = read_fill_field(keyword);
+DirectiveResult handle_fill(WindowRecord*& current, ArgumentScanner& args) {
+    FillField field = read_fill_field(args);
     if (!current) return DirectiveResult::handled;
     if (field.blank) {
         set_cursor(current, current->cursor_row, current->cursor_col + field.width);
@@ -59,12 +59,12 @@ DirectiveResult handle_fill(WindowRecord*& current, std::string_view keyword) {
         put_plain(current, std::string(static_cast<std::size_t>(field.width), field.fill)));
 }
 
-DirectiveResult handle_last(WindowRecord*& current, std::string_view keyword) {
-    return write_answer_field(current, read_last_field(keyword));
+DirectiveResult handle_last(WindowRecord*& current, ArgumentScanner& args) {
+    return write_answer_field(current, read_last_field(args));
 }
 
-DirectiveResult handle_cor(WindowRecord*& current, std::string_view keyword) {
-    return write_answer_field(current, read_cor_field(keyword, true));
+DirectiveResult handle_cor(WindowRecord*& current, ArgumentScanner& args) {
+    return write_answer_field(current, read_cor_field(args, true));
 }
 
 }  // namespace tarvo::player

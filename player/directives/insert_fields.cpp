@@ -51,12 +51,12 @@ struct LeadingWidth {
 
 // Starts reading the directive's arguments: a width given first, or what
 // the setting fixes.
-LeadingWidth read_leading_width(std::string_view keyword, SettingName setting) {
-    next_arg(keyword);
-    std::string token = next_arg();
+LeadingWidth read_leading_width(ArgumentScanner& args, SettingName setting) {
+    args.first();
+    std::string token = args.next();
     if (!token.empty() && is_digit(token[0])) {
         int width = leading_number(token);
-        return {next_arg(), width};
+        return {args.next(), width};
     }
     return {token, fixed_field_width(setting)};
 }
@@ -77,13 +77,13 @@ TaskRecord* find_task_named(std::string_view name) {
     return nullptr;
 }
 
-FillField read_fill_field(std::string_view keyword) {
+FillField read_fill_field(ArgumentScanner& args) {
     FillField field;
-    auto [token, width] = read_leading_width(keyword, SettingName::fill);
+    auto [token, width] = read_leading_width(args, SettingName::fill);
     const TaskRecord* measured = current_task();
     if (is_task_reference(token)) {
         measured = find_task_named(std::string_view(token).substr(1));
-        token = next_arg();
+        token = args.next();
     }
     if (width <= 0) width = content_width(SettingName::fill, widest_right_answer(measured));
     field.width = std::clamp(width, 0, widest_fill);
@@ -92,7 +92,7 @@ FillField read_fill_field(std::string_view keyword) {
         field.blank = true;
         return field;
     }
-    std::string_view directive = keyword.substr(0, keyword.find('>'));
+    std::string_view directive = args.text().substr(0, args.text().find('>'));
     std::size_t backslash = directive.find('\\');
     if (backslash != std::string_view::npos && backslash + 1 < directive.size() &&
         !is_control(directive[backslash + 1])) {
@@ -103,9 +103,9 @@ FillField read_fill_field(std::string_view keyword) {
     return field;
 }
 
-AnswerField read_last_field(std::string_view keyword) {
+AnswerField read_last_field(ArgumentScanner& args) {
     AnswerField field;
-    auto [token, width] = read_leading_width(keyword, SettingName::last);
+    auto [token, width] = read_leading_width(args, SettingName::last);
     const std::optional<std::string>& answer = last_answer();
     if (!answer) return field;
     field.present = true;
@@ -115,10 +115,10 @@ AnswerField read_last_field(std::string_view keyword) {
     return field;
 }
 
-AnswerField read_cor_field(std::string_view keyword, bool remember) {
+AnswerField read_cor_field(ArgumentScanner& args, bool remember) {
     AnswerField field;
     field.present = true;
-    auto [token, width] = read_leading_width(keyword, SettingName::cor);
+    auto [token, width] = read_leading_width(args, SettingName::cor);
 
     std::string& previous = directive_state().context.previous_correct_answer;
     field.answer = previous;

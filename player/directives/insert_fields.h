@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "player/directives/arguments.h"
+
 namespace tarvo::player {
 
 struct WindowRecord;
@@ -23,7 +25,7 @@ struct FillField {
     char fill = '_';
 };
 // FILL [width] [#task] [character | BLANK], from the keyword on.
-FillField read_fill_field(std::string_view keyword);
+FillField read_fill_field(ArgumentScanner& args);
 
 struct AnswerField {
     bool present = false;  // LAST: false until an answer is given
@@ -31,10 +33,10 @@ struct AnswerField {
     std::string answer;
 };
 // LAST [width].
-AnswerField read_last_field(std::string_view keyword);
+AnswerField read_last_field(ArgumentScanner& args);
 // COR [width] [#task]. When `remember` is set the answer found becomes the
 // one a later COR with a reference to no task uses.
-AnswerField read_cor_field(std::string_view keyword, bool remember);
+AnswerField read_cor_field(ArgumentScanner& args, bool remember);
 
 // The width N gives the current task's question number (0 when it has none).
 int number_field_width();

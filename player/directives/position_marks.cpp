@@ -67,9 +67,9 @@ void release_position_marks() {
     marks().first_mark = marks().last_mark = nullptr;
 }
 
-DirectiveResult handle_m(WindowRecord*& current, std::string_view keyword) {
-    next_arg(keyword);
-    std::string name = next_arg();
+DirectiveResult handle_m(WindowRecord*& current, ArgumentScanner& args) {
+    args.first();
+    std::string name = args.next();
     if (name.empty() || is_digit(name[0]) || name[0] == '+' || name[0] == '-') {
         return DirectiveResult::not_handled;
     }

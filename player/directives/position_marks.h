@@ -4,11 +4,13 @@
 
 #include <string_view>
 
+#include "lesson/pools.h"
+
 namespace tarvo::player {
 
 struct WindowRecord;
 
-inline constexpr int position_mark_pool = 37;
+inline constexpr Pool position_mark_pool = Pool::position_marks;
 
 struct MarkPosition {
     int row = 0;

@@ -135,7 +135,8 @@ bool Scanner::dispatch(bool& finished) {
     const int found = find_directive_slot(rest);
     DirectiveResult result = DirectiveResult::not_handled;
     if (directive_allowed(found, current)) {
-        result = directive_table()[found].handler(current, rest);
+        ArgumentScanner args(rest);
+        result = directive_table()[found].handler(current, args);
     }
     if (std::exchange(output().directive_write_failed, false)) return false;
     if (result == DirectiveResult::not_handled || !current) {

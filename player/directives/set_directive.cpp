@@ -18,16 +18,16 @@ constexpr int largest_setting_value = 99;
 
 // SET F1 F2 ... DISABLE | ENABLE | SCROLL OFF | SCROLL ON. None when the
 // arguments are not a function-key form.
-std::optional<DirectiveResult> set_function_keys() {
+std::optional<DirectiveResult> set_function_keys(ArgumentScanner& args) {
     std::array<bool, function_key_count> marked{};
-    std::string token = next_arg();
+    std::string token = args.next();
     while (!token.empty() && token[0] == 'F') {
         // Numbers outside 1 to 10 mark nothing.
         if (token.size() > 1 && is_digit(token[1])) {
             int key = leading_number(std::string_view(token).substr(1));
             if (key >= 1 && key <= function_key_count) marked[key - 1] = true;
         }
-        token = next_arg();
+        token = args.next();
     }
     auto for_marked = [&](auto action) {
         for (int key = 1; key <= function_key_count; ++key) {
@@ -38,7 +38,7 @@ std::optional<DirectiveResult> set_function_keys() {
     if (token == "DISABLE") return for_marked([](int key) { set_fkey_enabled(key, false); });
     if (token == "ENABLE") return for_marked([](int key) { set_fkey_enabled(key, true); });
     if (token == "SCROLL") {
-        std::string state = next_arg();
+        std::string state = args.next();
         if (state == "OFF") return for_marked([](int key) { set_fkey_scroll(key, false); });
         if (state == "ON") return for_marked([](int key) { set_fkey_scroll(key, true); });
     }
@@ -48,8 +48,8 @@ std::optional<DirectiveResult> set_function_keys() {
 // SET TIME OFF | [+|-]hours [minutes [seconds]]. The total is computed in
 // 32 bits from numbers of at most 32,767 each, so long limits stay right
 // instead of wrapping in 16 bits.
-DirectiveResult set_time_limit() {
-    std::string token = next_arg();
+DirectiveResult set_time_limit(ArgumentScanner& args) {
+    std::string token = args.next();
     if (token == "OFF") {
         clear_time_limit();
         return DirectiveResult::handled;
@@ -62,8 +62,8 @@ DirectiveResult set_time_limit() {
     }
     if (hours.empty() || !is_digit(hours[0])) return DirectiveResult::not_handled;
     std::int64_t total = std::int64_t{leading_number(hours)} * 3600;
-    total += std::int64_t{leading_number(next_arg())} * 60;
-    total += leading_number(next_arg());
+    total += std::int64_t{leading_number(args.next())} * 60;
+    total += leading_number(args.next());
 
     std::int64_t deadline = lesson_deadline();
     if (sign == 0) {
@@ -99,16 +99,16 @@ DirectiveResult set_value(SettingName name, std::string_view value) {
 
 }  // namespace
 
-DirectiveResult handle_set(WindowRecord*&, std::string_view keyword) {
-    next_arg(keyword);
-    if (std::optional<DirectiveResult> keys = set_function_keys()) return *keys;
+DirectiveResult handle_set(WindowRecord*&, ArgumentScanner& args) {
+    args.first();
+    if (std::optional<DirectiveResult> keys = set_function_keys(args)) return *keys;
 
-    next_arg(keyword);
-    std::string first = next_arg();
-    if (first == "TIME") return set_time_limit();
+    args.first();
+    std::string first = args.next();
+    if (first == "TIME") return set_time_limit(args);
     std::optional<SettingName> name = find_setting_name(first);
     if (!name) return DirectiveResult::not_handled;
-    return set_value(*name, next_arg());
+    return set_value(*name, args.next());
 }
 
 }  // namespace tarvo::player

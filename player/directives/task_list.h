@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "lesson/pools.h"
 #include "lesson/task_record.h"
 
 namespace tarvo::player {
 
-inline constexpr int task_list_pool = 5;
+inline constexpr Pool task_list_pool = Pool::task_lists;
 
 // Lesson loop.
 

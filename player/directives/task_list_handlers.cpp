@@ -12,9 +12,9 @@ namespace tarvo::player {
 
 namespace {
 
-std::vector<std::string> arguments_after(std::string_view keyword) {
-    next_arg(keyword);
-    return remaining_args();
+std::vector<std::string> arguments_after(ArgumentScanner& args) {
+    args.first();
+    return args.remaining();
 }
 
 DirectiveResult result_of(bool handled) {
@@ -23,33 +23,33 @@ DirectiveResult result_of(bool handled) {
 
 }  // namespace
 
-DirectiveResult handle_ins(WindowRecord*&, std::string_view keyword) {
-    insert_tasks(arguments_after(keyword));
+DirectiveResult handle_ins(WindowRecord*&, ArgumentScanner& args) {
+    insert_tasks(arguments_after(args));
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_add(WindowRecord*&, std::string_view keyword) {
-    append_tasks(arguments_after(keyword));
+DirectiveResult handle_add(WindowRecord*&, ArgumentScanner& args) {
+    append_tasks(arguments_after(args));
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_del(WindowRecord*&, std::string_view keyword) {
-    delete_tasks(arguments_after(keyword));
+DirectiveResult handle_del(WindowRecord*&, ArgumentScanner& args) {
+    delete_tasks(arguments_after(args));
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_rand(WindowRecord*&, std::string_view keyword) {
-    return result_of(random_tasks(arguments_after(keyword)));
+DirectiveResult handle_rand(WindowRecord*&, ArgumentScanner& args) {
+    return result_of(random_tasks(arguments_after(args)));
 }
 
-DirectiveResult handle_glue(WindowRecord*&, std::string_view keyword) {
-    next_arg(keyword);
-    std::string file_name = next_arg();
+DirectiveResult handle_glue(WindowRecord*&, ArgumentScanner& args) {
+    args.first();
+    std::string file_name = args.next();
     const DirectiveContext& context = directive_state().context;
     return result_of(glue_taskbase(context.lesson_drive, context.lesson_directory, file_name));
 }
 
-DirectiveResult handle_ung(WindowRecord*&, std::string_view) {
+DirectiveResult handle_ung(WindowRecord*&, ArgumentScanner&) {
     unglue_taskbases();
     return DirectiveResult::handled;
 }

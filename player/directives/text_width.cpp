@@ -18,7 +18,7 @@ bool counts_a_column(char c) {
 // The kind a window switch at `keyword` goes to (F10 is found through F1).
 int switch_target_kind(int found, std::string_view keyword) {
     if (found >= slot::directions && found < slot::d_window) {
-        int index = parse_window_name(next_arg(keyword));
+        int index = parse_window_name(ArgumentScanner(keyword).first());
         return index < 0 ? -1 : index + first_author_kind;
     }
     return found;
@@ -29,12 +29,19 @@ int directive_width(const WindowRecord* window, int found, std::string_view keyw
     switch (found) {
         case slot::name: return static_cast<int>(student_name().size());
         case slot::n: return number_field_width();
-        case slot::fill: return read_fill_field(keyword).width;
+        case slot::fill: {
+            ArgumentScanner args(keyword);
+            return read_fill_field(args).width;
+        }
         case slot::last: {
-            AnswerField field = read_last_field(keyword);
+            ArgumentScanner args(keyword);
+            AnswerField field = read_last_field(args);
             return field.present ? field.width : 0;
         }
-        case slot::cor: return read_cor_field(keyword, false).width;
+        case slot::cor: {
+            ArgumentScanner args(keyword);
+            return read_cor_field(args, false).width;
+        }
         default: break;
     }
     if (found >= slot::first_window_switch && found <= slot::last_window_switch && window &&

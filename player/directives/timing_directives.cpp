@@ -50,9 +50,9 @@ DelayTime read_delay_time(std::string_view token) {
 
 }  // namespace
 
-DirectiveResult handle_typ(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_typ(WindowRecord*& current, ArgumentScanner& args) {
     WindowArgument target =
-        read_window_argument(current, keyword, QuestionForm::first_letter, NamedWindow::create);
+        read_window_argument(current, args, QuestionForm::first_letter, NamedWindow::create);
     if (!target.usable || !target.window) return DirectiveResult::not_handled;
     WindowRecord* window = target.window;
     std::uint16_t bit = window_bit(window);
@@ -65,10 +65,10 @@ DirectiveResult handle_typ(WindowRecord*& current, std::string_view keyword) {
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_delay(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_delay(WindowRecord*& current, ArgumentScanner& args) {
     if (defer_in_hidden_window(current)) return DirectiveResult::defer;
-    next_arg(keyword);
-    std::string token = next_arg();
+    args.first();
+    std::string token = args.next();
     bool& enabled = directive_state().windows.delays_enabled;
     if (token == "OFF") {
         enabled = false;
@@ -83,10 +83,10 @@ DirectiveResult handle_delay(WindowRecord*& current, std::string_view keyword) {
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_beep(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_beep(WindowRecord*& current, ArgumentScanner& args) {
     if (defer_in_hidden_window(current)) return DirectiveResult::defer;
-    next_arg(keyword);
-    std::string token = next_arg();
+    args.first();
+    std::string token = args.next();
     int count = 1;
     if (!token.empty() && is_digit(token[0])) {
         int asked = leading_number(token);

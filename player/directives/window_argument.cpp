@@ -16,11 +16,11 @@ bool names_question(std::string_view token, QuestionForm form) {
 
 }  // namespace
 
-WindowArgument read_window_argument(WindowRecord* current, std::string_view keyword,
+WindowArgument read_window_argument(WindowRecord* current, ArgumentScanner& args,
                                     QuestionForm question, NamedWindow named) {
     WindowArgument argument;
-    next_arg(keyword);
-    std::string token = next_arg();
+    args.first();
+    std::string token = args.next();
 
     int index = parse_window_name(token);
     const bool names_the_question = index < 0 && names_question(token, question);
@@ -42,7 +42,7 @@ WindowArgument read_window_argument(WindowRecord* current, std::string_view keyw
     } else {
         argument.window = author_window(index);
     }
-    argument.next = next_arg();
+    argument.next = args.next();
     return argument;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "player/directives/arguments.h"
+
 namespace tarvo::player {
 
 struct WindowRecord;
@@ -28,8 +30,8 @@ struct WindowArgument {
     std::string next;
 };
 
-// Reads the first argument after `keyword`.
-WindowArgument read_window_argument(WindowRecord* current, std::string_view keyword,
+// Reads the first argument after the keyword.
+WindowArgument read_window_argument(WindowRecord* current, ArgumentScanner& args,
                                     QuestionForm question, NamedWindow named);
 
 }  // namespace tarvo::player

@@ -54,23 +54,23 @@ int moved(int value, const CoordinateToken& token, Minus rule) {
 
 }  // namespace
 
-DirectiveResult handle_bla(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_bla(WindowRecord*& current, ArgumentScanner& args) {
     WindowArgument target =
-        read_window_argument(current, keyword, QuestionForm::first_letter, NamedWindow::create);
+        read_window_argument(current, args, QuestionForm::first_letter, NamedWindow::create);
     if (!target.usable || !target.window) return DirectiveResult::not_handled;
     clear_window(target.window);
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_cle(WindowRecord*& current, std::string_view keyword) {
-    WindowArgument target = read_window_argument(current, keyword, QuestionForm::first_letter,
-                                                 NamedWindow::existing_only);
+DirectiveResult handle_cle(WindowRecord*& current, ArgumentScanner& args) {
+    WindowArgument target =
+        read_window_argument(current, args, QuestionForm::first_letter, NamedWindow::existing_only);
     if (!target.usable) return DirectiveResult::not_handled;
     if (!target.window) return DirectiveResult::handled;
 
     std::string option = target.next;
     bool line = option.starts_with("LINE");
-    if (line) option = next_arg();
+    if (line) option = args.next();
     bool left = option.starts_with("LEFT");
 
     EraseMode mode = EraseMode::to_end_of_window;
@@ -80,9 +80,9 @@ DirectiveResult handle_cle(WindowRecord*& current, std::string_view keyword) {
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
-    next_arg(keyword);
-    std::string token = next_arg();
+DirectiveResult handle_size(WindowRecord*& current, ArgumentScanner& args) {
+    args.first();
+    std::string token = args.next();
     if (token.empty()) return DirectiveResult::not_handled;
 
     WindowRecord* window = current;
@@ -96,7 +96,7 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
             hide_window(window);
             hidden_here = true;
         }
-        token = next_arg();
+        token = args.next();
     } else if (!window || is_question_window(window)) {
         return DirectiveResult::not_handled;
     }
@@ -128,13 +128,13 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
         } else {
             top = std::clamp(moved(top, top_token, Minus::amount_below_start), 0, lowest_top_row);
 
-            CoordinateToken left_token = read_coordinate(next_arg());
+            CoordinateToken left_token = read_coordinate(args.next());
             if (left_token.form == Form::word) return finish(DirectiveResult::not_handled);
             left = std::clamp(moved(left, left_token, Minus::amount_below_start), 0,
                               rightmost_left_column);
         }
 
-        std::string bottom_text = next_arg();
+        std::string bottom_text = args.next();
         CoordinateToken bottom_token = read_coordinate(bottom_text);
         if (bottom_token.form == Form::word) {
             MarkPosition mark = find_mark(window, bottom_text);
@@ -142,7 +142,7 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
             right = mark.col;
         } else if (bottom_token.form != Form::empty) {
             bottom = moved(bottom, bottom_token, Minus::corner);
-            CoordinateToken right_token = read_coordinate(next_arg());
+            CoordinateToken right_token = read_coordinate(args.next());
             if (right_token.form == Form::word) return finish(DirectiveResult::not_handled);
             right = moved(right, right_token, Minus::corner);
         }
@@ -158,10 +158,10 @@ DirectiveResult handle_size(WindowRecord*& current, std::string_view keyword) {
     return finish(DirectiveResult::handled);
 }
 
-DirectiveResult handle_pop(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_pop(WindowRecord*& current, ArgumentScanner& args) {
     if (directive_state().output.import_active) return DirectiveResult::not_handled;
-    next_arg(keyword);
-    int index = parse_window_name(next_arg());
+    args.first();
+    int index = parse_window_name(args.next());
     WindowRecord* window = nullptr;
     if (index >= 0) {
         window = author_window(index);
@@ -175,9 +175,9 @@ DirectiveResult handle_pop(WindowRecord*& current, std::string_view keyword) {
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_top(WindowRecord*& current, std::string_view keyword) {
-    WindowArgument target = read_window_argument(current, keyword, QuestionForm::whole_word,
-                                                 NamedWindow::existing_only);
+DirectiveResult handle_top(WindowRecord*& current, ArgumentScanner& args) {
+    WindowArgument target =
+        read_window_argument(current, args, QuestionForm::whole_word, NamedWindow::existing_only);
     if (!target.usable) return DirectiveResult::not_handled;
     WindowRecord* window = target.window;
     if (!window) return DirectiveResult::handled;  // a named window that does not exist
@@ -191,9 +191,9 @@ DirectiveResult handle_top(WindowRecord*& current, std::string_view keyword) {
     return DirectiveResult::handled;
 }
 
-DirectiveResult handle_cur(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_cur(WindowRecord*& current, ArgumentScanner& args) {
     WindowArgument target =
-        read_window_argument(current, keyword, QuestionForm::whole_word, NamedWindow::create);
+        read_window_argument(current, args, QuestionForm::whole_word, NamedWindow::create);
     if (!target.usable || !target.window) return DirectiveResult::not_handled;
     WindowRecord* window = target.window;
 
@@ -206,7 +206,7 @@ DirectiveResult handle_cur(WindowRecord*& current, std::string_view keyword) {
         col = mark.col;
     } else {
         row = moved(row, row_token, Minus::amount_up_to_start);
-        CoordinateToken col_token = read_coordinate(next_arg());
+        CoordinateToken col_token = read_coordinate(args.next());
         if (col_token.form == Form::word) return DirectiveResult::not_handled;
         col = moved(col, col_token, Minus::amount_up_to_start);
     }

@@ -43,20 +43,20 @@ DirectiveResult switch_to(WindowRecord*& current, WindowRecord* target) {
 
 }  // namespace
 
-DirectiveResult handle_window_name(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_window_name(WindowRecord*& current, ArgumentScanner& args) {
     if (importing()) return DirectiveResult::not_handled;
     // F11 and F12 would read as the D and T windows; they are no switches.
-    int index = parse_window_name(next_arg(keyword));
+    int index = parse_window_name(args.first());
     if (index < 0 || index > highest_help_index) return DirectiveResult::not_handled;
     pop_up_d_window(current);
     place_t_window(current);
     return switch_to(current, author_window_or_create(index));
 }
 
-DirectiveResult handle_d(WindowRecord*& current, std::string_view keyword) {
+DirectiveResult handle_d(WindowRecord*& current, ArgumentScanner& args) {
     if (importing()) return DirectiveResult::not_handled;
-    next_arg(keyword);
-    std::string row = next_arg();
+    args.first();
+    std::string row = args.next();
     if (is_t_window(current) && current->has_content) layout_t_window();
 
     WindowRecord* target = author_window_or_create(d_window_index);
@@ -72,13 +72,13 @@ DirectiveResult handle_d(WindowRecord*& current, std::string_view keyword) {
     return DirectiveResult::switched;
 }
 
-DirectiveResult handle_t(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_t(WindowRecord*& current, ArgumentScanner&) {
     if (importing()) return DirectiveResult::not_handled;
     pop_up_d_window(current);
     return switch_to(current, author_window_or_create(t_window_index));
 }
 
-DirectiveResult handle_q(WindowRecord*& current, std::string_view) {
+DirectiveResult handle_q(WindowRecord*& current, ArgumentScanner&) {
     if (importing()) return DirectiveResult::not_handled;
     pop_up_d_window(current);
     place_t_window(current);

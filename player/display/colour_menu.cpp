@@ -158,8 +158,15 @@ void colour_menu() {
     const std::string title = ui_text(UiText::colour_menu_title);
     WindowRecord* menu = find_window(kinds::colour_menu);
     if (!menu) {
-        menu = create_window(kinds::colour_menu, frame_with_title, title.c_str(), menu_top,
-                             menu_left, menu_height, menu_width, cursor_underline, false);
+        menu = create_window({.kind = kinds::colour_menu,
+                              .frame = Frame::with_title,
+                              .title = title.c_str(),
+                              .top = menu_top,
+                              .left = menu_left,
+                              .height = menu_height,
+                              .width = menu_width,
+                              .cursor = CursorStyle::underline,
+                              .follow_cursor = false});
     }
     if (!menu) return;
     clear_window(menu);

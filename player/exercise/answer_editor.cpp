@@ -37,8 +37,8 @@ EditorModes& modes() {
     return state;
 }
 
-constexpr int cursor_style_insert = cursor_block;
-constexpr int cursor_style_overwrite = cursor_underline;
+constexpr CursorStyle cursor_style_insert = CursorStyle::block;
+constexpr CursorStyle cursor_style_overwrite = CursorStyle::underline;
 
 // Scan codes of the keys the editor acts on.
 namespace keys = machine::keys;

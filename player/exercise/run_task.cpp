@@ -31,18 +31,6 @@ namespace {
 
 constexpr int no_left_limit = -1;
 
-struct SpecialAnswerText {
-    SpecialAnswer kind;
-    std::string_view text;
-};
-// clang-format off
-constexpr SpecialAnswerText special_answer_texts[] = {
-    {SpecialAnswer::enter, "<ENTER>"},         {SpecialAnswer::pass, "<PASS>"},
-    {SpecialAnswer::plus_key, "<+KEY>"},       {SpecialAnswer::pass_back, "<PASSBACK>"},
-    {SpecialAnswer::minus_key, "<-KEY>"},      {SpecialAnswer::give_up, "<GIVEUP>"},
-};
-// clang-format on
-
 bool has(TaskOptions options, TaskOptions bit) {
     return (options & bit) != 0;
 }
@@ -307,17 +295,6 @@ TaskOutcome TaskRun::run() {
 TaskOutcome run_task(TaskRecord& task) {
     TaskRun run(task);
     return run.run();
-}
-
-SpecialAnswer special_answer(std::string_view pattern) {
-    std::string bare;
-    for (char c : pattern) {
-        if (!is_blank_character(static_cast<unsigned char>(c))) bare += c;
-    }
-    for (const SpecialAnswerText& special : special_answer_texts) {
-        if (bare == special.text) return special.kind;
-    }
-    return SpecialAnswer::none;
 }
 
 int answer_field_limit(const TaskRecord& task, int cursor_col, AnswerWidthSetting ans) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "lesson/special_answer.h"
 #include "lesson/task_record.h"
 
 namespace tarvo::player {
@@ -33,11 +34,6 @@ struct TaskOutcome {
 };
 
 TaskOutcome run_task(TaskRecord& task);
-
-// The special answers an author writes in place of a pattern.
-enum class SpecialAnswer { none, enter, pass, plus_key, pass_back, minus_key, give_up };
-// The special answer a pattern is once its blanks are removed (exact case).
-SpecialAnswer special_answer(std::string_view pattern);
 
 // The answer field's limit column: with LEN from the longest right answer
 // (or the ANS setting), else 77 left to right and -1 right to left.

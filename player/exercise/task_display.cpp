@@ -92,8 +92,15 @@ bool show_texts(const TaskRecord& task) {
     if ((task.options & TaskOption::BLA) && task.questions) clear_window(question_window());
     WindowRecord* t = find_window(kinds::t_window);
     if (!t) {
-        t = create_window(kinds::t_window, frame_with_title, session_state().current_lesson.c_str(),
-                          0, 0, 18, 80, cursor_not_placed, false);
+        t = create_window({.kind = kinds::t_window,
+                           .frame = Frame::with_title,
+                           .title = session_state().current_lesson.c_str(),
+                           .top = 0,
+                           .left = 0,
+                           .height = 18,
+                           .width = 80,
+                           .cursor = CursorStyle::not_placed,
+                           .follow_cursor = false});
     }
     if (!t) return false;
 

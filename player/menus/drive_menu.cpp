@@ -104,8 +104,14 @@ bool drive_readable(char letter) {
 void select_drive() {
     std::vector<char> drives = find_drives();
     std::string title = ui_text(UiText::drive_title);
-    WindowRecord* window = create_window(drive_window_kind, frame_with_title, title.c_str(), 5, 20,
-                                         7, 42, cursor_block, true);
+    WindowRecord* window = create_window({.kind = drive_window_kind,
+                                          .frame = Frame::with_title,
+                                          .title = title.c_str(),
+                                          .top = 5,
+                                          .left = 20,
+                                          .height = 7,
+                                          .width = 42,
+                                          .cursor = CursorStyle::block});
     if (!window) {
         panic(out_of_memory_message(ui_text(UiText::drive_window_missing)));
         return;

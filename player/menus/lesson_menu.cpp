@@ -136,18 +136,17 @@ void draw_menu_header() {
 void draw_menu_help() {
     WindowRecord* help = find_window(kinds::menu_help_lines);
     if (!help) return;
-    machine::VideoSettings& video = machine::video_settings();
+    const machine::VideoSettings& video = machine::video_settings();
     std::uint8_t normal = video.attribute(Attribute::normal_text);
-    std::uint8_t passive = video.attribute(Attribute::passive_border);
-    video.set_attribute(Attribute::normal_text, passive);
-    set_attribute(help, passive);
+    // Written in the passive border's colour, to which the toggles return too.
+    help->plain_text = Attribute::passive_border;
+    set_attribute(help, video.attribute(Attribute::passive_border));
     set_cursor(help, 0, 0);
     // The strings of the file leave out the separators the built-in lines carry.
     put_text(help, ui_text(UiText::menu_help_arrows));
     put_text(help, ui_text(UiText::menu_help_exit, {"    \xB3  ", "\n"}));
     put_text(help, ui_text(UiText::menu_help_directories));
     put_text(help, ui_text(UiText::menu_help_select, {"  \xB3 ", ""}));
-    video.set_attribute(Attribute::normal_text, normal);
     set_attribute(help, normal);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "player/menus/lesson_list.h"
+#include "player/screen/windows.h"
 
 namespace tarvo::player {
 
@@ -13,6 +14,15 @@ inline constexpr int grid_top_row = 9;
 inline constexpr int grid_columns = 5;
 inline constexpr int grid_column_width = 15;
 inline constexpr int max_drawn_entries = 72;
+
+// The two help lines below the menu window, which draw_menu_help fills.
+inline constexpr WindowDescription menu_help_lines_window = {.kind = kinds::menu_help_lines,
+                                                             .frame = Frame::none,
+                                                             .top = 23,
+                                                             .left = 0,
+                                                             .height = 2,
+                                                             .width = 80,
+                                                             .cursor = CursorStyle::not_placed};
 
 void draw_menu_header();
 void draw_menu_help();

@@ -6,6 +6,7 @@
 #include "player/base/ui_text.h"
 #include "player/recorder/completed_lessons.h"
 #include "player/recorder/record_files.h"
+#include "player/recorder/recorder_state.h"
 
 namespace tarvo::player {
 
@@ -34,7 +35,7 @@ void read_log_lines(machine::DosFile& log) {
 }  // namespace
 
 bool read_completed_log() {
-    auto path = student_log_path();
+    auto path = student_log_path(recorder_state().student_id);
     if (!path) return false;
     // A missing log is made; anything but a regular file (a directory, a
     // FIFO) is refused without blocking.

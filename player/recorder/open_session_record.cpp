@@ -28,13 +28,13 @@ constexpr int begin_attempts = 4;
 
 // The id and login lines. A file that could not get them is removed: a
 // transaction file without its first lines cannot be merged.
-bool begin_transaction_file(const std::string& more_lines) {
+bool begin_transaction_file(std::string_view student_id, const std::string& more_lines) {
     RecorderState& state = recorder_state();
-    std::string lines = session_state().student_id + "\n" +
+    std::string lines = std::string(student_id) + "\n" +
                         records::format_time_line(state.login_time) + "\n" + more_lines;
     for (int attempt = 0; attempt < begin_attempts; ++attempt) {
-        auto created =
-            unique_record_name(records::transaction_directory, records::transaction_extension);
+        auto created = unique_record_name(records::transaction_directory,
+                                          records::transaction_extension, student_id);
         if (!created) return false;
         std::string path = records::path_in(records::transaction_directory, created->name);
         switch (records::write_new_record(created->file, path, lines)) {
@@ -56,16 +56,17 @@ bool append_to_transaction_file(const std::string& lines) {
         case records::AppendResult::failed: return false;
         case records::AppendResult::missing: break;
     }
-    return begin_transaction_file(lines);
+    return begin_transaction_file(state.student_id, lines);
 }
 
-bool open_session_record() {
+bool open_session_record(std::string_view student_id) {
     if (!machine::server_check(std::string(records::transaction_directory))) {
         panic(ui_text(UiText::rc1_records_not_found));
         return false;
     }
+    recorder_state().student_id = std::string(student_id);
     recorder_state().login_time = machine::calendar_time();
-    if (!begin_transaction_file("")) {
+    if (!begin_transaction_file(student_id, "")) {
         panic(ui_text(UiText::rc3_record_file));
         return false;
     }
@@ -74,6 +75,10 @@ bool open_session_record() {
         panic(ui_text(UiText::rc4_answers_at_start));
     }
     return true;
+}
+
+bool open_session_record() {
+    return open_session_record(session_state().student_id);
 }
 
 }  // namespace tarvo::player

@@ -4,17 +4,19 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarvo::player {
 
 std::string transaction_file_path();
 std::string capture_file_path();
 // `\tarvo\transact\logfiles\<id>.LOG`; none when the id cannot name one file.
-std::optional<std::string> student_log_path();
+std::optional<std::string> student_log_path(std::string_view student_id);
 
-// Begins a transaction file of the session under a new unique name: the id
-// and login lines, then `more_lines`, in one write. False when it cannot.
-bool begin_transaction_file(const std::string& more_lines);
+// Begins a transaction file of the session of `student_id` under a new
+// unique name: the id and login lines, then `more_lines`, in one write.
+// False when it cannot.
+bool begin_transaction_file(std::string_view student_id, const std::string& more_lines);
 // Appends lines to the session's transaction file; when recupdate has
 // claimed it (or it is gone), the session goes on in a new file of its own,
 // which recupdate merges like any other. False when nothing was written.

@@ -51,7 +51,7 @@ bool write_captured_answers(std::int64_t time, const std::string& lesson_path) {
 }
 
 bool append_log_line(const std::string& lesson_path) {
-    auto log = student_log_path();
+    auto log = student_log_path(recorder_state().student_id);
     if (!log) return false;
     // The log is created when missing, as at the session start.
     if (!machine::file_exists(*log)) {

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <string>
 
+#include "lesson/pools.h"
+
 namespace tarvo::player {
 
 // Captured responses and the completed-lessons list live in these pools.
-inline constexpr int capture_pool = 6;
-inline constexpr int completed_lessons_pool = 3;
+inline constexpr Pool capture_pool = Pool::captures;
+inline constexpr Pool completed_lessons_pool = Pool::completed_lessons;
 
 // The completed-lessons list holds this many lesson paths; further ones are
 // not kept (the lesson then simply shows as not completed).
@@ -33,6 +35,8 @@ struct RecorderState {
     // How many names the unique name probe tries: every counter value of a
     // prefix (tests make it smaller to reach the end of the probe quickly).
     std::uint32_t record_name_attempts = record_name_count;
+    // The student whose files these are, given when the session record opens.
+    std::string student_id;
     // 8.3 names in the transaction directory; empty until created.
     std::string transaction_file;
     std::string capture_file;
@@ -52,6 +56,8 @@ struct RecorderState {
     int completed_count = 0;
 };
 
+// One per run: the session's files outlive every lesson and are closed by a
+// signal handler too, which can reach nothing else.
 RecorderState& recorder_state();
 
 // Back to the state of program start: no files, no captures (pool 6

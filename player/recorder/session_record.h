@@ -24,10 +24,13 @@ struct RollBookEntry {
 // (RC11, RC12 shown).
 std::optional<RollBookEntry> find_in_roll_book(std::string_view id);
 
-// Creates the session's transaction file for session_state().student_id,
-// reads the completed-lessons log and, while session_state().log_answers is
-// set, creates the capture file. True when the transaction file was created
-// (the caller keeps it as recording_on).
+// Creates the session's transaction file for the student `student_id`
+// (whose files the recorder then keeps), reads the completed-lessons log
+// and, while session_state().log_answers is set, creates the capture file.
+// True when the transaction file was created (the caller keeps it as
+// recording_on).
+bool open_session_record(std::string_view student_id);
+// The same for the student the session state shows (tests, fuzz targets).
 bool open_session_record();
 
 // One judged response of the current lesson, kept until record_lesson.

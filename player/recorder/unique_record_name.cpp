@@ -48,9 +48,9 @@ std::optional<CreatedRecordFile> create_record_file(std::string_view directory,
 }
 
 std::optional<CreatedRecordFile> unique_record_name(std::string_view directory,
-                                                    std::string_view extension) {
-    std::string_view id = session_state().student_id;
-    std::string_view prefix = id.substr(0, std::min(id.size(), prefix_length));
+                                                    std::string_view extension,
+                                                    std::string_view student_id) {
+    std::string_view prefix = student_id.substr(0, std::min(student_id.size(), prefix_length));
     auto now = static_cast<std::uint32_t>(machine::calendar_time());
     return create_record_file(directory, prefix, now, extension,
                               recorder_state().record_name_attempts);

@@ -33,9 +33,10 @@ std::optional<CreatedRecordFile> create_record_file(std::string_view directory,
                                                     std::string_view extension,
                                                     std::uint32_t attempts = record_name_count);
 
-// The probe for the session's student at the current time, over every
+// The probe for the student `student_id` at the current time, over every
 // counter value (RecorderState::record_name_attempts).
 std::optional<CreatedRecordFile> unique_record_name(std::string_view directory,
-                                                    std::string_view extension);
+                                                    std::string_view extension,
+                                                    std::string_view student_id);
 
 }  // namespace tarvo::player

@@ -37,7 +37,7 @@ struct EscapeNumbers {
 };
 
 // The attribute `m` selects for one number.
-std::uint8_t attribute_for(int number) {
+std::uint8_t attribute_for(int number, const WindowRecord& window) {
     struct Choice {
         int number;
         machine::Attribute attribute;
@@ -51,7 +51,7 @@ std::uint8_t attribute_for(int number) {
     for (const Choice& choice : choices) {
         if (choice.number == number) return colour(choice.attribute);
     }
-    return colour(machine::Attribute::normal_text);
+    return colour(window.plain_text);
 }
 
 void clear_screen_of_window(WindowRecord& window) {
@@ -92,7 +92,7 @@ int perform(WindowRecord& window, char letter, const EscapeNumbers& numbers) {
         case 's':
         case 'u': return 1;
         case 'm':
-            if (numbers.count > 0) window.attribute = attribute_for(numbers.last);
+            if (numbers.count > 0) window.attribute = attribute_for(numbers.last, window);
             return 1;
         default: return 0;
     }

@@ -133,7 +133,7 @@ void make_passive(WindowRecord* window) {
 }
 
 void set_title(WindowRecord* window, std::string_view title) {
-    if (!window || window->frame_type != frame_with_title || !window->title) return;
+    if (!window || window->frame_type != Frame::with_title || !window->title) return;
     window->title->assign(title);
     // The whole top edge is repainted first, so a shorter title leaves no
     // letters of the longer one behind.

@@ -85,8 +85,13 @@ void show_in_panic_window(std::string_view message) {
 void prepare_panic_screen() {
     WindowRecord* window = panic_window();
     if (!window) {
-        window = create_window(kinds::panic_window, frame_plain, nullptr, 4, 8, 15, 63,
-                               cursor_not_placed, true);
+        window = create_window({.kind = kinds::panic_window,
+                                .frame = Frame::plain,
+                                .top = 4,
+                                .left = 8,
+                                .height = 15,
+                                .width = 63,
+                                .cursor = CursorStyle::not_placed});
     }
     if (window) {
         clear_window(window);

@@ -29,8 +29,14 @@ std::string scroll_help_text(UiText name) {
 
 WindowRecord* scroll_help_line() {
     if (WindowRecord* line = find_window(kinds::scroll_help_line)) return line;
-    WindowRecord* line = create_window(kinds::scroll_help_line, frame_none, nullptr, bottom_row, 0,
-                                       1, machine::screen_columns, 0, false);
+    WindowRecord* line = create_window({.kind = kinds::scroll_help_line,
+                                        .frame = Frame::none,
+                                        .top = bottom_row,
+                                        .left = 0,
+                                        .height = 1,
+                                        .width = machine::screen_columns,
+                                        .cursor = CursorStyle::not_placed,
+                                        .follow_cursor = false});
     if (!line) return nullptr;
     std::uint8_t passive = colour(machine::Attribute::passive_border);
     std::uint8_t active = colour(machine::Attribute::active_border);

@@ -92,7 +92,7 @@ bool place_cursor(const WindowRecord* window) {
     placement.inner_left = window->inner_left;
     placement.inner_height = window->inner_height;
     placement.inner_width = window->inner_width;
-    placement.cursor_style = window->cursor_style;
+    placement.cursor_style = static_cast<int>(window->cursor_style);
     return machine::place_cursor(placement);
 }
 

@@ -10,27 +10,32 @@
 #include <optional>
 #include <string>
 
+#include "common/machine/services.h"
 #include "common/machine/video_memory.h"
 
 namespace tarvo::player {
 
 using machine::Cell;
 
-// Frame types.
-inline constexpr int frame_with_title = 1;  // frame, centred title and scroll bar
-inline constexpr int frame_plain = 2;       // frame only
-inline constexpr int frame_none = 3;        // 3 and 4: no frame, alike
-inline constexpr int frame_none_too = 4;
+// Frame types; any other value is refused by create_window.
+enum class Frame : int {
+    with_title = 1,  // frame, centred title and scroll bar
+    plain = 2,       // frame only
+    none = 3,        // 3 and 4: no frame, alike
+    none_too = 4,
+};
 
 // Border states.
 inline constexpr int border_none = 0;
 inline constexpr int border_passive = 1;
 inline constexpr int border_active = 2;
 
-// Cursor styles.
-inline constexpr int cursor_not_placed = 0;
-inline constexpr int cursor_underline = 1;
-inline constexpr int cursor_block = 2;
+// Cursor styles; the numbers are the machine's cursor shapes.
+enum class CursorStyle : int {
+    not_placed = 0,
+    underline = 1,
+    block = 2,
+};
 
 inline constexpr int lines_per_page = 25;
 // The general edition stores at most this many cells of a line; a line's
@@ -68,7 +73,7 @@ struct LinePage {
 };
 
 struct WindowRecord {
-    int frame_type = 0;
+    Frame frame_type{};
     bool follow_cursor = false;
     // Outer size and position, frame included.
     int height = 0;
@@ -81,7 +86,7 @@ struct WindowRecord {
     int inner_top = 0;
     int inner_left = 0;
     std::optional<std::string> title;  // frame type 1 only
-    int cursor_style = cursor_not_placed;
+    CursorStyle cursor_style = CursorStyle::not_placed;
     // The text cursor: line of the window's text and column, from 0.
     int cursor_row = 0;
     int cursor_col = 0;
@@ -93,6 +98,8 @@ struct WindowRecord {
     // Set by the directive writer when something visible is written.
     bool has_content = false;
     std::uint8_t attribute = 0;
+    // The colour the attribute toggles and an escape reset go back to.
+    machine::Attribute plain_text = machine::Attribute::normal_text;
     std::unique_ptr<LinePage> lines;
     // The window's kind number, which is also the pool of its line cells.
     int kind = 0;
@@ -123,8 +130,12 @@ inline constexpr int first_author_window = 23;
 inline constexpr int last_author_window = 36;
 }  // namespace kinds
 
+// The author windows: the directions, help, D, T and question windows.
+inline constexpr bool is_author_kind(int kind) {
+    return kind >= kinds::first_author_window && kind <= kinds::last_author_window;
+}
 inline bool is_author_window(const WindowRecord& window) {
-    return window.kind >= kinds::first_author_window && window.kind <= kinds::last_author_window;
+    return is_author_kind(window.kind);
 }
 
 }  // namespace tarvo::player

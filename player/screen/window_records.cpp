@@ -38,12 +38,12 @@ int take_serial() {
     return 0;
 }
 
-bool valid_frame_type(int frame_type) {
-    return frame_type >= 1 && frame_type <= 4;
+bool valid_frame_type(Frame frame_type) {
+    return frame_type >= Frame::with_title && frame_type <= Frame::none_too;
 }
 
-bool framed(int frame_type) {
-    return frame_type == frame_with_title || frame_type == frame_plain;
+bool framed(Frame frame_type) {
+    return frame_type == Frame::with_title || frame_type == Frame::plain;
 }
 
 void set_geometry(WindowRecord& window, int top, int left, int height, int width) {
@@ -81,8 +81,9 @@ void fail_window_heap_allocations_after(int successes) {
     heap_successes_left() = successes;
 }
 
-WindowRecord* create_window(int kind, int frame_type, const char* title, int top, int left,
-                            int height, int width, int cursor_style, bool follow_cursor) {
+WindowRecord* create_window(const WindowDescription& description) {
+    const auto& [kind, frame_type, title, top, left, height, width, cursor_style, follow_cursor] =
+        description;
     if (!valid_frame_type(frame_type) || find_window(kind)) return nullptr;
     std::unique_ptr<WindowRecord> window(
         heap_allocation_allowed() ? new (std::nothrow) WindowRecord{} : nullptr);
@@ -95,7 +96,7 @@ WindowRecord* create_window(int kind, int frame_type, const char* title, int top
     window->follow_cursor = follow_cursor;
     set_geometry(*window, top, left, height, width);
     if (framed(frame_type)) window->border_state = border_active;
-    if (frame_type == frame_with_title) {
+    if (frame_type == Frame::with_title) {
         window->scroll_bar = true;
         if (title) {
             if (!heap_allocation_allowed()) {

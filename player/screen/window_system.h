@@ -25,6 +25,8 @@ struct WindowSystem {
     int serial_counter = 1;
 };
 
+// One screen, one window system: windows are reached by kind from every
+// layer, as the screen they share.
 WindowSystem& window_system();
 
 // Colours of the window system, as the video set-up and the colour settings left them.

@@ -28,8 +28,20 @@ void close_windows();
 // memory is left (WN1, WN2, WN3 on the panic screen), when another existing
 // window already has this kind (the kind is its line pool, which two windows
 // cannot share), or when 255 windows exist (no distinct serial is left).
-WindowRecord* create_window(int kind, int frame_type, const char* title, int top, int left,
-                            int height, int width, int cursor_style, bool follow_cursor);
+struct WindowDescription {
+    int kind = 0;
+    Frame frame = Frame::none;
+    const char* title = nullptr;  // shown by Frame::with_title only
+    // Outer place and size, frame included.
+    int top = 0;
+    int left = 0;
+    int height = 0;
+    int width = 0;
+    CursorStyle cursor = CursorStyle::not_placed;
+    // Whether writing scrolls the window to keep its text cursor in view.
+    bool follow_cursor = true;
+};
+WindowRecord* create_window(const WindowDescription& description);
 // Hides the window, frees its line store, releases its pool and the record.
 void destroy_window(WindowRecord* window);
 // The existing window of this kind, or none.

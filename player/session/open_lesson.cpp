@@ -4,8 +4,6 @@
 
 #include "common/machine/services.h"
 #include "lesson/edition.h"
-#include "lesson/lesson_script.h"
-#include "lesson/task_chain.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/directive_context.h"
@@ -42,17 +40,20 @@ std::string directions_title() {
 }
 
 // Creates the window of `kind` unless it exists; false when it cannot.
-bool ensure_window(int kind, int frame, const char* title, int top, int left, int height, int width,
-                   int cursor_style, bool follow_cursor) {
-    if (find_window(kind)) return true;
-    return create_window(kind, frame, title, top, left, height, width, cursor_style,
-                         follow_cursor) != nullptr;
+bool ensure_window(const WindowDescription& description) {
+    if (find_window(description.kind)) return true;
+    return create_window(description) != nullptr;
 }
 
 bool make_key_help_line() {
     if (find_window(kinds::key_help_line)) return true;
-    WindowRecord* line = create_window(kinds::key_help_line, frame_none, nullptr, bottom_row, 0, 1,
-                                       machine::screen_columns, cursor_not_placed, true);
+    WindowRecord* line = create_window({.kind = kinds::key_help_line,
+                                        .frame = Frame::none,
+                                        .top = bottom_row,
+                                        .left = 0,
+                                        .height = 1,
+                                        .width = machine::screen_columns,
+                                        .cursor = CursorStyle::not_placed});
     if (!line) return false;
     set_attribute(line, machine::video_settings().attribute(Attribute::normal_text));
     bool written = put_text(line, key_help_first_half()) && put_text(line, key_help_second_half());
@@ -64,8 +65,13 @@ bool make_key_help_line() {
 // is the bold one, so an escape back to normal inside the text stays bold.
 bool make_prompt_line() {
     if (find_window(kinds::lesson_prompt_line)) return true;
-    WindowRecord* line = create_window(kinds::lesson_prompt_line, frame_none, nullptr, bottom_row,
-                                       0, 1, machine::screen_columns, cursor_not_placed, true);
+    WindowRecord* line = create_window({.kind = kinds::lesson_prompt_line,
+                                        .frame = Frame::none,
+                                        .top = bottom_row,
+                                        .left = 0,
+                                        .height = 1,
+                                        .width = machine::screen_columns,
+                                        .cursor = CursorStyle::not_placed});
     if (!line) return false;
     machine::VideoSettings& video = machine::video_settings();
     std::uint8_t normal = video.attribute(Attribute::normal_text);
@@ -88,9 +94,14 @@ bool make_question_window(const std::string& title) {
         show_window(question);
         return true;
     }
-    WindowRecord* question =
-        create_window(kinds::question_window, frame_with_title, title.c_str(), 0, 0,
-                      question_window_rows, machine::screen_columns, cursor_underline, true);
+    WindowRecord* question = create_window({.kind = kinds::question_window,
+                                            .frame = Frame::with_title,
+                                            .title = title.c_str(),
+                                            .top = 0,
+                                            .left = 0,
+                                            .height = question_window_rows,
+                                            .width = machine::screen_columns,
+                                            .cursor = CursorStyle::underline});
     if (!question) return false;
     show_window(question);
     return true;
@@ -98,16 +109,18 @@ bool make_question_window(const std::string& title) {
 
 }  // namespace
 
-bool open_lesson(std::string_view name) {
+OpenedLesson open_lesson(std::string_view name) {
     SessionState& session = session_state();
     start_lesson_directives();
     std::string script =
         session.single_lesson_mode
             ? session.script_path
             : session.current_drive + session.current_directory + "\\" + std::string(name) + ".LSN";
-    if (!load_script(script)) return false;
-    if (build_task_list(first_task()) != 1) return false;
-    if (script_log_answers()) session.log_answers = true;
+    OpenedLesson opened{Lesson::load(script, {current_edition(), {}})};
+    const Lesson& lesson = opened.lesson;
+    if (!lesson.complete()) return opened;
+    if (build_task_list(lesson.first_task()) != 1) return opened;
+    if (lesson.log_answers()) session.log_answers = true;
 
     clear_time_limit();
     task_message(TaskMessage::load_phrases);
@@ -118,17 +131,31 @@ bool open_lesson(std::string_view name) {
     hide_window(find_window(kinds::menu_window));
     hide_window(find_window(kinds::menu_help_lines));
 
-    bool ready = ensure_window(kinds::score_summary_box, frame_plain, nullptr, 0, 15, 18, 50,
-                               cursor_not_placed, true) &&
+    bool ready = ensure_window({.kind = kinds::score_summary_box,
+                                .frame = Frame::plain,
+                                .top = 0,
+                                .left = 15,
+                                .height = 18,
+                                .width = 50}) &&
                  make_key_help_line() && make_prompt_line() &&
                  make_question_window(session.current_lesson) &&
-                 ensure_window(kinds::message_line, frame_none_too, nullptr, message_row, 0, 1,
-                               machine::screen_columns, cursor_not_placed, true) &&
-                 ensure_window(kinds::directions_window, frame_with_title,
-                               directions_title().c_str(), 1, 1, 22, 78, cursor_not_placed, true);
-    if (!ready) return false;
+                 ensure_window({.kind = kinds::message_line,
+                                .frame = Frame::none_too,
+                                .top = message_row,
+                                .left = 0,
+                                .height = 1,
+                                .width = machine::screen_columns}) &&
+                 ensure_window({.kind = kinds::directions_window,
+                                .frame = Frame::with_title,
+                                .title = directions_title().c_str(),
+                                .top = 1,
+                                .left = 1,
+                                .height = 22,
+                                .width = 78});
+    if (!ready) return opened;
     reset_score_counters();
-    return true;
+    opened.ready = true;
+    return opened;
 }
 
 }  // namespace tarvo::player

@@ -6,8 +6,10 @@
 
 #include "common/host/host_machine.h"
 #include "common/host/program_start.h"
+#include "common/host/tool_start.h"
 #include "common/machine/font_loader.h"
 #include "common/machine/lesson_argument.h"
+#include "common/records/record_paths.h"
 #include "lesson/edition.h"
 #include "player/menus/string_file.h"
 #include "player/session/player_description.h"
@@ -77,6 +79,9 @@ int player_main(Edition edition, int argc, char** argv) {
         return 2;
     }
     if (options.check_keys) return machine::run_check_keys(options, character_set_of(edition));
+    if (command_line.arguments.empty() &&
+        !machine::in_laboratory(program, {std::string(records::transaction_directory)}))
+        return 1;
 
     if (edition == Edition::general && !load_screen_texts(argc > 0 ? argv[0] : nullptr)) return 1;
     const char* argv0 = argc > 0 ? argv[0] : nullptr;

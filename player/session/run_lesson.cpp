@@ -149,7 +149,8 @@ int LessonRun::run(std::string_view name) {
     session.current_lesson = lesson;
 
     int result = 0;
-    if (open_lesson(lesson)) {
+    OpenedLesson opened = open_lesson(lesson);  // its tasks live to the tidy-up
+    if (opened.ready) {
         if (run_tasks()) {
             result = finish();  // the score summary records the lesson
         } else {

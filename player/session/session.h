@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "lesson/lesson.h"
+
 namespace tarvo::player {
 
 // The session initialisation; the first pass starts the screen, the panic
@@ -21,8 +23,14 @@ void run_signed_in_session();
 // line when the session is being recorded. The caller ends the program.
 void leave_player();
 
-// Loads the script and prepares the lesson's windows; false on failure.
-bool open_lesson(std::string_view name);
+// Loads the script and prepares the lesson's windows; `ready` is false on
+// failure. The tasks read live as long as the lesson, failure or not, so the
+// lesson's tidy-up releases them as it always does.
+struct OpenedLesson {
+    Lesson lesson;
+    bool ready = false;
+};
+[[nodiscard]] OpenedLesson open_lesson(std::string_view name);
 // Runs the lesson: whether it was completed successfully.
 bool run_lesson(std::string_view name);
 

@@ -50,8 +50,13 @@ int id_prompt_row() {
 WindowRecord* show_banner() {
     WindowRecord* banner = find_window(kinds::banner);
     if (!banner) {
-        banner = create_window(kinds::banner, frame_none_too, nullptr, 0, 0, 25, 80,
-                               cursor_underline, true);
+        banner = create_window({.kind = kinds::banner,
+                                .frame = Frame::none_too,
+                                .top = 0,
+                                .left = 0,
+                                .height = 25,
+                                .width = 80,
+                                .cursor = CursorStyle::underline});
     }
     if (!banner) return nullptr;
     clear_window(banner);
@@ -89,19 +94,20 @@ std::string read_id(int limit, WindowRecord* window) {
     }
 }
 
-bool sign_in() {
+std::optional<SignedIn> sign_in() {
     WindowRecord* banner = show_banner();
     SessionState& session = session_state();
     for (;;) {
         place_cursor(banner);
-        session.student_id = read_id(student_id_limit, banner);
+        std::string id = read_id(student_id_limit, banner);
+        session.student_id = id;
         machine::hide_cursor();
-        if (session.student_id.empty()) return false;
-        if (std::optional<RollBookEntry> entry = find_in_roll_book(session.student_id)) {
+        if (id.empty()) return std::nullopt;
+        if (std::optional<RollBookEntry> entry = find_in_roll_book(id)) {
             session.student_name = entry->student_name;
             session.lesson_database = entry->class_directory;
             if (entry->log_answers) session.log_answers = true;
-            return true;
+            return SignedIn{std::move(id), std::move(*entry)};
         }
         set_cursor(banner, id_prompt_row(), id_prompt_column);
         erase(banner, EraseMode::to_end_of_line);

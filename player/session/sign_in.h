@@ -2,7 +2,10 @@
 // The student's sign-in on the banner screen: the ID typed, looked up in the
 // roll book, and asked for again until it is found or left empty.
 
+#include <optional>
 #include <string>
+
+#include "player/recorder/session_record.h"
 
 namespace tarvo::player {
 
@@ -21,9 +24,15 @@ WindowRecord* show_banner();
 // `limit` characters, a bell for one more.
 std::string read_id(int limit, WindowRecord* window);
 
-// Signs the student in: true with the student's id, name and lesson
-// database (and answer logging) in the session state; false when the
-// student left the ID empty.
-bool sign_in();
+// The student signed in: the ID typed and its roll book entry.
+struct SignedIn {
+    std::string student_id;
+    RollBookEntry entry;
+};
+
+// Signs the student in: the student, whose id, name and lesson database (and
+// answer logging) the session state also shows; none when the student left
+// the ID empty.
+std::optional<SignedIn> sign_in();
 
 }  // namespace tarvo::player

@@ -35,8 +35,14 @@ std::string exit_question_text() {
 void make_exit_question_box() {
     WindowRecord* box = find_window(kinds::exit_question_box);
     if (!box) {
-        box = create_window(kinds::exit_question_box, frame_plain, nullptr, 10, 27, 3, 26,
-                            cursor_block, false);
+        box = create_window({.kind = kinds::exit_question_box,
+                             .frame = Frame::plain,
+                             .top = 10,
+                             .left = 27,
+                             .height = 3,
+                             .width = 26,
+                             .cursor = CursorStyle::block,
+                             .follow_cursor = false});
     }
     if (!box) return;
     std::string text = exit_question_text();
@@ -68,9 +74,10 @@ void close_record_at_termination() {
 // session ends here.
 bool open_signed_in_session() {
     SessionState& session = session_state();
-    if (!sign_in()) return false;
+    std::optional<SignedIn> student = sign_in();
+    if (!student) return false;
     machine::ignore_keyboard_break(true);
-    session.recording_on = open_session_record();
+    session.recording_on = open_session_record(student->student_id);
     machine::set_termination_hook(&close_record_at_termination);
     // A class directory that leads out of the lesson databases is one the
     // player cannot open: it never becomes the menu's root.
@@ -87,8 +94,13 @@ void show_menu_windows() {
     if (WindowRecord* banner = find_window(kinds::banner)) destroy_window(banner);
     WindowRecord* menu = find_window(kinds::menu_window);
     if (session.first_pass) {
-        menu = create_window(kinds::menu_window, frame_with_title, nullptr, 0, 0, 23, 80,
-                             cursor_not_placed, true);
+        menu = create_window({.kind = kinds::menu_window,
+                              .frame = Frame::with_title,
+                              .top = 0,
+                              .left = 0,
+                              .height = 23,
+                              .width = 80,
+                              .cursor = CursorStyle::not_placed});
     } else {
         clear_window(menu);
     }
@@ -97,8 +109,7 @@ void show_menu_windows() {
     draw_menu_header();
     WindowRecord* help = find_window(kinds::menu_help_lines);
     if (session.first_pass && !help) {
-        help = create_window(kinds::menu_help_lines, frame_none, nullptr, 23, 0, 2, 80,
-                             cursor_not_placed, true);
+        help = create_window(menu_help_lines_window);
         draw_menu_help();
     }
     show_window(help);

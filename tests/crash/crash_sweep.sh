@@ -29,11 +29,12 @@ record_lines() {
 
 failures=0
 summary=()
-for case in "recupdate" "capupdate 1" "capupdate 2"; do
+for case in "recupdate" "capupdate" "capupdate 1" "capupdate 2"; do
   read -r -a command <<< "$case"
   tool=$bin/${command[0]}
   make_lab "$lab"
-  (cd "$lab" && "$tool" "${command[@]:1}" > "$work/out" 2> "$work/err") || {
+  (cd "$lab" && "$tool" "${command[@]:1}" > "$work/out" 2> "$work/err")
+  finished $? "$work/err" || {
     echo "FAIL $case: the run without a crash failed"; cat "$work/err"; failures=$((failures + 1)); continue; }
   snapshot "$lab" > "$work/reference"
   record_lines "$lab" > "$work/reference.lines"

@@ -76,6 +76,7 @@ for case in "recupdate" "capupdate 1" "capupdate 2"; do
   tool=$bin/${command[0]}
   make_lab "$work/new"
   (cd "$work/new" && "$tool" "${command[@]:1}" > /dev/null 2>&1)
+  reference_status=$?  # 1 where the lab's poison leaves a lesson for a later run
   snapshot "$work/new" > "$work/reference"
   known_versions "$tool" "${command[@]:1}" > "$work/versions.list"
   make_lab "$lab"
@@ -110,7 +111,7 @@ for case in "recupdate" "capupdate 1" "capupdate 2"; do
           problem="$intact"
         fi
         snapshot "$lab" > "$work/result"
-        if [[ -z $problem && $status -eq 0 && ! -s $work/err ]] &&
+        if [[ -z $problem && $status -eq $reference_status && -z $(without_poison "$work/err") ]] &&
           cmp -s "$work/reference" "$work/result"; then
           unnoticed=$((unnoticed + 1))
           continue

@@ -26,7 +26,13 @@ start_sweep() {
 # nothing was left to do.
 finished() {
   [[ $1 -eq 0 ]] && return 0
-  [[ $1 -eq 1 ]] && grep -qE 'Tarvo database is up to date!|No capture files to update!' "$2"
+  [[ $1 -eq 1 ]] && grep -qE 'Tarvo database is up to date!|No capture files to update!|map_file: Cannot open .*GONE' "$2"
+}
+
+# without_poison ERR-FILE: the error lines less the ones the lab's poison
+# files give every run (a lesson whose script is gone, a file without an id).
+without_poison() {
+  grep -vE 'map_file: Cannot open .*GONE|no uid in EMPTY.CAP' "$1"
 }
 
 # dos FILE LINE... : a DOS text file of the given lines.
@@ -63,6 +69,11 @@ make_lab() {
   dos TRANSACT/C.CAP AB '1700000400:\TARVO\C1\L2' 'T1:+:yes' 'T1:-:<GIVEUP>'
   dos TRANSACT/D.CAP CD '1700000500:\TARVO\C1\L1' 'T1:+:yes' 'T3:-:maybe'
   dos TRANSACT/E.CAP EF '1700000600:\TARVO\C1\L2' 'T2:-:no'
+  # Poison: an empty capture and transaction file (players killed before
+  # they wrote a line), answers to a lesson whose script is gone.
+  : > TRANSACT/EMPTY.CAP
+  : > TRANSACT/EMPTY.REC
+  dos TRANSACT/G.CAP AB '1700000700:\TARVO\C1\L1' 'T2:+:also' '1700000800:\TARVO\C1\GONE' 'T1:+:waits'
   cd - > /dev/null || return 1
 }
 

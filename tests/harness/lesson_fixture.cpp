@@ -55,7 +55,8 @@ int LessonFixture::play(std::string_view script) {
 player::TaskRecord* LessonFixture::open(std::string_view script) {
     write_dos_text("LESSON.LSN", script);
     player::session_state().current_lesson = "LESSON.LSN";
-    if (!player::open_lesson("LESSON.LSN")) return nullptr;
+    opened_ = player::open_lesson("LESSON.LSN");
+    if (!opened_.ready) return nullptr;
     return player::next_task();
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/machine/machine.h"
 #include "lesson/task_record.h"
+#include "player/session/session.h"
 #include "tests/harness/lab_fixture.h"
 
 namespace tarvo::testing {
@@ -53,6 +54,7 @@ protected:
     void answer(std::string_view text);
 
     RecordingDisplay* display_ = nullptr;
+    player::OpenedLesson opened_;  // the lesson open() opened
 };
 
 // One row of a screen dump.

@@ -77,8 +77,8 @@ protected:
     // Leaves exactly `free_bytes` (at least 1) in the open block of `pool` (which has at
     // most one block) and no free entry in the block table, so the
     // allocation that does not fit the rest fails.
-    void starve(int pool, std::size_t free_bytes) {
-        std::size_t size = player::pool_block_sizes[pool];
+    void starve(player::Pool pool, std::size_t free_bytes) {
+        std::size_t size = player::pool_block_sizes[player::pool_number(pool)];
         std::size_t used = player::pool_bytes_used(pool);
         if (size - used > free_bytes) player::pool_alloc(pool, size - used - free_bytes);
         while (player::pool_blocks_in_use() < player::block_table_size) {

@@ -122,8 +122,14 @@ TEST_P(PanicTest, KeysTypedBeforeTheMessageDoNotDismissIt) {
 }
 
 TEST_P(PanicTest, TheWindowsUnderThePanicScreenArePaintedAgainFromTheirText) {
-    WindowRecord* question =
-        create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
+    WindowRecord* question = create_window({.kind = kinds::question_window,
+                                            .frame = Frame::with_title,
+                                            .title = "LESSON",
+                                            .top = 0,
+                                            .left = 0,
+                                            .height = 24,
+                                            .width = 80,
+                                            .cursor = CursorStyle::underline});
     std::string text;
     for (int i = 0; i < 22; ++i) text += std::string(78, static_cast<char>('a' + i % 26)) + "\n";
     write_text(question, text);

@@ -3,6 +3,7 @@
 #include "tools/capupdate/capupdate.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -203,14 +204,18 @@ TEST_F(CapupdateTest, FilesThatCannotBeReadAreReportedAndLeftInPlace) {
     testing::ToolRun result = run({"1"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err,
-              "read_files: no uid in E.CAP: No error\n"
+              "read_files: no uid in E.CAP: the file has no id line, moved to "
+              "\\tarvo\\records\\errors\\E.CAP\n"
               "Cannot open file \\tarvo\\transact\\FIFO.CAP: Access denied\n"
               "Cannot open file \\tarvo\\transact\\LINK.CAP: Access denied\n");
     EXPECT_EQ(lesson_capture(), "#T1\n+:SA:a\n");
     EXPECT_FALSE(exists("TARVO/TRANSACT/A.CAP"));
-    for (std::string_view kept : {"FIFO.CAP", "LINK.CAP", "E.CAP"}) {
+    for (std::string_view kept : {"FIFO.CAP", "LINK.CAP"}) {
         EXPECT_TRUE(exists("TARVO/TRANSACT/" + std::string(kept))) << kept;
     }
+    // A file without an id line holds no answer: it is set aside.
+    EXPECT_FALSE(exists("TARVO/TRANSACT/E.CAP"));
+    EXPECT_EQ(read_file("TARVO/RECORDS/ERRORS/E.CAP"), "");
     EXPECT_EQ(read_dos_text("TARVO/C1/L1.LSN"), lesson_one_script);
 }
 
@@ -310,6 +315,118 @@ TEST_F(CapupdateTest, AJournalNamingAnotherFileStopsTheRun) {
     EXPECT_TRUE(exists("TARVO/TRANSACT/A.CAP"));
     EXPECT_TRUE(exists("TARVO/TRANSACT/ROLL.$$$"));
     EXPECT_FALSE(exists("TARVO/TRANSACT/ROLL"));
+}
+
+}  // namespace
+}  // namespace tarvo::tools
+
+namespace tarvo::tools {
+namespace {
+
+// One file or lesson that cannot be merged holds back nothing else: three
+// nights in a row, with the poison in place, each night's other answers are
+// merged once, nothing twice, and the poison is reported each night.
+class CapupdateNightsTest : public CapupdateTest {
+protected:
+    // Night `night`'s capture file of student `id`, one answer to L1.
+    void answer_to_l1(int night, std::string_view id) {
+        capture(std::string(id) + std::to_string(night) + ".CAP",
+                std::string(id) + "\n" + std::to_string(1700000000 + night) +
+                    ":\\TARVO\\C1\\L1\nT1:+:night " + std::to_string(night) + "\n");
+    }
+    // The lesson capture file after `nights` nights of answer_to_l1 by `id`,
+    // with `before` (sorted first by answer).
+    static std::string l1_after(int nights, std::string_view id, std::string_view before = "") {
+        std::string text = "#T1\n" + std::string(before);
+        for (int night = 1; night <= nights; ++night)
+            text += "+:" + std::string(id) + ":night " + std::to_string(night) + "\n";
+        return text;
+    }
+};
+
+TEST_F(CapupdateNightsTest, ALessonWhoseScriptIsGoneWaitsWithItsAnswers) {
+    // One session answered L1 and a lesson whose script was deleted since.
+    capture("MIX.CAP",
+            "MX\n1700000000:\\TARVO\\C1\\L1\nT1:+:a mixed one\n1700000001:\\TARVO\\C1\\GONE\n"
+            "T1:+:waits\n");
+    for (int night = 1; night <= 3; ++night) {
+        SCOPED_TRACE("night " + std::to_string(night));
+        answer_to_l1(night, "SA");
+        testing::ToolRun result = run({"50"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "map_file: Cannot open \\TARVO\\C1\\GONE.LSN: File not found\n");
+        EXPECT_EQ(lesson_capture(), l1_after(night, "SA", "+:MX:a mixed one\n"));
+        EXPECT_TRUE(exists("TARVO/TRANSACT/MIX.CAP"));
+        EXPECT_FALSE(exists("TARVO/TRANSACT/SA" + std::to_string(night) + ".CAP"));
+        EXPECT_FALSE(exists("TARVO/TRANSACT/CAPUPDAT.JNL"));
+    }
+    // The script is back: the answers that waited are merged, once.
+    write_dos_text("TARVO/C1/GONE.LSN", "#T1\n?q\n+a\n");
+    EXPECT_EQ(run({"50"}).status, 0);
+    EXPECT_EQ(lesson_capture("C1/GONE"), "#T1\n+:MX:waits\n");
+    EXPECT_EQ(lesson_capture(), l1_after(3, "SA", "+:MX:a mixed one\n"));
+    EXPECT_FALSE(exists("TARVO/TRANSACT/MIX.CAP"));
+}
+
+TEST_F(CapupdateNightsTest, ALessonCaptureFileThatCannotBeReplacedHoldsBackOnlyItsLesson) {
+    write_dos_text("TARVO/C1/L2.LSN", "#T1\n?q\n+a\n");
+    write_dos_text("TARVO/CAPTURE/C1/L2", "#T1\n+:OLD:kept as it is\n");
+    std::string locked = host_path("TARVO/CAPTURE/C1/L2");
+    bool immutable = testing::set_immutable(locked, true);
+    if (!immutable) {
+        ::chmod(locked.c_str(), 0444);
+        if (::access(locked.c_str(), W_OK) == 0) GTEST_SKIP() << "cannot make a file unwritable";
+    }
+    std::string why = immutable ? "Access denied" : "Access denied";
+    capture("MIX.CAP", "MX\n1700000000:\\TARVO\\C1\\L2\nT1:+:waits\n");
+    for (int night = 1; night <= 3; ++night) {
+        SCOPED_TRACE("night " + std::to_string(night));
+        answer_to_l1(night, "SA");
+        testing::ToolRun result = run({"50"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "update_file: cannot replace file \\tarvo\\capture\\C1\\L2: " + why +
+                                  "\ndelete_files: MIX.CAP kept: not all of its answers were "
+                                  "merged\n");
+        EXPECT_EQ(lesson_capture(), l1_after(night, "SA"));
+        EXPECT_EQ(lesson_capture("C1/L2"), "#T1\n+:OLD:kept as it is\n");
+        EXPECT_TRUE(exists("TARVO/TRANSACT/MIX.CAP"));
+        EXPECT_FALSE(exists("TARVO/TRANSACT/CAPUPDAT.JNL"));
+    }
+    if (immutable) testing::set_immutable(locked, false);
+}
+
+// A single pass leaves its files: a player's empty file is reported each
+// night, and the answers it merged are never merged again.
+TEST_F(CapupdateNightsTest, ASinglePassNeverMergesAFileTwice) {
+    capture("EMPTY.CAP", "");
+    for (int night = 1; night <= 3; ++night) {
+        SCOPED_TRACE("night " + std::to_string(night));
+        answer_to_l1(night, "SA");
+        testing::ToolRun result = run();
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "read_files: no uid in EMPTY.CAP: the file has no id line\n");
+        EXPECT_EQ(lesson_capture(), l1_after(night, "SA"));
+        EXPECT_TRUE(exists("TARVO/TRANSACT/EMPTY.CAP"));
+    }
+    // A lesson capture file removed by hand takes every file again.
+    fs::remove(host_path("TARVO/CAPTURE/C1/L1"));
+    EXPECT_EQ(run().status, 0);
+    EXPECT_EQ(lesson_capture(), l1_after(3, "SA"));
+}
+
+// Of equal answers the later session's goes first, whatever the files' names:
+// the player names a file by its login time, and the name wraps.
+TEST_F(CapupdateTest, EqualAnswersGoLaterSessionFirstWhateverTheNames) {
+    capture("SA10.CAP", "SA\n1700065552:\\TARVO\\C1\\L1\nT1:+:same\n");    // later
+    capture("SAfff0.CAP", "SB\n1700065520:\\TARVO\\C1\\L1\nT1:+:same\n");  // earlier
+    for (const char* count : {"", "50"}) {
+        SCOPED_TRACE(count);
+        fs::remove(host_path("TARVO/CAPTURE/C1/L1"));
+        fs::remove(host_path("TARVO/CAPTURE/C1/L1.MRG"));
+        EXPECT_EQ(run(*count ? std::vector<std::string>{count} : std::vector<std::string>{}).status,
+                  0);
+        EXPECT_EQ(lesson_capture(), "#T1\n+:SA:same\n+:SB:same\n");
+    }
 }
 
 }  // namespace

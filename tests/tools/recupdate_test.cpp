@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -81,6 +82,40 @@ TEST_F(RecupdateTest, TwoFilesOfOneStudentAreMergedInDirectoryOrder) {
 // A run claims each transaction file whose session has not logged out
 // (`.REC` to `.RCK`) before it merges it. Files a stopped run claimed are merged, reported and
 // moved under their players' names; a player's file whose claimed name is still taken waits.
+// The player names a session's file by its login time (the low 16 bits in
+// hexadecimal): names wrap and change their digit count, so a later session
+// may have the name that sorts first. The entries still go oldest first.
+TEST_F(RecupdateTest, AStudentsFilesAreMergedInTheOrderOfTheirSessions) {
+    struct Case {
+        const char* what;
+        std::vector<std::int64_t> logins;  // in the order the sessions were
+    };
+    const Case cases[] = {
+        {"the counter wraps", {0x6553fff0, 0x65540010}},
+        {"one more digit", {0x65530fff, 0x65531000}},
+        {"hours apart", {0x6553f000, 0x65547080, 0x6554f100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(host_path("TARVO/RECORDS/AB"));
+        std::string expected = "\\TARVO\\C1\\L1";
+        for (std::size_t i = 0; i < c.logins.size(); ++i) {
+            std::int64_t login = c.logins[i];
+            char name[16];
+            std::snprintf(name, sizeof name, "AB%x.REC", static_cast<unsigned>(login & 0xffff));
+            std::string lesson = std::to_string(login + 60) + ",8" + std::to_string(i) + "/10";
+            transaction(name, "AB\n" + std::to_string(login) + "\n" + std::to_string(login + 60) +
+                                  ":\\TARVO\\C1\\L1:8" + std::to_string(i) + "/10\n" +
+                                  std::to_string(login + 120) + "\n");
+            expected += ":" + lesson;
+        }
+        testing::ToolRun result = run();
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(record("AB"), expected + "\n");
+    }
+}
+
 TEST_F(RecupdateTest, FilesClaimedByAStoppedRunAreMergedUnderTheirPlayersNames) {
     std::string stopped = "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n";
     std::string no_class = "ZZ\n1700000000\n1700000600:\\TARVO\\C1\\L2:3/10\n1700000900\n";
@@ -390,6 +425,29 @@ TEST(StudentRecordLinesTest, ALineWithoutEntriesIsTheLessonsLine) {
     EXPECT_EQ(record.dos_text(), "\\A:1,2/3\r\n");
 }
 
+// A transaction file that cannot be deleted stays and is read again each
+// night: its lessons are in the record once, and the failure is told.
+TEST_F(RecupdateTest, ATransactionFileThatCannotBeDeletedIsNeverCountedTwice) {
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n1700000900\n");
+    std::string stuck = host_path("TARVO/TRANSACT/AB1.REC");
+    if (!testing::set_immutable(stuck, true)) GTEST_SKIP() << "no immutable files here";
+    for (int night = 1; night <= 3; ++night) {
+        SCOPED_TRACE("night " + std::to_string(night));
+        std::string time = std::to_string(1700000000 + night * 86400);
+        transaction("CD" + std::to_string(night) + ".REC",
+                    "CD\n" + time + "\n" + time + ":\\TARVO\\C1\\L1:50/10\n" + time + "\n");
+        testing::ToolRun result = run();
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err,
+                  "delete_files - cannot delete \\tarvo\\transact\\AB1.REC: Access denied\n");
+        EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1700000100,80/10\n");
+        EXPECT_FALSE(exists("TARVO/TRANSACT/CD" + std::to_string(night) + ".REC"));
+        EXPECT_FALSE(exists("TARVO/TRANSACT/RECUPDAT.JNL"));
+    }
+    EXPECT_EQ(record("CD"), "\\TARVO\\C1\\L1:1700086400,50/10:1700172800,50/10:1700259200,50/10\n");
+    testing::set_immutable(stuck, false);
+}
+
 }  // namespace
 }  // namespace tarvo::tools
 
@@ -457,6 +515,40 @@ TEST_F(RecupdateTest, AJournalThatIsNotWholeStopsTheRunAndTouchesNothing) {
               "finish_update - cannot read \\tarvo\\transact\\RECUPDAT.JNL: Access denied\n");
     EXPECT_TRUE(exists("TARVO/TRANSACT/AB1.REC"));
     EXPECT_FALSE(exists("TARVO/RECORDS/AB"));
+}
+
+}  // namespace
+}  // namespace tarvo::tools
+
+namespace tarvo::tools {
+namespace {
+
+// An error log that cannot be written stops nothing: three nights in a row
+// each night's files are merged once, the failure is reported each night,
+// and no journal is left to hold the next night back. An empty transaction
+// file among them goes to the errors directory.
+TEST_F(RecupdateTest, AnErrorLogThatCannotBeWrittenNeverStallsLaterNights) {
+    fs::remove(host_path("TARVO/RECORDS/ERRORS/ERROR.LOG"));
+    make_directory("TARVO/RECORDS/ERRORS/ERROR.LOG");  // cannot be opened, even by root
+    transaction("EMPTY1.REC", "");
+    std::string expected = "\\TARVO\\C1\\L1";
+    for (int night = 1; night <= 3; ++night) {
+        SCOPED_TRACE("night " + std::to_string(night));
+        std::string time = std::to_string(1700000000 + night * 86400);
+        // The student's session never logged out: it is reported in the log.
+        transaction(
+            "AB" + std::to_string(night) + ".REC",
+            "AB\n" + time + "\n" + time + ":\\TARVO\\C1\\L1:" + std::to_string(night) + "/10\n");
+        expected += ":" + time + "," + std::to_string(night) + "/10";
+        testing::ToolRun result = run();
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "record_errors - cannot open error.log: Access denied\n");
+        EXPECT_EQ(record("AB"), expected + "\n");
+        EXPECT_FALSE(exists("TARVO/TRANSACT/RECUPDAT.JNL"));
+        EXPECT_FALSE(exists("TARVO/TRANSACT/AB" + std::to_string(night) + ".REC"));
+    }
+    EXPECT_FALSE(exists("TARVO/TRANSACT/EMPTY1.REC"));
+    EXPECT_EQ(read_file("TARVO/RECORDS/ERRORS/EMPTY1.REC"), "");
 }
 
 }  // namespace

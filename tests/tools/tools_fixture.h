@@ -2,6 +2,11 @@
 // A laboratory tree for the batch tools: the record directories under O:,
 // local time in UTC, and the tool's streams captured.
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <optional>
 #include <sstream>
 #include <string>
@@ -10,6 +15,19 @@
 #include "tests/tools/utc_zone.h"
 
 namespace tarvo::testing {
+
+// Sets or clears a file's immutable flag (nobody, root included, may change,
+// rename or delete it); false where the file system or the user cannot.
+inline bool set_immutable(const std::string& path, bool on) {
+    int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
 
 struct ToolRun {
     int status = 0;

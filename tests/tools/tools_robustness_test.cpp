@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/host/tool_start.h"
 #include "tests/tools/tools_fixture.h"
 #include "tools/capupdate/capupdate.h"
 #include "tools/qtally/qtally.h"
@@ -83,6 +84,41 @@ TEST_F(ToolsRobustnessTest, EveryToolEndsWithItsStatusOnJunk) {
         int qtally = tools::run_qtally({}, answers, out);
         for (int status : {recupdate, capupdate, stureport, qtally}) {
             EXPECT_TRUE(status == 0 || status == 1) << "round " << round;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tarvo::testing
+
+namespace tarvo::testing {
+namespace {
+
+// Outside a laboratory tree a program says which directory is missing
+// before it does anything else.
+TEST_F(ToolsFixture, AProgramOutsideALaboratoryNamesTheMissingDirectory) {
+    struct Case {
+        std::vector<std::string> needs;
+        bool in_laboratory;
+    };
+    const Case cases[] = {
+        {{"\\tarvo\\transact", "\\tarvo\\records"}, true},
+        {{"\\tarvo\\transact", "\\tarvo\\nowhere"}, false},
+        {{"\\elsewhere"}, false},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        bool found = machine::in_laboratory("recupdate", c.needs);
+        std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(found, c.in_laboratory) << c.needs.back();
+        if (c.in_laboratory) {
+            EXPECT_EQ(told, "");
+        } else {
+            EXPECT_NE(told.find("is not a TARVO laboratory: it has no " + c.needs.back() +
+                                " directory.\nStart recupdate in the laboratory's root "
+                                "directory, or give --drive O=DIR.\n"),
+                      std::string::npos)
+                << told;
         }
     }
 }

@@ -58,8 +58,21 @@ void sort_all_responses(std::vector<CaptureLesson>& lessons) {
 std::size_t CapturePass::lesson(std::string_view lesson_path) {
     auto [found, added] =
         lesson_of_key.try_emplace(machine::to_upper_ascii(lesson_path), lessons.size());
-    if (added) lessons.push_back(CaptureLesson{std::string(lesson_path), {}, {}, false, false});
+    if (added) {
+        lessons.push_back(CaptureLesson{.lesson_path = std::string(lesson_path)});
+        in_pass.push_back(false);
+    }
+    if (!in_pass[found->second]) {
+        in_pass[found->second] = true;
+        pass_lessons.push_back(found->second);
+    }
     return found->second;
+}
+
+void CapturePass::next_pass() {
+    ++passes;
+    for (std::size_t lesson : pass_lessons) in_pass[lesson] = false;
+    pass_lessons.clear();
 }
 
 }  // namespace tarvo::tools::capupdate

@@ -20,6 +20,13 @@ struct Response {
     std::string_view answer;  // in CapturePass::file_bytes
 };
 
+// One script task line: its heading (the rest of the line after `#`, as
+// written) and the name the lesson loader gives its task.
+struct ChainLink {
+    std::string heading;
+    std::string name;
+};
+
 struct CaptureTask {
     std::string name;  // the task name the player recorded
     std::vector<Response> responses;
@@ -27,7 +34,7 @@ struct CaptureTask {
 
 struct CaptureLesson {
     std::string lesson_path;
-    std::vector<CaptureTask> tasks;  // in the order first met
+    std::vector<CaptureTask> tasks{};  // in the order first met
     // Looked up by a view of the line read, without a copy of the name.
     struct NameHash {
         using is_transparent = void;
@@ -35,10 +42,22 @@ struct CaptureLesson {
             return std::hash<std::string_view>{}(name);
         }
     };
-    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> task_of_name;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> task_of_name{};
     bool temporary_written = false;
+    // Its marks file (merged_marks.h) was written beside the temporary file.
+    bool marks_written = false;
+    std::string written_fingerprint{};  // of the temporary file's bytes
+    // Refused because its script cannot be opened: that message tells of
+    // the files that stay.
+    bool script_missing = false;
+    // The script's task lines, read at the first pass that met the lesson.
+    std::vector<ChainLink> chain{};
+    bool mapped = false;
     // Done: its lesson capture file was replaced, or the lesson was refused.
     bool done = false;
+    // It cannot be updated in this pass (its script is gone, its lesson
+    // capture file cannot be read or replaced): the files with answers to it stay.
+    bool refused = false;
 
     CaptureTask& task(std::string_view name);
     // Sorts each task's responses by answer, a later response before an earlier equal one.
@@ -49,11 +68,16 @@ struct CaptureLesson {
 struct CaptureFileRead {
     std::string name;     // as the player made it, for the messages
     std::string read_as;  // its name when read: claimed, in batch mode
-    std::set<std::size_t> lessons;
-    std::string fingerprint;  // of the bytes read, for a finishing run
-    // Kept in place, its responses merged nowhere: one of its lessons cannot
-    // be updated in this pass.
+    std::set<std::size_t> lessons{};
+    std::string fingerprint;  // of the bytes read, for a finishing run and the marks
+    // Kept in place: one of its lessons cannot be updated in this pass, or a
+    // single pass leaves it. Its lessons that were updated mark it merged.
     bool kept = false;
+    // When its session was: the time of its first lesson header. The pass
+    // reads its files in the order of their sessions.
+    std::int64_t session_time = 0;
+    std::uint64_t first_arrival = 0;  // its responses' arrivals start here
+    std::size_t pass_number = 0;      // the pass that read it
 };
 
 // Sorts the responses of every task of the pass, each task as
@@ -68,17 +92,21 @@ struct CapturePass {
     // The bytes of the files read; a deque, so that each stays where it is.
     std::deque<std::string> file_bytes;
     std::uint64_t arrivals = 0;
+    std::uint64_t bytes_read = 0;
+    // Batch mode reads pass after pass into one CapturePass and writes the
+    // lesson capture files once, when the passes read enough to fill the
+    // memory they may take or no file is left: what the passes leave is the
+    // same, each lesson capture file written once instead of once a pass.
+    std::size_t passes = 0;
+    // The lessons met by the current pass, in the order first met.
+    std::vector<std::size_t> pass_lessons{};
+    std::vector<bool> in_pass{};
 
     // The lesson of a lesson path. DOS paths are one file whatever their
     // case, so two spellings of a path are one lesson.
     std::size_t lesson(std::string_view lesson_path);
-};
-
-// One script task line: its heading (the rest of the line after `#`, as
-// written) and the name the lesson loader gives its task.
-struct ChainLink {
-    std::string heading;
-    std::string name;
+    // Starts the next pass.
+    void next_pass();
 };
 
 // A section of an existing lesson capture file: the heading after `#` and

@@ -1,6 +1,7 @@
 #pragma once
 // The steps of capupdate and the state that lasts from pass to pass.
 
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include "common/machine/dos_error.h"
 #include "common/machine/dos_files.h"
 #include "common/records/claimed_files.h"
+#include "common/records/tool_messages.h"
 #include "tools/capupdate/capture_pass.h"
 
 namespace tarvo::tools::capupdate {
@@ -19,34 +21,54 @@ struct CaptureUpdate {
     bool single_pass = true;
     std::size_t files_per_pass = 0;
     // Capture files this run reported and left in place; later passes pass them by.
-    std::set<std::string> left_in_place;
+    std::set<std::string> left_in_place{};
     // The transaction directory, resolved once for the run.
-    machine::DosDirectory transact;
+    machine::DosDirectory transact{};
     // Batch mode: the capture files listed at the first pass, and the next
     // one to read. Files a player leaves meanwhile wait for the next run.
-    std::vector<records::ClaimedInput> listed;
+    std::vector<records::ClaimedInput> listed{};
     std::size_t next_listed = 0;
     bool have_listed = false;
+    // The names listed (the player's names), less the ones this run deleted:
+    // a mark of a name that is gone is dropped.
+    std::set<std::string> present{};
+    // The marks of each lesson capture file met, read once (merged_marks.h).
+    std::map<std::string, std::set<std::string>> marks{};
+    // The errors directory, for capture files without an id line.
+    machine::DosDirectory errors{};
+    // A lesson was left for a later run: the run ends with status 1.
+    bool incomplete = false;
+
+    const std::set<std::string>& marks_of(const std::string& capture_path);
 };
 
 // stopped: a capture file could not be claimed for a full disk or an I/O error.
 enum class ReadResult { no_files, read, stopped };
 
-// Reads the pass's capture files; `more_files` tells whether files are left for another pass.
+// Reads the next pass's capture files into `pass`; `more_files` tells
+// whether files are left for another pass.
 ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files);
-// Reads the script's task lines; false when the script cannot be opened.
-bool map_file(CaptureUpdate& run, const CaptureLesson& lesson, std::vector<ChainLink>& chain);
-// Writes the new lesson capture file as its temporary file; false when the run must stop.
-bool update_file(CaptureUpdate& run, CaptureLesson& lesson, const std::vector<ChainLink>& chain,
-                 const std::vector<std::string>& ids);
+// Puts the responses read in their order: by answer, the later first.
+void prepare_responses(CapturePass& pass);
+// What became of one lesson's step: done, the lesson refused for this pass
+// (reported; the files with answers to it stay), or the run must stop (a
+// full disk or an I/O error).
+enum class LessonStep { done, refused, stop };
+// Reads the script's task lines into the lesson's chain (once).
+LessonStep map_file(CaptureUpdate& run, CaptureLesson& lesson);
+// Writes the new lesson capture file as its temporary file.
+LessonStep update_file(CaptureUpdate& run, CaptureLesson& lesson,
+                       const std::vector<std::string>& ids);
+// Writes the lesson's marks beside its temporary file: the old ones of files
+// still present and `added`.
+LessonStep update_marks(CaptureUpdate& run, CaptureLesson& lesson,
+                        const std::set<std::string>& added);
 // Batch mode: gives a claimed file none of whose answers were merged its
 // player's name back, so it stays as it was (one whose name was taken
 // meanwhile stays claimed, for the next run); release_claims does so for
 // every file of a pass that stopped.
 void release(CaptureUpdate& run, const std::string& name, const std::string& claimed);
 void release_claims(CaptureUpdate& run, const CapturePass& pass);
-// Single-pass mode: replaces each lesson capture file by its temporary file.
-void delete_files(CaptureUpdate& run, CapturePass& pass);
 
 // Batch mode. A pass's steps after its temporary files are written: the
 // lesson capture files to replace and the capture files to delete. They go
@@ -73,7 +95,6 @@ void print_replace_failure(std::ostream& err, const std::string& temporary,
                            const std::string& target, machine::ReplaceStep step,
                            machine::DosError error);
 
-// "<prefix><system error text>\n".
-void print_system_error(std::ostream& err, std::string_view prefix, machine::DosError error);
+using records::print_system_error;
 
 }  // namespace tarvo::tools::capupdate

@@ -1,4 +1,5 @@
 #include "common/host/tool_start.h"
+#include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate.h"
 
 int main(int argc, char** argv) {
@@ -9,16 +10,18 @@ int main(int argc, char** argv) {
         "Merges the answers the players captured into one lesson capture file per\n"
         "lesson, task by task in the order of the lesson script.\n"
         "\n"
-        "Without N every capture file is read in one pass and left in place, so\n"
-        "running capupdate again merges them a second time: remove them after a\n"
-        "successful run, and run it while no player writes. With N, a positive\n"
-        "number, the tool works in batch mode, also while players write: each pass\n"
-        "reads at most N capture files and deletes each one once its answers are\n"
-        "merged, exactly once even when a run is stopped and run again; passes\n"
-        "repeat until none is left. A pass claims each file (renames it to .CPK)\n"
-        "before it reads it; a player whose file was claimed begins a new one. N\n"
-        "bounds the memory a pass needs. An N that is not a positive number reads\n"
-        "nothing and ends with status 1.\n"
+        "Without N every capture file is read in one pass and left in place, marked\n"
+        "as merged beside each lesson capture file (<lesson>.MRG), so running it\n"
+        "again merges none of them twice; run it while no player writes. With N, a\n"
+        "positive number, the tool works in batch mode, also while players write:\n"
+        "each pass reads at most N capture files and deletes each one once its\n"
+        "answers are merged, exactly once even when a run is stopped and run again;\n"
+        "passes repeat until none is left. A pass claims each file (renames it to .CPK)\n"
+        "before it reads it; a player whose file was claimed begins a new one. The\n"
+        "lesson capture files are written once for passes holding up to 64 MB. A\n"
+        "lesson that cannot be updated waits with its answers; the others are\n"
+        "merged. An N that is not a positive number reads nothing and ends with\n"
+        "status 1.\n"
         "\n"
         "files (on O:):\n"
         "  \\TARVO\\TRANSACT\\*.CAP          capture files written by the players\n"
@@ -29,7 +32,8 @@ int main(int argc, char** argv) {
         "exit status: 0 after a complete run, 1 when the run stopped early,\n"
         "2 for a malformed command line.\n",
         machine::OptionStyle::double_dash,
-        {}};
+        {},
+        {std::string(records::transaction_directory), std::string(records::capture_directory)}};
     return machine::start_tool(argc, argv, program,
                                [](const machine::ParsedCommandLine& command_line) {
                                    return tools::run_capupdate(command_line.arguments);

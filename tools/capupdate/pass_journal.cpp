@@ -2,10 +2,14 @@
 // capture files deleted only after the journal naming them is on the disk,
 // and a run that finds a journal finishes it first. So every captured
 // response is merged exactly once, whatever stops a run.
+#include <algorithm>
+
 #include "common/machine/dos_files.h"
 #include "common/records/journal.h"
+#include "common/records/journal_runner.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
+#include "tools/capupdate/merged_marks.h"
 
 namespace tarvo::tools::capupdate {
 
@@ -13,6 +17,9 @@ namespace {
 
 using machine::DosError;
 
+constexpr records::ToolJournal capupdate_journal{records::capupdate_journal_name,
+                                                 records::capupdate_journal_path,
+                                                 capupdate_journal_title, "capupdate", ": "};
 constexpr std::string_view replace_word = "replace";
 constexpr std::string_view delete_word = "delete";
 
@@ -28,42 +35,63 @@ bool is_lesson_capture_path(std::string_view path) {
                                                std::string(path.substr(directory.size())));
 }
 
+bool is_marks_path(std::string_view path) {
+    return path.ends_with(marks_extension) &&
+           is_lesson_capture_path(path.substr(0, path.size() - marks_extension.size()));
+}
+
 PassSteps steps_of(CaptureUpdate& run, const CapturePass& pass) {
     PassSteps steps;
     for (const CaptureLesson& lesson : pass.lessons) {
-        if (lesson.temporary_written)
-            steps.replaced.push_back(records::lesson_capture_path(lesson.lesson_path));
+        if (!lesson.temporary_written) continue;
+        std::string target = records::lesson_capture_path(lesson.lesson_path);
+        steps.replaced.push_back(target);
+        // Right after its lesson capture file, and only with it.
+        if (lesson.marks_written) steps.replaced.push_back(marks_path(target));
     }
     for (const CaptureFileRead& file : pass.files) {
         if (file.kept) {
-            run.err << "delete_files: " << file.name
-                    << " kept: not all of its answers were merged\n";
+            if (run.single_pass) continue;  // a single pass leaves every file
+            bool told = std::all_of(file.lessons.begin(), file.lessons.end(), [&](std::size_t i) {
+                return !pass.lessons[i].refused || pass.lessons[i].script_missing;
+            });
+            if (!told) {
+                run.err << "delete_files: " << file.name
+                        << " kept: not all of its answers were merged\n";
+            }
             run.left_in_place.insert(file.name);
             release(run, file.name, file.read_as);
             continue;
         }
         steps.inputs.push_back(PassSteps::Input{file.read_as, file.fingerprint});
+        run.present.erase(file.name);
     }
     return steps;
 }
 
 // Replaces every lesson capture file whose temporary file is still there (a
 // finishing run finds the ones already renamed gone), then deletes the
-// capture files. False when a step failed: the journal stays.
+// capture files. A replacement that fails is reported and its temporary
+// file stays (so does its marks file: the lesson takes the file's answers
+// when it is merged again). False when a full disk or an I/O error stops a
+// step: the journal stays for the next run.
 bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
-    bool replaced = true;
+    bool device_failed = false;
+    std::string failed_target;
     for (const std::string& target : steps.replaced) {
+        if (!failed_target.empty() && target == marks_path(failed_target)) continue;
         std::string temporary = records::temporary_path(target);
         if (!machine::file_exists(temporary)) continue;
         machine::ReplaceStep step = machine::ReplaceStep::none;
         if (DosError error = machine::replace_file(temporary, target, &step);
             error != DosError::none) {
             print_replace_failure(run.err, temporary, target, step, error);
-            replaced = false;
+            device_failed = device_failed || machine::is_device_failure(error);
+            if (step != machine::ReplaceStep::flush_directory) failed_target = target;
         }
     }
     // The capture files stay until every response of theirs is in place.
-    if (!replaced) return false;
+    if (device_failed) return false;
     bool deleted = true;
     for (const PassSteps::Input& input : steps.inputs) {
         std::string path = records::path_in(records::transaction_directory, input.name);
@@ -76,30 +104,21 @@ bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
                 run.err << "delete_files: " << path << " kept: not the file the pass read\n";
                 break;
             case records::InputStep::failed:
-                print_system_error(run.err, "delete_files: cannot delete file " + path + ": ",
-                                   error);
-                deleted = false;
+                print_system_error(run.err, "delete_files: cannot delete file " + path, error);
+                // A file that cannot be deleted would be merged again: only a
+                // passing fault (a full disk, an I/O error) keeps the journal.
+                deleted = deleted && !machine::is_device_failure(error);
                 break;
         }
     }
+    if (steps.inputs.empty()) return deleted;
     if (DosError error = run.transact.sync(); error != DosError::none) {
         print_system_error(
-            run.err,
-            "delete_files: cannot flush " + std::string(records::transaction_directory) + ": ",
+            run.err, "delete_files: cannot flush " + std::string(records::transaction_directory),
             error);
         return false;
     }
     return deleted;
-}
-
-bool remove_journal(CaptureUpdate& run) {
-    DosError error = records::remove_journal(run.transact, records::capupdate_journal_name);
-    if (error == DosError::none) return true;
-    print_system_error(
-        run.err,
-        "delete_files: cannot remove " + std::string(records::capupdate_journal_path) + ": ",
-        error);
-    return false;
 }
 
 }  // namespace
@@ -118,7 +137,8 @@ bool read_journal_steps(const std::vector<std::string>& lines, PassSteps& steps)
     steps = {};
     for (const std::string& line : lines) {
         records::JournalStep step = records::split_journal_step(line);
-        if (step.word == replace_word && is_lesson_capture_path(step.argument)) {
+        if (step.word == replace_word &&
+            (is_lesson_capture_path(step.argument) || is_marks_path(step.argument))) {
             steps.replaced.emplace_back(step.argument);
             continue;
         }
@@ -133,41 +153,21 @@ bool read_journal_steps(const std::vector<std::string>& lines, PassSteps& steps)
 
 bool commit_pass(CaptureUpdate& run, const CapturePass& pass) {
     PassSteps steps = steps_of(run, pass);
-    if (DosError error = records::write_journal(run.transact, records::capupdate_journal_name,
-                                                capupdate_journal_title, journal_steps(steps));
-        error != DosError::none) {
-        // Nothing is replaced or deleted: the next run merges the pass again.
-        print_system_error(
-            run.err,
-            "delete_files: cannot write " + std::string(records::capupdate_journal_path) + ": ",
-            error);
-        return false;
-    }
-    return carry_out(run, steps, false) && remove_journal(run);
+    // Nothing is replaced or deleted before the journal is written: the
+    // next run merges the pass again if it cannot be.
+    return records::write_tool_journal(run.transact, capupdate_journal, "delete_files",
+                                       journal_steps(steps), run.err) &&
+           carry_out(run, steps, false) &&
+           records::remove_tool_journal(run.transact, capupdate_journal, "delete_files", run.err);
 }
 
 bool finish_stopped_pass(CaptureUpdate& run) {
-    std::vector<std::string> lines;
-    DosError error = DosError::none;
-    switch (records::read_journal(run.transact, records::capupdate_journal_name,
-                                  capupdate_journal_title, lines, error)) {
-        case records::JournalRead::absent: return true;
-        case records::JournalRead::broken:
-            print_system_error(
-                run.err,
-                "finish_pass: cannot read " + std::string(records::capupdate_journal_path) + ": ",
-                error == DosError::none ? DosError::access_denied : error);
-            return false;
-        case records::JournalRead::read: break;
-    }
     PassSteps steps;
-    if (!read_journal_steps(lines, steps)) {
-        run.err << "finish_pass: " << records::capupdate_journal_path
-                << " is not a journal of capupdate\n";
-        return false;
-    }
-    run.out << "Finishing the pass that stopped.\n";
-    return carry_out(run, steps, true) && remove_journal(run);
+    return records::finish_journal(
+        run.transact, capupdate_journal, "finish_pass", "Finishing the pass that stopped.\n",
+        run.out, run.err,
+        [&](const std::vector<std::string>& lines) { return read_journal_steps(lines, steps); },
+        [&] { return carry_out(run, steps, true); });
 }
 
 }  // namespace tarvo::tools::capupdate

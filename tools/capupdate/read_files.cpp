@@ -1,4 +1,5 @@
 // read_files: the capture files of one pass, grouped by lesson and task.
+#include <algorithm>
 #include <vector>
 
 #include "common/machine/dos_directory.h"
@@ -9,6 +10,7 @@
 #include "common/records/journal.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
+#include "tools/capupdate/merged_marks.h"
 
 namespace tarvo::tools::capupdate {
 
@@ -40,6 +42,51 @@ std::vector<records::ClaimedInput> capture_file_names(CaptureUpdate& run, bool& 
                                 records::claimed_capture_extension);
 }
 
+// A capture file without an id line holds no answer: a player was stopped
+// before it wrote one. A batch pass sets it aside in the errors directory,
+// under its player's name; a single pass leaves it, as it leaves every file.
+void set_aside_empty_file(CaptureUpdate& run, const records::ClaimedInput& input) {
+    std::string message = "read_files: no uid in " + input.name + ": the file has no id line";
+    if (run.single_pass) {
+        run.err << message << '\n';
+        return;
+    }
+    std::string moved = records::path_in(records::errors_directory, input.name);
+    machine::DosError error = run.transact.move_file(input.claimed, run.errors, input.name);
+    if (error == machine::DosError::none) error = run.errors.sync();
+    if (error == machine::DosError::none) {
+        run.err << message << ", moved to " << moved << '\n';
+        return;
+    }
+    print_system_error(run.err, message + ", cannot move it to " + moved, error);
+    release(run, input.name, input.claimed);
+}
+
+// The sessions' order: each pass's responses arrive file by file in the
+// order of the sessions, whatever the files' names, so that of equal answers
+// the later one goes first.
+void order_by_session(CapturePass& pass) {
+    std::vector<std::size_t> order(pass.files.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const CaptureFileRead& x = pass.files[a];
+        const CaptureFileRead& y = pass.files[b];
+        if (x.pass_number != y.pass_number) return x.pass_number < y.pass_number;
+        return x.session_time < y.session_time;
+    });
+    std::vector<std::uint64_t> rank(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = i;
+    for (CaptureLesson& lesson : pass.lessons) {
+        for (CaptureTask& task : lesson.tasks) {
+            for (Response& response : task.responses) {
+                const CaptureFileRead& file = pass.files[response.id];
+                response.arrival =
+                    rank[response.id] << 40 | (response.arrival - file.first_arrival);
+            }
+        }
+    }
+}
+
 // False when the file is reported and left in place.
 bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirectory& transact,
                        const records::ClaimedInput& input) {
@@ -54,31 +101,44 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
     // Under the file's lock: an append a player began before the claim ends first.
     if (!transact.read_whole_file_locked(read_as, bytes, &error)) {
         pass.file_bytes.pop_back();
-        print_system_error(run.err, "Cannot open file " + path + ": ", error);
+        print_system_error(run.err, "Cannot open file " + path, error);
+        if (!run.single_pass) release(run, input.name, input.claimed);
         return false;
     }
     records::DosTextLines file(bytes);
     std::string_view line;
     if (!file.next(line)) {
-        print_system_error(run.err, "read_files: no uid in " + name + ": ",
-                           machine::DosError::none);
         pass.file_bytes.pop_back();
+        set_aside_empty_file(run, input);
         return false;
     }
     auto id = static_cast<std::uint32_t>(pass.ids.size());
     pass.ids.emplace_back(line);
-    // Only a batch pass deletes the file, and only its journal needs to know it again.
-    CaptureFileRead read{
-        name, read_as, {}, run.single_pass ? "" : records::content_fingerprint(bytes)};
+    CaptureFileRead read{.name = name,
+                         .read_as = read_as,
+                         .fingerprint = records::content_fingerprint(bytes),
+                         .first_arrival = pass.arrivals,
+                         .pass_number = pass.passes};
+    pass.bytes_read += bytes.size();
+    std::string mark = merged_mark(name, read.fingerprint);
     CaptureLesson* lesson = nullptr;
     std::size_t lesson_index = 0;
     CaptureTask* task = nullptr;  // the last response's: the next is mostly to the same
+    bool timed = false;
     while (file.next(line)) {
         records::CaptureLine captured = records::read_capture_line(line);
         if (captured.kind == records::CaptureLine::Kind::lesson_header) {
+            if (!timed) read.session_time = captured.time;
+            timed = true;
+            task = nullptr;
+            lesson = nullptr;
+            // Answers a lesson capture file holds already (the file stayed) are passed by.
+            if (records::is_lesson_path_under_tarvo(captured.lesson_path) &&
+                run.marks_of(records::lesson_capture_path(captured.lesson_path)).contains(mark)) {
+                continue;
+            }
             lesson_index = pass.lesson(captured.lesson_path);
             lesson = &pass.lessons[lesson_index];
-            task = nullptr;
         } else if (captured.kind == records::CaptureLine::Kind::response && lesson) {
             if (!task || task->name != captured.task_name) {
                 task = &lesson->task(captured.task_name);
@@ -95,7 +155,16 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
 }  // namespace
 
 void release(CaptureUpdate& run, const std::string& name, const std::string& claimed) {
-    run.transact.rename_within(claimed, name);
+    machine::DosError error = run.transact.rename_within(claimed, name);
+    // A file that keeps its claimed name (its name was taken meanwhile, or a
+    // fault) is taken by the next run all the same; only a fault is told.
+    if (machine::is_device_failure(error)) {
+        print_system_error(
+            run.err,
+            "read_files: " + records::path_in(records::transaction_directory, claimed) +
+                " keeps its claimed name",
+            error);
+    }
 }
 
 void release_claims(CaptureUpdate& run, const CapturePass& pass) {
@@ -110,6 +179,7 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
     if (!run.have_listed) {
         bool found_any = false;
         run.listed = capture_file_names(run, found_any);
+        for (const records::ClaimedInput& input : run.listed) run.present.insert(input.name);
         run.next_listed = 0;
         run.have_listed = true;
         if (!found_any) {
@@ -120,7 +190,10 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
     }
     std::vector<records::ClaimedInput>& names = run.listed;
     std::size_t& next = run.next_listed;
-    for (; next < names.size() && (run.single_pass || pass.files.size() < run.files_per_pass);
+    pass.next_pass();
+    std::size_t first_file = pass.files.size();
+    for (; next < names.size() &&
+           (run.single_pass || pass.files.size() - first_file < run.files_per_pass);
          ++next) {
         records::ClaimedInput& input = names[next];
         run.out << '\t' << input.name << '\n';
@@ -129,11 +202,10 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
         if (!run.single_pass) {
             if (machine::DosError error = records::claim(run.transact, input);
                 error != machine::DosError::none) {
-                print_system_error(
-                    run.err,
-                    "read_files: cannot claim " +
-                        records::path_in(records::transaction_directory, input.name) + ": ",
-                    error);
+                print_system_error(run.err,
+                                   "read_files: cannot claim " +
+                                       records::path_in(records::transaction_directory, input.name),
+                                   error);
                 run.left_in_place.insert(input.name);
                 if (!machine::is_device_failure(error)) continue;
                 more_files = false;
@@ -142,12 +214,25 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
         }
         if (!read_capture_file(run, pass, run.transact, input)) {
             run.left_in_place.insert(input.name);
-            if (!run.single_pass) release(run, input.name, input.claimed);
         }
     }
     more_files = next < names.size();
-    sort_all_responses(pass.lessons);
     return ReadResult::read;
+}
+
+void prepare_responses(CapturePass& pass) {
+    order_by_session(pass);
+    sort_all_responses(pass.lessons);
+}
+
+}  // namespace tarvo::tools::capupdate
+
+namespace tarvo::tools::capupdate {
+
+const std::set<std::string>& CaptureUpdate::marks_of(const std::string& capture_path) {
+    auto found = marks.find(capture_path);
+    if (found == marks.end()) found = marks.emplace(capture_path, read_marks(capture_path)).first;
+    return found->second;
 }
 
 }  // namespace tarvo::tools::capupdate

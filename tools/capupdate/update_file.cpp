@@ -1,8 +1,10 @@
 // update_file: writes a lesson's new capture file as `<file>.$$$`.
 #include "common/machine/dos_files.h"
+#include "common/records/journal.h"
 #include "common/records/lesson_capture_file.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
+#include "tools/capupdate/merged_marks.h"
 
 namespace tarvo::tools::capupdate {
 
@@ -25,41 +27,75 @@ void read_old_sections(DosFile& file, std::vector<OldSection>& sections) {
     }
 }
 
+// False (reported) when the existing file cannot be replaced: a file that
+// is not writable (read-only, immutable) keeps the answers of this pass out.
+bool replaceable(CaptureUpdate& run, const std::string& path) {
+    DosError error = DosError::none;
+    DosFile file = DosFile::open(path, OpenMode::read_write, &error);
+    if (file || error == DosError::file_not_found || error == DosError::path_not_found) return true;
+    print_system_error(run.err, "update_file: cannot replace file " + path, error);
+    return false;
+}
+
+// A temporary file that cannot be written: a full disk or an I/O error
+// stops the run, anything else keeps this lesson for a later run.
+LessonStep write_failed(CaptureUpdate& run, const std::string& message, DosError error) {
+    print_system_error(run.err, message, error);
+    run.incomplete = true;
+    return machine::is_device_failure(error) ? LessonStep::stop : LessonStep::refused;
+}
+
+// Writes `text` as `temporary`, on the disk before the journal names it.
+LessonStep write_temporary(CaptureUpdate& run, const std::string& temporary,
+                           std::string_view text) {
+    DosError error = DosError::none;
+    DosFile output = DosFile::open(temporary, OpenMode::write, &error);
+    if (!output) return write_failed(run, "update_file: cannot open file " + temporary, error);
+    if (!output.write(text) || !output.sync() || !output.close()) {
+        return write_failed(run, "update_file: cannot write file " + temporary, output.error());
+    }
+    return LessonStep::done;
+}
+
 }  // namespace
 
-bool update_file(CaptureUpdate& run, CaptureLesson& lesson, const std::vector<ChainLink>& chain,
-                 const std::vector<std::string>& ids) {
-    run.out << "\tUpdating file.\n";
+LessonStep update_file(CaptureUpdate& run, CaptureLesson& lesson,
+                       const std::vector<std::string>& ids) {
     std::string capture_path = records::lesson_capture_path(lesson.lesson_path);
     std::vector<OldSection> old;
     DosError error = DosError::none;
     DosFile old_file = DosFile::open(capture_path, OpenMode::read, &error);
-    if (old_file) {
+    bool had_old = static_cast<bool>(old_file);
+    if (had_old) {
         read_old_sections(old_file, old);
         old_file.close();
     } else if (error != DosError::file_not_found && error != DosError::path_not_found) {
         // An old file that exists but cannot be read is never replaced: its
         // responses would be lost.
-        print_system_error(run.err, "update_file: cannot read file " + capture_path + ": ", error);
-        return true;
+        print_system_error(run.err, "update_file: cannot read file " + capture_path, error);
+        return machine::is_device_failure(error) ? LessonStep::stop : LessonStep::refused;
     }
-
-    std::string temporary = records::temporary_path(capture_path);
-    DosFile output = DosFile::open(temporary, OpenMode::write, &error);
-    if (!output) {
-        print_system_error(run.err, "update_file: cannot open file " + temporary + ": ", error);
-        return false;
-    }
+    if (had_old && !replaceable(run, capture_path)) return LessonStep::refused;
     std::string text;
-    merge_lesson_capture(chain, old, lesson, ids, text);
-    // Flushed now: the journal may name it only once it is on the disk.
-    if (!output.write(text) || !output.sync() || !output.close()) {
-        print_system_error(run.err, "update_file: cannot write file " + temporary + ": ",
-                           output.error());
-        return false;
+    merge_lesson_capture(lesson.chain, old, lesson, ids, text);
+    LessonStep step = write_temporary(run, records::temporary_path(capture_path), text);
+    lesson.temporary_written = step == LessonStep::done;
+    lesson.written_fingerprint = records::content_fingerprint(text);
+    return step;
+}
+
+LessonStep update_marks(CaptureUpdate& run, CaptureLesson& lesson,
+                        const std::set<std::string>& added) {
+    std::string capture_path = records::lesson_capture_path(lesson.lesson_path);
+    std::set<std::string> marks = added;
+    for (const std::string& mark : run.marks_of(capture_path)) {
+        if (run.present.contains(std::string(mark_name(mark)))) marks.insert(mark);
     }
-    lesson.temporary_written = true;
-    return true;
+    LessonStep step = write_temporary(run, records::temporary_path(marks_path(capture_path)),
+                                      marks_text(lesson.written_fingerprint, marks));
+    lesson.marks_written = step == LessonStep::done;
+    if (lesson.marks_written) run.marks[capture_path] = std::move(marks);
+    return step;
 }
 
 }  // namespace tarvo::tools::capupdate

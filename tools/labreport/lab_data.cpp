@@ -18,9 +18,8 @@
 #include "common/records/roll_book.h"
 #include "common/records/student_record.h"
 #include "common/records/task_name.h"
-#include "lesson/lesson_script.h"
-#include "lesson/panic.h"
-#include "lesson/task_chain.h"
+#include "lesson/edition.h"
+#include "lesson/lesson.h"
 
 namespace tarvo::tools::labreport {
 
@@ -211,22 +210,19 @@ LessonScript read_lesson_script(const std::string& dos_path, std::vector<std::st
     std::string text;
     if (!read_text_file(dos_path, text)) return script;
     std::string message;
-    player::set_panic_observer([&](std::string_view shown) { message = shown; });
-    bool loaded = static_cast<bool>(player::load_script(dos_path));
-    player::set_panic_observer({});
-    if (!loaded) {
+    player::Lesson lesson = player::Lesson::load(
+        dos_path, {player::current_edition(), [&](std::string_view shown) { message = shown; }});
+    if (!lesson.complete()) {
         warnings.push_back(dos_path + ": " + (message.empty() ? "cannot be loaded" : message));
-        player::release_tasks();
         return script;
     }
     script.found = true;
     script.pass_mark = script_pass_mark(text);
-    for (player::TaskRecord* task = player::first_task(); task; task = task->next) {
+    for (player::TaskRecord* task = lesson.first_task(); task; task = task->next) {
         script.tasks.push_back({task->name ? task->name : "", task->options,
                                 patterns_of(task->right_answers),
                                 patterns_of(task->wrong_answers)});
     }
-    player::release_tasks();
     return script;
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "common/host/tool_start.h"
+#include "common/records/record_paths.h"
 #include "tools/labreport/labreport.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +25,8 @@ int main(int argc, char** argv) {
                                               tools::labreport_usage,
                                               tools::labreport_help,
                                               machine::OptionStyle::double_dash,
-                                              {}};
+                                              {},
+                                              {std::string(records::transaction_directory)}};
     return machine::start_tool(static_cast<int>(host_arguments.size()), host_arguments.data(),
                                program, [&](const machine::ParsedCommandLine& command_line) {
                                    own.insert(own.end(), command_line.arguments.begin(),

@@ -7,8 +7,7 @@
 #include "common/machine/lesson_argument.h"
 #include "common/machine/person_text.h"
 #include "common/machine/utf8.h"
-#include "lesson/lesson_script.h"
-#include "lesson/panic.h"
+#include "lesson/lesson.h"
 #include "lesson/pools.h"
 #include "tools/lsncheck/script_model.h"
 #include "tools/tbdump/tbdump.h"
@@ -106,14 +105,12 @@ std::vector<Diagnostic> check_script(std::string_view dos_path, std::string_view
     ScriptModel model = walk_script(text, findings);
 
     // The player's own loader gives each task its options and answers.
-    player::set_current_edition(options.edition);
-    player::set_panic_observer([&](std::string_view message) {
-        findings.list.push_back({1, 1, Severity::error, std::string(message)});
-    });
-    player::load_script_bytes(text);
-    player::set_panic_observer({});
+    player::Lesson lesson = player::Lesson::from_bytes(
+        text, {options.edition, [&](std::string_view message) {
+                   findings.list.push_back({1, 1, Severity::error, std::string(message)});
+               }});
     std::size_t index = 0;
-    for (player::TaskRecord* record = player::first_task(); record; record = record->next) {
+    for (player::TaskRecord* record = lesson.first_task(); record; record = record->next) {
         // The loader skips a task without a name.
         while (index < model.tasks.size() && model.tasks[index].name.empty()) ++index;
         if (index == model.tasks.size()) break;
@@ -124,7 +121,7 @@ std::vector<Diagnostic> check_script(std::string_view dos_path, std::string_view
     check_tasks(model, findings);
     check_texts(model, place, findings);
     check_examples(model, place, findings);
-    player::release_tasks();
+    lesson = player::Lesson();  // the tasks released before the other pools
     player::pool_release_all();
 
     std::vector<Diagnostic> list = std::move(findings.list);

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "lesson/script_lines.h"
+#include "lesson/special_answer.h"
 #include "lesson/task_lines.h"
-#include "player/exercise/run_task.h"
 #include "tools/lsncheck/script_model.h"
 
 namespace tarvo::tools::lsncheck {

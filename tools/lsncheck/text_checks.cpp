@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "common/machine/dos_files.h"
+#include "lesson/directive_syntax.h"
 #include "lesson/panic.h"
 #include "lesson/script_lines.h"
 #include "lesson/taskbase.h"
-#include "player/directives/arguments.h"
-#include "player/directives/directive_table.h"
 #include "tools/lsncheck/script_model.h"
 
 namespace tarvo::tools::lsncheck {
@@ -121,7 +120,7 @@ enum class KeywordFit { exact, no_such_window, read_as_other };
 
 KeywordFit keyword_fit(const Directive& directive) {
     const std::string& word = directive.word;
-    std::string_view keyword = player::directive_table()[directive.slot].keyword;
+    std::string_view keyword = player::directive_keywords[directive.slot];
     if (directive.slot > player::slot::directions && directive.slot < player::slot::d_window) {
         // F1..F10 are found through their first prefix match; the handler
         // reads the number itself.
@@ -237,7 +236,7 @@ private:
             }
             return;
         }
-        std::string_view keyword = player::directive_table()[d.slot].keyword;
+        std::string_view keyword = player::directive_keywords[d.slot];
         if (d.close == std::string::npos) {
             findings_.error(text.at, column,
                             "the directive <" + d.word +

@@ -1,4 +1,5 @@
 #include "common/host/tool_start.h"
+#include "common/records/record_paths.h"
 #include "tools/qtally/qtally.h"
 
 int main(int argc, char** argv) {
@@ -19,7 +20,8 @@ int main(int argc, char** argv) {
         "\n"
         "exit status: 0; 2 for a malformed command line.\n",
         machine::OptionStyle::double_dash,
-        {}};
+        {},
+        {std::string(records::capture_directory)}};
     return machine::start_tool(argc, argv, program,
                                [](const machine::ParsedCommandLine& command_line) {
                                    return tools::run_qtally(command_line.arguments);

@@ -19,7 +19,8 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
     // link named like a transaction file is a file that cannot be opened.
     std::string bytes;
     // Under the file's lock: an append a player began before the claim ends first.
-    if (!run.transact.read_whole_file_locked(entry.claimed_name, bytes)) {
+    entry.first_lesson = static_cast<std::uint32_t>(run.lessons.size());
+    if (!run.transact.read_whole_file_locked(entry.claimed_name(), bytes)) {
         entry.problems |= file_not_opened;
         return;
     }
@@ -35,11 +36,7 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
         entry.problems |= user_id_not_a_file_name;
         return;
     }
-    if (auto roll = run.class_of_id.find(entry.id); roll != run.class_of_id.end()) {
-        entry.class_code = roll->second;
-    } else {
-        entry.problems |= no_class;
-    }
+    if (!run.ids_with_class.contains(entry.id)) entry.problems |= no_class;
     if (!file.next(line)) {
         entry.problems |= no_login_time;
         return;
@@ -51,8 +48,9 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
         if (read.kind == records::TransactionLine::Kind::logout) {
             entry.logout_time = read.time;
         } else if (read.kind == records::TransactionLine::Kind::lesson && read.score >= 1) {
-            entry.lessons.push_back(
-                {std::string(read.lesson_path), {read.time, read.score, read.tasks}});
+            run.lessons.push_back(
+                {run.lesson_path(read.lesson_path), {read.time, read.score, read.tasks}});
+            ++entry.lesson_count;
         }
     }
     if (entry.logout_time == 0) entry.problems |= no_logout_time;
@@ -74,10 +72,11 @@ bool claim_and_read_again(RecordsUpdate& run, TransactionEntry& entry) {
         entry.skipped = true;
         return !machine::is_device_failure(error);
     }
+    // Read again from the start: the first reading's lessons go.
+    run.lessons.resize(entry.first_lesson);
     std::string file_name = std::move(entry.file_name);
     entry = TransactionEntry{};
     entry.file_name = std::move(file_name);
-    entry.claimed_name = input.claimed;
     entry.claimed = true;
     read_transaction_file(run, entry);
     return true;
@@ -97,17 +96,40 @@ bool build_records(RecordsUpdate& run) {
 
 void sort_transactions(RecordsUpdate& run) {
     run.out << "Sorting transaction records.\n";
-    // Stable: the files of one student keep the order of the directory search.
-    std::stable_sort(
-        run.entries.begin(), run.entries.end(),
-        [](const TransactionEntry& a, const TransactionEntry& b) { return a.id < b.id; });
+    // A student's files in the order of their sessions, whatever their
+    // unique names (which wrap and change their digit count); sessions of one
+    // login time keep the order of the directory search.
+    // An order of indices, then the entries moved into it in place: no
+    // second copy of a million entries.
+    std::vector<std::uint32_t> order(run.entries.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const TransactionEntry& a = run.entries[x];
+        const TransactionEntry& b = run.entries[y];
+        if (a.id != b.id) return a.id < b.id;
+        return a.login_time < b.login_time;
+    });
+    for (std::uint32_t start = 0; start < order.size(); ++start) {
+        if (order[start] == start) continue;
+        // Follow the cycle through `start`: position i takes entry order[i].
+        TransactionEntry held = std::move(run.entries[start]);
+        std::uint32_t i = start;
+        while (order[i] != start) {
+            std::uint32_t from = order[i];
+            run.entries[i] = std::move(run.entries[from]);
+            order[i] = i;
+            i = from;
+        }
+        run.entries[i] = std::move(held);
+        order[i] = i;
+    }
     run.groups.clear();
     for (std::size_t first = 0; first < run.entries.size();) {
         std::size_t end = first + 1;
         while (end < run.entries.size() && run.entries[end].id == run.entries[first].id) ++end;
         bool has_record_name = records::is_single_file_name(run.entries[first].id);
         run.groups.push_back(
-            StudentGroup{first, end, has_record_name, false, machine::DosError::none});
+            StudentGroup{.first = first, .end = end, .has_record_name = has_record_name});
         first = end;
     }
 }

@@ -87,20 +87,23 @@ bool delete_files(RecordsUpdate& run) {
     // The records are in place: what is left goes to the journal first, so
     // that a stopped run is finished by the next one, its report included.
     RemainingSteps& remaining = run.remaining;
-    for (const TransactionEntry& entry : run.entries)
-        remaining.inputs.push_back(
-            InputFile{entry.claimed_name, entry.goes_to_errors(), entry.fingerprint});
     remaining.log_size = error_log_size();
     remaining.report = error_report(run);
-    if (DosError error = records::write_journal(run.transact, records::recupdate_journal_name,
-                                                recupdate_journal_title, journal_steps(remaining));
-        error != DosError::none) {
-        print_system_error(
-            run.err, "delete_files - cannot write " + std::string(records::recupdate_journal_path),
-            error);
-        return false;
+    // What the run read is done with: only the inputs' steps are left.
+    std::vector<TransactionLesson>().swap(run.lessons);
+    std::vector<std::string>().swap(run.lesson_paths);
+    std::unordered_map<std::string, std::uint32_t>().swap(run.lesson_path_index);
+    std::unordered_set<std::string>().swap(run.ids_with_class);
+    remaining.inputs.reserve(run.entries.size());
+    for (TransactionEntry& entry : run.entries) {
+        remaining.inputs.push_back(
+            InputFile{entry.claimed_name(), entry.goes_to_errors(), std::move(entry.fingerprint)});
     }
-    return carry_out_inputs(run, false);
+    std::vector<TransactionEntry>().swap(run.entries);
+    std::vector<StudentGroup>().swap(run.groups);
+    return records::write_tool_journal(run.transact, recupdate_journal, "delete_files",
+                                       journal_steps(remaining), run.err) &&
+           carry_out_inputs(run, false);
 }
 
 }  // namespace tarvo::tools::recupdate

@@ -6,6 +6,7 @@
 #include "common/records/claimed_files.h"
 #include "common/records/dos_text.h"
 #include "common/records/journal.h"
+#include "common/records/journal_runner.h"
 #include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
 #include "tools/recupdate/transaction_entry.h"
@@ -141,14 +142,16 @@ bool append_report(RecordsUpdate& run) {
         log = machine::DosFile::open(records::error_log_path, machine::OpenMode::write, &error);
     if (!log) {
         print_system_error(run.err, "record_errors - cannot open error.log", error);
-        return false;
+        // Only a passing fault keeps the report for the next run; an error
+        // log that cannot be written ends the step, and later runs go on.
+        return !machine::is_device_failure(error);
     }
     // A report a stopped run appended in part (or whole) is cut off first,
     // so that it stands in the log exactly once.
     if (!log.truncate(steps.log_size) || !records::write_dos_text(log, steps.report) ||
         !log.sync() || !log.close()) {
         print_system_error(run.err, "record_errors - cannot write error.log", log.error());
-        return false;
+        return !machine::is_device_failure(log.error());
     }
     if (!existed) {
         if (error = machine::sync_directory(records::errors_directory); error != DosError::none) {
@@ -160,35 +163,15 @@ bool append_report(RecordsUpdate& run) {
 }
 
 bool finish_stopped_run(RecordsUpdate& run) {
-    std::vector<std::string> lines;
-    DosError error = DosError::none;
-    switch (records::read_journal(run.transact, records::recupdate_journal_name,
-                                  recupdate_journal_title, lines, error)) {
-        case records::JournalRead::absent: return true;
-        case records::JournalRead::broken:
-            print_system_error(
-                run.err,
-                "finish_update - cannot read " + std::string(records::recupdate_journal_path),
-                error == DosError::none ? DosError::access_denied : error);
-            return false;
-        case records::JournalRead::read: break;
-    }
-    if (!read_journal_steps(lines, run.remaining)) {
-        run.err << "finish_update - " << records::recupdate_journal_path
-                << " is not a journal of recupdate\n";
-        return false;
-    }
-    run.out << "Finishing the update that stopped.\n";
-    if (!carry_out_inputs(run, true) || !append_report(run)) return false;
-    if (error = records::remove_journal(run.transact, records::recupdate_journal_name);
-        error != DosError::none) {
-        print_system_error(
-            run.err,
-            "finish_update - cannot remove " + std::string(records::recupdate_journal_path), error);
-        return false;
-    }
+    bool finished = records::finish_journal(
+        run.transact, recupdate_journal, "finish_update", "Finishing the update that stopped.\n",
+        run.out, run.err,
+        [&](const std::vector<std::string>& lines) {
+            return read_journal_steps(lines, run.remaining);
+        },
+        [&] { return carry_out_inputs(run, true) && append_report(run); });
     run.remaining = {};
-    return true;
+    return finished;
 }
 
 }  // namespace tarvo::tools::recupdate

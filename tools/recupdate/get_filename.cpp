@@ -29,12 +29,14 @@ bool get_filename(RecordsUpdate& run) {
         }
         listed.push_back(name);
     }
-    for (const records::ClaimedInput& input : records::list_inputs(
-             listed, records::transaction_extension, records::claimed_transaction_extension)) {
+    std::vector<records::ClaimedInput> inputs = records::list_inputs(
+        listed, records::transaction_extension, records::claimed_transaction_extension);
+    std::vector<std::string>().swap(listed);
+    run.entries.reserve(inputs.size());
+    for (records::ClaimedInput& input : inputs) {
         TransactionEntry entry;
-        entry.file_name = input.name;
+        entry.file_name = std::move(input.name);
         // Claimed by a stopped run, or (build_records) when still open.
-        entry.claimed_name = input.is_claimed ? input.claimed : input.name;
         entry.claimed = input.is_claimed;
         run.entries.push_back(std::move(entry));
     }

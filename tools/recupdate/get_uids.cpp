@@ -25,8 +25,8 @@ bool get_uids(RecordsUpdate& run) {
         }
         auto entry = records::read_roll_book_line(line);
         if (!entry || !entry->after_class_directory) continue;
-        // The first line of an id is the one a lookup finds.
-        run.class_of_id.emplace(entry->id, *entry->after_class_directory);
+        // Only whether an id has a class code matters.
+        run.ids_with_class.emplace(entry->id);
     }
     return true;
 }

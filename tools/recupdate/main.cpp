@@ -1,4 +1,5 @@
 #include "common/host/tool_start.h"
+#include "common/records/record_paths.h"
 #include "tools/recupdate/recupdate.h"
 
 int main(int argc, char** argv) {
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
         "exit status: 0 after a complete run, 1 when the run stopped early,\n"
         "2 for a malformed command line.\n",
         machine::OptionStyle::double_dash,
-        {}};
+        {},
+        {std::string(records::transaction_directory), std::string(records::records_directory)}};
     return machine::start_tool(argc, argv, program,
                                [](const machine::ParsedCommandLine& command_line) {
                                    return tools::run_recupdate(command_line.arguments);

@@ -12,13 +12,7 @@ void record_errors(RecordsUpdate& run) {
     run.out << "Recording errors.\n";
     // A report that cannot be written stays in the journal for the next run.
     if (!append_report(run)) return;
-    if (machine::DosError error =
-            records::remove_journal(run.transact, records::recupdate_journal_name);
-        error != machine::DosError::none) {
-        print_system_error(
-            run.err,
-            "record_errors - cannot remove " + std::string(records::recupdate_journal_path), error);
-    }
+    records::remove_tool_journal(run.transact, recupdate_journal, "record_errors", run.err);
 }
 
 }  // namespace tarvo::tools::recupdate

@@ -7,26 +7,13 @@
 
 namespace tarvo::tools {
 
-namespace recupdate {
-
-void print_system_error(std::ostream& err, std::string_view prefix, machine::DosError error) {
-    err << prefix << ": " << machine::dos_error_text(error) << '\n';
-}
-
-}  // namespace recupdate
-
 int run_recupdate(const std::vector<std::string>&, std::ostream& out, std::ostream& err) {
     using namespace recupdate;
-    RecordsUpdate run{out,
-                      err,
-                      {},
-                      {},
-                      {},
-                      {},
-                      false,
-                      machine::DosDirectory::open(records::transaction_directory),
-                      machine::DosDirectory::open(records::records_directory),
-                      machine::DosDirectory::open(records::errors_directory)};
+    RecordsUpdate run{.out = out,
+                      .err = err,
+                      .transact = machine::DosDirectory::open(records::transaction_directory),
+                      .records = machine::DosDirectory::open(records::records_directory),
+                      .errors = machine::DosDirectory::open(records::errors_directory)};
     if (!finish_stopped_run(run)) return 1;
     if (!get_uids(run)) return 1;
     if (!get_filename(run)) return 1;

@@ -6,11 +6,16 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/machine/dos_directory.h"
 #include "common/machine/dos_error.h"
+#include "common/records/claimed_files.h"
+#include "common/records/journal.h"
+#include "common/records/journal_runner.h"
 #include "common/records/student_record.h"
+#include "common/records/tool_messages.h"
 
 namespace tarvo::tools::recupdate {
 
@@ -53,22 +58,25 @@ inline constexpr ProblemLine problem_lines[] = {
     {record_not_writable, "Cannot access the permanent student record.\n"},
 };
 
+// A lesson line of a transaction file; its lesson path is one of the run's
+// (RecordsUpdate::lesson_paths), held once however many files name it.
 struct TransactionLesson {
-    std::string lesson_path;
+    std::uint32_t lesson_path = 0;
     records::RecordEntry result;
 };
 
+// Kept small: a run holds one for each transaction file.
 struct TransactionEntry {
     std::string file_name;  // as the directory search returned it
     std::string id;         // line 1
-    std::string class_code;
     std::int64_t login_time = 0;
-    std::int64_t logout_time = 0;            // 0 when absent
-    std::vector<TransactionLesson> lessons;  // score of at least 1, in file order
+    std::int64_t logout_time = 0;  // 0 when absent
+    // Its lessons with a score of at least 1, in file order: in RecordsUpdate::lessons.
+    std::uint32_t first_lesson = 0;
+    std::uint32_t lesson_count = 0;
     std::uint16_t problems = 0;
-    std::string fingerprint;   // of the bytes read, for a finishing run
-    std::string claimed_name;  // its name in the directory: claimed (claimed_files.h) or not
-    bool claimed = false;
+    std::string fingerprint;  // of the bytes read, for a finishing run
+    bool claimed = false;     // it has its claimed name (claimed_files.h)
     // Its last line is its logout line: the session is over, no player
     // writes the file again, and it is merged without a claim.
     bool finished = false;
@@ -76,6 +84,11 @@ struct TransactionEntry {
 
     // A missing logout alone is a normal outcome: the file is merged and deleted.
     bool goes_to_errors() const { return (problems & ~no_logout_time) != 0; }
+    // Its name in the directory.
+    std::string claimed_name() const {
+        return claimed ? records::with_extension(file_name, records::claimed_transaction_extension)
+                       : file_name;
+    }
 };
 
 // The transaction files of one student, adjacent after the sort.
@@ -102,23 +115,36 @@ struct RemainingSteps {
 };
 
 inline constexpr std::string_view recupdate_journal_title = "TARVO RECUPDATE JOURNAL";
+inline constexpr records::ToolJournal recupdate_journal{
+    records::recupdate_journal_name, records::recupdate_journal_path, recupdate_journal_title,
+    "recupdate", " - "};
 
 // The state of one run.
 struct RecordsUpdate {
     std::ostream& out;
     std::ostream& err;
-    std::unordered_map<std::string, std::string> class_of_id;  // the roll book, first line of an id
-    std::vector<TransactionEntry> entries;
-    std::vector<StudentGroup> groups;
-    RemainingSteps remaining;
+    std::unordered_set<std::string> ids_with_class{};  // the roll book's usable lines
+    std::vector<TransactionEntry> entries{};
+    std::vector<TransactionLesson> lessons{};  // of every entry, entry after entry
+    std::vector<std::string> lesson_paths{};
+    std::unordered_map<std::string, std::uint32_t> lesson_path_index{};
+    std::vector<StudentGroup> groups{};
+    RemainingSteps remaining{};
     // A full disk or an I/O error: the run stops before any transaction
     // file goes, and the next run merges them all again.
     bool device_failed = false;
     // Each directory resolved once; every file of the run is reached by name.
-    machine::DosDirectory transact;
-    machine::DosDirectory records;
-    machine::DosDirectory errors;
+    machine::DosDirectory transact{};
+    machine::DosDirectory records{};
+    machine::DosDirectory errors{};
 
+    // The index of a lesson path in lesson_paths.
+    std::uint32_t lesson_path(std::string_view path) {
+        auto [found, added] = lesson_path_index.try_emplace(
+            std::string(path), static_cast<std::uint32_t>(lesson_paths.size()));
+        if (added) lesson_paths.emplace_back(path);
+        return found->second;
+    }
     void set_problem(const StudentGroup& group, std::uint16_t bit) {
         for (std::size_t i = group.first; i < group.end; ++i) entries[i].problems |= bit;
     }
@@ -145,10 +171,12 @@ bool read_journal_steps(const std::vector<std::string>& lines, RemainingSteps& s
 // Deletes and moves the transaction files; with `verify`, only the very
 // files the stopped run read. False when the directories cannot be flushed.
 bool carry_out_inputs(RecordsUpdate& run, bool verify);
-// Appends the report; false (reported) when it cannot be written.
+// Appends the report; false (reported) when a full disk or an I/O error
+// keeps it for the next run. An error log that cannot be opened or written
+// for any other reason is reported and the report given up: it never holds
+// the later runs back.
 bool append_report(RecordsUpdate& run);
 
-// "<prefix>: <system error text>\n", the form of the C library's perror.
-void print_system_error(std::ostream& err, std::string_view prefix, machine::DosError error);
+using records::print_system_error;
 
 }  // namespace tarvo::tools::recupdate

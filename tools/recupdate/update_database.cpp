@@ -77,8 +77,12 @@ void update_student(RecordsUpdate& run, StudentGroup& group) {
     file.close();
 
     for (std::size_t i = group.first; i < group.end; ++i) {
-        for (const TransactionLesson& lesson : run.entries[i].lessons)
-            record.merge(lesson.lesson_path, lesson.result);
+        const TransactionEntry& entry = run.entries[i];
+        for (std::uint32_t l = entry.first_lesson; l < entry.first_lesson + entry.lesson_count;
+             ++l) {
+            const TransactionLesson& lesson = run.lessons[l];
+            record.merge(run.lesson_paths[lesson.lesson_path], lesson.result);
+        }
     }
 
     std::string temporary = records::temporary_path(record_path);

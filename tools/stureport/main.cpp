@@ -2,6 +2,7 @@
 
 #include "common/host/console_key.h"
 #include "common/host/tool_start.h"
+#include "common/records/record_paths.h"
 #include "tools/stureport/stureport.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +30,8 @@ int main(int argc, char** argv) {
         "exit status: 0 when every class was reported (or you quit at a prompt),\n"
         "1 when the report stopped early, 2 for a malformed host option.\n",
         machine::OptionStyle::double_dash,
-        {}};
+        {},
+        {std::string(records::transaction_directory), std::string(records::records_directory)}};
     return machine::start_tool(argc, argv, program,
                                [](const machine::ParsedCommandLine& command_line) {
                                    tools::StureportOptions options;

@@ -6,8 +6,7 @@
 #include "common/machine/dos_files.h"
 #include "common/machine/lesson_argument.h"
 #include "common/machine/person_text.h"
-#include "lesson/lesson_script.h"
-#include "lesson/panic.h"
+#include "lesson/lesson.h"
 #include "lesson/pools.h"
 #include "lesson/script_lines.h"
 #include "lesson/taskbase.h"
@@ -62,11 +61,10 @@ PackResult pack_tasks(std::string_view source, player::Edition edition) {
     std::string text = machine::person_text_in(source, character_set_of(edition));
 
     // The options come from the player's own loader.
-    player::set_current_edition(edition);
     std::string failure;
-    player::set_panic_observer([&](std::string_view message) { failure = std::string(message); });
-    int loaded = player::load_script_bytes(text);
-    player::set_panic_observer({});
+    player::Lesson lesson = player::Lesson::from_bytes(
+        text, {edition, [&](std::string_view message) { failure = std::string(message); }});
+    bool loaded = lesson.complete();
     std::vector<std::vector<std::string>> bodies = task_bodies(text);
 
     struct Entry {
@@ -77,7 +75,7 @@ PackResult pack_tasks(std::string_view source, player::Edition edition) {
     std::vector<Entry> entries;
     std::string packed(player::taskbase_header_size, '\0');
     std::size_t index = 0;
-    for (player::TaskRecord* task = player::first_task(); task && index < bodies.size();
+    for (player::TaskRecord* task = lesson.first_task(); task && index < bodies.size();
          task = task->next, ++index) {
         entries.push_back(
             {task->name ? task->name : "", task, static_cast<std::uint32_t>(packed.size())});
@@ -102,7 +100,7 @@ PackResult pack_tasks(std::string_view source, player::Edition edition) {
     if (result.error.empty() && packed.size() > std::numeric_limits<std::uint32_t>::max()) {
         result.error = "the taskbase would be larger than 4 GiB";
     }
-    player::release_tasks();
+    lesson = player::Lesson();  // the tasks released before the other pools
     player::pool_release_all();
     if (!result.error.empty()) return result;
 

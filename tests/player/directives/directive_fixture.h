@@ -48,8 +48,14 @@ protected:
 
     // A system window at the menu window's place, shown.
     player::WindowRecord* menu_window() {
-        player::WindowRecord* menu = player::create_window(
-            15, player::frame_with_title, nullptr, 0, 0, 23, 80, player::cursor_not_placed, true);
+        player::WindowRecord* menu =
+            player::create_window({.kind = 15,
+                                   .frame = player::Frame::with_title,
+                                   .top = 0,
+                                   .left = 0,
+                                   .height = 23,
+                                   .width = 80,
+                                   .cursor = player::CursorStyle::not_placed});
         player::show_window(menu);
         return menu;
     }

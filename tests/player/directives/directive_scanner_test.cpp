@@ -75,6 +75,24 @@ TEST(NextArg, CutsALongTokenAndGoesOnWithTheNextOne) {
     EXPECT_EQ(next_arg(), "next");
 }
 
+TEST(ArgumentScanner, EachDirectiveReadsItsOwnArgumentsInterleaved) {
+    // A width measured in the middle of a handler scans its own directive;
+    // the handler's place must not move.
+    ArgumentScanner size("SIZE 1,,3>x");
+    ArgumentScanner fill("FILL 12 #t1 BLANK>");
+    using Tokens = std::vector<std::string>;
+    Tokens read;
+    read.push_back(size.first());
+    read.push_back(fill.first());
+    read.push_back(size.next());
+    read.push_back(fill.next());
+    read.push_back(size.next());
+    EXPECT_EQ(read, (Tokens{"SIZE", "FILL", "1", "12", ""}));
+    EXPECT_EQ(size.remaining(), (Tokens{"3"}));
+    EXPECT_EQ(fill.remaining(), (Tokens{"#t1", "BLANK"}));
+    EXPECT_EQ(size.first(), "SIZE");  // restarts at the keyword
+}
+
 TEST(ParseWindowName, NamesTheAuthorWindowsAndNothingElse) {
     struct Case {
         std::string_view token;

@@ -25,11 +25,23 @@ inline LessonWindows open_lesson_windows() {
     player::install_directive_screen_services();
     player::start_lesson_directives();
     LessonWindows windows;
-    windows.question = player::create_window(36, player::frame_with_title, "LESSON", 0, 0, 24, 80,
-                                             player::cursor_underline, true);
+    windows.question = player::create_window({.kind = 36,
+                                              .frame = player::Frame::with_title,
+                                              .title = "LESSON",
+                                              .top = 0,
+                                              .left = 0,
+                                              .height = 24,
+                                              .width = 80,
+                                              .cursor = player::CursorStyle::underline});
     player::show_window(windows.question);
-    windows.directions = player::create_window(23, player::frame_with_title, "Directions", 1, 1, 22,
-                                               78, player::cursor_not_placed, true);
+    windows.directions = player::create_window({.kind = 23,
+                                                .frame = player::Frame::with_title,
+                                                .title = "Directions",
+                                                .top = 1,
+                                                .left = 1,
+                                                .height = 22,
+                                                .width = 78,
+                                                .cursor = player::CursorStyle::not_placed});
     return windows;
 }
 

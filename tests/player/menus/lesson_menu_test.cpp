@@ -27,12 +27,24 @@ std::vector<std::string> names_of(const LessonList& list) {
 
 class LessonMenuTest : public testing::SessionFixture {
 protected:
+    // The menu's help lines, shown, as the session start makes them.
+    static WindowRecord* show_help_lines() {
+        WindowRecord* help = create_window(menu_help_lines_window);
+        show_window(help);
+        return help;
+    }
+
     // The menu windows of a signed-in session whose menu shows `directory`.
     void open_menu(const std::string& directory) {
         signed_in_at(directory);
         session_state().single_lesson_mode = false;
-        WindowRecord* menu = create_window(kinds::menu_window, frame_with_title, nullptr, 0, 0, 23,
-                                           80, cursor_not_placed, true);
+        WindowRecord* menu = create_window({.kind = kinds::menu_window,
+                                            .frame = Frame::with_title,
+                                            .top = 0,
+                                            .left = 0,
+                                            .height = 23,
+                                            .width = 80,
+                                            .cursor = CursorStyle::not_placed});
         show_window(menu);
     }
     const LessonList& scan(const std::string& directory) {
@@ -202,9 +214,7 @@ TEST_F(LessonMenuTest, AUtf8TitleLineIsShownInItsLettersAndCutBetweenCharacters)
 TEST_F(LessonMenuTest, TheHeaderAndHelpLines) {
     open_menu("\\TARVO\\LAB1");
     set_student_name("Ben Hall");
-    WindowRecord* help = create_window(kinds::menu_help_lines, frame_none, nullptr, 23, 0, 2, 80,
-                                       cursor_not_placed, true);
-    show_window(help);
+    show_help_lines();
     draw_menu_header();
     draw_menu_help();
     // "Hello, Ben Hall, and welcome to TARVO." is 38 wide: (78 - 38) / 2 = 20.
@@ -217,6 +227,20 @@ TEST_F(LessonMenuTest, TheHeaderAndHelpLines) {
     EXPECT_EQ(region(24, 0, 1, 74),
               "    More choices in highlighted directories  │ Make selection with <─┘ key");
     EXPECT_EQ(attribute_at(23, 10), colour(Attribute::passive_border));
+}
+
+TEST_F(LessonMenuTest, TheHelpLinesBoldWordGoesBackToThePassiveColour) {
+    open_menu("\\TARVO\\LAB1");
+    WindowRecord* help = show_help_lines();
+    std::uint8_t normal = colour(Attribute::normal_text);
+    draw_menu_help();
+    // "    More choices in highlighted " is 32 wide; "directories" is bold.
+    EXPECT_EQ(region(24, 32, 1, 11), "directories");
+    EXPECT_EQ(attribute_at(24, 31), colour(Attribute::passive_border));
+    EXPECT_EQ(attribute_at(24, 32), colour(Attribute::bold_text));
+    EXPECT_EQ(attribute_at(24, 43), colour(Attribute::passive_border));
+    EXPECT_EQ(colour(Attribute::normal_text), normal);
+    EXPECT_EQ(help->attribute, normal);  // later text in the window is normal again
 }
 
 TEST_F(LessonMenuTest, OnlyADisplayWithTheColourMenuOffersF2) {

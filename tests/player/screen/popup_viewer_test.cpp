@@ -27,11 +27,36 @@ class ViewerTest : public testing::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        question = create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
-        key_help = create_window(kinds::key_help_line, 3, nullptr, 24, 0, 1, 80, 0, true);
-        prompt = create_window(kinds::lesson_prompt_line, 3, nullptr, 24, 0, 1, 80, 0, true);
-        directions =
-            create_window(kinds::directions_window, 1, "Directions", 1, 1, 22, 78, 0, true);
+        question = create_window({.kind = kinds::question_window,
+                                  .frame = Frame::with_title,
+                                  .title = "LESSON",
+                                  .top = 0,
+                                  .left = 0,
+                                  .height = 24,
+                                  .width = 80,
+                                  .cursor = CursorStyle::underline});
+        key_help = create_window({.kind = kinds::key_help_line,
+                                  .frame = Frame::none,
+                                  .top = 24,
+                                  .left = 0,
+                                  .height = 1,
+                                  .width = 80,
+                                  .cursor = CursorStyle::not_placed});
+        prompt = create_window({.kind = kinds::lesson_prompt_line,
+                                .frame = Frame::none,
+                                .top = 24,
+                                .left = 0,
+                                .height = 1,
+                                .width = 80,
+                                .cursor = CursorStyle::not_placed});
+        directions = create_window({.kind = kinds::directions_window,
+                                    .frame = Frame::with_title,
+                                    .title = "Directions",
+                                    .top = 1,
+                                    .left = 1,
+                                    .height = 22,
+                                    .width = 78,
+                                    .cursor = CursorStyle::not_placed});
         write_text(key_help, "KEYHELP");
         write_text(prompt, "PROMPT");
         write_lines(directions, 40, "D");
@@ -104,7 +129,13 @@ TEST_F(ViewerTest, EnterLineFeedEscAndSpaceEachDismiss) {
 }
 
 TEST_F(ViewerTest, AWindowWithNothingToShowIsNotShown) {
-    WindowRecord* empty = create_window(kinds::t_window, 1, nullptr, 0, 0, 7, 80, 0, true);
+    WindowRecord* empty = create_window({.kind = kinds::t_window,
+                                         .frame = Frame::with_title,
+                                         .top = 0,
+                                         .left = 0,
+                                         .height = 7,
+                                         .width = 80,
+                                         .cursor = CursorStyle::not_placed});
     type_keys({keys::space});
     EXPECT_EQ(popup_view(empty), 0);
     EXPECT_FALSE(machine_.keyboard->used_up());
@@ -112,7 +143,13 @@ TEST_F(ViewerTest, AWindowWithNothingToShowIsNotShown) {
 }
 
 TEST_F(ViewerTest, DeferredTextIsEnoughAndIsReplayedWhenTheWindowIsShown) {
-    WindowRecord* help = create_window(kinds::first_help_window, 1, nullptr, 1, 1, 22, 78, 0, true);
+    WindowRecord* help = create_window({.kind = kinds::first_help_window,
+                                        .frame = Frame::with_title,
+                                        .top = 1,
+                                        .left = 1,
+                                        .height = 22,
+                                        .width = 78,
+                                        .cursor = CursorStyle::not_placed});
     int replays = 0;
     ScreenServices services;
     services.has_deferred_text = [&](const WindowRecord& window) { return &window == help; };
@@ -128,8 +165,20 @@ TEST_F(ViewerTest, DeferredTextIsEnoughAndIsReplayedWhenTheWindowIsShown) {
 }
 
 TEST_F(ViewerTest, AHelpWindowWhoseScrollingIsOffIgnoresTheMovementKeys) {
-    WindowRecord* f2 = create_window(25, 1, nullptr, 1, 1, 22, 78, 0, true);
-    WindowRecord* f3 = create_window(26, 1, nullptr, 1, 1, 22, 78, 0, true);
+    WindowRecord* f2 = create_window({.kind = 25,
+                                      .frame = Frame::with_title,
+                                      .top = 1,
+                                      .left = 1,
+                                      .height = 22,
+                                      .width = 78,
+                                      .cursor = CursorStyle::not_placed});
+    WindowRecord* f3 = create_window({.kind = 26,
+                                      .frame = Frame::with_title,
+                                      .top = 1,
+                                      .left = 1,
+                                      .height = 22,
+                                      .width = 78,
+                                      .cursor = CursorStyle::not_placed});
     write_lines(f2, 40, "F");
     write_lines(f3, 40, "G");
     ScreenServices services;
@@ -148,7 +197,13 @@ TEST_F(ViewerTest, TheDWindowIsFittedToItsTextAtTheBottomOfTheScreen) {
         int lines, height, top;
     };
     for (Row row : {Row{15, 17, 7}, Row{30, 17, 7}, Row{3, 5, 19}}) {
-        WindowRecord* d = create_window(kinds::d_window, 1, nullptr, 17, 0, 7, 80, 0, true);
+        WindowRecord* d = create_window({.kind = kinds::d_window,
+                                         .frame = Frame::with_title,
+                                         .top = 17,
+                                         .left = 0,
+                                         .height = 7,
+                                         .width = 80,
+                                         .cursor = CursorStyle::not_placed});
         write_lines(d, row.lines, "L");
         type_keys({keys::space});
         EXPECT_EQ(popup_view(d), 1);
@@ -167,7 +222,13 @@ TEST_F(ViewerTest, AFixedRowKeepsTheDWindowsTopOnce) {
     ScreenServices services;
     services.take_d_window_fixed_row = [&] { return ++asked == 1; };
     install_screen_services(services);
-    WindowRecord* d = create_window(kinds::d_window, 1, nullptr, 17, 0, 7, 80, 0, true);
+    WindowRecord* d = create_window({.kind = kinds::d_window,
+                                     .frame = Frame::with_title,
+                                     .top = 17,
+                                     .left = 0,
+                                     .height = 7,
+                                     .width = 80,
+                                     .cursor = CursorStyle::not_placed});
     move_window(d, 2, 0, 7, 80);
     write_lines(d, 3, "L");
     type_keys({keys::space});
@@ -185,8 +246,13 @@ TEST_F(ViewerTest, AWindowReachingTheLastRowIsMovedUp) {
         int top, height, new_top;
     };
     for (Row row : {Row{10, 20, 4}, Row{3, 25, 0}, Row{4, 20, 4}}) {
-        WindowRecord* help = create_window(kinds::first_help_window, 1, nullptr, row.top, 1,
-                                           row.height, 78, 0, true);
+        WindowRecord* help = create_window({.kind = kinds::first_help_window,
+                                            .frame = Frame::with_title,
+                                            .top = row.top,
+                                            .left = 1,
+                                            .height = row.height,
+                                            .width = 78,
+                                            .cursor = CursorStyle::not_placed});
         write_text(help, "text");
         type_keys({keys::space});
         popup_view(help);
@@ -260,7 +326,14 @@ TEST_F(QuestionScrollTest, TheGeneralEditionTakesTheHelpTextsFromItsStrings) {
 
 TEST_F(QuestionScrollTest, TheRussianEditionHasTheHelpTextsBuiltIn) {
     start_screen(Edition::russian);
-    question = create_window(kinds::question_window, 1, "LESSON", 0, 0, 24, 80, 1, true);
+    question = create_window({.kind = kinds::question_window,
+                              .frame = Frame::with_title,
+                              .title = "LESSON",
+                              .top = 0,
+                              .left = 0,
+                              .height = 24,
+                              .width = 80,
+                              .cursor = CursorStyle::underline});
     show_window(question);
     std::vector<std::string> strings(last_used_string + 1);
     strings[69] = "unused";

@@ -21,7 +21,13 @@ class TextWriterTest : public testing::InEachEdition<testing::ScreenFixture> {
 protected:
     void SetUp() override {
         InEachEdition::SetUp();
-        window = create_window(23, 1, nullptr, 0, 0, 10, 40, 1, true);
+        window = create_window({.kind = 23,
+                                .frame = Frame::with_title,
+                                .top = 0,
+                                .left = 0,
+                                .height = 10,
+                                .width = 40,
+                                .cursor = CursorStyle::underline});
         ASSERT_NE(window, nullptr);
     }
     int line_cells_bytes() const { return GetParam() == Edition::russian ? 202 : 162; }
@@ -189,7 +195,13 @@ TEST_P(TextWriterTest, LinesOfAShownWindowArePaintedAsTheyAreStored) {
 }
 
 TEST_P(TextWriterTest, AFollowCursorWindowScrollsOneLineForEachLineBelowIt) {
-    WindowRecord* small = create_window(36, 1, nullptr, 12, 0, 6, 20, 1, true);
+    WindowRecord* small = create_window({.kind = 36,
+                                         .frame = Frame::with_title,
+                                         .top = 12,
+                                         .left = 0,
+                                         .height = 6,
+                                         .width = 20,
+                                         .cursor = CursorStyle::underline});
     show_window(small);
     reset_screen_counters();
     write_text(small, "1\n2\n3\n4\n5\n6");
@@ -203,7 +215,14 @@ TEST_P(TextWriterTest, AFollowCursorWindowScrollsOneLineForEachLineBelowIt) {
 }
 
 TEST_P(TextWriterTest, AWindowWithoutFollowCursorDoesNotScrollWhenWrittenBelow) {
-    WindowRecord* small = create_window(36, 1, nullptr, 12, 0, 6, 20, 1, false);
+    WindowRecord* small = create_window({.kind = 36,
+                                         .frame = Frame::with_title,
+                                         .top = 12,
+                                         .left = 0,
+                                         .height = 6,
+                                         .width = 20,
+                                         .cursor = CursorStyle::underline,
+                                         .follow_cursor = false});
     show_window(small);
     write_text(small, "1\n2\n3\n4\n5\n6");
     EXPECT_EQ(small->first_shown, 0);
@@ -248,7 +267,13 @@ class GeneralWriterTest : public testing::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        window = create_window(23, 1, nullptr, 0, 0, 10, 40, 1, true);
+        window = create_window({.kind = 23,
+                                .frame = Frame::with_title,
+                                .top = 0,
+                                .left = 0,
+                                .height = 10,
+                                .width = 40,
+                                .cursor = CursorStyle::underline});
     }
     WindowRecord* window = nullptr;
 };
@@ -289,7 +314,14 @@ TEST_F(GeneralWriterTest, ALastLineReachingColumn255FailsWithWN7CAndIsNotStored)
 
 TEST_F(GeneralWriterTest, NoPoolBlockForALineClearsTheWindowWithWN7B) {
     // Pool 10 has blocks of 205 bytes: one line each.
-    WindowRecord* box = create_window(10, 2, nullptr, 10, 27, 3, 26, 2, false);
+    WindowRecord* box = create_window({.kind = 10,
+                                       .frame = Frame::plain,
+                                       .top = 10,
+                                       .left = 27,
+                                       .height = 3,
+                                       .width = 26,
+                                       .cursor = CursorStyle::block,
+                                       .follow_cursor = false});
     write_text(box, "earlier text\n");
     use_up_the_block_table();
     dismiss_panic_screen();  // "NO MEMORY BLOCK" from the pools
@@ -308,7 +340,13 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         start_screen(Edition::russian);
-        window = create_window(23, 1, nullptr, 0, 0, 10, 40, 1, true);
+        window = create_window({.kind = 23,
+                                .frame = Frame::with_title,
+                                .top = 0,
+                                .left = 0,
+                                .height = 10,
+                                .width = 40,
+                                .cursor = CursorStyle::underline});
     }
     WindowRecord* window = nullptr;
 };
@@ -333,7 +371,14 @@ TEST_F(RussianWriterTest, TheWorkLineDropsWhatGoesBeyondItWithoutAMessage) {
 }
 
 TEST_F(RussianWriterTest, NoCellsForALineShowTheLineWithWN7BAndKeepTheWindow) {
-    WindowRecord* box = create_window(10, 2, nullptr, 10, 27, 3, 26, 2, false);
+    WindowRecord* box = create_window({.kind = 10,
+                                       .frame = Frame::plain,
+                                       .top = 10,
+                                       .left = 27,
+                                       .height = 3,
+                                       .width = 26,
+                                       .cursor = CursorStyle::block,
+                                       .follow_cursor = false});
     write_text(box, "earlier text\n");
     use_up_the_block_table();
     dismiss_panic_screen();  // "NO MEMORY BLOCK"
@@ -361,7 +406,14 @@ TEST_P(TextWriterTest, RandomTextsKeepEveryLimit) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % bound;
     };
-    WindowRecord* edge = create_window(36, 1, "Edge", 20, 70, 10, 20, 1, true);
+    WindowRecord* edge = create_window({.kind = 36,
+                                        .frame = Frame::with_title,
+                                        .title = "Edge",
+                                        .top = 20,
+                                        .left = 70,
+                                        .height = 10,
+                                        .width = 20,
+                                        .cursor = CursorStyle::underline});
     show_window(window);
     show_window(edge);
     for (int round = 0; round < 2000; ++round) {

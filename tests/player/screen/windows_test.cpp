@@ -47,7 +47,14 @@ TEST_F(WindowsTest, FrameTypeDecidesTextAreaBorderScrollBarAndTitle) {
                     Row{2, 3, 6, 8, 18, border_active, false, false},
                     Row{3, 2, 5, 10, 20, border_none, false, false},
                     Row{4, 2, 5, 10, 20, border_none, false, false}}) {
-        WindowRecord* window = create_window(23, row.frame_type, "Title", 2, 5, 10, 20, 1, true);
+        WindowRecord* window = create_window({.kind = 23,
+                                              .frame = Frame{row.frame_type},
+                                              .title = "Title",
+                                              .top = 2,
+                                              .left = 5,
+                                              .height = 10,
+                                              .width = 20,
+                                              .cursor = CursorStyle::underline});
         ASSERT_NE(window, nullptr) << row.frame_type;
         EXPECT_EQ(window->inner_top, row.inner_top) << row.frame_type;
         EXPECT_EQ(window->inner_left, row.inner_left) << row.frame_type;
@@ -64,7 +71,14 @@ TEST_F(WindowsTest, FrameTypeDecidesTextAreaBorderScrollBarAndTitle) {
 
 TEST_F(WindowsTest, AFrameTypeOutsideOneToFourGivesNoWindow) {
     for (int frame_type : {0, 5, -1, 100}) {
-        EXPECT_EQ(create_window(23, frame_type, nullptr, 0, 0, 5, 5, 0, true), nullptr)
+        EXPECT_EQ(create_window({.kind = 23,
+                                 .frame = Frame{frame_type},
+                                 .top = 0,
+                                 .left = 0,
+                                 .height = 5,
+                                 .width = 5,
+                                 .cursor = CursorStyle::not_placed}),
+                  nullptr)
             << frame_type;
     }
     EXPECT_EQ(find_window(23), nullptr);
@@ -97,21 +111,55 @@ TEST_F(WindowsTest, EveryOperationOnNoWindowDoesNothing) {
 
 TEST_F(WindowsTest, AKindOfAnExistingWindowIsNotGivenTwice) {
     // The kind is the window's line pool: two windows could not share it.
-    WindowRecord* first = create_window(23, 1, nullptr, 0, 0, 5, 5, 0, true);
+    WindowRecord* first = create_window({.kind = 23,
+                                         .frame = Frame::with_title,
+                                         .top = 0,
+                                         .left = 0,
+                                         .height = 5,
+                                         .width = 5,
+                                         .cursor = CursorStyle::not_placed});
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(create_window(23, 3, nullptr, 5, 5, 5, 5, 0, true), nullptr);
+    EXPECT_EQ(create_window({.kind = 23,
+                             .frame = Frame::none,
+                             .top = 5,
+                             .left = 5,
+                             .height = 5,
+                             .width = 5,
+                             .cursor = CursorStyle::not_placed}),
+              nullptr);
     destroy_window(first);
-    EXPECT_NE(create_window(23, 3, nullptr, 5, 5, 5, 5, 0, true), nullptr);
+    EXPECT_NE(create_window({.kind = 23,
+                             .frame = Frame::none,
+                             .top = 5,
+                             .left = 5,
+                             .height = 5,
+                             .width = 5,
+                             .cursor = CursorStyle::not_placed}),
+              nullptr);
 }
 
 TEST_F(WindowsTest, SerialsOfExistingWindowsStayDistinctAndNeverZero) {
     // Ten windows live through a thousand others being created and destroyed.
     std::vector<WindowRecord*> kept;
     for (int kind = 100; kind < 110; ++kind) {
-        kept.push_back(create_window(kind, 3, nullptr, 0, 0, 1, 1, 0, false));
+        kept.push_back(create_window({.kind = kind,
+                                      .frame = Frame::none,
+                                      .top = 0,
+                                      .left = 0,
+                                      .height = 1,
+                                      .width = 1,
+                                      .cursor = CursorStyle::not_placed,
+                                      .follow_cursor = false}));
     }
     for (int round = 0; round < 1000; ++round) {
-        WindowRecord* window = create_window(200, 3, nullptr, 0, 0, 1, 1, 0, false);
+        WindowRecord* window = create_window({.kind = 200,
+                                              .frame = Frame::none,
+                                              .top = 0,
+                                              .left = 0,
+                                              .height = 1,
+                                              .width = 1,
+                                              .cursor = CursorStyle::not_placed,
+                                              .follow_cursor = false});
         ASSERT_NE(window, nullptr);
         ASSERT_GE(window->serial, 1);
         ASSERT_LE(window->serial, 255);
@@ -119,8 +167,22 @@ TEST_F(WindowsTest, SerialsOfExistingWindowsStayDistinctAndNeverZero) {
         destroy_window(window);
     }
     // After the counter has wrapped, overlapping windows still keep their own cells.
-    WindowRecord* lower = create_window(30, 3, nullptr, 0, 0, 3, 10, 0, false);
-    WindowRecord* upper = create_window(31, 3, nullptr, 1, 5, 1, 10, 0, false);
+    WindowRecord* lower = create_window({.kind = 30,
+                                         .frame = Frame::none,
+                                         .top = 0,
+                                         .left = 0,
+                                         .height = 3,
+                                         .width = 10,
+                                         .cursor = CursorStyle::not_placed,
+                                         .follow_cursor = false});
+    WindowRecord* upper = create_window({.kind = 31,
+                                         .frame = Frame::none,
+                                         .top = 1,
+                                         .left = 5,
+                                         .height = 1,
+                                         .width = 10,
+                                         .cursor = CursorStyle::not_placed,
+                                         .follow_cursor = false});
     write_text(lower, "llllllllll\nllllllllll\nllllllllll");
     write_text(upper, "uuuuuuuuuu");
     show_window(lower);
@@ -133,14 +195,29 @@ TEST_F(WindowsTest, SerialsOfExistingWindowsStayDistinctAndNeverZero) {
 TEST_F(WindowsTest, With255WindowsNoFurtherOneCanBeMade) {
     std::set<int> serials{find_window(kinds::panic_window)->serial};
     for (int kind = 100; kind < 354; ++kind) {
-        WindowRecord* window = create_window(kind, 3, nullptr, 0, 0, 1, 1, 0, false);
+        WindowRecord* window = create_window({.kind = kind,
+                                              .frame = Frame::none,
+                                              .top = 0,
+                                              .left = 0,
+                                              .height = 1,
+                                              .width = 1,
+                                              .cursor = CursorStyle::not_placed,
+                                              .follow_cursor = false});
         ASSERT_NE(window, nullptr) << kind;
         serials.insert(window->serial);
     }
     EXPECT_EQ(serials.size(), 255u);
     EXPECT_EQ(serials.count(0), 0u);
     dismiss_panic_screen();
-    EXPECT_EQ(create_window(400, 3, nullptr, 0, 0, 1, 1, 0, false), nullptr);
+    EXPECT_EQ(create_window({.kind = 400,
+                             .frame = Frame::none,
+                             .top = 0,
+                             .left = 0,
+                             .height = 1,
+                             .width = 1,
+                             .cursor = CursorStyle::not_placed,
+                             .follow_cursor = false}),
+              nullptr);
     EXPECT_EQ(last_panic_message(), "WN1: Out of memory (RAM)");
 }
 
@@ -153,7 +230,15 @@ TEST_F(WindowsTest, NoMemoryForTheRecordTitleOrFirstPageGivesNoWindow) {
                     Row{2, "WN3: Out of memory (RAM)"}}) {
         dismiss_panic_screen();
         fail_window_heap_allocations_after(row.successes);
-        EXPECT_EQ(create_window(23, 1, "Title", 0, 0, 5, 20, 0, true), nullptr);
+        EXPECT_EQ(create_window({.kind = 23,
+                                 .frame = Frame::with_title,
+                                 .title = "Title",
+                                 .top = 0,
+                                 .left = 0,
+                                 .height = 5,
+                                 .width = 20,
+                                 .cursor = CursorStyle::not_placed}),
+                  nullptr);
         fail_window_heap_allocations_after(-1);
         EXPECT_EQ(last_panic_message(), row.message);
         EXPECT_EQ(find_window(23), nullptr);
@@ -161,7 +246,14 @@ TEST_F(WindowsTest, NoMemoryForTheRecordTitleOrFirstPageGivesNoWindow) {
 }
 
 TEST_F(WindowsTest, ShowingPaintsFrameCentredTitleAndTextInTheirColours) {
-    WindowRecord* window = create_window(23, 1, "Dir", 1, 2, 5, 12, 0, true);
+    WindowRecord* window = create_window({.kind = 23,
+                                          .frame = Frame::with_title,
+                                          .title = "Dir",
+                                          .top = 1,
+                                          .left = 2,
+                                          .height = 5,
+                                          .width = 12,
+                                          .cursor = CursorStyle::not_placed});
     write_text(window, "abc\nde");
     show_window(window);
     // Title: S = inner_left - 1 + (10 - 3) / 2 = 5: a blank at 5, "Dir" at 6 to 8, a blank at 9.
@@ -192,7 +284,14 @@ TEST_F(WindowsTest, AttributesFollowTheDisplayType) {
                     Row{2, 0x0F, 0x07, 0x07, 0x07}, Row{3, 0x6D, 0x7E, 0x5C, 0x18},
                     Row{4, 0x0F, 0x07, 0x07, 0x07}, Row{5, 0x6D, 0x7E, 0x5C, 0x18}}) {
         start_screen(Edition::general, row.display_type);
-        WindowRecord* window = create_window(23, 1, "T", 0, 0, 4, 10, 0, true);
+        WindowRecord* window = create_window({.kind = 23,
+                                              .frame = Frame::with_title,
+                                              .title = "T",
+                                              .top = 0,
+                                              .left = 0,
+                                              .height = 4,
+                                              .width = 10,
+                                              .cursor = CursorStyle::not_placed});
         write_text(window, "x");
         show_window(window);
         EXPECT_EQ(attribute_at(0, 0), row.active) << row.display_type;
@@ -206,9 +305,30 @@ TEST_F(WindowsTest, AttributesFollowTheDisplayType) {
 }
 
 TEST_F(WindowsTest, HidingTheTopOfThreeOverlappingWindowsShowsTheOthersFromTheirText) {
-    WindowRecord* a = create_window(30, 3, nullptr, 0, 0, 10, 30, 0, false);
-    WindowRecord* b = create_window(31, 3, nullptr, 3, 10, 10, 30, 0, false);
-    WindowRecord* c = create_window(32, 3, nullptr, 6, 20, 10, 30, 0, false);
+    WindowRecord* a = create_window({.kind = 30,
+                                     .frame = Frame::none,
+                                     .top = 0,
+                                     .left = 0,
+                                     .height = 10,
+                                     .width = 30,
+                                     .cursor = CursorStyle::not_placed,
+                                     .follow_cursor = false});
+    WindowRecord* b = create_window({.kind = 31,
+                                     .frame = Frame::none,
+                                     .top = 3,
+                                     .left = 10,
+                                     .height = 10,
+                                     .width = 30,
+                                     .cursor = CursorStyle::not_placed,
+                                     .follow_cursor = false});
+    WindowRecord* c = create_window({.kind = 32,
+                                     .frame = Frame::none,
+                                     .top = 6,
+                                     .left = 20,
+                                     .height = 10,
+                                     .width = 30,
+                                     .cursor = CursorStyle::not_placed,
+                                     .follow_cursor = false});
     fill_rows(a, 'a');
     fill_rows(b, 'b');
     fill_rows(c, 'c');
@@ -235,7 +355,13 @@ TEST_F(WindowsTest, HidingTheTopOfThreeOverlappingWindowsShowsTheOthersFromTheir
 }
 
 TEST_F(WindowsTest, AWindowMovedTwoColumnsRightLeavesNoStaleCells) {
-    WindowRecord* window = create_window(23, 2, nullptr, 2, 5, 4, 8, 0, true);
+    WindowRecord* window = create_window({.kind = 23,
+                                          .frame = Frame::plain,
+                                          .top = 2,
+                                          .left = 5,
+                                          .height = 4,
+                                          .width = 8,
+                                          .cursor = CursorStyle::not_placed});
     write_text(window, "xy");
     show_window(window);
     move_window(window, 2, 7, 4, 8);
@@ -253,9 +379,22 @@ TEST_F(WindowsTest, AWindowMovedTwoColumnsRightLeavesNoStaleCells) {
 }
 
 TEST_F(WindowsTest, AMovedWindowUncoversTheWindowBelowFromItsText) {
-    WindowRecord* background = create_window(15, 3, nullptr, 0, 0, 25, 80, 0, false);
+    WindowRecord* background = create_window({.kind = 15,
+                                              .frame = Frame::none,
+                                              .top = 0,
+                                              .left = 0,
+                                              .height = 25,
+                                              .width = 80,
+                                              .cursor = CursorStyle::not_placed,
+                                              .follow_cursor = false});
     fill_rows(background, '.');
-    WindowRecord* window = create_window(23, 2, nullptr, 2, 5, 4, 8, 0, true);
+    WindowRecord* window = create_window({.kind = 23,
+                                          .frame = Frame::plain,
+                                          .top = 2,
+                                          .left = 5,
+                                          .height = 4,
+                                          .width = 8,
+                                          .cursor = CursorStyle::not_placed});
     write_text(window, "xy");
     show_window(background);
     show_window(window);
@@ -268,7 +407,13 @@ TEST_F(WindowsTest, AMovedWindowUncoversTheWindowBelowFromItsText) {
 }
 
 TEST_F(WindowsTest, MovingAHiddenWindowPaintsNothingAndResizesTheTextArea) {
-    WindowRecord* window = create_window(23, 1, nullptr, 2, 5, 10, 20, 0, true);
+    WindowRecord* window = create_window({.kind = 23,
+                                          .frame = Frame::with_title,
+                                          .top = 2,
+                                          .left = 5,
+                                          .height = 10,
+                                          .width = 20,
+                                          .cursor = CursorStyle::not_placed});
     std::string before = region(0, 0, 25, 80);
     move_window(window, 4, 6, 7, 30);
     EXPECT_EQ(region(0, 0, 25, 80), before);
@@ -291,7 +436,13 @@ TEST_F(WindowsTest, TheScrollBarThumbFollowsTheShownPartOfTheText) {
                     Row{0, 20, 10, "|||||####|"},      // at the end: w 6 - 1, cut by w+i+2 < 11
                     Row{5, 20, 10, "|||||#####"},      // lower down the thumb stays off the corner
                     Row{0, 1000, 0, "#|||||||||"}}) {  // at least one cell
-        WindowRecord* window = create_window(23, 1, nullptr, row.top, 0, 12, 10, 0, true);
+        WindowRecord* window = create_window({.kind = 23,
+                                              .frame = Frame::with_title,
+                                              .top = row.top,
+                                              .left = 0,
+                                              .height = 12,
+                                              .width = 10,
+                                              .cursor = CursorStyle::not_placed});
         write_numbered_lines(window, row.lines, "L");
         show_window(window);
         set_first_shown(window, row.first_shown);
@@ -308,7 +459,13 @@ TEST_F(WindowsTest, TheScrollBarThumbFollowsTheShownPartOfTheText) {
 }
 
 TEST_F(WindowsTest, SetCursorScrollsAFollowCursorWindowToTheCursorLine) {
-    WindowRecord* window = create_window(36, 1, nullptr, 0, 0, 12, 40, 1, true);
+    WindowRecord* window = create_window({.kind = 36,
+                                          .frame = Frame::with_title,
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 12,
+                                          .width = 40,
+                                          .cursor = CursorStyle::underline});
     write_numbered_lines(window, 100, "L");
     show_window(window);
     set_first_shown(window, 0);
@@ -338,7 +495,14 @@ TEST_F(WindowsTest, SetCursorScrollsAFollowCursorWindowToTheCursorLine) {
 }
 
 TEST_F(WindowsTest, SetCursorLeavesAWindowWithoutFollowCursorWhereItIs) {
-    WindowRecord* window = create_window(36, 1, nullptr, 0, 0, 12, 40, 1, false);
+    WindowRecord* window = create_window({.kind = 36,
+                                          .frame = Frame::with_title,
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 12,
+                                          .width = 40,
+                                          .cursor = CursorStyle::underline,
+                                          .follow_cursor = false});
     write_numbered_lines(window, 100, "L");
     show_window(window);
     set_cursor(window, 80, 2);
@@ -348,7 +512,13 @@ TEST_F(WindowsTest, SetCursorLeavesAWindowWithoutFollowCursorWhereItIs) {
 }
 
 TEST_F(WindowsTest, SetFirstShownIsRefusedOutsideTheText) {
-    WindowRecord* window = create_window(36, 1, nullptr, 0, 0, 6, 20, 1, true);
+    WindowRecord* window = create_window({.kind = 36,
+                                          .frame = Frame::with_title,
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 6,
+                                          .width = 20,
+                                          .cursor = CursorStyle::underline});
     write_numbered_lines(window, 8, "L");
     show_window(window);
     EXPECT_EQ(set_first_shown(window, 9), 0);
@@ -362,7 +532,13 @@ TEST_F(WindowsTest, SetFirstShownIsRefusedOutsideTheText) {
 }
 
 TEST_F(WindowsTest, OneLineScrollsStopAtTheEndsOfTheText) {
-    WindowRecord* window = create_window(36, 1, nullptr, 0, 0, 6, 20, 1, true);
+    WindowRecord* window = create_window({.kind = 36,
+                                          .frame = Frame::with_title,
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 6,
+                                          .width = 20,
+                                          .cursor = CursorStyle::underline});
     write_numbered_lines(window, 6, "L");
     show_window(window);
     set_first_shown(window, 0);
@@ -378,8 +554,21 @@ TEST_F(WindowsTest, OneLineScrollsStopAtTheEndsOfTheText) {
 }
 
 TEST_F(WindowsTest, ScrollingUnderAnotherWindowLeavesThatWindowAlone) {
-    WindowRecord* question = create_window(36, 3, nullptr, 0, 0, 10, 40, 1, true);
-    WindowRecord* cover = create_window(34, 3, nullptr, 5, 10, 2, 10, 0, false);
+    WindowRecord* question = create_window({.kind = 36,
+                                            .frame = Frame::none,
+                                            .top = 0,
+                                            .left = 0,
+                                            .height = 10,
+                                            .width = 40,
+                                            .cursor = CursorStyle::underline});
+    WindowRecord* cover = create_window({.kind = 34,
+                                         .frame = Frame::none,
+                                         .top = 5,
+                                         .left = 10,
+                                         .height = 2,
+                                         .width = 10,
+                                         .cursor = CursorStyle::not_placed,
+                                         .follow_cursor = false});
     write_text(cover, "COVERCOVER\ncovercover");
     show_window(question);
     show_window(cover);
@@ -397,7 +586,13 @@ TEST_F(WindowsTest, ScrollingUnderAnotherWindowLeavesThatWindowAlone) {
 }
 
 TEST_F(WindowsTest, ClearingReleasesThePoolAndEmptiesTheText) {
-    WindowRecord* window = create_window(23, 1, nullptr, 0, 0, 6, 20, 1, true);
+    WindowRecord* window = create_window({.kind = 23,
+                                          .frame = Frame::with_title,
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 6,
+                                          .width = 20,
+                                          .cursor = CursorStyle::underline});
     write_numbered_lines(window, 8, "L");
     show_window(window);
     set_cursor(window, 7, 2);
@@ -432,7 +627,13 @@ TEST_F(WindowsTest, EraseModesCutBlankOrEmptyAroundTheCursor) {
                     Row{EraseMode::to_end_of_window, 3, "abc", "", 1, 3},
                     Row{EraseMode::start_of_line_to_cursor, 3, "   def", "ghij", 3, 6},
                     Row{EraseMode::start_of_line_to_cursor, 10, "      ", "ghij", 3, 6}}) {
-        WindowRecord* window = create_window(23, 1, nullptr, 0, 0, 6, 20, 1, true);
+        WindowRecord* window = create_window({.kind = 23,
+                                              .frame = Frame::with_title,
+                                              .top = 0,
+                                              .left = 0,
+                                              .height = 6,
+                                              .width = 20,
+                                              .cursor = CursorStyle::underline});
         write_text(window, "abcdef\nghij\nklm");
         show_window(window);
         set_attribute(window, colour(Attribute::reverse_text));
@@ -449,7 +650,13 @@ TEST_F(WindowsTest, EraseModesCutBlankOrEmptyAroundTheCursor) {
 }
 
 TEST_F(WindowsTest, EraseFromTheStartBlanksInTheWindowsAttribute) {
-    WindowRecord* window = create_window(23, 1, nullptr, 0, 0, 6, 20, 1, true);
+    WindowRecord* window = create_window({.kind = 23,
+                                          .frame = Frame::with_title,
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 6,
+                                          .width = 20,
+                                          .cursor = CursorStyle::underline});
     write_text(window, "abcdef\n\nx");
     set_attribute(window, colour(Attribute::reverse_text));
     set_cursor(window, 0, 2);
@@ -463,7 +670,14 @@ TEST_F(WindowsTest, EraseFromTheStartBlanksInTheWindowsAttribute) {
 }
 
 TEST_F(WindowsTest, ActiveAndPassiveFramesAndANewTitleRepaintTheTopEdge) {
-    WindowRecord* window = create_window(36, 1, "A long title", 0, 0, 5, 20, 1, true);
+    WindowRecord* window = create_window({.kind = 36,
+                                          .frame = Frame::with_title,
+                                          .title = "A long title",
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 5,
+                                          .width = 20,
+                                          .cursor = CursorStyle::underline});
     show_window(window);
     // S = 1 - 1 + (18 - 12) / 2 = 3.
     EXPECT_EQ(region(0, 0, 1, 20), "╔══ A long title ══╗");
@@ -478,7 +692,13 @@ TEST_F(WindowsTest, ActiveAndPassiveFramesAndANewTitleRepaintTheTopEdge) {
     set_title(window, "Short");  // S = 0 + (18 - 5) / 2 = 6
     EXPECT_EQ(region(0, 0, 1, 20), "╔═════ Short ══════╗");
 
-    WindowRecord* plain = create_window(35, 1, nullptr, 10, 0, 5, 20, 1, true);
+    WindowRecord* plain = create_window({.kind = 35,
+                                         .frame = Frame::with_title,
+                                         .top = 10,
+                                         .left = 0,
+                                         .height = 5,
+                                         .width = 20,
+                                         .cursor = CursorStyle::underline});
     show_window(plain);
     set_title(plain, "Ignored");  // only a window that has a title gets a new one
     EXPECT_FALSE(plain->title.has_value());
@@ -486,7 +706,14 @@ TEST_F(WindowsTest, ActiveAndPassiveFramesAndANewTitleRepaintTheTopEdge) {
 }
 
 TEST_F(WindowsTest, ATitleLongerThanTheTextAreaIsCutToItsWidth) {
-    WindowRecord* window = create_window(23, 1, "ABCDEFGHIJKL", 0, 0, 3, 8, 1, true);
+    WindowRecord* window = create_window({.kind = 23,
+                                          .frame = Frame::with_title,
+                                          .title = "ABCDEFGHIJKL",
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 3,
+                                          .width = 8,
+                                          .cursor = CursorStyle::underline});
     show_window(window);
     // Cut to 6 characters: S = 1 - 1 + 0 = 0, the blanks at 0 and 7.
     EXPECT_EQ(region(0, 0, 1, 8), " ABCDEF ");
@@ -494,7 +721,13 @@ TEST_F(WindowsTest, ATitleLongerThanTheTextAreaIsCutToItsWidth) {
 }
 
 TEST_F(WindowsTest, DestroyingAShownWindowTakesItOffTheScreenAndReleasesItsPool) {
-    WindowRecord* window = create_window(23, 1, nullptr, 0, 0, 5, 20, 1, true);
+    WindowRecord* window = create_window({.kind = 23,
+                                          .frame = Frame::with_title,
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 5,
+                                          .width = 20,
+                                          .cursor = CursorStyle::underline});
     write_text(window, "text");
     show_window(window);
     destroy_window(window);
@@ -504,7 +737,13 @@ TEST_F(WindowsTest, DestroyingAShownWindowTakesItOffTheScreenAndReleasesItsPool)
 }
 
 TEST_F(WindowsTest, PlaceCursorPutsTheHardwareCursorAtTheTextCursor) {
-    WindowRecord* window = create_window(36, 1, nullptr, 2, 3, 10, 30, cursor_block, true);
+    WindowRecord* window = create_window({.kind = 36,
+                                          .frame = Frame::with_title,
+                                          .top = 2,
+                                          .left = 3,
+                                          .height = 10,
+                                          .width = 30,
+                                          .cursor = CursorStyle::block});
     write_text(window, "ab\ncd");
     show_window(window);
     EXPECT_TRUE(place_cursor(window));
@@ -516,7 +755,14 @@ TEST_F(WindowsTest, PlaceCursorPutsTheHardwareCursorAtTheTextCursor) {
 TEST_F(WindowsTest, ClosingTheWindowSystemRestoresTheScreen) {
     start_screen(Edition::general, 3);
     machine::bios_set_palette_register(5, 0x2A);
-    WindowRecord* window = create_window(23, 1, "T", 0, 0, 5, 20, 1, true);
+    WindowRecord* window = create_window({.kind = 23,
+                                          .frame = Frame::with_title,
+                                          .title = "T",
+                                          .top = 0,
+                                          .left = 0,
+                                          .height = 5,
+                                          .width = 20,
+                                          .cursor = CursorStyle::underline});
     show_window(window);
     close_windows();
     EXPECT_EQ(region(0, 0, 25, 80).find_first_not_of(" \n"), std::string::npos);
@@ -531,7 +777,14 @@ TEST_F(WindowsTest, ClosingTheWindowSystemRestoresTheScreen) {
 }
 
 TEST_F(WindowsTest, WindowsPartlyOffTheScreenPaintOnlyTheirVisibleCells) {
-    WindowRecord* window = create_window(23, 1, "Title", 20, 70, 10, 20, 1, true);
+    WindowRecord* window = create_window({.kind = 23,
+                                          .frame = Frame::with_title,
+                                          .title = "Title",
+                                          .top = 20,
+                                          .left = 70,
+                                          .height = 10,
+                                          .width = 20,
+                                          .cursor = CursorStyle::underline});
     write_text(window, "0123456789abcdefghij\n\n\n\nrow five");
     show_window(window);
     // The title starts at S = 71 - 1 + (18 - 5) / 2 = 76.

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# recupdate and capupdate at their floor, each beside its reference in the
+# same run, on real files copied fresh before every run (no hard links):
+#   recupdate            beside cat of its inputs plus rm of the transaction files
+#   capupdate (one pass) beside sort --parallel=1 of its response lines (LC_ALL=C)
+#   capupdate 3, 1000    beside capupdate's one pass
+# plus recupdate's peak memory and system calls per transaction file. The
+# commands of one size run interleaved, REPEAT times each (default 5), and
+# each figure is the median; the growth exponent is given between sizes.
+# A second build (BEFORE=DIR, its bin/ holding older binaries) runs beside.
+# recupdate is timed up to REC_MAX transaction files and its system calls
+# counted up to STRACE_MAX (strace slows it tenfold); its peak memory is
+# measured at every size.
+#
+#   bench/merge_tools.sh [BUILD_DIR]     SIZES="10000 100000 1000000" BEFORE=...
+set -euo pipefail
+
+build=${1:-build}
+bin=$(cd "$build/bin" && pwd)
+before=${BEFORE:+$(cd "$BEFORE/bin" && pwd)}
+sizes=${SIZES:-10000 100000 1000000}
+repeat=${REPEAT:-5}
+rec_max=${REC_MAX:-1000000}
+strace_max=${STRACE_MAX:-100000}
+for tool in recupdate capupdate; do
+  [[ -x $bin/$tool ]] || { echo "no $bin/$tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d /tmp/tarvo-merge-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# generate DIR FILES: FILES transaction files of FILES/10 students, and
+# FILES/100 capture files of 100 responses to 20 tasks of 5 lessons each.
+generate() {
+  local lab=$1 files=$2
+  mkdir -p "$lab/TARVO/TRANSACT/LOGFILES" "$lab/TARVO/RECORDS/ERRORS" "$lab/TARVO/CAPTURE"
+  for class in 1 2 3 4; do mkdir -p "$lab/TARVO/C$class" "$lab/TARVO/CAPTURE/C$class"; done
+  (cd "$lab" && awk -v students="$((files / 10))" -v files="$files" 'BEGIN {
+    for (s = 0; s < students; s++) printf "S%06d:Student %06d:C%d:K%02d\r\n", s, s, s % 4 + 1, s % 20 > "TARVO/TRANSACT/ROLL"
+    for (c = 1; c <= 4; c++) for (l = 1; l <= 5; l++) {
+      script = sprintf("TARVO/C%d/L%d.LSN", c, l)
+      printf "C Lesson %d\r\nLOG\r\n", l > script
+      for (t = 1; t <= 20; t++) printf "#T%d\r\n?Question %d\r\n+yes\r\n", t, t > script
+      close(script)
+    }
+    srand(1)
+    for (s = 0; s < students; s += 2) {
+      record = sprintf("TARVO/RECORDS/S%06d", s)
+      for (k = 1; k <= 10; k++) printf "\\TARVO\\C%d\\L%d:16000%05d,%d/20\r\n", (k - 1) % 4 + 1, (k - 1) % 5 + 1, k, int(rand() * 100) > record
+      close(record)
+    }
+    for (f = 0; f < 10; f++) for (s = 0; s < students; s++) {
+      name = sprintf("TARVO/TRANSACT/S%03d%X.REC", s % 1000, f * students + s)
+      t = 1700000000 + f * 86400 + s
+      printf "S%06d\r\n%d\r\n", s, t > name
+      for (k = 0; k < 3; k++) printf "%d:\\TARVO\\C%d\\L%d:%d/20\r\n", t + k * 600, int(rand() * 4) + 1, int(rand() * 5) + 1, int(rand() * 100) > name
+      printf "%d\r\n", t + 3000 > name
+      close(name)
+    }
+    for (f = 0; f < files / 100; f++) {
+      name = sprintf("TARVO/TRANSACT/S%03d%X.CAP", f % 1000, f)
+      printf "S%06d\r\n", f > name
+      for (l = 0; l < 5; l++) {
+        printf "%d:\\TARVO\\C%d\\L%d\r\n", 1700000000 + f, int(rand() * 4) + 1, int(rand() * 5) + 1 > name
+        for (r = 0; r < 20; r++)
+          printf "T%d:%s:answer %d %s\r\n", r + 1, rand() < 0.5 ? "+" : "-", int(rand() * 5000), rand() < 0.1 ? "a:b" : "" > name
+      }
+      close(name)
+    }
+  }')
+}
+
+# fresh LAB KEPT [KIND]: LAB becomes a copy of KEPT made of real files; with
+# KIND "cap" of KEPT-cap, the tree without the transaction files (capupdate
+# runs after recupdate).
+fresh() {
+  rm -rf "$1"
+  if [[ ${3:-} == cap ]]; then cp -r "$2-cap" "$1"; else cp -r "$2" "$1"; fi
+  sync -f "$1" 2> /dev/null || true
+}
+
+seconds_of() { # seconds_of COMMAND...: runs it in the lab, prints seconds
+  local start end
+  start=$(date +%s.%N)
+  (cd "$lab" && "$@" > /dev/null 2>&1) || true
+  end=$(date +%s.%N)
+  echo "$end - $start" | bc
+}
+median() { sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
+
+cat_and_rm() { # the floor of recupdate: read every input, delete the transaction files
+  { echo TARVO/TRANSACT/ROLL; find TARVO/RECORDS -maxdepth 1 -type f; } | xargs -d '\n' cat > /dev/null
+  find TARVO/TRANSACT -maxdepth 1 -name '*.REC' -print0 | xargs -0 cat > /dev/null
+  find TARVO/TRANSACT -maxdepth 1 -name '*.REC' -delete
+}
+sort_lines() { LC_ALL=C sort --parallel=1 "$work/responses" -o /dev/null; }
+
+# The commands of a size: "name|prepare|command".
+commands() {
+  if ((size <= rec_max)); then
+    echo "cat+rm|rec|cat_and_rm"
+    echo "recupdate|rec|$bin/recupdate"
+    [[ -n $before ]] && echo "recupdate (before)|rec|$before/recupdate"
+  fi
+  echo "sort|none|sort_lines"
+  echo "capupdate|cap|$bin/capupdate"
+  echo "capupdate 3|cap|$bin/capupdate 3"
+  echo "capupdate 1000|cap|$bin/capupdate 1000"
+  if [[ -n $before ]]; then
+    echo "capupdate (before)|cap|$before/capupdate"
+    echo "capupdate 1000 (before)|cap|$before/capupdate 1000"
+  fi
+  # Quadratic before: only where it ends in minutes.
+  if [[ -n $before && $size -le ${BEFORE_BATCH_MAX:-100000} ]]; then
+    echo "capupdate 3 (before)|cap|$before/capupdate 3"
+  fi
+}
+
+declare -A seconds peak calls
+for size in $sizes; do
+  kept=$work/kept-$size
+  lab=$work/lab
+  echo "Generating $size transaction files ..." >&2
+  generate "$kept" "$size"
+  cp -r "$kept" "$kept-cap"
+  find "$kept-cap/TARVO/TRANSACT" -name '*.REC' -delete
+  find "$kept/TARVO/TRANSACT" -name '*.CAP' -print0 | xargs -0 cat | grep '^T' > "$work/responses"
+  echo "  $(wc -l < "$work/responses") responses; load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+  mapfile -t rows < <(commands)
+  declare -A times=()
+  for ((i = 0; i < repeat; i++)); do
+    for row in "${rows[@]}"; do
+      IFS='|' read -r name prepare command <<< "$row"
+      [[ $prepare != none ]] && fresh "$lab" "$kept" "$prepare"
+      read -r -a words <<< "$command"
+      times[$name]+="$(seconds_of "${words[@]}") "
+    done
+  done
+  for row in "${rows[@]}"; do
+    IFS='|' read -r name _ _ <<< "$row"
+    seconds[$size,$name]=$(tr ' ' '\n' <<< "${times[$name]}" | grep . | median)
+  done
+  # Peak memory and system calls, untimed.
+  for tool in "$bin" ${before:+"$before"}; do
+    fresh "$lab" "$kept" rec
+    peak[$size,$tool]=$(cd "$lab" && /usr/bin/time -f %M "$tool/recupdate" 2>&1 > /dev/null | tail -1)
+    if ((size <= strace_max)) && command -v strace > /dev/null; then
+      fresh "$lab" "$kept" rec
+      total=$(cd "$lab" && strace -f -c -o "$work/calls" "$tool/recupdate" > /dev/null 2>&1; awk '$NF == "total" { print $(NF-2) }' "$work/calls")
+      calls[$size,$tool]=$(echo "scale=2; ${total:-0} / $size" | bc)
+    fi
+  done
+  rm -rf "$kept" "$kept-cap" "$lab"
+done
+
+echo
+echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; median of $repeat, interleaved"
+printf '%-9s %-26s %9s %-16s %9s %7s %7s\n' size command seconds reference seconds ratio growth
+previous=""
+for size in $sizes; do
+  for row in "recupdate|cat+rm" "recupdate (before)|cat+rm" "capupdate|sort" "capupdate (before)|sort" \
+    "capupdate 3|capupdate" "capupdate 3 (before)|capupdate (before)" \
+    "capupdate 1000|capupdate" "capupdate 1000 (before)|capupdate (before)"; do
+    IFS='|' read -r name reference <<< "$row"
+    t=${seconds[$size,$name]:-}; r=${seconds[$size,$reference]:-}
+    [[ -n $t && -n $r ]] || continue
+    growth="-"
+    if [[ -n $previous && -n ${seconds[$previous,$name]:-} ]]; then
+      growth=$(awk -v a="${seconds[$previous,$name]}" -v b="$t" -v n="$previous" -v m="$size" \
+        'BEGIN { if (a > 0 && b > 0) printf "%.2f", log(b / a) / log(m / n); else print "-" }')
+    fi
+    printf '%-9s %-26s %9.3f %-16s %9.3f %6.2fx %7s\n' "$size" "$name" "$t" "$reference" "$r" \
+      "$(echo "scale=4; $t / $r" | bc)" "$growth"
+  done
+  for tool in "$bin" ${before:+"$before"}; do
+    label=after; [[ $tool == "$before" ]] && label=before
+    printf '%-9s recupdate (%s): peak %s kB, %s system calls per transaction file\n' \
+      "$size" "$label" "${peak[$size,$tool]}" "${calls[$size,$tool]:-?}"
+  done
+  previous=$size
+done

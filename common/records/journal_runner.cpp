@@ -1,0 +1,61 @@
+#include "common/records/journal_runner.h"
+
+#include "common/records/journal.h"
+#include "common/records/tool_messages.h"
+
+namespace tarvo::records {
+
+namespace {
+
+std::string message(const ToolJournal& journal, std::string_view step, std::string_view what) {
+    std::string text(step);
+    text += journal.separator;
+    text += what;
+    text += ' ';
+    text += journal.path;
+    return text;
+}
+
+}  // namespace
+
+bool finish_journal(machine::DosDirectory& directory, const ToolJournal& journal,
+                    std::string_view step, std::string_view announcement, std::ostream& out,
+                    std::ostream& err, const ReadSteps& read_steps, const CarryOut& carry_out) {
+    std::vector<std::string> lines;
+    machine::DosError error = machine::DosError::none;
+    switch (read_journal(directory, journal.name, journal.title, lines, error)) {
+        case JournalRead::absent: return true;
+        case JournalRead::broken:
+            print_system_error(
+                err, message(journal, step, "cannot read"),
+                error == machine::DosError::none ? machine::DosError::access_denied : error);
+            return false;
+        case JournalRead::read: break;
+    }
+    if (!read_steps(lines)) {
+        err << step << journal.separator << journal.path << " is not a journal of " << journal.tool
+            << '\n';
+        return false;
+    }
+    out << announcement;
+    return carry_out() && remove_tool_journal(directory, journal, step, err);
+}
+
+bool write_tool_journal(machine::DosDirectory& directory, const ToolJournal& journal,
+                        std::string_view step, const std::vector<std::string>& steps,
+                        std::ostream& err) {
+    machine::DosError error = write_journal(directory, journal.name, journal.title, steps);
+    if (error == machine::DosError::none) return true;
+    print_system_error(err, message(journal, step, "cannot write"), error);
+    return false;
+}
+
+bool remove_tool_journal(machine::DosDirectory& directory, const ToolJournal& journal,
+                         std::string_view step, std::ostream& err) {
+    machine::DosError error = remove_journal(directory, journal.name);
+    if (error == machine::DosError::none) return true;
+    print_system_error(err, message(journal, step, "cannot remove"), error);
+    return false;
+}
+
+}  // namespace tarvo::records

@@ -1,0 +1,77 @@
+#include "lesson/directive_syntax.h"
+
+#include <array>
+
+#include "lesson/script_lines.h"  // equals_ignoring_case
+
+namespace tarvo::player {
+
+namespace {
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The names of the author windows 0 to 12 other than F1..F10.
+struct NamedWindow {
+    std::string_view name;
+    int index;
+};
+constexpr std::array<NamedWindow, 5> window_names = {{
+    {"dir", 0},
+    {"directions", 0},
+    {"t", 12},
+    {"text", 12},
+    {"d", 11},
+}};
+
+constexpr int highest_window_index = 12;
+
+}  // namespace
+
+int find_directive_slot(std::string_view text) {
+    for (int index = 0; index < directive_slot_count; ++index) {
+        std::string_view keyword = directive_keywords[index];
+        if (keyword.empty()) break;
+        if (text.starts_with(keyword)) return index;
+    }
+    return -1;
+}
+
+int parse_window_name(std::string_view token) {
+    std::size_t start = 0;
+    while (start < token.size() && is_blank(token[start])) ++start;
+    token.remove_prefix(start);
+    if (token.empty() || token.front() == '>') return -1;
+
+    for (const NamedWindow& named : window_names) {
+        if (equals_ignoring_case(token, named.name)) return named.index;
+    }
+    if (token.size() >= 2 && lower(token[0]) == 'f' && is_digit(token[1])) {
+        int number = leading_number(token.substr(1));
+        return number <= highest_window_index ? number : -1;
+    }
+    return -1;
+}
+
+bool names_question_window(std::string_view token) {
+    return equals_ignoring_case(token, "q") || equals_ignoring_case(token, "question");
+}
+
+std::string to_lower(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) c = lower(c);
+    return lowered;
+}
+
+int leading_number(std::string_view digits) {
+    int value = 0;
+    for (char c : digits) {
+        if (!is_digit(c)) break;
+        value = value * 10 + (c - '0');
+        if (value > 32767) return 32767;
+    }
+    return value;
+}
+
+}  // namespace tarvo::player
