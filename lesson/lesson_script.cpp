@@ -34,6 +34,11 @@ LoaderState& loader() {
     return state;
 }
 
+std::uint64_t& generation() {
+    static std::uint64_t count = 0;
+    return count;
+}
+
 // 0 as a count means "no limit" / "every answer", the same as -1.
 std::int16_t zero_means_unlimited(std::int16_t number) {
     return number == 0 ? -1 : number;
@@ -153,6 +158,7 @@ int load_script_from(ByteReader& reader) {
 }  // namespace
 
 bool load_script(std::string_view dos_path) {
+    ++generation();
     machine::DosError error = machine::DosError::none;
     std::string text;
     if (!machine::read_person_text(dos_path, text, &error)) {
@@ -165,8 +171,13 @@ bool load_script(std::string_view dos_path) {
 }
 
 bool load_script_bytes(std::string_view bytes) {
+    ++generation();
     ByteReader reader(bytes);
     return load_script_from(reader);
+}
+
+std::uint64_t task_chain_generation() {
+    return generation();
 }
 
 bool script_log_answers() {
@@ -174,6 +185,7 @@ bool script_log_answers() {
 }
 
 void release_tasks() {
+    ++generation();
     pool_release(task_pool);
     detach_taskbases();
     reset_task_chain();

@@ -147,6 +147,7 @@ void draw_menu_help() {
     put_text(help, ui_text(UiText::menu_help_exit, {"    \xB3  ", "\n"}));
     put_text(help, ui_text(UiText::menu_help_directories));
     put_text(help, ui_text(UiText::menu_help_select, {"  \xB3 ", ""}));
+    help->plain_text = Attribute::normal_text;
     set_attribute(help, normal);
 }
 

@@ -180,6 +180,12 @@ protected:
         tool("lsncheck", e.lsncheck);
     }
 
+    // labreport's "Lesson <path>  <title>" lines without their titles.
+    static std::string without_lesson_titles(const std::string& report) {
+        static const std::regex title("(\n\\s*Lesson \\S+)  [^\n]*");
+        return std::regex_replace(report, title, "$1");
+    }
+
     // Times of the day, the unique names of the session's files (made of
     // the time) and the laboratory's own directory differ between two runs;
     // nothing else may.
@@ -227,7 +233,17 @@ TEST_P(PersonTextWalk, AUtf8LaboratoryAndOneInTheEditionsBytesGiveTheSameResults
     }
     ASSERT_EQ(code_page.size(), utf8.size());
     for (const auto& [what, expected] : code_page) {
-        EXPECT_EQ(without_times(utf8[what], utf8_lab), without_times(expected, code_page_lab))
+        std::string utf8_result = utf8[what];
+        std::string code_page_result = expected;
+        if (e.set == machine::CharacterSet::cyrillic && what == "labreport") {
+            // labreport has no edition: a lesson title in the Russian font's
+            // bytes is shown in the general edition's glyphs, a UTF-8 one as
+            // written. Everything else it shows must still be the same.
+            utf8_result = without_lesson_titles(utf8_result);
+            code_page_result = without_lesson_titles(code_page_result);
+        }
+        EXPECT_EQ(without_times(utf8_result, utf8_lab),
+                  without_times(code_page_result, code_page_lab))
             << e.name << ": " << what;
     }
 }
