@@ -8,8 +8,8 @@ FUZZ_PARALLEL ?= 4
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all deps deps-programs build build-programs test test-asan crashtest demo bench fuzz \
-	install clean
+.PHONY: all deps deps-programs build build-programs test test-asan crashtest labday demo bench \
+	fuzz install clean
 
 all: build
 
@@ -47,6 +47,11 @@ test-asan: deps
 crashtest: build
 	bash tests/crash/crash_sweep.sh $(BUILD)/bin
 	bash tests/crash/fault_sweep.sh $(BUILD)/bin
+
+# The laboratory day of 200 players with the batch tools looping, at full
+# size (`make test` runs it with 40).
+labday: build
+	bash scripts/laboratory_day.sh $(BUILD)
 
 # Playing writes records, so the demo plays on a copy of demo/ made once.
 demo: build-programs

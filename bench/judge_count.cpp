@@ -4,7 +4,7 @@
 // callgrind) compares the two on the same cases:
 //
 //   judge_count [--stepwise] [--repeat N] [--typical | --slow] [--list]
-//               [--case PATTERN ANSWER]
+//               [--case PATTERN ANSWER [--options CAPACCPUNRUS, e.g. 0101]]
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     bool list = false;
     std::string one_pattern;  // --case PATTERN ANSWER (strict options): that case alone
     std::string one_answer;
+    JudgingOptions one_options;
     long repeat = 1;
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
@@ -72,6 +73,13 @@ int main(int argc, char** argv) {
         } else if (option == "--case" && i + 2 < argc) {
             one_pattern = argv[++i];
             one_answer = argv[++i];
+        } else if (option == "--options" && i + 1 < argc) {
+            // Four digits: cap, acc, pun, and 1 for the Russian edition.
+            std::string_view digits = argv[++i];
+            auto bit = [&](std::size_t k) { return k < digits.size() && digits[k] == '1'; };
+            one_options = JudgingOptions{
+                bit(0), bit(1), bit(2),
+                bit(3) ? tarvo::player::Edition::russian : tarvo::player::Edition::general};
         }
     }
     if (list) {
@@ -88,7 +96,7 @@ int main(int argc, char** argv) {
     auto judge = stepwise ? tarvo::player::match_answer_stepwise : tarvo::player::match_answer;
     long fits = 0;
     if (!one_pattern.empty()) {
-        for (long r = 0; r < repeat; ++r) fits += judge(one_pattern, one_answer, JudgingOptions{});
+        for (long r = 0; r < repeat; ++r) fits += judge(one_pattern, one_answer, one_options);
         std::printf("%ld fits\n", fits);
         return 0;
     }

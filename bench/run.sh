@@ -5,9 +5,9 @@
 #   - the search for the slowest judging, briefly (run it longer by hand:
 #     judge_search --seconds 600 --seed N);
 #   - the judge's instructions beside the stepwise walk (callgrind);
-#   - every script bench/*_scale.sh and bench/*_bench.sh, each given the
-#     build directory (their sizes and repeats come from their own variables,
-#     such as SIZES and REPEAT).
+#   - every other script bench/*.sh (the scale scripts of the tools and any
+#     an engineer adds), each given the build directory (their sizes and
+#     repeats come from their own variables, such as SIZES and REPEAT).
 # The machine's load is printed before each part. Fails when any part fails.
 set -uo pipefail
 build=${1:-build}
@@ -40,8 +40,10 @@ if [[ -x $build/bin/judge_search ]]; then
   part judge_search "$build/bin/judge_search" --seconds 20
 fi
 part judge_instructions bash "$here/judge_instructions.sh" "$build"
-for script in "$here"/*_scale.sh "$here"/*_bench.sh; do
-  [[ -f $script ]] || continue
+for script in "$here"/*.sh; do
+  case $(basename "$script") in
+    run.sh | judge_instructions.sh) continue ;;
+  esac
   part "$(basename "$script")" bash "$script" "$build"
 done
 if [[ $status != 0 ]]; then echo "bench: failed: ${failed[*]}" >&2; fi

@@ -26,13 +26,14 @@ struct ModeFlags {
 
 // The host open flags of each DOS mode; every open also refuses to follow a
 // final symbolic link and never waits (a FIFO, a device).
-constexpr std::array<ModeFlags, 6> mode_flags = {{
+constexpr std::array<ModeFlags, 7> mode_flags = {{
     {OpenMode::read, O_RDONLY, "rb"},
     {OpenMode::write, O_WRONLY | O_CREAT | O_TRUNC, "wb"},
     {OpenMode::append, O_WRONLY | O_CREAT | O_APPEND, "ab"},
     {OpenMode::read_write, O_RDWR, "r+b"},
     {OpenMode::exclusive_create, O_WRONLY | O_CREAT | O_EXCL, "wb"},
     {OpenMode::append_existing, O_WRONLY | O_APPEND, "ab"},
+    {OpenMode::read_append_existing, O_RDWR | O_APPEND, "a+b"},
 }};
 constexpr int every_open = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
@@ -119,6 +120,13 @@ DosError change_entry(const ResolvedPath& path, EntryChange kind, HostCall host_
 
 }  // namespace
 
+DosError open_error(OpenMode mode, int error_number) {
+    // The loser of an exclusive create on some servers (sshfs) hears EPERM
+    // where a local disk says EEXIST: the name is taken all the same.
+    if (mode == OpenMode::exclusive_create && error_number == EPERM) return DosError::file_exists;
+    return open_failure(error_number);
+}
+
 int host_open_flags(OpenMode mode) {
     return flags_of(mode).flags | every_open;
 }
@@ -169,7 +177,7 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
     HostDescriptor fd(open_resolved(resolved, how.flags | every_open, 0666));
     if (fd.valid() && !resolved.exists) change.added(resolved.host.filename().string());
     if (!fd.valid()) {
-        set(error, open_failure(errno));
+        set(error, open_error(mode, errno));
         return {};
     }
     return adopt(fd.release(), mode, error);
@@ -393,6 +401,77 @@ DosError rename_file(std::string_view from, std::string_view to) {
     source_change.removed(source_parent.name);
     target_change.added(target_parent.name);
     return DosError::none;
+}
+
+namespace {
+
+// The second name, or a rename that never replaces where links are refused.
+PublishResult publish_in(ParentDirectory& source, ParentDirectory& target, int& error_number) {
+    if (::linkat(source.directory.get(), source.name.c_str(), target.directory.get(),
+                 target.name.c_str(), 0) == 0) {
+        ::unlinkat(source.directory.get(), source.name.c_str(), 0);
+        return PublishResult::published;
+    }
+    error_number = errno;
+    if (error_number == EEXIST) {
+        // A link whose answer was lost and sent again is answered EEXIST
+        // although it was made: then the file has both names.
+        struct stat status {};
+        if (::fstatat(source.directory.get(), source.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) ==
+                0 &&
+            status.st_nlink >= 2) {
+            ::unlinkat(source.directory.get(), source.name.c_str(), 0);
+            return PublishResult::published;
+        }
+        return PublishResult::taken;
+    }
+    if (error_number != EPERM && error_number != EOPNOTSUPP && error_number != ENOSYS &&
+        error_number != EMLINK) {
+        return PublishResult::failed;
+    }
+    if (::renameat2(source.directory.get(), source.name.c_str(), target.directory.get(),
+                    target.name.c_str(), RENAME_NOREPLACE) == 0) {
+        return PublishResult::published;
+    }
+    error_number = errno;
+    if (error_number == EEXIST) return PublishResult::taken;
+    if (error_number == EINVAL || error_number == ENOSYS || error_number == EOPNOTSUPP)
+        return PublishResult::unsupported;
+    return PublishResult::failed;
+}
+
+}  // namespace
+
+PublishResult publish_file(std::string_view temporary, std::string_view target, DosError* error) {
+    set(error, DosError::none);
+    ResolvedPath source;
+    ResolvedPath destination;
+    if (DosError failure = resolve_move(temporary, target, source, destination);
+        failure != DosError::none) {
+        set(error, failure);
+        return PublishResult::failed;
+    }
+    // A name taken in any case is taken on a case-blind server too.
+    if (destination.exists) return PublishResult::taken;
+    ParentDirectory source_parent;
+    ParentDirectory target_parent;
+    if (DosError failure =
+            open_parent_directories(source, destination, O_PATH, source_parent, target_parent);
+        failure != DosError::none) {
+        set(error, failure);
+        return PublishResult::failed;
+    }
+    DirectoryChange source_change(source.host.parent_path());
+    DirectoryChange target_change(destination.host.parent_path());
+    int error_number = 0;
+    PublishResult result = publish_in(source_parent, target_parent, error_number);
+    if (result == PublishResult::published) {
+        source_change.removed(source_parent.name);
+        target_change.added(target_parent.name);
+    } else if (result == PublishResult::failed) {
+        set(error, dos_error_from_errno(error_number));
+    }
+    return result;
 }
 
 DosError make_directory(std::string_view dos_path) {

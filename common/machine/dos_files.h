@@ -20,6 +20,9 @@ enum class OpenMode {
     read_write,        // existing file, read and write
     exclusive_create,  // create; file_exists when the name is taken
     append_existing,   // existing file, at the end; never creates
+    // Existing file, read anywhere, written at the end; never creates: a
+    // writer reads what the file begins with before it appends.
+    read_append_existing,
 };
 
 // An open DOS file. Closing is automatic; the stream is for formatted I/O.
@@ -104,9 +107,22 @@ DosLine read_dos_line(std::FILE* stream, std::string& line, std::size_t kept = s
 // system keeps no locks (ENOLCK, EOPNOTSUPP).
 bool wait_for_lock(int fd);
 
+// The DOS error of an open in `mode` that failed with `error_number`.
+DosError open_error(OpenMode mode, int error_number);
+
 // The host open(2) flags of a DOS mode, as every open of this layer uses
 // them: never following a final link, never waiting, closed on exec.
 int host_open_flags(OpenMode mode);
+
+// Publishing a file written whole under a temporary name: it gets the name
+// `target` (same directory) without replacing any file of that name, and
+// the temporary name goes. A second name (link) is made in one server step
+// on NFS, SMB and sshfs; where links are refused, a rename that never
+// replaces; where neither is offered, `unsupported` (the temporary file is
+// left for the caller).
+enum class PublishResult { published, taken, unsupported, failed };
+PublishResult publish_file(std::string_view temporary, std::string_view target,
+                           DosError* error = nullptr);
 
 DosError remove_file(std::string_view dos_path);
 DosError rename_file(std::string_view from, std::string_view to);

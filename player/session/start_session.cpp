@@ -60,12 +60,14 @@ void install_services() {
 }
 
 // A session ended by a signal (the terminal closed, the machine shut down)
-// still gets its logout line. No one is there to dismiss a panic screen, so
-// a failure is not shown.
+// keeps what Esc keeps: the lesson it was in (left early, or finished and
+// waiting for its summary) and then the logout line. No one is there to
+// dismiss a panic screen, so a failure is not shown.
 void close_record_at_termination() {
     SessionState& session = session_state();
     if (!session.recording_on) return;
     set_panic_observer([](std::string_view) {});
+    record_lesson_in_progress();
     close_session_record();
     session.recording_on = false;
 }

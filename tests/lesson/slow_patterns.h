@@ -6,7 +6,7 @@
 // ran the judging pool out of blocks. The next ones took 0.9 to 1.5 ms before
 // the ends of answer words and the places where chains meet were remembered;
 // the next ones are the slowest of a ten-minute search after that; the last
-// three the slowest of two ten-minute searches (seeds 1 and 2) and a short
+// five the slowest of ten-minute searches (seeds 1 and 2, twice) and a short
 // one of the judge that keeps every answer position at once.
 
 #include <vector>
@@ -122,6 +122,22 @@ inline const std::vector<SlowPattern>& slow_patterns() {
          " a aa,a..,aba a,.b bbA 'a.baAabaaaaaa,-a b,a ,.baab. .baAabaa .aaaa.a b.'a "
          ".a,.Ab.a'a,aaAa- aaab,.--'.aa.baaaa,- .aaa,.b. .bab.",
          {false, false, false}},
+        {"every_position_search_again_seed_1",
+         "^{& \\{a}{[|.a{{[|^}&.{{a}{[|}&.]&b{[||}&.{a'{[| }{&}{{}&{{a*{*|^}&a}{[|^}&a.{ "
+         "..a{}{[|^}&{}{a}{[|}{[|^}&]{|a}{{|{{&.{a{{|^|&&{}ab{[|.}{.{{}{[|^&.&a}{[|^}{ "
+         "&{{^}&{a}{[|^}|.a*{{[|^}&.{-a}{[.^}|&}{^{&|^}&.}a}{[|}}}}{}&}&}{^{|^}&.a[|}}&|{a}&}^}&.}"
+         "a}}[}^}'.}}",
+         "a, .,. -a..baa,,aaa,-b.'.,b.. --..,,aa  ,.baa a.'ab baaaabb-. ba,b.  A,.,,a  a,... "
+         "-,-..,,aababb-aa,'a'ab  A, aA .b.-.aA b -b..",
+         {false, true, false, player::Edition::russian}},
+        {"every_position_search_again_seed_2",
+         "b*{ ab[-{aa},&b,] &&{*a^\\{*|'a|[}*&{{-|*a^\\{*|'[|}{b[-{*a}b&b,] &b{]|&b*a|{|&[|| ,b "
+         "^b&'**|}{||b&&{a|*[}a{}a&b{ }[']ba{b|& -{*]| & ,^b|\\}b|a a, ,.{}.|*}|} a "
+         "*||}aa{a|-'^a&},,*a &a-&}&}aaa'*|* |b.}&b.ba{b|& {{*]a&& a^}b|.a^|}}[^b***]a  "
+         "{a&b}|}\\[a-}}.,a-|{{",
+         ".bAba  ,,abb bb,-,,ab,-.    aab  . abb-aa'abA,abaabb,,.b.abbaab,ba.---a  A,' "
+         ".abb,aAaabb,,.bb'a.a,ba aa..bab,ba-.a,ba.a aaAa.'b",
+         {true, true, false}},
     };
     return cases;
 }
