@@ -52,14 +52,18 @@ interleaved() { # interleaved SIZE TOOL REFERENCE PREPARE TOOL_COMMAND REFERENCE
     start=$(now); eval "$reference_command" > /dev/null 2>&1 || true
     reference_times+=("$(echo "$(now) - $start" | bc)")
     eval "$prepare"
-    start=$(now); eval "$tool_command" > /dev/null 2>&1 || true
+    local status=0
+    start=$(now); eval "$tool_command" > /dev/null 2>&1 || status=$?
     tool_times+=("$(echo "$(now) - $start" | bc)")
+    # A tool that fails is timed doing less: the table says so.
+    [[ $status == 0 ]] || statuses[$size,$tool]="exit $status"
   done
   seconds[$size,$tool]=$(printf '%s\n' "${tool_times[@]}" | median)
   seconds[$size,$tool.reference]=$(printf '%s\n' "${reference_times[@]}" | median)
   references[$tool]=$reference
 }
 declare -A references
+declare -A statuses
 
 generate() { # generate DIR TRANSACTION_FILES
   local lab=$1 files=$2
@@ -212,7 +216,7 @@ for size in $sizes; do
       capupdate_3) label="capupdate 3 (batch passes)" ;;
       capupdate_1000) label="capupdate 1000 (batch passes)" ;;
     esac
-    printf '%-10s %-36s %9.3f %9.3f %6sx %8s\n' "$size" "$label vs $reference" "$t" "$r" "$(ratio "$t" "$r")" "$growth"
+    printf '%-10s %-36s %9.3f %9.3f %6sx %8s %s\n' "$size" "$label vs $reference" "$t" "$r" "$(ratio "$t" "$r")" "$growth" "${statuses[$size,$tool]:-}"
   done
   previous=$size
 done

@@ -13,7 +13,6 @@
 #include "common/machine/dos_names.h"
 #include "common/machine/drives.h"
 #include "common/machine/host_beneath.h"
-#include "common/machine/person_text.h"
 
 namespace tarvo::machine {
 
@@ -144,7 +143,6 @@ int host_open_flags(OpenMode mode) {
 
 DosFile::DosFile(DosFile&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
-      converted_(std::move(other.converted_)),
       error_(other.error_),
       text_ended_(other.text_ended_),
       locked_(std::exchange(other.locked_, false)),
@@ -155,7 +153,6 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (this != &other) {
         close();
         stream_ = std::exchange(other.stream_, nullptr);
-        converted_ = std::move(other.converted_);
         error_ = other.error_;
         text_ended_ = other.text_ended_;
         locked_ = std::exchange(other.locked_, false);
@@ -233,36 +230,8 @@ bool DosFile::close() {
     }
     if (!written) note_failure(0);
     stream_ = nullptr;
-    converted_.reset();
     text_ended_ = false;
     return written;
-}
-
-DosFile DosFile::open_person_text(std::string_view dos_path, DosError* error) {
-    DosFile file = open(dos_path, OpenMode::read, error);
-    if (!file) return file;
-    std::string bytes;
-    std::array<char, 65536> buffer;
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.stream_)) > 0) {
-        bytes.append(buffer.data(), got);
-    }
-    std::string text = person_text(bytes);
-    // Text that needs no change is read from the file itself, as before.
-    if (std::ferror(file.stream_) || text == bytes || text.empty()) {
-        std::rewind(file.stream_);
-        if (text.empty() && !bytes.empty()) std::fseek(file.stream_, 0, SEEK_END);
-        return file;
-    }
-    auto converted = std::make_unique<std::string>(std::move(text));
-    std::FILE* memory = ::fmemopen(converted->data(), converted->size(), "r");
-    if (!memory) {
-        std::rewind(file.stream_);
-        return file;
-    }
-    DosFile in_memory(memory);
-    in_memory.converted_ = std::move(converted);
-    return in_memory;
 }
 
 bool DosFile::size(std::uint64_t& bytes) {
@@ -330,6 +299,31 @@ bool DosFile::still_named(std::string_view dos_path) const {
     // The name itself, never a link it may have become.
     return ::lstat(resolved.host.c_str(), &named) == 0 && named.st_dev == open_file.st_dev &&
            named.st_ino == open_file.st_ino;
+}
+
+DosLine read_dos_line(std::FILE* stream, std::string& line, std::size_t kept) {
+    constexpr int end_of_text = 0x1A;  // Ctrl-Z
+    line.clear();
+    DosLine read;
+    int c;
+    while ((c = ::getc_unlocked(stream)) != EOF) {
+        if (c == end_of_text) {
+            read.ctrl_z = true;
+            return read;
+        }
+        read.read_any = true;
+        if (c == '\n') {
+            read.line_ended = true;
+            return read;
+        }
+        if (line.size() < kept) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            read.overflowed = true;
+        }
+    }
+    read.file_ended = true;
+    return read;
 }
 
 bool DosFile::read_line(std::string& line) {
