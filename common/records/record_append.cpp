@@ -73,7 +73,11 @@ std::optional<std::string> write_temporary(std::string_view directory, std::stri
         machine::DosFile file =
             machine::DosFile::open(path, machine::OpenMode::exclusive_create, &error);
         if (!file) {
-            if (error == machine::DosError::file_exists) continue;
+            // A FUSE SMB client answers EIO for a while after another
+            // handle of a name closed: another random name is tried.
+            if (error == machine::DosError::file_exists || error == machine::DosError::io_error) {
+                continue;
+            }
             return std::nullopt;
         }
         if (write_record_text(file, text)) return path;
@@ -99,8 +103,10 @@ ExclusiveResult create_exclusively(const std::string& path, std::string_view tex
     machine::DosFile file =
         machine::DosFile::open(path, machine::OpenMode::exclusive_create, &error);
     if (!file) {
-        return error == machine::DosError::file_exists ? ExclusiveResult::taken
-                                                       : ExclusiveResult::failed;
+        // EIO from such a client says nothing of the next name.
+        bool next_name =
+            error == machine::DosError::file_exists || error == machine::DosError::io_error;
+        return next_name ? ExclusiveResult::taken : ExclusiveResult::failed;
     }
     if (!write_record_text(file, text)) {
         machine::remove_file(path);
