@@ -3,15 +3,21 @@
 # RESPONSES (default 1,000,000) captured responses of 10,000 students, the
 # answers drawn from a class's typical spread (a few right ones, common wrong
 # ones, a long tail of typos). labreport's item analysis and re-judging of the
-# lesson is timed beside GNU sort over the same response lines.
+# lesson is timed beside single-threaded GNU sort of the same response lines
+# (LC_ALL=C sort --parallel=1 by answer), the two run in turn REPEAT times
+# (default 7), and each figure is the median of its runs.
 #
 #   bench/labreport_scale.sh [BUILD_DIR]
 #
-# Target: labreport at most 2 x sort. Nothing is written outside /tmp.
+# Target: labreport at most 1 x sort --parallel=1. Fails when labreport or
+# sort finds no input or labreport's report lacks the lesson's figures.
+# Nothing is written outside /tmp.
 set -euo pipefail
 build=${1:-build}
 bin=$(cd "$build/bin" && pwd)
+[[ -x $bin/labreport ]] || { echo "no labreport in $bin" >&2; exit 1; }
 responses=${RESPONSES:-1000000}
+repeat=${REPEAT:-7}
 lab=$(mktemp -d /tmp/tarvo-labreport-XXXXXX)
 [[ -n ${KEEP:-} ]] || trap 'rm -rf "$lab"' EXIT
 mkdir -p "$lab/TARVO/TRANSACT/LOGFILES" "$lab/TARVO/RECORDS/ERRORS" "$lab/TARVO/CAPTURE/C1" "$lab/TARVO/C1"
@@ -46,19 +52,33 @@ for t in $(seq 1 20); do
 done
 cat task*.txt > all-lines.txt
 rm -f task*.txt
+[[ -s all-lines.txt && -s TARVO/CAPTURE/C1/L1 ]] || { echo "FAIL: no input generated" >&2; exit 1; }
 
-best() { # best of three wall-clock runs of a command, in seconds
-  local best_time=
-  for _ in 1 2 3; do
-    local start end
-    start=$(date +%s.%N); "$@" > /dev/null; end=$(date +%s.%N)
-    local took; took=$(echo "$end - $start" | bc)
-    if [[ -z $best_time ]] || (( $(echo "$took < $best_time" | bc) )); then best_time=$took; fi
-  done
-  echo "$best_time"
+# The report must hold the lesson's figures: every response counted.
+"$bin/labreport" --lesson '\TARVO\C1\L1' > report.txt
+counted=$(awk '$1 ~ /^T[0-9]+$/ { n += $2 } END { print n + 0 }' report.txt)
+expected=$(( responses / 20 * 20 ))
+[[ $counted -eq $expected ]] || { echo "FAIL: labreport counted $counted responses, not $expected" >&2; exit 1; }
+[[ $(LC_ALL=C sort --parallel=1 -t: -k3 all-lines.txt | wc -l) -eq $expected ]] || { echo "FAIL: sort" >&2; exit 1; }
+
+seconds() { # wall-clock seconds of one run of a command, output discarded
+  local start=$EPOCHREALTIME
+  "$@" > /dev/null
+  echo "$EPOCHREALTIME - $start" | bc
 }
-sort_time=$(best env LC_ALL=C sort -t: -k3 all-lines.txt)
-report_time=$(best "$bin/labreport" --lesson '\TARVO\C1\L1')
-ratio=$(echo "scale=2; $report_time / $sort_time" | bc)
-printf 'responses %d: sort %.3f s, labreport %.3f s, ratio %s (target <= 2)\n' \
-  "$responses" "$sort_time" "$report_time" "$ratio"
+median() { sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+sort_times=() report_times=()
+for ((i = 0; i < repeat; i++)); do
+  sort_times+=("$(seconds env LC_ALL=C sort --parallel=1 -t: -k3 all-lines.txt)")
+  report_times+=("$(seconds "$bin/labreport" --lesson '\TARVO\C1\L1')")
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+sort_time=$(printf '%s\n' "${sort_times[@]}" | median)
+report_time=$(printf '%s\n' "${report_times[@]}" | median)
+ratio=$(echo "scale=3; $report_time / $sort_time" | bc)
+echo "sort --parallel=1 runs: ${sort_times[*]}"
+echo "labreport runs:         ${report_times[*]}"
+printf 'responses %d, median of %d interleaved runs: sort --parallel=1 %.3f s, labreport %.3f s, ratio %s (target <= 1); load %s -> %s on %d cores\n' \
+  "$responses" "$repeat" "$sort_time" "$report_time" "$ratio" "$load_before" "$load_after" "$(nproc)"

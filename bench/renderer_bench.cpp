@@ -2,7 +2,8 @@
 // new, the attribute changing often) and one changed cell, in truecolor and
 // 256 colours. Counters: bytes per present.
 //
-// And every screen of the sample tour, played on the test machine with the
+// And every screen of the sample tour (demo/TARVO/LAB1/TOUR.LSN; the benchmark
+// fails when it is missing or shows next to nothing), played on the test machine with the
 // answers a student would type, in truecolor, 256 and 16 colours: the bytes
 // sent for each typed character (mean and worst), the bytes sent for each
 // UTF-8 byte of the cells that changed (over the tour, and the worst screen
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -78,6 +80,8 @@ void nothing_changed(benchmark::State& state) {
     renderer.render(video);
     for (auto _ : state) benchmark::DoNotOptimize(renderer.render(video));
 }
+
+constexpr const char* tour_lesson = TARVO_SOURCE_DIR "/demo/TARVO/LAB1/TOUR.LSN";
 
 // One screen the student saw, and whether it answered a typed character.
 struct TourScreen {
@@ -172,10 +176,14 @@ public:
         machine::the_machine().keyboard = std::move(counting);
         machine::the_machine().display = std::move(display);
 
-        std::ifstream in(TARVO_SOURCE_DIR "/demo/LESSONS/TOUR.LSN", std::ios::binary);
+        std::ifstream in(tour_lesson, std::ios::binary);
         std::string script;
         for (char c : std::string((std::istreambuf_iterator<char>(in)), {})) {
             if (c != '\r') script += c;
+        }
+        if (script.empty()) {
+            std::fprintf(stderr, "renderer_bench: no lesson at %s\n", tour_lesson);
+            std::exit(1);
         }
         play(script);
 
@@ -198,8 +206,19 @@ private:
     void TestBody() override {}
 };
 
+// A tour that shows next to nothing measures nothing: the benchmark stops.
 const std::vector<TourScreen>& tour_screens() {
-    static const std::vector<TourScreen> screens = TourPlay().play_tour();
+    static const std::vector<TourScreen> screens = [] {
+        std::vector<TourScreen> played = TourPlay().play_tour();
+        auto typed = std::count_if(played.begin(), played.end(),
+                                   [](const TourScreen& s) { return s.after_typed_character; });
+        if (played.size() < 10 || typed < 10) {
+            std::fprintf(stderr, "renderer_bench: the tour showed %zu screens, %ld typed\n",
+                         played.size(), static_cast<long>(typed));
+            std::exit(1);
+        }
+        return played;
+    }();
     return screens;
 }
 

@@ -1,43 +1,69 @@
 #!/usr/bin/env bash
 # Scale of the batch tools on generated laboratories in /tmp, driving the real
 # binaries, each beside a reference run on the same input in the same run:
-#   recupdate  beside cat of its inputs (roll book, transaction files, records)
-#   capupdate  beside GNU sort of the same response lines (LC_ALL=C), after
-#              recupdate has taken the transaction files out of its directory
-#   stureport  beside cat of the roll book and the records
-#   qtally     beside cat of the lesson script and its lesson capture file
+#   recupdate        beside cat of its inputs (roll book, transaction files,
+#                    records) and beside cat plus rm of the transaction files
+#                    (its floor: it reads them and deletes them)
+#   capupdate        one pass, and batch passes of 3 and of 1000 responses,
+#                    beside GNU sort of the same response lines (LC_ALL=C,
+#                    one thread), after recupdate has taken the transaction
+#                    files out of its directory
+#   stureport        beside cat of the roll book and the records
+#   qtally           on a lesson capture file of as many responses as the
+#                    size, beside cat of the script and that file into a file
 # at each size (transaction files; a tenth as many students, as many captured
-# responses), with the growth exponent of each tool between sizes (1.0 is
-# linear). Every time is the median of REPEAT runs (default 3); the tools
-# that consume their input get it back between runs from hard links.
+# responses), with the growth exponent of each tool from the size before
+# (1.0 is linear). Tool and reference run in turn, REPEAT times (default 5),
+# and each is the median of its runs; a tool that consumes its input gets a
+# fresh copy of real files (no links) before each run, untimed.
 #
 #   bench/tools_scale.sh [BUILD_DIR]        SIZES="10000 100000 1000000"
+#                                           TOOLS="recupdate capupdate stureport qtally"
 #
 # Nothing is written outside the generated directory, which is removed.
+# Fails when a tool is missing or a reference times nothing.
 set -euo pipefail
 
 build=${1:-build}
 bin=$(cd "$build/bin" && pwd)
 sizes=${SIZES:-10000 100000 1000000}
-repeat=${REPEAT:-3}
+repeat=${REPEAT:-5}
+tools=${TOOLS:-recupdate capupdate stureport qtally}
+wanted() { [[ " $tools " == *" $1 "* ]]; }
+for tool in recupdate capupdate stureport qtally; do
+  [[ -x $bin/$tool ]] || { echo "tools_scale: no $bin/$tool" >&2; exit 1; }
+done
 
 work=$(mktemp -d /tmp/tarvo-scale-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# median of the times (seconds) of REPEAT runs of a command; PREPARE runs
-# before each (untimed).
-median_time() { # median_time PREPARE COMMAND...
-  local prepare=$1; shift
-  local times=() i start end
+now() { date +%s.%N; }
+median() { sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
+
+# Times a tool and its reference in turn, REPEAT times each; sets
+# seconds[SIZE,TOOL] and seconds[SIZE,REFERENCE] to the medians. PREPARE
+# runs (untimed) before each run of either.
+declare -A seconds
+interleaved() { # interleaved SIZE TOOL REFERENCE PREPARE TOOL_COMMAND REFERENCE_COMMAND
+  local size=$1 tool=$2 reference=$3 prepare=$4 tool_command=$5 reference_command=$6
+  local tool_times=() reference_times=() i start
   for ((i = 0; i < repeat; i++)); do
     eval "$prepare"
-    start=$(date +%s.%N)
-    "$@" > /dev/null 2>&1 || true
-    end=$(date +%s.%N)
-    times+=("$(echo "$end - $start" | bc)")
+    start=$(now); eval "$reference_command" > /dev/null 2>&1 || true
+    reference_times+=("$(echo "$(now) - $start" | bc)")
+    eval "$prepare"
+    local status=0
+    start=$(now); eval "$tool_command" > /dev/null 2>&1 || status=$?
+    tool_times+=("$(echo "$(now) - $start" | bc)")
+    # A tool that fails is timed doing less: the table says so.
+    [[ $status == 0 ]] || statuses[$size,$tool]="exit $status"
   done
-  printf '%s\n' "${times[@]}" | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+  seconds[$size,$tool]=$(printf '%s\n' "${tool_times[@]}" | median)
+  seconds[$size,$tool.reference]=$(printf '%s\n' "${reference_times[@]}" | median)
+  references[$tool]=$reference
 }
+declare -A references
+declare -A statuses
 
 generate() { # generate DIR TRANSACTION_FILES
   local lab=$1 files=$2
@@ -89,74 +115,108 @@ generate() { # generate DIR TRANSACTION_FILES
   }')
 }
 
-# Puts the generated input back: hard links of the kept copy.
+# Puts the generated input back as fresh real files.
 restore() { # restore LAB KEPT
   rm -rf "$1/TARVO"
   mkdir -p "$1"
-  cp -al "$2/TARVO" "$1/TARVO"
+  cp -r "$2/TARVO" "$1/TARVO"
 }
 
-declare -A seconds
+# A lesson of 20 tasks and its lesson capture file of RESPONSES responses,
+# as capupdate writes it: per task, sorted by answer.
+generate_tally() { # generate_tally DIR RESPONSES
+  mkdir -p "$1/TARVO/C9" "$1/TARVO/CAPTURE/C9"
+  (cd "$1" && awk -v responses="$2" 'BEGIN {
+    srand(4)
+    script = "TARVO/C9/Q1.LSN"
+    printf "C Tally lesson\r\nLOG\r\n" > script
+    for (t = 1; t <= 20; t++) printf "#T%d\r\n?Question %d\r\n+answer %d\r\n", t, t, t > script
+    per_task = int(responses / 20)
+    for (t = 1; t <= 20; t++) {
+      printf "#T%d\r\n", t > "TARVO/CAPTURE/C9/Q1"
+      for (r = 0; r < per_task; r++)
+        printf "%s:S%06d:answer %d %d\r\n", rand() < 0.5 ? "+" : "-", int(rand() * 100000), t, r > "TARVO/CAPTURE/C9/Q1"
+    }
+  }')
+}
+
 for size in $sizes; do
   kept=$work/kept-$size
   lab=$work/lab-$size
+  mkdir -p "$lab"
+  cd "$lab"
+  if wanted recupdate || wanted capupdate || wanted stureport; then
   echo "Generating $size transaction files in $kept ..." >&2
   generate "$kept" "$size"
   restore "$lab" "$kept"
-  cd "$lab"
   find TARVO/TRANSACT -name '*.CAP' -print0 | xargs -0 cat | grep '^T' > "$work/responses"
   responses=$(wc -l < "$work/responses")
+  [[ $responses -gt 0 ]] || { echo "tools_scale: no responses generated" >&2; exit 1; }
+  fi
 
+  if wanted recupdate; then
   cat_inputs() { { echo TARVO/TRANSACT/ROLL; find TARVO/TRANSACT -name '*.REC'; find TARVO/RECORDS -maxdepth 1 -type f; } | xargs -d '\n' cat; }
-  seconds[$size,cat_rec]=$(median_time ":" cat_inputs)
-  seconds[$size,recupdate]=$(median_time "restore '$lab' '$kept'" "$bin/recupdate")
+  cat_rm_inputs() { cat_inputs; find TARVO/TRANSACT -name '*.REC' -delete; }
+  interleaved "$size" recupdate cat "restore '$lab' '$kept'" "$bin/recupdate" cat_inputs
+  interleaved "$size" recupdate_floor "cat+rm" "restore '$lab' '$kept'" "$bin/recupdate" cat_rm_inputs
+  fi
 
   # capupdate runs after recupdate, as in a night: the transaction files are
   # gone from the directory it searches.
-  cp -al "$kept" "$kept-captures"
+  if wanted capupdate; then
+  cp -r "$kept" "$kept-captures"
   find "$kept-captures/TARVO/TRANSACT" -name '*.REC' -delete
-  restore "$lab" "$kept-captures"
-  seconds[$size,sort]=$(median_time ":" env LC_ALL=C sort "$work/responses" -o /dev/null)
-  seconds[$size,capupdate]=$(median_time "rm -rf TARVO/CAPTURE/C?/*" "$bin/capupdate")
-  seconds[$size,capupdate_batch]=$(median_time "restore '$lab' '$kept-captures'" "$bin/capupdate" 1000)
+  sort_responses() { env LC_ALL=C sort --parallel=1 "$work/responses" -o "$work/sorted"; }
+  for batch in one 3 1000; do
+    command="$bin/capupdate"; [[ $batch != one ]] && command="$bin/capupdate $batch"
+    interleaved "$size" "capupdate_$batch" sort "restore '$lab' '$kept-captures'" "$command" sort_responses
+  done
   rm -rf "$kept-captures"
+  fi
 
   # Reports over the records recupdate wrote.
+  if wanted stureport; then
   restore "$lab" "$kept"
   "$bin/recupdate" > /dev/null 2>&1 || true
   "$bin/capupdate" > /dev/null 2>&1 || true
   cat_records() { { echo TARVO/TRANSACT/ROLL; echo TARVO/TRANSACT/CLASSES; find TARVO/RECORDS -maxdepth 1 -type f; } | xargs -d '\n' cat; }
-  seconds[$size,cat_report]=$(median_time ":" cat_records)
-  seconds[$size,stureport]=$(median_time ":" "$bin/stureport" /FILE REPORT.TXT)
-  # One qtally run takes milliseconds: twenty of each are timed together.
-  cat_tally() { for _ in {1..20}; do cat TARVO/C1/L1.LSN TARVO/CAPTURE/C1/L1; done; }
-  seconds[$size,cat_tally]=$(median_time ":" cat_tally)
-  printf '\\TARVO\\C1\\L1.LSN\nTALLY.TXT\n' > "$work/qtally.answers"
-  qtally_run() { for _ in {1..20}; do "$bin/qtally" < "$work/qtally.answers"; done; }
-  seconds[$size,qtally]=$(median_time ":" qtally_run)
-  capture_bytes=$(stat -c %s TARVO/CAPTURE/C1/L1)
-  echo "  $size: $responses responses; lesson capture file of C1\\L1: $capture_bytes bytes" >&2
+  interleaved "$size" stureport cat "rm -f REPORT.TXT" "$bin/stureport /FILE REPORT.TXT" cat_records
+  fi
+
+  if wanted qtally; then
+  generate_tally "$lab" "$size"
+  printf '\\TARVO\\C9\\Q1.LSN\nTALLY.TXT\n' > "$work/qtally.answers"
+  cat_tally() { cat TARVO/C9/Q1.LSN TARVO/CAPTURE/C9/Q1 > CAT.TXT; }
+  interleaved "$size" qtally cat "rm -f TALLY.TXT CAT.TXT" "'$bin/qtally' < '$work/qtally.answers'" cat_tally
+  [[ -s TALLY.TXT ]] || { echo "tools_scale: qtally wrote no report" >&2; exit 1; }
+  echo "  $size: qtally's lesson capture file: $(stat -c %s TARVO/CAPTURE/C9/Q1) bytes" >&2
+  fi
   cd "$work"
   rm -rf "$lab" "$kept"
 done
 
-ratio() { echo "scale=2; $1 / $2" | bc; }
-printf '\n%-10s %-34s %9s %9s %7s %8s\n' size tool seconds reference ratio growth
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '\n%-10s %-36s %9s %9s %7s %8s\n' size tool seconds reference ratio growth
 previous=""
 for size in $sizes; do
-  for row in "recupdate cat_rec" "capupdate sort" "capupdate_batch sort" "stureport cat_report" "qtally cat_tally"; do
-    read -r tool reference <<< "$row"
-    t=${seconds[$size,$tool]}; r=${seconds[$size,$reference]}
+  for tool in recupdate recupdate_floor capupdate_one capupdate_3 capupdate_1000 stureport qtally; do
+    [[ -n ${references[$tool]:-} ]] || continue
+    reference=${references[$tool]}
+    t=${seconds[$size,$tool]}; r=${seconds[$size,$tool.reference]}
     growth="-"
     if [[ -n $previous ]]; then
       p=${seconds[$previous,$tool]}
       growth=$(awk -v a="$p" -v b="$t" -v n="$previous" -v m="$size" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", log(b / a) / log(m / n); else print "-" }')
     fi
     label=$tool
-    [[ $tool == capupdate ]] && label="capupdate (one pass)"
-    [[ $tool == capupdate_batch ]] && label="capupdate 1000 (batch passes)"
-    [[ $tool == qtally ]] && label="qtally (20 runs)"
-    printf '%-10s %-34s %9.3f %9.3f %6sx %8s\n' "$size" "$label vs $reference" "$t" "$r" "$(ratio "$t" "$r")" "$growth"
+    case $tool in
+      recupdate_floor) label="recupdate" ;;
+      capupdate_one) label="capupdate (one pass)" ;;
+      capupdate_3) label="capupdate 3 (batch passes)" ;;
+      capupdate_1000) label="capupdate 1000 (batch passes)" ;;
+    esac
+    printf '%-10s %-36s %9.3f %9.3f %6sx %8s %s\n' "$size" "$label vs $reference" "$t" "$r" "$(ratio "$t" "$r")" "$growth" "${statuses[$size,$tool]:-}"
   done
   previous=$size
 done

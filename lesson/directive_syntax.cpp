@@ -64,6 +64,28 @@ std::string to_lower(std::string_view text) {
     return lowered;
 }
 
+std::string shown_text(std::string_view text) {
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\\') {
+            if (i + 1 < text.size()) shown += text[++i];
+        } else if (c == 2 || c == 23 || c == 30 || c == 28) {
+            // an attribute code: bold, underline, reverse, blink
+        } else if (c == '<') {
+            std::size_t keyword = keyword_start(text, i);
+            std::size_t close = text.find('>', keyword);
+            if (find_directive_slot(text.substr(keyword)) >= 0 && close != std::string_view::npos)
+                i = close;
+            else
+                shown += c;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 int leading_number(std::string_view digits) {
     int value = 0;
     for (char c : digits) {

@@ -88,4 +88,10 @@ bool names_question_window(std::string_view token);
 
 std::string to_lower(std::string_view text);
 
+// What a text of a lesson shows, its markup left out: the directives the
+// table knows (to their `>`), the attribute codes, and the `\` that takes
+// the next character literally. An unknown or unclosed directive stays, as
+// the player shows it.
+std::string shown_text(std::string_view text);
+
 }  // namespace tarvo::player

@@ -9,13 +9,6 @@ namespace tarvo::player {
 
 namespace {
 
-// The number of the latest load: a value whose load is older no longer
-// holds the chain.
-std::uint64_t& latest_load() {
-    static std::uint64_t latest = 0;
-    return latest;
-}
-
 // The edition and the failure report of one load, for its length.
 class LoadReporting {
 public:
@@ -41,13 +34,13 @@ Lesson::Lesson(bool complete, bool log_answers, std::uint64_t load)
 Lesson Lesson::load(std::string_view dos_path, const LessonLoadOptions& options) {
     LoadReporting reporting(options);
     bool complete = load_script(dos_path);
-    return Lesson(complete, script_log_answers(), ++latest_load());
+    return Lesson(complete, script_log_answers(), task_chain_generation());
 }
 
 Lesson Lesson::from_bytes(std::string_view bytes, const LessonLoadOptions& options) {
     LoadReporting reporting(options);
     bool complete = load_script_bytes(bytes);
-    return Lesson(complete, script_log_answers(), ++latest_load());
+    return Lesson(complete, script_log_answers(), task_chain_generation());
 }
 
 Lesson::Lesson(Lesson&& other) noexcept
@@ -70,7 +63,7 @@ Lesson::~Lesson() {
 }
 
 bool Lesson::holds_tasks() const {
-    return load_ != 0 && load_ == latest_load();
+    return load_ != 0 && load_ == task_chain_generation();
 }
 
 void Lesson::release() {

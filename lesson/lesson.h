@@ -7,8 +7,9 @@
 // The storage is the player's numbered pools (pool 4 for the tasks, 51 for
 // the taskbase indexes), whose block table, limits and "NO MEMORY BLOCK"
 // lessons and authors can see; so there is one task chain and one lesson is
-// loaded at a time. Loading another lesson takes the chain over: the older
-// value then releases nothing.
+// loaded at a time. Loading another lesson, or releasing the tasks by other
+// means (the player's reset), takes the chain from the value: it then
+// releases nothing.
 
 #include <cstdint>
 #include <string_view>
@@ -60,7 +61,7 @@ private:
 
     bool complete_ = false;
     bool log_answers_ = false;
-    std::uint64_t load_ = 0;  // which load this value holds; 0: none (moved from)
+    std::uint64_t load_ = 0;  // the chain generation it holds; 0: none (moved from)
 };
 
 }  // namespace tarvo::player

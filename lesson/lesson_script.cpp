@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/machine/dos_files.h"
+#include "common/machine/person_text_file.h"
 #include "lesson/option_keywords.h"
 #include "lesson/panic.h"
 #include "lesson/pools.h"
@@ -31,6 +32,11 @@ struct LoaderState {
 LoaderState& loader() {
     static LoaderState state;
     return state;
+}
+
+std::uint64_t& generation() {
+    static std::uint64_t count = 0;
+    return count;
 }
 
 // 0 as a count means "no limit" / "every answer", the same as -1.
@@ -152,20 +158,26 @@ int load_script_from(ByteReader& reader) {
 }  // namespace
 
 bool load_script(std::string_view dos_path) {
+    ++generation();
     machine::DosError error = machine::DosError::none;
-    machine::DosFile file = machine::DosFile::open_person_text(dos_path, &error);
-    if (!file) {
+    std::string text;
+    if (!machine::read_person_text(dos_path, text, &error)) {
         panic(std::string("TA1: Cannot open TARVO script") + ": " + machine::dos_error_text(error) +
               "\n");
         return false;
     }
-    ByteReader reader(file.stream());
+    ByteReader reader(text);
     return load_script_from(reader);
 }
 
 bool load_script_bytes(std::string_view bytes) {
+    ++generation();
     ByteReader reader(bytes);
     return load_script_from(reader);
+}
+
+std::uint64_t task_chain_generation() {
+    return generation();
 }
 
 bool script_log_answers() {
@@ -173,6 +185,7 @@ bool script_log_answers() {
 }
 
 void release_tasks() {
+    ++generation();
     pool_release(task_pool);
     detach_taskbases();
     reset_task_chain();

@@ -2,6 +2,7 @@
 // The lesson script loader: reads a whole `.LSN` script into task records
 // (pool 4) in file order, with the judging options of each task.
 
+#include <cstdint>
 #include <string_view>
 
 #include "lesson/task_chain.h"
@@ -25,5 +26,9 @@ bool script_log_answers();
 // Releases pools 4 and 51 (the tasks of the script and of every taskbase)
 // and forgets the task chain, the end task and the attached taskbase index.
 void release_tasks();
+
+// Counts the loads and releases of the task chain: a Lesson holds the chain
+// while the count is the one its load left.
+std::uint64_t task_chain_generation();
 
 }  // namespace tarvo::player

@@ -4,12 +4,15 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "lesson/alternative_list.h"
 #include "lesson/character_classes.h"
+#include "lesson/parallel_match.h"
 #include "lesson/pattern_set.h"
 #include "lesson/pattern_text.h"
 #include "lesson/pools.h"
@@ -19,15 +22,6 @@ namespace {
 
 using Position = PatternText::Position;
 
-constexpr Pool alternatives_pool = Pool::alternatives;
-
-// One level of a pattern split into alternatives, each already joined to the
-// rest after the level.
-struct AlternativeList {
-    std::uint8_t count;
-    std::array<Position, max_alternatives> joined;
-};
-constexpr AlternativeList no_alternatives{};
 // What opens_with_any_text found for a position; new entries read as unknown.
 constexpr std::int8_t unknown_opening = 0;
 constexpr std::int8_t opens_otherwise = 1;
@@ -108,9 +102,11 @@ constexpr std::uint8_t reached_before = 4;
 class Matcher {
 public:
     // `pattern` holds at most 255 characters, `answer` at most 127.
+    // At most `steps` walks (none: no limit); the walk gives up after them.
     Matcher(MatchWorkspace& workspace, std::string_view pattern, std::string_view answer,
-            const JudgingOptions& options)
-        : text_(workspace.text),
+            const JudgingOptions& options, std::optional<long> steps)
+        : steps_left_(steps.value_or(std::numeric_limits<long>::max())),
+          text_(workspace.text),
           length_(static_cast<int>(answer.size())),
           options_(options),
           classes_(character_classes(options.edition)),
@@ -149,11 +145,14 @@ public:
         }
     }
 
-    bool fits() {
+    // None when the walk gave up.
+    std::optional<bool> fits() {
         const AlternativeList* list = pattern_alternatives();
-        for (int i = 0; i < list->count; ++i) {
-            if (match_here(list->joined[i], 0)) return true;
+        for (int i = 0; i < list->count && !gave_up_; ++i) {
+            if (match_here(list->joined[i], 0))
+                return gave_up_ ? std::nullopt : std::optional(true);
         }
+        if (gave_up_) return std::nullopt;
         return false;
     }
 
@@ -183,6 +182,15 @@ private:
         return a;
     }
 
+    // One way tried at a branch (an alternative, a position for a wildcard);
+    // past its steps the walk gives up and answers "no" at once, so that it
+    // ends soon. Each way walks at most an answer's length before it
+    // branches again.
+    bool spend() {
+        if (--steps_left_ < 0) gave_up_ = true;
+        return !gave_up_;
+    }
+
     // Every call skips the blanks before both texts, also the inner calls for
     // groups and wildcards, so what follows them may begin after blanks.
     bool match_here(Position p, int a) {
@@ -195,6 +203,7 @@ private:
     // continuation shared by copies) the walk is asked once per answer
     // position, however many ways lead there.
     bool walk(Position p, int a) {
+        if (gave_up_) return false;
         for (bool first = true; p != PatternText::end && a < length_; first = false) {
             if (!first && (incoming_[p] & chain_count) > 1) return walk_from_junction(p, a);
             if (pattern_blank(p) && answer_blank(a)) {
@@ -320,7 +329,9 @@ private:
             const AlternativeList* list = alternatives(text_.next(brace));
             known = StateMemo::fails;
             for (int i = 0; i < list->count; ++i) {
-                if (match_here(list->joined[i], a)) {
+                bool fits_here = spend() && match_here(list->joined[i], a);
+                if (gave_up_) return false;
+                if (fits_here) {
                     known = StateMemo::fits;
                     break;
                 }
@@ -368,7 +379,9 @@ private:
                 result = known[tried];
                 break;
             }
-            if (match_here(rest, tried)) {
+            bool fits_here = spend() && match_here(rest, tried);
+            if (gave_up_) return false;
+            if (fits_here) {
                 result = StateMemo::fits;
                 break;
             }
@@ -410,6 +423,9 @@ private:
     // the positions run out, so that nothing fits.
     template <typename NewList>
     AlternativeList* build_alternatives(Position start, NewList new_list) {
+        // Splitting and joining a level costs the walk several of its steps.
+        constexpr long steps_per_level = 4;
+        steps_left_ -= steps_per_level;
         AlternativeSplit split = split_alternatives(text_, start);
         if (split.alternatives.size() > max_alternatives) return nullptr;
         AlternativeList* list = new_list();
@@ -427,6 +443,8 @@ private:
         return list;
     }
 
+    long steps_left_;  // never runs out without a limit: a pattern has few levels
+    bool gave_up_ = false;
     PatternText& text_;
     std::array<unsigned char, max_answer_length + 1> answer_{};
     int length_;
@@ -446,17 +464,49 @@ std::string_view up_to_nul(std::string_view text) {
     return text.substr(0, text.find('\0'));
 }
 
-}  // namespace
-
-bool match_answer(std::string_view pattern, std::string_view answer,
-                  const JudgingOptions& options) {
-    pattern = up_to_nul(pattern);
-    answer = up_to_nul(answer);
-    if (pattern.size() > max_pattern_length || answer.size() > max_answer_length) return false;
+// Judges within the limits of the pattern language; none when the walk gave up.
+std::optional<bool> walk_stepwise(std::string_view pattern, std::string_view answer,
+                                  const JudgingOptions& options, std::optional<long> steps) {
     static MatchWorkspace workspace;
-    bool fits = Matcher(workspace, pattern, answer, options).fits();
+    std::optional<bool> fits = Matcher(workspace, pattern, answer, options, steps).fits();
     pool_release(alternatives_pool);
     return fits;
+}
+
+bool within_limits(std::string_view& pattern, std::string_view& answer) {
+    pattern = up_to_nul(pattern);
+    answer = up_to_nul(answer);
+    return pattern.size() <= max_pattern_length && answer.size() <= max_answer_length;
+}
+
+}  // namespace
+
+bool match_answer_stepwise(std::string_view pattern, std::string_view answer,
+                           const JudgingOptions& options) {
+    if (!within_limits(pattern, answer)) return false;
+    return walk_stepwise(pattern, answer, options, std::nullopt).value_or(false);
+}
+
+// Most answers are judged in a few steps of the walk; those it cannot judge
+// soon are judged at every answer position at once, whose cost is bounded by
+// the pattern's places rather than by the ways through them.
+bool match_answer(std::string_view pattern, std::string_view answer,
+                  const JudgingOptions& options) {
+    if (!within_limits(pattern, answer)) return false;
+    constexpr long quick_steps = 64;
+    // A long pattern of many groups would only build their copies twice.
+    constexpr std::size_t long_pattern = 64;
+    constexpr std::ptrdiff_t many_groups = 8;
+    std::optional<bool> fits;
+    if (pattern.size() <= long_pattern ||
+        std::count(pattern.begin(), pattern.end(), '{') <= many_groups) {
+        fits = walk_stepwise(pattern, answer, options, quick_steps);
+        if (fits) return *fits;
+    }
+    fits = match_in_parallel(pattern, answer, options);
+    pool_release(alternatives_pool);
+    if (fits) return *fits;
+    return walk_stepwise(pattern, answer, options, std::nullopt).value_or(false);
 }
 
 }  // namespace tarvo::player

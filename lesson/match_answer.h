@@ -25,4 +25,11 @@ inline constexpr std::size_t max_alternatives = 6;
 // and judging calls nothing outside).
 bool match_answer(std::string_view pattern, std::string_view answer, const JudgingOptions& options);
 
+// The same answer found by walking the pattern one answer position at a
+// time, remembering the states it has decided. match_answer takes it where
+// the copies of a pattern's groups outgrow their positions; it is also the
+// yardstick the judge is checked against.
+bool match_answer_stepwise(std::string_view pattern, std::string_view answer,
+                           const JudgingOptions& options);
+
 }  // namespace tarvo::player

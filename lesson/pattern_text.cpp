@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::size_t position_limit = std::numeric_limits<PatternText::Position>::max();
 constexpr std::size_t least_index_size = 64;  // a power of two
+// What a kept index may cost to clear for each text.
+constexpr std::size_t largest_kept_index_size = 1 << 14;
 
 std::size_t slot_of(unsigned char character, PatternText::Position next, std::size_t mask) {
     std::uint32_t key = (static_cast<std::uint32_t>(next) << 8 | character) * 0x9E3779B1u;
@@ -29,8 +31,8 @@ void PatternText::assign(std::string_view text) {
     }
     start_ = static_cast<Position>(nodes_.size() - 1);
     first_indexed_ = nodes_.size();
-    if (index_.size() != least_index_size) {
-        index_.assign(least_index_size, end);
+    if (index_.size() != std::max(least_index_size, kept_index_size_)) {
+        index_.assign(std::max(least_index_size, kept_index_size_), end);
     } else if (index_used_) {
         std::fill(index_.begin(), index_.end(), end);
     }
@@ -96,6 +98,7 @@ PatternText::Position PatternText::new_node(unsigned char character, Position ne
 
 void PatternText::grow_index() {
     index_.assign(index_.size() * 2, end);
+    if (keep_index_) kept_index_size_ = std::min(largest_kept_index_size, index_.size());
     std::size_t mask = index_.size() - 1;
     for (std::size_t node = first_indexed_; node < nodes_.size(); ++node) {
         std::size_t slot = slot_of(nodes_[node].character, nodes_[node].next, mask);
@@ -122,6 +125,62 @@ AlternativeSplit split_alternatives(const PatternText& text, PatternText::Positi
             split.rest = text.next(position);
             return split;
         } else if (c == '|' && depth == 0) {
+            split.alternatives.push_back({alternative, position});
+            alternative = text.next(position);
+        }
+        position = text.next(position);
+    }
+    split.alternatives.push_back({alternative, PatternText::end});
+    return split;
+}
+
+namespace {
+
+// The `}` that ends the level from `start`, or end when none does.
+PatternText::Position level_end(const PatternText& text, PatternText::Position start,
+                                std::vector<PatternText::Position>& level_ends) {
+    if (level_ends.size() < text.size()) level_ends.resize(text.size(), no_level_end);
+    if (level_ends[start] != no_level_end) return level_ends[start];
+    PatternText::Position position = start;
+    PatternText::Position found = PatternText::end;
+    while (position != PatternText::end) {
+        unsigned char c = text.at(position);
+        if (c == '\\') {
+            position = text.next(position);
+            if (position == PatternText::end) break;
+        } else if (c == '{') {
+            position = level_end(text, text.next(position), level_ends);
+            if (position == PatternText::end) break;
+        } else if (c == '}') {
+            found = position;
+            break;
+        }
+        position = text.next(position);
+    }
+    level_ends[start] = found;
+    return found;
+}
+
+}  // namespace
+
+AlternativeSplit split_alternatives(const PatternText& text, PatternText::Position start,
+                                    std::vector<PatternText::Position>& level_ends) {
+    AlternativeSplit split;
+    PatternText::Position alternative = start;
+    PatternText::Position position = start;
+    while (position != PatternText::end) {
+        unsigned char c = text.at(position);
+        if (c == '\\') {
+            position = text.next(position);
+            if (position == PatternText::end) break;
+        } else if (c == '{') {
+            position = level_end(text, text.next(position), level_ends);
+            if (position == PatternText::end) break;
+        } else if (c == '}') {
+            split.alternatives.push_back({alternative, position});
+            split.rest = text.next(position);
+            return split;
+        } else if (c == '|') {
             split.alternatives.push_back({alternative, position});
             alternative = text.next(position);
         }

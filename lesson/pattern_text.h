@@ -29,6 +29,10 @@ public:
     explicit PatternText(std::string_view text) { assign(text); }
     // Starts again with the chain of `text`, keeping the storage.
     void assign(std::string_view text);
+    // The index of joined nodes keeps the size it grew to (up to a bound)
+    // from one text to the next, clearing it being cheaper than growing it
+    // again: for a text used for the patterns that make many joins.
+    void keep_index_size() { keep_index_ = true; }
 
     Position start() const { return start_; }
     unsigned char at(Position position) const { return nodes_[position].character; }
@@ -58,6 +62,8 @@ private:
     std::vector<Position> index_;
     std::size_t first_indexed_ = 1;
     bool index_used_ = false;
+    bool keep_index_ = false;
+    std::size_t kept_index_size_ = 0;
     std::vector<char> copied_;  // the characters of an alternative being joined
     Position start_ = end;
 };
@@ -74,5 +80,12 @@ struct AlternativeSplit {
 };
 
 AlternativeSplit split_alternatives(const PatternText& text, PatternText::Position start);
+
+// The same split, stepping over each inner group at once by the end of its
+// level, remembered by position in `level_ends` (grown as needed; unknown
+// entries hold no_level_end), so that nested groups are walked once in all.
+inline constexpr PatternText::Position no_level_end = 0xFFFF;
+AlternativeSplit split_alternatives(const PatternText& text, PatternText::Position start,
+                                    std::vector<PatternText::Position>& level_ends);
 
 }  // namespace tarvo::player

@@ -64,7 +64,9 @@ bool open_host_terminal(const HostOptions& options, CharacterSet set, std::strin
     // The screen shows code page 437 until the font loader activates a font;
     // typed characters are read in the edition's character set.
     auto display = std::make_unique<TerminalDisplay>(
-        STDOUT_FILENO, RendererSettings{depth, display_type, CharacterSet::cp437},
+        STDOUT_FILENO,
+        RendererSettings{depth, display_type, CharacterSet::cp437,
+                         detect_glyph_repeats(std::getenv("TERM"), std::getenv("TMUX"))},
         terminal_size(STDOUT_FILENO));
     auto keyboard = std::make_unique<TerminalKeyboard>(
         STDIN_FILENO, set, refresh_display_after_resize, display_shows_small_terminal_notice);

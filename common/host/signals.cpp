@@ -16,6 +16,8 @@ constexpr int terminating_signals[] = {SIGTERM, SIGHUP, SIGINT};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 volatile std::sig_atomic_t pending_termination = 0;
+// Terminating signals that came while one was pending or being acted on.
+volatile std::sig_atomic_t further_signals = 0;
 volatile std::sig_atomic_t resize_requested = 0;
 std::atomic<TerminationHook> termination_hook{nullptr};
 std::atomic<bool> break_ignored{false};
@@ -26,8 +28,15 @@ struct sigaction previous_actions[NSIG];
 
 void on_terminating_signal(int signal_number) {
     if (signal_number == SIGINT && break_ignored) return;
-    if (pending_termination != 0) {
-        // The program has not reached a wait since the first signal.
+    if (pending_termination != 0 || ending) {
+        // A second signal (SIGTERM and SIGHUP of one shutdown, a window
+        // closed twice) leaves the first to end the program with its
+        // records; only a third, for a program that no longer reaches a
+        // wait, ends it at once.
+        if (further_signals == 0) {
+            further_signals = 1;
+            return;
+        }
         leave_terminal_modes();
         ::_exit(128 + signal_number);
     }

@@ -6,8 +6,9 @@
 // closes the session record, and the program exits with 128 + the signal's
 // number. The handler only notes the signal; the waits of the host machine
 // (for keys, for a pause, for a child program) act on it, so the hook runs in
-// ordinary code. A second such signal before then ends the program at once,
-// with the terminal restored but without the hook. SIGWINCH asks for a
+// ordinary code. A second such signal before then, or while the hook runs,
+// changes nothing; a third ends the program at once, with the terminal
+// restored but without the hook. SIGWINCH asks for a
 // repaint. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) restores the
 // terminal before the signal takes its former course.
 

@@ -1,7 +1,9 @@
 #include "common/host/terminal_renderer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,16 @@ constexpr int blinking_underline = 3;
 constexpr int max_rewritten_gap = 4;
 
 }  // namespace
+
+GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux) {
+    if (tmux != nullptr && *tmux != '\0') return GlyphRepeats::one_byte;
+    std::string_view name = term != nullptr ? term : "";
+    if (name.starts_with("tmux")) return GlyphRepeats::one_byte;
+    if (name == "linux" || name.starts_with("screen") || name == "dumb" || name.empty()) {
+        return GlyphRepeats::none;
+    }
+    return GlyphRepeats::any;
+}
 
 TerminalRenderer::TerminalRenderer(const RendererSettings& settings, int rows, int columns)
     : settings_(settings), rows_(rows), columns_(columns) {
@@ -249,9 +261,7 @@ void TerminalRenderer::write_cell(std::string& out, int row, int col, Cell cell)
 
 void TerminalRenderer::show_cursor(std::string& out, const VideoState& video) {
     CursorLook look = cursor_look(video.cursor_shape);
-    bool visible = video.cursor_row != hidden_cursor_row && video.cursor_row >= 0 &&
-                   video.cursor_row < screen_rows && video.cursor_col >= 0 &&
-                   video.cursor_col < screen_columns && look != CursorLook::hidden;
+    bool visible = cursor_shows(video);
     if (visible) {
         move_cursor(out, video.cursor_row, video.cursor_col);
         if (cursor_look_ != look) {
@@ -287,9 +297,67 @@ std::string TerminalRenderer::small_terminal_notice() const {
     return out;
 }
 
+// A glyph of one code point, which the terminal can repeat.
+bool TerminalRenderer::repeatable(std::uint8_t character) const {
+    const std::string& text = glyph_text_[character];
+    if (text.empty()) return false;
+    auto lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    return lead >= 0x20 && lead != 0x7F && text.size() == length;
+}
+
+// After the cell at `cells[at]` is written: the cells after it in its row
+// that look the same, those to write and unchanged ones between them, are
+// sent as one repeat of its glyph when that is shorter. The repeat stops
+// short of the last two columns, so that the terminal's wrapping stays out
+// of it (some terminals take a repeat that reaches the next-to-last column as
+// reaching the end of the row). Returns the cells of the list it wrote.
+std::size_t TerminalRenderer::repeat_run(std::string& out, const VideoState& video,
+                                         const std::vector<int>& cells, std::size_t at) {
+    int index = cells[at];
+    int col = index % screen_columns;
+    int last_col = std::min(screen_columns, columns_) - 1;
+    auto look = [this](Cell cell) {
+        const Pen& pen = pens_[cell_attribute(cell)];
+        return std::pair<const Pen&, std::uint8_t>(pen, pen.blank ? ' ' : cell_character(cell));
+    };
+    auto [pen, character] = look(video.cells[index]);
+    if (!repeatable(character)) return 0;
+    std::size_t glyph_bytes = glyph_text_[character].size();
+    if (settings_.repeats == GlyphRepeats::none ||
+        (settings_.repeats == GlyphRepeats::one_byte && glyph_bytes > 1) ||
+        (!repeat_blanks_ && glyph_bytes == 1)) {
+        return 0;
+    }
+    std::size_t next = at + 1;
+    std::size_t taken = 0;  // cells of the list in the run
+    int run = 0;            // cells repeated, up to the last one of the list
+    for (int c = col + 1; c < last_col - 1; ++c) {
+        int here = index - col + c;
+        auto [other_pen, other_character] = look(video.cells[here]);
+        if (!(other_pen == pen) || other_character != character) break;
+        // A cell of this look that the list does not hold next is unchanged:
+        // the list keeps each look's cells in screen order.
+        if (next < cells.size() && cells[next] == here) {
+            ++next;
+            taken = next - at - 1;
+            run = c - col;
+        }
+    }
+    if (run == 0) return 0;
+    std::string repeat = std::string(csi) + std::to_string(run) + 'b';
+    if (repeat.size() >= static_cast<std::size_t>(run) * glyph_text_[character].size()) return 0;
+    out += repeat;
+    repeat_saving_ += static_cast<std::size_t>(run) * glyph_text_[character].size() - repeat.size();
+    for (int k = 1; k <= run; ++k) shown_[index + k] = video.cells[index + k];
+    head_.col += run;
+    return taken;
+}
+
 std::string TerminalRenderer::write_cells(const VideoState& video, const std::vector<int>& cells) {
     std::string out;
-    for (int index : cells) {
+    for (std::size_t at = 0; at < cells.size(); ++at) {
+        int index = cells[at];
         int row = index / screen_columns;
         int col = index % screen_columns;
         if (!head_.known && head_.wrapped_row >= 0 && row == head_.wrapped_row + 1 && col == 0) {
@@ -303,6 +371,7 @@ std::string TerminalRenderer::write_cells(const VideoState& video, const std::ve
             move_cursor(out, row, col);
         }
         write_cell(out, row, col, video.cells[index]);
+        at += repeat_run(out, video, cells, at);
     }
     return out;
 }
@@ -332,6 +401,62 @@ std::vector<int> TerminalRenderer::grouped_by_pen(const VideoState& video,
     return order;
 }
 
+// The cells of `order`, then the move to a visible cursor. With
+// `save_first`, the cursor (and pen) is saved after the first cell and
+// restored after the last, standing where the first cell left it.
+std::string TerminalRenderer::write_order(const VideoState& video, const std::vector<int>& order,
+                                          bool save_first) {
+    std::string out;
+    if (save_first) {
+        out = write_cells(video, {order.front()});
+        out +=
+            "\x1b"
+            "7";
+        WriteHead saved = head_;
+        out += write_cells(video, std::vector<int>(order.begin() + 1, order.end()));
+        out +=
+            "\x1b"
+            "8";
+        head_ = saved;
+    } else {
+        out = write_cells(video, order);
+    }
+    if (cursor_shows(video)) move_cursor(out, video.cursor_row, video.cursor_col);
+    return out;
+}
+
+// The pen the character typed next at the cursor will want, if it is not the
+// one the terminal is left with.
+std::size_t TerminalRenderer::next_character_cost(const VideoState& video) {
+    if (!cursor_shows(video)) return 0;
+    const Pen& wanted =
+        pens_[cell_attribute(video.cells[video.cursor_row * screen_columns + video.cursor_col])];
+    if (head_.pen_known && wanted == head_.pen) return 0;
+    WriteHead state = head_;
+    std::string change;
+    set_pen(change, wanted);
+    head_ = state;
+    return change.size();
+}
+
+// The changed cell just before a visible cursor, when other cells changed
+// too and the cursor can come back to it by a restore: or -1.
+int TerminalRenderer::typed_cell(const VideoState& video, const std::vector<int>& changed) const {
+    if (changed.size() < 2 || !cursor_shows(video) || video.cursor_col == 0 ||
+        video.cursor_col >= std::min(screen_columns, columns_) - 1) {
+        return -1;
+    }
+    int index = video.cursor_row * screen_columns + video.cursor_col - 1;
+    return std::binary_search(changed.begin(), changed.end(), index) ? index : -1;
+}
+
+bool TerminalRenderer::cursor_shows(const VideoState& video) const {
+    return video.cursor_row != hidden_cursor_row && video.cursor_row >= 0 &&
+           video.cursor_row < screen_rows && video.cursor_col >= 0 &&
+           video.cursor_col < screen_columns &&
+           cursor_look(video.cursor_shape) != CursorLook::hidden;
+}
+
 std::string TerminalRenderer::render(const VideoState& video) {
     std::string out;
     if (too_small()) {
@@ -346,6 +471,10 @@ std::string TerminalRenderer::render(const VideoState& video) {
     std::array<bool, 256> pen_changed{};
     update_pens(video, pen_changed);
     bool repaint = !screen_known_;
+    // Runs of one glyph go out as a repeat: a window's lines, blank rows.
+    // A repaint still spells out its blanks, one byte each, so that it
+    // visibly writes every cell; its lines of several bytes a cell repeat.
+    repeat_blanks_ = !repaint;
     if (repaint) {
         out += "\x1b[0m\x1b[2J";
         head_.pen = Pen{};
@@ -358,22 +487,61 @@ std::string TerminalRenderer::render(const VideoState& video) {
             changed.push_back(index);
         }
     }
-    // In screen order, and grouped by pen: whichever is shorter. Both leave
+    // In screen order, grouped by pen, and (when the cell just before the
+    // cursor changed: a typed character) that cell first with the cursor
+    // saved after it and restored at the end, which also brings back its pen
+    // for the next one. Whichever is shortest, counting the move to the
+    // cursor and the pen the next character at the cursor needs. All leave
     // the same cells shown; a rewritten gap shows what it showed before or
     // what it is about to show.
     const WriteHead start = head_;
-    std::string in_screen_order = write_cells(video, changed);
-    std::vector<int> grouped = grouped_by_pen(video, changed, start.pen);
-    if (grouped != changed) {
-        const WriteHead end = head_;
+    std::vector<Candidate> candidates;
+    auto consider = [&](const std::vector<int>& order, bool save_first) {
         head_ = start;
-        std::string by_pen = write_cells(video, grouped);
-        if (by_pen.size() < in_screen_order.size()) {
-            in_screen_order = std::move(by_pen);
-        } else {
-            head_ = end;
-        }
+        repeat_saving_ = 0;
+        Candidate candidate{write_order(video, order, save_first), {}, 0, repeat_saving_};
+        candidate.end = head_;
+        candidate.cost = candidate.bytes.size() + next_character_cost(video);
+        candidates.push_back(std::move(candidate));
+    };
+    consider(changed, false);
+    std::vector<int> grouped = grouped_by_pen(video, changed, start.pen);
+    if (grouped != changed) consider(grouped, false);
+    if (cursor_shows(video)) {
+        // The pen at the cursor last, for the character typed next.
+        const Pen& wanted = pens_[cell_attribute(
+            video.cells[video.cursor_row * screen_columns + video.cursor_col])];
+        std::vector<int> wanted_last;
+        std::copy_if(
+            grouped.begin(), grouped.end(), std::back_inserter(wanted_last),
+            [&](int index) { return !(pens_[cell_attribute(video.cells[index])] == wanted); });
+        std::copy_if(
+            grouped.begin(), grouped.end(), std::back_inserter(wanted_last),
+            [&](int index) { return pens_[cell_attribute(video.cells[index])] == wanted; });
+        if (wanted_last != grouped && wanted_last != changed) consider(wanted_last, false);
     }
+    int typed = typed_cell(video, changed);
+    if (typed >= 0) {
+        std::vector<int> typed_first{typed};
+        for (int index : grouped) {
+            if (index != typed) typed_first.push_back(index);
+        }
+        consider(typed_first, true);
+    }
+    // The cheapest counting the next character, but never longer than the
+    // shortest would be without its repeats: a screen costs at most what it
+    // did before repeats, whatever the terminal repeats.
+    std::size_t longest_allowed = SIZE_MAX;
+    for (const Candidate& c : candidates) {
+        longest_allowed = std::min(longest_allowed, c.bytes.size() + c.repeat_saving);
+    }
+    Candidate* best = nullptr;
+    for (Candidate& c : candidates) {
+        if (c.bytes.size() > longest_allowed) continue;
+        if (best == nullptr || c.cost < best->cost) best = &c;
+    }
+    head_ = best->end;
+    std::string in_screen_order = std::move(best->bytes);
     out += in_screen_order;
     screen_known_ = true;
     show_cursor(out, video);

@@ -17,10 +17,19 @@
 
 namespace tarvo::machine {
 
+// Which glyphs the terminal repeats on request (REP): the terminals of the
+// xterm family repeat any; tmux only a character of one byte; the Linux
+// console and GNU screen none that we can rely on.
+enum class GlyphRepeats { none, one_byte, any };
+
+// From the environment (null pointers are unset variables): TERM and TMUX.
+GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux);
+
 struct RendererSettings {
     ColourDepth depth = ColourDepth::truecolor;
     int display_type = 5;  // 0 to 5, as the video BIOS reports it
     CharacterSet set = CharacterSet::cp437;
+    GlyphRepeats repeats = GlyphRepeats::any;
 };
 
 class TerminalRenderer {
@@ -56,12 +65,39 @@ private:
     };
     static constexpr std::int32_t rgb_flag = 0x1000000;
 
+    // Where the terminal writes next and in which pen: one value, so a
+    // render can try several orders of the same cells from the same start.
+    struct WriteHead {
+        Pen pen{};
+        bool pen_known = false;
+        int row = 0;
+        int col = 0;
+        bool known = false;    // the cursor's place
+        int wrapped_row = -1;  // the row whose last column was just written, or -1
+    };
+
+    // One way of writing a render's cells.
+    struct Candidate {
+        std::string bytes;
+        WriteHead end;
+        std::size_t cost;           // with the pen the next character needs
+        std::size_t repeat_saving;  // bytes its repeats saved
+    };
+    std::string write_order(const VideoState& video, const std::vector<int>& order,
+                            bool save_first);
+    std::size_t next_character_cost(const VideoState& video);
+    int typed_cell(const VideoState& video, const std::vector<int>& changed) const;
+    bool cursor_shows(const VideoState& video) const;
+
     Pen pen_for(std::uint8_t attribute, const std::array<std::uint8_t, 16>& palette) const;
     std::int32_t terminal_colour(Rgb colour) const;
     void update_pens(const VideoState& video, std::array<bool, 256>& changed);
     void use_font(const std::shared_ptr<const ScreenFont>& font);
     void write_cell(std::string& out, int row, int col, Cell cell);
     std::string write_cells(const VideoState& video, const std::vector<int>& cells);
+    bool repeatable(std::uint8_t character) const;
+    std::size_t repeat_run(std::string& out, const VideoState& video, const std::vector<int>& cells,
+                           std::size_t at);
     std::vector<int> grouped_by_pen(const VideoState& video, const std::vector<int>& cells,
                                     const Pen& current) const;
     void set_pen(std::string& out, const Pen& pen);
@@ -83,17 +119,9 @@ private:
     std::array<std::uint8_t, 16> shown_palette_{};
     std::array<Pen, 256> pens_{};  // the look of each attribute under shown_palette_
     bool pens_known_ = false;
-    // Where the terminal writes next and in which pen: one value, so a
-    // render can try two orders of the same cells from the same start.
-    struct WriteHead {
-        Pen pen{};
-        bool pen_known = false;
-        int row = 0;
-        int col = 0;
-        bool known = false;    // the cursor's place
-        int wrapped_row = -1;  // the row whose last column was just written, or -1
-    };
     WriteHead head_;
+    std::size_t repeat_saving_ = 0;  // by the repeats written since it was cleared
+    bool repeat_blanks_ = false;     // runs of one-byte glyphs may go out as a repeat too
     std::optional<bool> cursor_visible_;
     std::optional<CursorLook> cursor_look_;
 };

@@ -13,7 +13,6 @@
 #include "common/machine/dos_names.h"
 #include "common/machine/drives.h"
 #include "common/machine/host_beneath.h"
-#include "common/machine/person_text.h"
 
 namespace tarvo::machine {
 
@@ -27,13 +26,14 @@ struct ModeFlags {
 
 // The host open flags of each DOS mode; every open also refuses to follow a
 // final symbolic link and never waits (a FIFO, a device).
-constexpr std::array<ModeFlags, 6> mode_flags = {{
+constexpr std::array<ModeFlags, 7> mode_flags = {{
     {OpenMode::read, O_RDONLY, "rb"},
     {OpenMode::write, O_WRONLY | O_CREAT | O_TRUNC, "wb"},
     {OpenMode::append, O_WRONLY | O_CREAT | O_APPEND, "ab"},
     {OpenMode::read_write, O_RDWR, "r+b"},
     {OpenMode::exclusive_create, O_WRONLY | O_CREAT | O_EXCL, "wb"},
     {OpenMode::append_existing, O_WRONLY | O_APPEND, "ab"},
+    {OpenMode::read_append_existing, O_RDWR | O_APPEND, "a+b"},
 }};
 constexpr int every_open = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 
@@ -120,13 +120,29 @@ DosError change_entry(const ResolvedPath& path, EntryChange kind, HostCall host_
 
 }  // namespace
 
+int flags_to_open(int flags) {
+    return flags & ~O_APPEND;
+}
+
+bool append_from_now_on(int fd, int wanted_flags, int opened_flags) {
+    if (!(wanted_flags & O_APPEND) || (opened_flags & O_APPEND)) return true;
+    int now = ::fcntl(fd, F_GETFL);
+    return now >= 0 && ::fcntl(fd, F_SETFL, now | O_APPEND) == 0;
+}
+
+DosError open_error(OpenMode mode, int error_number) {
+    // The loser of an exclusive create on some servers (sshfs) hears EPERM
+    // where a local disk says EEXIST: the name is taken all the same.
+    if (mode == OpenMode::exclusive_create && error_number == EPERM) return DosError::file_exists;
+    return open_failure(error_number);
+}
+
 int host_open_flags(OpenMode mode) {
     return flags_of(mode).flags | every_open;
 }
 
 DosFile::DosFile(DosFile&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
-      converted_(std::move(other.converted_)),
       error_(other.error_),
       text_ended_(other.text_ended_),
       locked_(std::exchange(other.locked_, false)),
@@ -137,7 +153,6 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (this != &other) {
         close();
         stream_ = std::exchange(other.stream_, nullptr);
-        converted_ = std::move(other.converted_);
         error_ = other.error_;
         text_ended_ = other.text_ended_;
         locked_ = std::exchange(other.locked_, false);
@@ -169,10 +184,11 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
         return {};
     }
     DirectoryChange change(resolved.host.parent_path());
-    HostDescriptor fd(open_resolved(resolved, how.flags | every_open, 0666));
+    int flags = flags_to_open(how.flags | every_open);
+    HostDescriptor fd(open_resolved(resolved, flags, 0666));
     if (fd.valid() && !resolved.exists) change.added(resolved.host.filename().string());
-    if (!fd.valid()) {
-        set(error, open_failure(errno));
+    if (!fd.valid() || !append_from_now_on(fd.get(), how.flags, flags)) {
+        set(error, open_error(mode, errno));
         return {};
     }
     return adopt(fd.release(), mode, error);
@@ -214,36 +230,8 @@ bool DosFile::close() {
     }
     if (!written) note_failure(0);
     stream_ = nullptr;
-    converted_.reset();
     text_ended_ = false;
     return written;
-}
-
-DosFile DosFile::open_person_text(std::string_view dos_path, DosError* error) {
-    DosFile file = open(dos_path, OpenMode::read, error);
-    if (!file) return file;
-    std::string bytes;
-    std::array<char, 65536> buffer;
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.stream_)) > 0) {
-        bytes.append(buffer.data(), got);
-    }
-    std::string text = person_text(bytes);
-    // Text that needs no change is read from the file itself, as before.
-    if (std::ferror(file.stream_) || text == bytes || text.empty()) {
-        std::rewind(file.stream_);
-        if (text.empty() && !bytes.empty()) std::fseek(file.stream_, 0, SEEK_END);
-        return file;
-    }
-    auto converted = std::make_unique<std::string>(std::move(text));
-    std::FILE* memory = ::fmemopen(converted->data(), converted->size(), "r");
-    if (!memory) {
-        std::rewind(file.stream_);
-        return file;
-    }
-    DosFile in_memory(memory);
-    in_memory.converted_ = std::move(converted);
-    return in_memory;
 }
 
 bool DosFile::size(std::uint64_t& bytes) {
@@ -311,6 +299,31 @@ bool DosFile::still_named(std::string_view dos_path) const {
     // The name itself, never a link it may have become.
     return ::lstat(resolved.host.c_str(), &named) == 0 && named.st_dev == open_file.st_dev &&
            named.st_ino == open_file.st_ino;
+}
+
+DosLine read_dos_line(std::FILE* stream, std::string& line, std::size_t kept) {
+    constexpr int end_of_text = 0x1A;  // Ctrl-Z
+    line.clear();
+    DosLine read;
+    int c;
+    while ((c = ::getc_unlocked(stream)) != EOF) {
+        if (c == end_of_text) {
+            read.ctrl_z = true;
+            return read;
+        }
+        read.read_any = true;
+        if (c == '\n') {
+            read.line_ended = true;
+            return read;
+        }
+        if (line.size() < kept) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            read.overflowed = true;
+        }
+    }
+    read.file_ended = true;
+    return read;
 }
 
 bool DosFile::read_line(std::string& line) {
@@ -398,7 +411,79 @@ DosError rename_file(std::string_view from, std::string_view to) {
     }
     source_change.removed(source_parent.name);
     target_change.added(target_parent.name);
+    if (source.is_directory) drive_table().forget_resolved_directories();
     return DosError::none;
+}
+
+namespace {
+
+// The second name, or a rename that never replaces where links are refused.
+PublishResult publish_in(ParentDirectory& source, ParentDirectory& target, int& error_number) {
+    if (::linkat(source.directory.get(), source.name.c_str(), target.directory.get(),
+                 target.name.c_str(), 0) == 0) {
+        ::unlinkat(source.directory.get(), source.name.c_str(), 0);
+        return PublishResult::published;
+    }
+    error_number = errno;
+    if (error_number == EEXIST) {
+        // A link whose answer was lost and sent again is answered EEXIST
+        // although it was made: then the file has both names.
+        struct stat status {};
+        if (::fstatat(source.directory.get(), source.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) ==
+                0 &&
+            status.st_nlink >= 2) {
+            ::unlinkat(source.directory.get(), source.name.c_str(), 0);
+            return PublishResult::published;
+        }
+        return PublishResult::taken;
+    }
+    if (error_number != EPERM && error_number != EOPNOTSUPP && error_number != ENOSYS &&
+        error_number != EMLINK) {
+        return PublishResult::failed;
+    }
+    if (::renameat2(source.directory.get(), source.name.c_str(), target.directory.get(),
+                    target.name.c_str(), RENAME_NOREPLACE) == 0) {
+        return PublishResult::published;
+    }
+    error_number = errno;
+    if (error_number == EEXIST) return PublishResult::taken;
+    if (error_number == EINVAL || error_number == ENOSYS || error_number == EOPNOTSUPP)
+        return PublishResult::unsupported;
+    return PublishResult::failed;
+}
+
+}  // namespace
+
+PublishResult publish_file(std::string_view temporary, std::string_view target, DosError* error) {
+    set(error, DosError::none);
+    ResolvedPath source;
+    ResolvedPath destination;
+    if (DosError failure = resolve_move(temporary, target, source, destination);
+        failure != DosError::none) {
+        set(error, failure);
+        return PublishResult::failed;
+    }
+    // A name taken in any case is taken on a case-blind server too.
+    if (destination.exists) return PublishResult::taken;
+    ParentDirectory source_parent;
+    ParentDirectory target_parent;
+    if (DosError failure =
+            open_parent_directories(source, destination, O_PATH, source_parent, target_parent);
+        failure != DosError::none) {
+        set(error, failure);
+        return PublishResult::failed;
+    }
+    DirectoryChange source_change(source.host.parent_path());
+    DirectoryChange target_change(destination.host.parent_path());
+    int error_number = 0;
+    PublishResult result = publish_in(source_parent, target_parent, error_number);
+    if (result == PublishResult::published) {
+        source_change.removed(source_parent.name);
+        target_change.added(target_parent.name);
+    } else if (result == PublishResult::failed) {
+        set(error, dos_error_from_errno(error_number));
+    }
+    return result;
 }
 
 DosError make_directory(std::string_view dos_path) {
@@ -419,6 +504,7 @@ DosError remove_directory(std::string_view dos_path) {
     drive_table().current_directory(resolved.drive, current);
     std::string current_path = "\\" + current + "\\";
     if (current_path.starts_with(resolved.dos_path + "\\")) return DosError::current_directory;
+    drive_table().forget_resolved_directories();
     return change_entry(resolved, EntryChange::removes, [](int directory, const char* name) {
         if (::unlinkat(directory, name, AT_REMOVEDIR) == 0) return DosError::none;
         return errno == ENOTDIR || errno == ENOENT ? DosError::path_not_found

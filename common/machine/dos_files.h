@@ -20,6 +20,9 @@ enum class OpenMode {
     read_write,        // existing file, read and write
     exclusive_create,  // create; file_exists when the name is taken
     append_existing,   // existing file, at the end; never creates
+    // Existing file, read anywhere, written at the end; never creates: a
+    // writer reads what the file begins with before it appends.
+    read_append_existing,
 };
 
 // An open DOS file. Closing is automatic; the stream is for formatted I/O.
@@ -35,9 +38,6 @@ public:
     ~DosFile();
 
     static DosFile open(std::string_view dos_path, OpenMode mode, DosError* error = nullptr);
-    // Opens for reading a text file a person writes: one saved as UTF-8 is
-    // read in the running edition's character set (person_text.h).
-    static DosFile open_person_text(std::string_view dos_path, DosError* error = nullptr);
 
     bool is_open() const { return stream_ != nullptr; }
     explicit operator bool() const { return is_open(); }
@@ -78,8 +78,6 @@ private:
     static DosFile adopt(int fd, OpenMode mode, DosError* error);
     void note_failure(int error_number);
     std::FILE* stream_ = nullptr;
-    // The converted text a memory stream reads from; its address never moves.
-    std::unique_ptr<std::string> converted_;
     DosError error_ = DosError::none;
     // A Ctrl-Z ends DOS text: read_line reads nothing after it.
     bool text_ended_ = false;
@@ -93,13 +91,45 @@ private:
     std::size_t line_room_ = 0;
 };
 
+// One line of DOS text read from `stream` into `line`: the bytes up to the
+// next LF (not kept; a CR before it is), at most `kept` of them kept and the
+// rest skipped. A Ctrl-Z (0x1A) ends the text.
+struct DosLine {
+    bool read_any = false;    // false: no line was left
+    bool line_ended = false;  // an LF ended it (the last line may have none)
+    bool overflowed = false;  // it had more than `kept` bytes
+    bool ctrl_z = false;      // a Ctrl-Z ended the text
+    bool file_ended = false;  // the end of the file (or a read error) came
+};
+DosLine read_dos_line(std::FILE* stream, std::string& line, std::size_t kept = std::string::npos);
+
 // flock(LOCK_EX) of a host descriptor, waiting; true also where the file
 // system keeps no locks (ENOLCK, EOPNOTSUPP).
 bool wait_for_lock(int fd);
 
+// The DOS error of an open in `mode` that failed with `error_number`.
+DosError open_error(OpenMode mode, int error_number);
+
 // The host open(2) flags of a DOS mode, as every open of this layer uses
 // them: never following a final link, never waiting, closed on exec.
 int host_open_flags(OpenMode mode);
+// A FUSE SMB client fails every open with O_APPEND (EIO, after it has made a
+// file that was to be made): files are opened without it, and
+// append_from_now_on then sets it on the descriptor.
+int flags_to_open(int flags);
+// Sets O_APPEND when `wanted_flags` has it and `opened_flags` had not; false
+// (errno set) when it cannot be set.
+bool append_from_now_on(int fd, int wanted_flags, int opened_flags);
+
+// Publishing a file written whole under a temporary name: it gets the name
+// `target` (same directory) without replacing any file of that name, and
+// the temporary name goes. A second name (link) is made in one server step
+// on NFS, SMB and sshfs; where links are refused, a rename that never
+// replaces; where neither is offered, `unsupported` (the temporary file is
+// left for the caller).
+enum class PublishResult { published, taken, unsupported, failed };
+PublishResult publish_file(std::string_view temporary, std::string_view target,
+                           DosError* error = nullptr);
 
 DosError remove_file(std::string_view dos_path);
 DosError rename_file(std::string_view from, std::string_view to);

@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <set>
 
+#include "common/machine/find_file.h"
+#include "common/records/capture_file.h"
+#include "common/records/dos_text.h"
+#include "common/records/numbers.h"
+#include "common/records/record_paths.h"
+#include "common/records/transaction_file.h"
+
 namespace tarvo::records {
 
 std::string with_extension(std::string_view name, std::string_view extension) {
@@ -41,6 +48,52 @@ std::vector<ClaimedInput> list_inputs(const std::vector<std::string>& listed,
     std::stable_sort(inputs.begin(), inputs.end(),
                      [](const ClaimedInput& a, const ClaimedInput& b) { return a.name < b.name; });
     return inputs;
+}
+
+std::string claimed_name_of(std::string_view name) {
+    if (has_extension(name, transaction_extension))
+        return with_extension(name, claimed_transaction_extension);
+    if (has_extension(name, capture_extension))
+        return with_extension(name, claimed_capture_extension);
+    return {};
+}
+
+SessionProgress read_session_progress(std::string_view bytes) {
+    SessionProgress session;
+    DosTextLines lines(bytes);
+    std::string_view line;
+    if (!lines.next(line)) return session;
+    session.id = line;
+    if (!lines.next(line)) return session;
+    session.has_first_lines = true;
+    session.latest_time = read_time(line);
+    while (lines.next(line)) {
+        TransactionLine read = read_transaction_line(line);
+        if (read.kind == TransactionLine::Kind::skipped) continue;
+        session.ended = read.kind == TransactionLine::Kind::logout;
+        session.latest_time = std::max(session.latest_time, read.time);
+    }
+    return session;
+}
+
+bool session_is_over(const SessionProgress& session, std::int64_t now) {
+    return !session.has_first_lines || session.ended ||
+           session.latest_time + abandoned_after_seconds <= now;
+}
+
+std::set<std::string> students_in_session(machine::DosDirectory& transact, std::int64_t now) {
+    std::set<std::string> ids;
+    std::string pattern = path_in(transaction_directory, "*.REC");
+    std::string name;
+    std::uint16_t attribute = 0;
+    for (bool found = machine::find_file(pattern.c_str(), name, attribute); found;
+         found = machine::find_file(nullptr, name, attribute)) {
+        std::string bytes;
+        if (!is_single_file_name(name) || !transact.read_whole_file(name, bytes)) continue;
+        SessionProgress session = read_session_progress(bytes);
+        if (!session_is_over(session, now)) ids.insert(session.id);
+    }
+    return ids;
 }
 
 machine::DosError claim(machine::DosDirectory& directory, ClaimedInput& input) {

@@ -4,9 +4,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <string>
 
+#include "common/records/claimed_files.h"
 #include "common/records/dos_text.h"
+#include "common/records/record_paths.h"
 
 namespace tarvo::records {
 
@@ -35,24 +38,129 @@ bool write_record_text(machine::DosFile& file, std::string_view text) {
     return file.close() && written;
 }
 
-AppendResult write_new_record(machine::DosFile& file, std::string_view dos_path,
-                              std::string_view text) {
-    if (!file || !file.lock_exclusive()) return AppendResult::failed;
-    // Checked under the lock: a tool renames before it locks, so from here
-    // on the file is either still ours to write or already claimed.
-    if (!file.still_named(dos_path)) return AppendResult::missing;
-    return write_record_text(file, text) ? AppendResult::written : AppendResult::failed;
+namespace {
+
+// What the open file begins with, read without moving its end.
+bool begins_with(machine::DosFile& file, std::string_view head) {
+    if (head.empty()) return true;
+    std::string bytes(head.size(), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t got = ::pread(::fileno(file.stream()), bytes.data() + done, bytes.size() - done,
+                              static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<std::size_t>(got);
+    }
+    return bytes == head;
 }
 
-AppendResult append_to_record(std::string_view dos_path, std::string_view text) {
+// A name no other machine makes: 64 random bits. The extension is none the
+// tools search for.
+std::string temporary_name() {
+    static std::random_device source;
+    std::uint64_t bits = (static_cast<std::uint64_t>(source()) << 32) ^ source();
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llX.TMP", static_cast<unsigned long long>(bits));
+    return name;
+}
+
+// The temporary file, written whole and flushed; none when it cannot be.
+std::optional<std::string> write_temporary(std::string_view directory, std::string_view text) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        std::string path = path_in(directory, temporary_name());
+        machine::DosError error = machine::DosError::none;
+        machine::DosFile file =
+            machine::DosFile::open(path, machine::OpenMode::exclusive_create, &error);
+        if (!file) {
+            if (error == machine::DosError::file_exists) continue;
+            return std::nullopt;
+        }
+        if (write_record_text(file, text)) return path;
+        machine::remove_file(path);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A tool's claimed file of this name waits to be merged: the name is not
+// given again until it is gone.
+bool claim_waits(std::string_view directory, const std::string& name) {
+    std::string claimed = claimed_name_of(name);
+    return !claimed.empty() && machine::file_exists(path_in(directory, claimed));
+}
+
+enum class ExclusiveResult { made, taken, failed };
+
+// Where the server can neither link nor rename without replacing: the
+// exclusive create, whose loser hears EEXIST or EPERM.
+ExclusiveResult create_exclusively(const std::string& path, std::string_view text) {
     machine::DosError error = machine::DosError::none;
     machine::DosFile file =
-        machine::DosFile::open(dos_path, machine::OpenMode::append_existing, &error);
+        machine::DosFile::open(path, machine::OpenMode::exclusive_create, &error);
+    if (!file) {
+        return error == machine::DosError::file_exists ? ExclusiveResult::taken
+                                                       : ExclusiveResult::failed;
+    }
+    if (!write_record_text(file, text)) {
+        machine::remove_file(path);
+        return ExclusiveResult::failed;
+    }
+    // Some clients let two machines win the create: a file that does not
+    // read back as written is the other's.
+    // A file gone before it reads back was taken by a tool between the two
+    // steps: it held only these first lines, so the next name loses nothing.
+    std::string written;
+    if (!machine::read_whole_file(path, written)) {
+        return machine::file_exists(path) ? ExclusiveResult::failed : ExclusiveResult::taken;
+    }
+    return written == to_dos_text(text) ? ExclusiveResult::made : ExclusiveResult::taken;
+}
+
+}  // namespace
+
+std::optional<std::string> publish_record_file(
+    std::string_view directory, const std::function<std::string(std::uint32_t)>& name_at,
+    std::uint32_t attempts, std::string_view text) {
+    std::optional<std::string> temporary = write_temporary(directory, text);
+    if (!temporary) return std::nullopt;
+    std::optional<std::string> made;
+    for (std::uint32_t tried = 0; tried < attempts && !made; ++tried) {
+        std::string name = name_at(tried);
+        if (claim_waits(directory, name)) continue;
+        std::string path = path_in(directory, name);
+        machine::PublishResult result = machine::publish_file(*temporary, path);
+        if (result == machine::PublishResult::published) {
+            made = name;
+        } else if (result == machine::PublishResult::unsupported) {
+            ExclusiveResult created = create_exclusively(path, text);
+            if (created == ExclusiveResult::made) made = name;
+            if (created == ExclusiveResult::failed) break;
+        } else if (result == machine::PublishResult::failed) {
+            break;
+        }
+    }
+    // Published, the temporary name is gone; otherwise it goes now.
+    if (!made || machine::file_exists(*temporary)) machine::remove_file(*temporary);
+    return made;
+}
+
+AppendResult append_to_record(std::string_view dos_path, std::string_view text,
+                              std::string_view head) {
+    machine::DosError error = machine::DosError::none;
+    machine::DosFile file =
+        machine::DosFile::open(dos_path, machine::OpenMode::read_append_existing, &error);
     if (!file) {
         return error == machine::DosError::file_not_found ? AppendResult::missing
                                                           : AppendResult::failed;
     }
-    return write_new_record(file, dos_path, text);
+    if (!file.lock_exclusive()) return AppendResult::failed;
+    // Checked under the lock: a tool renames before it locks, so from here
+    // on the file is either still ours to write or already claimed.
+    if (!file.still_named(dos_path)) return AppendResult::missing;
+    // The session's own first lines, or a namesake that is not ours to write.
+    if (!begins_with(file, to_dos_text(head))) return AppendResult::missing;
+    return write_record_text(file, text) ? AppendResult::written : AppendResult::failed;
 }
 
 bool append_record_text(std::string_view dos_path, std::string_view text) {

@@ -4,13 +4,21 @@
 // the file is closed, so a line reported as written survives a power loss and
 // an append is never half made by this program's buffering.
 //
-// Players append while the batch tools run. A tool claims a transaction or
-// capture file a player may still write by renaming it, then locks and
-// reads it (claimed_files.h); a writer locks the
-// file it opened by name and writes only while that name still leads to it
-// (DosFile::still_named). An append is thus read by the tool whole, or finds
-// its file claimed (`missing`) and the writer begins a new file of its own.
+// Players append while the batch tools run. A player's file is its own: it
+// is made whole under a temporary name and published under its record name
+// (publish_record_file), and each append first reads what the file under
+// that name begins with, through the descriptor it then writes with: a file
+// that does not begin with the session's own first lines (the id, and for a
+// transaction file the login time) is a namesake made by another session
+// after a tool took ours, and is never written (`missing`). Where the file
+// server keeps locks, the writer also locks the file and checks that the
+// name still leads to it (DosFile::still_named), which closes the moment of
+// a tool's claim (claimed_files.h); nothing depends on that lock.
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/machine/dos_files.h"
@@ -19,24 +27,33 @@ namespace tarvo::records {
 
 enum class AppendResult {
     written,
-    missing,  // no file of that name (removed, or claimed by a tool): nothing written
-    failed,   // it could not be opened, written or flushed
+    // No file of ours under that name (removed, claimed by a tool, or a
+    // namesake of another session): nothing written.
+    missing,
+    failed,  // it could not be opened, written or flushed
 };
 
-// Appends `text` to the existing regular file `dos_path` under its lock.
-// Never makes the file: an append never makes a record file without its
-// first lines.
-AppendResult append_to_record(std::string_view dos_path, std::string_view text);
+// Appends `text` to the existing regular file `dos_path` under its lock,
+// when the file begins with `head` (DOS text; empty: any file). Never makes
+// the file: an append never makes a record file without its first lines.
+AppendResult append_to_record(std::string_view dos_path, std::string_view text,
+                              std::string_view head = {});
 // The same as true for `written`.
 bool append_record_text(std::string_view dos_path, std::string_view text);
 
 // Writes `text` to a file just opened (created) by the caller, flushes the
 // data to the device and closes the file.
 bool write_record_text(machine::DosFile& file, std::string_view text);
-// The same for a file the caller has just created as `dos_path` in the
-// transaction directory: under its lock, and only while the name still
-// leads to it (`missing` when a tool claimed it in the moment since).
-AppendResult write_new_record(machine::DosFile& file, std::string_view dos_path,
-                              std::string_view text);
+// Makes a new record file `<directory>\<name>` holding `text` whole, for
+// the first free name `name_at(0)`, `name_at(1)`, ... (at most `attempts`):
+// the text goes to a temporary file of a name no other machine makes, which
+// is then published without replacing anything (machine::publish_file). A
+// name is passed over while a tool's claimed file of it waits
+// (claimed_files.h). Where the server offers neither links nor renames
+// that never replace, the name is made by an exclusive create. The name
+// made, or none (the names ran out, or a file could not be written).
+std::optional<std::string> publish_record_file(
+    std::string_view directory, const std::function<std::string(std::uint32_t)>& name_at,
+    std::uint32_t attempts, std::string_view text);
 
 }  // namespace tarvo::records

@@ -146,6 +146,13 @@ bool lesson_passed_by_count(const ScoreCounters& counters, int items, int pass_m
     return counters.right_in_all * 100 >= items * pass_mark;
 }
 
+SummaryResult summary_result(const ScoreCounters& counters, int items, int pass_mark) {
+    if (is_russian_edition())
+        return {counters.right_in_all, lesson_passed_by_count(counters, items, pass_mark)};
+    return {static_cast<std::int16_t>(weighted_score(counters)),
+            lesson_passed(counters, items, pass_mark)};
+}
+
 std::string summary_lesson_name(std::string_view current_lesson) {
     std::size_t separator = current_lesson.find_last_of("\\/:");
     std::string_view name =
@@ -163,8 +170,8 @@ bool show_summary(int items, std::string_view current_lesson, int pass_mark) {
     const ScoreCounters& score = score_counters();
     std::string name = summary_lesson_name(current_lesson);
     bool russian = is_russian_edition();
-    bool passed = russian ? lesson_passed_by_count(score, items, pass_mark)
-                          : lesson_passed(score, items, pass_mark);
+    SummaryResult result = summary_result(score, items, pass_mark);
+    bool passed = result.passed;
     if (russian) {
         write_russian_box(box, score, items, name, passed);
     } else {
@@ -179,10 +186,7 @@ bool show_summary(int items, std::string_view current_lesson, int pass_mark) {
     }
     show_window(box);
     if (session_state().recording_on) {
-        // The whole part of the weighted score; the Russian edition's plain count.
-        int recorded =
-            russian ? score.right_in_all : static_cast<std::int16_t>(weighted_score(score));
-        record_lesson(session_state().selected_lesson, recorded, items, passed);
+        record_lesson(session_state().selected_lesson, result.score, items, passed);
     }
     wait_for_escape();
     hide_window(box);

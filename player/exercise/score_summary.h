@@ -22,6 +22,15 @@ int bar_length(double value, int items);
 bool lesson_passed(const ScoreCounters& counters, int items, int pass_mark);
 bool lesson_passed_by_count(const ScoreCounters& counters, int items, int pass_mark);
 
+// What the summary records of a lesson of `items` scored items: the whole
+// part of the weighted score (the Russian edition's right-in-all count) and
+// its pass decision.
+struct SummaryResult {
+    int score = 0;
+    bool passed = false;
+};
+SummaryResult summary_result(const ScoreCounters& counters, int items, int pass_mark);
+
 // The lesson name the box shows: the script's name without its directory
 // and extension, at most 8 characters, so the box keeps its frame.
 std::string summary_lesson_name(std::string_view current_lesson);

@@ -17,7 +17,7 @@ namespace tarvo::player {
 void close_session_record() {
     RecorderState& state = recorder_state();
     if (state.session_closed) return;
-    if (!machine::server_check(std::string(records::transaction_directory))) {
+    if (!machine::server_check(on_server(records::transaction_directory))) {
         panic(ui_text(UiText::rc5_records_at_exit));
         return;
     }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "common/machine/clock.h"
-#include "common/machine/dos_files.h"
 #include "common/machine/services.h"
 #include "common/records/record_append.h"
 #include "common/records/record_paths.h"
@@ -18,54 +17,40 @@
 
 namespace tarvo::player {
 
-namespace {
-
-// A name claimed by a tool in the instant between its creation and its lock
-// is given up for the next one; a few in a row mean something else is wrong.
-constexpr int begin_attempts = 4;
-
-}  // namespace
-
-// The id and login lines. A file that could not get them is removed: a
-// transaction file without its first lines cannot be merged.
+// The id and login lines, then `more_lines`, published whole under a new
+// unique name.
 bool begin_transaction_file(std::string_view student_id, const std::string& more_lines) {
-    RecorderState& state = recorder_state();
-    std::string lines = std::string(student_id) + "\n" +
-                        records::format_time_line(state.login_time) + "\n" + more_lines;
-    for (int attempt = 0; attempt < begin_attempts; ++attempt) {
-        auto created = unique_record_name(records::transaction_directory,
-                                          records::transaction_extension, student_id);
-        if (!created) return false;
-        std::string path = records::path_in(records::transaction_directory, created->name);
-        switch (records::write_new_record(created->file, path, lines)) {
-            case records::AppendResult::written:
-                state.transaction_file = created->name;
-                return true;
-            case records::AppendResult::missing: continue;
-            case records::AppendResult::failed: machine::remove_file(path); return false;
-        }
-    }
-    return false;
+    auto created = unique_record_name(on_server(records::transaction_directory),
+                                      records::transaction_extension, student_id,
+                                      transaction_head() + more_lines);
+    if (!created) return false;
+    recorder_state().transaction_file = created->name;
+    return true;
 }
 
 bool append_to_transaction_file(const std::string& lines) {
     RecorderState& state = recorder_state();
     if (state.transaction_file.empty()) return false;
-    switch (records::append_to_record(transaction_file_path(), lines)) {
+    switch (records::append_to_record(transaction_file_path(), lines, transaction_head())) {
         case records::AppendResult::written: return true;
         case records::AppendResult::failed: return false;
         case records::AppendResult::missing: break;
     }
+    // Taken by recupdate, or a namesake of another session holds the name:
+    // the session goes on in a new file of its own.
     return begin_transaction_file(state.student_id, lines);
 }
 
 bool open_session_record(std::string_view student_id) {
-    if (!machine::server_check(std::string(records::transaction_directory))) {
+    RecorderState& state = recorder_state();
+    // The drive the session starts on is the server drive for all of it.
+    machine::current_drive(state.server_drive);
+    if (!machine::server_check(on_server(records::transaction_directory))) {
         panic(ui_text(UiText::rc1_records_not_found));
         return false;
     }
-    recorder_state().student_id = std::string(student_id);
-    recorder_state().login_time = machine::calendar_time();
+    state.student_id = std::string(student_id);
+    state.login_time = machine::calendar_time();
     if (!begin_transaction_file(student_id, "")) {
         panic(ui_text(UiText::rc3_record_file));
         return false;

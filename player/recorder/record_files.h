@@ -8,6 +8,13 @@
 
 namespace tarvo::player {
 
+// `dos_path` (drive-less) on the session's server drive.
+std::string on_server(std::string_view dos_path);
+// The session's own first lines of each of its files (with "\n" ends): a
+// file under its name that does not begin with them is not its file.
+std::string transaction_head();
+std::string capture_head();
+
 std::string transaction_file_path();
 std::string capture_file_path();
 // `\tarvo\transact\logfiles\<id>.LOG`; none when the id cannot name one file.
@@ -22,10 +29,9 @@ bool begin_transaction_file(std::string_view student_id, const std::string& more
 // which recupdate merges like any other. False when nothing was written.
 bool append_to_transaction_file(const std::string& lines);
 
-// Makes sure the capture file exists and begins with the student id: probes
-// a name when there is none yet, creates the named file when it is missing,
-// writes the id line into a file that has none. False when any of this fails
-// (the name, once found, is kept for the next try).
+// Makes sure the session has a capture file: when it has none yet, one is
+// published under a new unique name with the student id as its first line.
+// False when that fails (the next lesson end tries again).
 bool start_capture_file();
 
 // Reads the student's log file into the completed-lessons list, creating the

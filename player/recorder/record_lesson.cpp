@@ -33,19 +33,17 @@ std::string captured_block(std::int64_t time, const std::string& lesson_path) {
 }
 
 bool write_captured_answers(std::int64_t time, const std::string& lesson_path) {
-    RecorderState& state = recorder_state();
     std::string block = captured_block(time, lesson_path);
-    // A capture file removed since it was begun, or claimed by capupdate
-    // meanwhile, is begun again under a new name.
+    // A capture file taken by capupdate since it was begun, or a namesake of
+    // another session under its name, is begun again under a new name.
     for (int attempt = 0; attempt < 4; ++attempt) {
         if (!start_capture_file()) return false;
-        switch (records::append_to_record(capture_file_path(), block)) {
+        switch (records::append_to_record(capture_file_path(), block, capture_head())) {
             case records::AppendResult::written: return true;
             case records::AppendResult::failed: return false;
             case records::AppendResult::missing: break;
         }
-        state.capture_file_started = false;
-        state.capture_file.clear();
+        recorder_state().capture_file.clear();
     }
     return false;
 }
@@ -61,10 +59,11 @@ bool append_log_line(const std::string& lesson_path) {
     return records::append_record_text(*log, lesson_path + "\n");
 }
 
-// The steps of a lesson end; each failure reports its message and leaves the
-// rest of the lesson unrecorded.
+// The steps of a lesson end; a failure of the transaction file reports its
+// message and leaves the rest of the lesson unrecorded. A log file that
+// cannot grow loses only the completion: the responses are still written.
 void record_steps(const std::string& lesson_path, int score, int tasks, bool completed) {
-    if (!machine::server_check(std::string(records::transaction_directory))) {
+    if (!machine::server_check(on_server(records::transaction_directory))) {
         panic(ui_text(UiText::rc7_records_at_lesson_end));
         return;
     }
@@ -75,10 +74,7 @@ void record_steps(const std::string& lesson_path, int score, int tasks, bool com
         panic(ui_text(UiText::rc8_session_at_lesson_end));
         return;
     }
-    if (completed && !append_log_line(lesson_path)) {
-        panic(ui_text(UiText::rc9_completed_lesson));
-        return;
-    }
+    if (completed && !append_log_line(lesson_path)) panic(ui_text(UiText::rc9_completed_lesson));
     if (!session_state().log_answers) return;
     if (!write_captured_answers(now, lesson_path))
         panic(ui_text(UiText::rc10_answers_at_lesson_end));
@@ -87,12 +83,26 @@ void record_steps(const std::string& lesson_path, int score, int tasks, bool com
 }  // namespace
 
 void record_lesson(const LessonPath& lesson, int score, int tasks, bool completed) {
+    recorder_state().lesson_in_progress.reset();
     if (session_state().recording_on && !lesson.empty()) {
         record_steps(lesson.text(), score, tasks, completed);
     }
     // Responses of a lesson whose end was not recorded are dropped here:
     // they must never appear under a later lesson's header.
     clear_capture_list();
+}
+
+void note_lesson_in_progress(const LessonPath& lesson, int score, int tasks, bool completed) {
+    recorder_state().lesson_in_progress = LessonInProgress{lesson, score, tasks, completed};
+}
+
+void forget_lesson_in_progress() {
+    recorder_state().lesson_in_progress.reset();
+}
+
+void record_lesson_in_progress() {
+    std::optional<LessonInProgress> lesson = recorder_state().lesson_in_progress;
+    if (lesson) record_lesson(lesson->lesson, lesson->score, lesson->tasks, lesson->completed);
 }
 
 }  // namespace tarvo::player

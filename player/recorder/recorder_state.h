@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "lesson/pools.h"
+#include "player/base/lesson_path.h"
 
 namespace tarvo::player {
 
@@ -31,22 +33,36 @@ struct CapturedAnswer {
     CapturedAnswer* next = nullptr;
 };
 
+// The lesson the session is in, as record_lesson would write it if the
+// session ended now.
+struct LessonInProgress {
+    LessonPath lesson;
+    int score = 0;
+    int tasks = 0;
+    bool completed = false;
+};
+
 struct RecorderState {
     // How many names the unique name probe tries: every counter value of a
     // prefix (tests make it smaller to reach the end of the probe quickly).
     std::uint32_t record_name_attempts = record_name_count;
     // The student whose files these are, given when the session record opens.
     std::string student_id;
-    // 8.3 names in the transaction directory; empty until created.
+    // The server drive ("O:") as the session start found it current: every
+    // record file is reached there, whatever drive the menu shows later.
+    // Empty before the session start (the current drive).
+    std::string server_drive;
+    // 8.3 names in the transaction directory; empty until created. A name
+    // is set once its file is published with its first lines.
     std::string transaction_file;
     std::string capture_file;
     // The session's login time: a transaction file claimed by recupdate
     // while the session goes on is begun again with it.
     std::int64_t login_time = 0;
-    // The capture file has its id line (it may have been created without).
-    bool capture_file_started = false;
     // The logout line is written once, however the session ends.
     bool session_closed = false;
+
+    std::optional<LessonInProgress> lesson_in_progress;
 
     CapturedAnswer* first_capture = nullptr;
     CapturedAnswer* last_capture = nullptr;

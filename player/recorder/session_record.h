@@ -39,6 +39,14 @@ void capture_answer(std::string_view task_name, std::string_view text, bool righ
 // The lesson line, the log line when completed, and the captured responses.
 void record_lesson(const LessonPath& lesson, int score, int tasks, bool completed);
 
+// The lesson being run, as record_lesson is to write it if the session ends
+// before the lesson does (a signal): noted as the lesson goes on, forgotten
+// when record_lesson writes it or the lesson ends unrecorded.
+void note_lesson_in_progress(const LessonPath& lesson, int score, int tasks, bool completed);
+void forget_lesson_in_progress();
+// record_lesson of the noted lesson, when there is one.
+void record_lesson_in_progress();
+
 // The logout line.
 void close_session_record();
 

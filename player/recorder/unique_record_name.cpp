@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "common/machine/clock.h"
+#include "common/records/record_append.h"
 #include "common/records/record_paths.h"
-#include "player/base/session_state.h"
 #include "player/recorder/recorder_state.h"
 
 namespace tarvo::player {
@@ -31,29 +31,27 @@ std::optional<CreatedRecordFile> create_record_file(std::string_view directory,
                                                     std::string_view prefix,
                                                     std::uint32_t first_counter,
                                                     std::string_view extension,
-                                                    std::uint32_t attempts) {
+                                                    std::uint32_t attempts, std::string_view text) {
     // An id is what a roll book line allows: it must not lead the name into
     // another directory.
     if (!records::is_single_file_name(record_file_name(prefix, 0, extension))) return std::nullopt;
-    for (std::uint32_t tried = 0; tried < attempts; ++tried) {
-        auto counter = static_cast<std::uint16_t>(first_counter + tried);
-        std::string name = record_file_name(prefix, counter, extension);
-        machine::DosError error = machine::DosError::none;
-        machine::DosFile file = machine::DosFile::open(records::path_in(directory, name),
-                                                       machine::OpenMode::exclusive_create, &error);
-        if (file) return CreatedRecordFile{std::move(name), std::move(file)};
-        if (error != machine::DosError::file_exists) return std::nullopt;
-    }
-    return std::nullopt;
+    auto name_at = [&](std::uint32_t tried) {
+        return record_file_name(prefix, static_cast<std::uint16_t>(first_counter + tried),
+                                extension);
+    };
+    auto made = records::publish_record_file(directory, name_at, attempts, text);
+    if (!made) return std::nullopt;
+    return CreatedRecordFile{std::move(*made)};
 }
 
 std::optional<CreatedRecordFile> unique_record_name(std::string_view directory,
                                                     std::string_view extension,
-                                                    std::string_view student_id) {
+                                                    std::string_view student_id,
+                                                    std::string_view text) {
     std::string_view prefix = student_id.substr(0, std::min(student_id.size(), prefix_length));
     auto now = static_cast<std::uint32_t>(machine::calendar_time());
     return create_record_file(directory, prefix, now, extension,
-                              recorder_state().record_name_attempts);
+                              recorder_state().record_name_attempts, text);
 }
 
 }  // namespace tarvo::player

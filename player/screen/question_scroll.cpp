@@ -29,14 +29,9 @@ std::string scroll_help_text(UiText name) {
 
 WindowRecord* scroll_help_line() {
     if (WindowRecord* line = find_window(kinds::scroll_help_line)) return line;
-    WindowRecord* line = create_window({.kind = kinds::scroll_help_line,
-                                        .frame = Frame::none,
-                                        .top = bottom_row,
-                                        .left = 0,
-                                        .height = 1,
-                                        .width = machine::screen_columns,
-                                        .cursor = CursorStyle::not_placed,
-                                        .follow_cursor = false});
+    WindowDescription description = bottom_line_window(kinds::scroll_help_line);
+    description.follow_cursor = false;
+    WindowRecord* line = create_window(description);
     if (!line) return nullptr;
     std::uint8_t passive = colour(machine::Attribute::passive_border);
     std::uint8_t active = colour(machine::Attribute::active_border);

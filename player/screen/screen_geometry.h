@@ -4,6 +4,7 @@
 // the question window over everything above the bottom row.
 
 #include "common/machine/video_memory.h"
+#include "player/screen/windows.h"
 
 namespace tarvo::player {
 
@@ -17,5 +18,17 @@ inline constexpr int question_window_rows = bottom_row;
 inline constexpr int question_text_rows = question_window_rows - 2;
 // Column 79.
 inline constexpr int rightmost_column = machine::screen_columns - 1;
+
+// A line of the bottom row, without a frame: the key-help, prompt and
+// scroll-help lines.
+constexpr WindowDescription bottom_line_window(int kind) {
+    return {.kind = kind,
+            .frame = Frame::none,
+            .top = bottom_row,
+            .left = 0,
+            .height = 1,
+            .width = machine::screen_columns,
+            .cursor = CursorStyle::not_placed};
+}
 
 }  // namespace tarvo::player

@@ -24,10 +24,7 @@ void start_screen();
 // the time before start-up and puts the cursor at the top left.
 void close_windows();
 
-// A hidden, empty window, or none: for a frame type outside 1 to 4, when no
-// memory is left (WN1, WN2, WN3 on the panic screen), when another existing
-// window already has this kind (the kind is its line pool, which two windows
-// cannot share), or when 255 windows exist (no distinct serial is left).
+// What a window is made with: its kind, frame, title, place, cursor style.
 struct WindowDescription {
     int kind = 0;
     Frame frame = Frame::none;
@@ -41,6 +38,10 @@ struct WindowDescription {
     // Whether writing scrolls the window to keep its text cursor in view.
     bool follow_cursor = true;
 };
+// A hidden, empty window, or none: for a frame type outside 1 to 4, when no
+// memory is left (WN1, WN2, WN3 on the panic screen), when another existing
+// window already has this kind (the kind is its line pool, which two windows
+// cannot share), or when 255 windows exist (no distinct serial is left).
 WindowRecord* create_window(const WindowDescription& description);
 // Hides the window, frees its line store, releases its pool and the record.
 void destroy_window(WindowRecord* window);

@@ -47,13 +47,7 @@ bool ensure_window(const WindowDescription& description) {
 
 bool make_key_help_line() {
     if (find_window(kinds::key_help_line)) return true;
-    WindowRecord* line = create_window({.kind = kinds::key_help_line,
-                                        .frame = Frame::none,
-                                        .top = bottom_row,
-                                        .left = 0,
-                                        .height = 1,
-                                        .width = machine::screen_columns,
-                                        .cursor = CursorStyle::not_placed});
+    WindowRecord* line = create_window(bottom_line_window(kinds::key_help_line));
     if (!line) return false;
     set_attribute(line, machine::video_settings().attribute(Attribute::normal_text));
     bool written = put_text(line, key_help_first_half()) && put_text(line, key_help_second_half());
@@ -61,29 +55,23 @@ bool make_key_help_line() {
     return written;
 }
 
-// The prompt line is written in bold: while it is filled the normal colour
-// is the bold one, so an escape back to normal inside the text stays bold.
+// The prompt line is written in bold: while it is filled the line's plain
+// colour is the bold one, so an escape back to normal inside the text stays
+// bold.
 bool make_prompt_line() {
     if (find_window(kinds::lesson_prompt_line)) return true;
-    WindowRecord* line = create_window({.kind = kinds::lesson_prompt_line,
-                                        .frame = Frame::none,
-                                        .top = bottom_row,
-                                        .left = 0,
-                                        .height = 1,
-                                        .width = machine::screen_columns,
-                                        .cursor = CursorStyle::not_placed});
+    WindowRecord* line = create_window(bottom_line_window(kinds::lesson_prompt_line));
     if (!line) return false;
-    machine::VideoSettings& video = machine::video_settings();
+    const machine::VideoSettings& video = machine::video_settings();
     std::uint8_t normal = video.attribute(Attribute::normal_text);
-    std::uint8_t bold = video.attribute(Attribute::bold_text);
-    video.set_attribute(Attribute::normal_text, bold);
-    set_attribute(line, bold);
+    line->plain_text = Attribute::bold_text;
+    set_attribute(line, video.attribute(Attribute::bold_text));
     bool written = put_text(line, std::string(10, '\t'));
     std::string text = prompt_text();
     set_cursor(line, 0, (80 - text_width(line, text)) / 2);
     written = put_text(line, text) && written;
     for (int guard = 0; line->cursor_col < 80 && guard < 80; ++guard) put_text(line, " ");
-    video.set_attribute(Attribute::normal_text, normal);
+    line->plain_text = Attribute::normal_text;
     set_attribute(line, normal);
     return written;
 }

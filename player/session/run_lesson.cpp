@@ -56,6 +56,13 @@ private:
     }
     int finish();
     void record_left_lesson() const;
+    // What a session ended now (a signal) records of the lesson: a lesson
+    // left early, with the items so far.
+    void note_progress() const {
+        note_lesson_in_progress(session_state().selected_lesson, 0, items_, false);
+    }
+    // Once the tasks are done: the result the summary is to record.
+    void note_finished() const;
 
     int items_ = 0;
 };
@@ -94,14 +101,29 @@ bool LessonRun::run_tasks() {
         TaskOutcome outcome = run_task(*task);
         if (outcome.end == TaskEnd::quit) return false;
         act_on(*task, outcome);
+        note_progress();
     }
     return true;
 }
 
+void LessonRun::note_finished() const {
+    if (items_ <= 0) {
+        forget_lesson_in_progress();  // the summary records nothing either
+        return;
+    }
+    SummaryResult result =
+        summary_result(score_counters(), items_, lesson_setting(SettingName::pass).value);
+    note_lesson_in_progress(session_state().selected_lesson, result.score, items_, result.passed);
+}
+
 int LessonRun::finish() {
-    if (TaskRecord* end = end_task()) {
+    // An end task that is not scored leaves the summary nothing to count.
+    TaskRecord* end = end_task();
+    if (end && !is_scored(*end)) items_ = 0;
+    note_finished();
+    if (end) {
         run_task(*end);
-        if (!is_scored(*end)) items_ = 0;
+        note_finished();  // its text may have set the pass mark
     }
     WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
     if (items_ != 0) {
@@ -151,6 +173,7 @@ int LessonRun::run(std::string_view name) {
     int result = 0;
     OpenedLesson opened = open_lesson(lesson);  // its tasks live to the tidy-up
     if (opened.ready) {
+        note_progress();
         if (run_tasks()) {
             result = finish();  // the score summary records the lesson
         } else {
@@ -158,6 +181,7 @@ int LessonRun::run(std::string_view name) {
         }
     }
     if (result == 1 && !session.single_lesson_mode) add_completed_lesson(session.selected_lesson);
+    forget_lesson_in_progress();
     tidy_up(log_answers);
     return result;
 }

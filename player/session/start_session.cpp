@@ -3,6 +3,7 @@
 
 #include "common/host/signals.h"
 #include "common/machine/services.h"
+#include "common/records/record_paths.h"
 #include "lesson/edition.h"
 #include "lesson/panic.h"
 #include "player/base/session_state.h"
@@ -59,12 +60,14 @@ void install_services() {
 }
 
 // A session ended by a signal (the terminal closed, the machine shut down)
-// still gets its logout line. No one is there to dismiss a panic screen, so
-// a failure is not shown.
+// keeps what Esc keeps: the lesson it was in (left early, or finished and
+// waiting for its summary) and then the logout line. No one is there to
+// dismiss a panic screen, so a failure is not shown.
 void close_record_at_termination() {
     SessionState& session = session_state();
     if (!session.recording_on) return;
     set_panic_observer([](std::string_view) {});
+    record_lesson_in_progress();
     close_session_record();
     session.recording_on = false;
 }
@@ -78,7 +81,10 @@ bool open_signed_in_session() {
     machine::ignore_keyboard_break(true);
     session.recording_on = open_session_record(student->student_id);
     machine::set_termination_hook(&close_record_at_termination);
-    if (!machine::server_check("\\tarvo\\" + session.lesson_database)) {
+    // A class directory that leads out of the lesson databases is one the
+    // player cannot open: it never becomes the menu's root.
+    if (!records::is_lesson_database_name(session.lesson_database) ||
+        !machine::server_check("\\tarvo\\" + session.lesson_database)) {
         panic(ui_text(UiText::lesson_database_missing));
         return false;
     }

@@ -29,7 +29,8 @@ constexpr OpenMode every_mode[] = {OpenMode::read,
                                    OpenMode::append,
                                    OpenMode::read_write,
                                    OpenMode::exclusive_create,
-                                   OpenMode::append_existing};
+                                   OpenMode::append_existing,
+                                   OpenMode::read_append_existing};
 
 std::vector<std::string> names_in(const fs::path& directory) {
     std::vector<std::string> names;
@@ -223,6 +224,53 @@ TEST(DosErrorTest, AFullDiskAndAnIoErrorSaySo) {
         EXPECT_EQ(dos_error_from_errno(c.host_error), c.error) << c.text;
         EXPECT_STREQ(dos_error_text(c.error), c.text);
         EXPECT_EQ(is_device_failure(c.error), c.error != DosError::access_denied) << c.text;
+    }
+}
+
+// The loser of an exclusive create hears EEXIST on a local disk and EPERM
+// from some file servers: both mean the name is taken.
+TEST(DosOpenError, TheLoserOfAnExclusiveCreateFindsTheNameTaken) {
+    struct Case {
+        OpenMode mode;
+        int error_number;
+        DosError expected;
+    };
+    const Case cases[] = {
+        {OpenMode::exclusive_create, EEXIST, DosError::file_exists},
+        {OpenMode::exclusive_create, EPERM, DosError::file_exists},
+        {OpenMode::exclusive_create, EACCES, DosError::access_denied},
+        {OpenMode::exclusive_create, ENOSPC, DosError::disk_full},
+        {OpenMode::write, EPERM, DosError::access_denied},
+        {OpenMode::append, ELOOP, DosError::access_denied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error_number);
+        EXPECT_EQ(open_error(c.mode, c.error_number), c.expected);
+    }
+}
+
+// A file written whole under a temporary name gets its name only where no
+// file has it, in any case; the temporary name goes once it is published.
+TEST_F(DosFilesTest, PublishingGivesAFreeNameAndNeverReplaces) {
+    struct Case {
+        const char* name;
+        const char* taken;  // a file already there, or none
+        PublishResult result;
+        std::vector<std::string> left;
+    };
+    const Case cases[] = {
+        {"a free name", nullptr, PublishResult::published, {"AB5678.REC"}},
+        {"taken", "AB5678.REC", PublishResult::taken, {"AB5678.REC", "T.TMP"}},
+        {"taken in another case", "ab5678.rec", PublishResult::taken, {"T.TMP", "ab5678.rec"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : names_in(lab())) fs::remove(lab() / name);
+        if (c.taken) write_file(c.taken, "theirs");
+        write_file("T.TMP", "ours");
+        EXPECT_EQ(publish_file("t.tmp", "AB5678.REC"), c.result);
+        EXPECT_EQ(names_in(lab()), c.left);
+        EXPECT_EQ(read_file(c.taken ? c.taken : "AB5678.REC"), c.taken ? "theirs" : "ours");
     }
 }
 

@@ -286,6 +286,118 @@ TEST(TerminalColoursTest, TheEnvironmentSaysHowManyColoursTheTerminalHas) {
     }
 }
 
+// Updates that change many cells of one look: a window's border drawn, its
+// inside cleared, its sides changed on every row. Each shows as a repaint
+// shows it, and a run costs less than the glyphs it changes.
+TEST_F(TerminalRendererTest, RunsOfOneGlyphGoOutAsRepeats) {
+    struct Change {
+        const char* what;
+        int top, left, bottom, right;
+        std::uint8_t character;
+        std::uint8_t attribute;
+        bool sides_only;
+    };
+    const Change changes[] = {
+        {"a border line", 3, 10, 3, 69, 0xCD, 0x1E, false},
+        {"a cleared inside", 4, 10, 14, 69, ' ', 0x1F, false},
+        {"the sides of a window", 4, 9, 14, 70, 0xBA, 0x1E, true},
+        {"a line to the last columns", 20, 0, 20, 79, 0xC4, 0x70, false},
+    };
+    for (ColourDepth depth : {ColourDepth::truecolor, ColourDepth::ansi16}) {
+        use(depth, 5);
+        put_text(4, 12, "Some text in the window to be cleared", 0x1F);
+        present();
+        for (const Change& change : changes) {
+            std::size_t glyph_bytes = 0;
+            for (int row = change.top; row <= change.bottom; ++row) {
+                for (int col = change.left; col <= change.right; ++col) {
+                    bool side = col == change.left || col == change.right;
+                    if (change.sides_only && !side) continue;
+                    put(row, col, change.character, change.attribute);
+                    glyph_bytes += change.character < 0x80 ? 1 : 3;
+                }
+            }
+            std::size_t sent = present();
+            // Lone cells on many rows cost their moves; runs cost less than their glyphs.
+            if (!change.sides_only) {
+                EXPECT_LT(sent, glyph_bytes) << change.what;
+            }
+            TerminalRenderer fresh(RendererSettings{depth, 5, CharacterSet::cp437});
+            VtermScreen whole;
+            whole.feed(fresh.render(video_));
+            for (int row = 0; row < screen_rows; ++row) {
+                ASSERT_EQ(terminal_.row_text(row), whole.row_text(row))
+                    << change.what << " row " << row;
+            }
+        }
+    }
+}
+
+TEST(GlyphRepeatsTest, TheEnvironmentSaysWhichGlyphsTheTerminalRepeats) {
+    struct Case {
+        const char* term;
+        const char* tmux;
+        GlyphRepeats repeats;
+    } const cases[] = {
+        {"xterm-256color", nullptr, GlyphRepeats::any},
+        {"xterm-256color", "/tmp/tmux-1000/default,123,0", GlyphRepeats::one_byte},
+        {"screen-256color", "/tmp/tmux-1000/default,123,0", GlyphRepeats::one_byte},
+        {"tmux-256color", nullptr, GlyphRepeats::one_byte},
+        {"screen", nullptr, GlyphRepeats::none},
+        {"linux", nullptr, GlyphRepeats::none},
+        {nullptr, nullptr, GlyphRepeats::none},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detect_glyph_repeats(c.term, c.tmux), c.repeats) << (c.term ? c.term : "unset");
+    }
+}
+
+// Where the terminal repeats only one-byte characters, a line of box glyphs
+// is written out and blanks are still repeated; where it repeats none, neither.
+TEST_F(TerminalRendererTest, RepeatsOnlyWhatTheTerminalRepeats) {
+    for (GlyphRepeats repeats : {GlyphRepeats::one_byte, GlyphRepeats::none}) {
+        renderer_ = std::make_unique<TerminalRenderer>(
+            RendererSettings{ColourDepth::truecolor, 5, CharacterSet::cp437, repeats});
+        terminal_.feed("\x1b[2J");
+        present();
+        for (int col = 10; col < 60; ++col) put(3, col, 0xCD, 0x1E);
+        std::string line = renderer_->render(video_);
+        EXPECT_EQ(line.find('b'), std::string::npos);
+        for (int col = 10; col < 60; ++col) put(5, col, ' ', 0x1F);
+        std::string blanks = renderer_->render(video_);
+        EXPECT_EQ(blanks.find("49b") != std::string::npos, repeats == GlyphRepeats::one_byte);
+        terminal_.feed(line + blanks);
+        std::string expected(10, ' ');
+        for (int i = 0; i < 50; ++i) expected += "═";
+        EXPECT_EQ(terminal_.row_text(3), expected);
+    }
+}
+
+// A typed character whose screen also changes a line elsewhere: the cursor
+// comes back after it, and the next character needs no pen.
+TEST_F(TerminalRendererTest, ATypedCharacterWithALineElsewhereStaysShort) {
+    use(ColourDepth::truecolor, 5);
+    put_text(23, 30, "Type your answer", 0x1E);
+    put_text(7, 2, "   ", 0x1F);
+    video_.cursor_row = 7;
+    video_.cursor_col = 2;
+    present();
+    put(7, 2, 'c', 0x1F);
+    for (int col = 30; col < 46; ++col) put(23, col, 0xCD, 0x1E);
+    video_.cursor_col = 3;
+    EXPECT_LE(present(), 40u);
+    EXPECT_EQ(shown(7, 2).text, "c");
+    std::string line(30, ' ');
+    for (int i = 0; i < 16; ++i) line += "═";
+    EXPECT_EQ(terminal_.row_text(23), line);
+    EXPECT_EQ(terminal_.cursor_row(), 7);
+    EXPECT_EQ(terminal_.cursor_col(), 3);
+    put(7, 3, 'a', 0x1F);
+    video_.cursor_col = 4;
+    EXPECT_EQ(present(), 1u);
+    EXPECT_EQ(shown(7, 3).text, "a");
+}
+
 // Many presents of windows, rows, text and single cells in a few pens, at
 // every depth: after each one the terminal shows what a fresh renderer shows
 // for the same video memory, whatever order and cursor moves the changes took

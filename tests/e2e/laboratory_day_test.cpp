@@ -255,5 +255,123 @@ TEST_F(LaboratoryDay, AClosedTerminalEndsTheSessionWithItsLogoutAndTheTerminalRe
     EXPECT_TRUE(with_times(read(transaction), "BEN\r\n{T}\r\n{T}\r\n"));
 }
 
+// A signal keeps what Esc keeps: the lesson in progress is recorded as left
+// early with the answers captured so far, a finished lesson waiting for its
+// score is recorded with its result, and then the logout line is written,
+// also when a second signal follows at once.
+TEST_F(LaboratoryDay, ASignalRecordsTheLessonInProgressBeforeTheLogout) {
+    struct Case {
+        const char* name;
+        std::vector<int> signals;
+        bool finish_the_lesson;  // signalled at "Press any key to receive score"
+        const char* status;
+        const char* transaction;
+        const char* capture;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"SIGTERM in mid-lesson",
+         {SIGTERM},
+         false,
+         "exit status 143",
+         "ANNA\r\n{T}\r\n{T}:\\TARVO\\LAB1\\VERBS:0/1\r\n{T}\r\n",
+         "ANNA\r\n{T}:\\TARVO\\LAB1\\VERBS\r\ngo:+:went\r\n",
+         ""},
+        {"SIGHUP in mid-lesson",
+         {SIGHUP},
+         false,
+         "exit status 129",
+         "ANNA\r\n{T}\r\n{T}:\\TARVO\\LAB1\\VERBS:0/1\r\n{T}\r\n",
+         "ANNA\r\n{T}:\\TARVO\\LAB1\\VERBS\r\ngo:+:went\r\n",
+         ""},
+        {"SIGTERM and SIGHUP at once",
+         {SIGTERM, SIGHUP},
+         false,
+         "exit status 143",
+         "ANNA\r\n{T}\r\n{T}:\\TARVO\\LAB1\\VERBS:0/1\r\n{T}\r\n",
+         "ANNA\r\n{T}:\\TARVO\\LAB1\\VERBS\r\ngo:+:went\r\n",
+         ""},
+        {"SIGTERM at the score prompt",
+         {SIGTERM},
+         true,
+         "exit status 143",
+         "ANNA\r\n{T}\r\n{T}:\\TARVO\\LAB1\\VERBS:3/3\r\n{T}\r\n",
+         "ANNA\r\n{T}:\\TARVO\\LAB1\\VERBS\r\ngo:+:went\r\nsee:+:saw\r\ntake:+:took\r\n",
+         "\\TARVO\\LAB1\\VERBS\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* extension : {".REC", ".CAP"}) {
+            for (const auto& entry : fs::directory_iterator(lab / "TARVO/TRANSACT")) {
+                if (entry.path().extension() == extension) fs::remove(entry.path());
+            }
+        }
+        fs::remove(lab / "TARVO/TRANSACT/LOGFILES/ANNA.LOG");
+        TmuxSession session(command("player"));
+        ASSERT_TRUE(session.started()) << session.error();
+        ASSERT_TRUE(session.wait_for_text("TARVO ID:")) << session.last_screen();
+        session.send_text("ANNA");
+        session.send_keys({"Enter"});
+        ASSERT_TRUE(session.wait_for_text("Irregular verbs")) << session.last_screen();
+        session.send_keys({"Enter"});
+        answer(session, "The past tense of go:", "went");
+        if (c.finish_the_lesson) {
+            answer(session, "The past tense of see:", "saw");
+            answer(session, "The past tense of take:", "took");
+            ASSERT_TRUE(session.wait_for_text("Press any key to receive score"))
+                << session.last_screen();
+        } else {
+            ASSERT_TRUE(session.wait_for_text("The past tense of see:")) << session.last_screen();
+        }
+        pid_t player = session.shell_child();
+        ASSERT_GT(player, 0);
+        for (int signal_number : c.signals) ASSERT_EQ(::kill(player, signal_number), 0);
+        ASSERT_TRUE(session.wait_for_text(c.status)) << session.last_screen();
+
+        fs::path transaction = only_file("TARVO/TRANSACT", ".REC");
+        ASSERT_FALSE(transaction.empty());
+        EXPECT_TRUE(with_times(read(transaction), c.transaction));
+        fs::path capture = only_file("TARVO/TRANSACT", ".CAP");
+        ASSERT_FALSE(capture.empty());
+        EXPECT_TRUE(with_times(read(capture), c.capture));
+        EXPECT_EQ(read(lab / "TARVO/TRANSACT/LOGFILES/ANNA.LOG"), c.log);
+    }
+}
+
+// The drive window makes another drive current; the records stay on the
+// server drive the session started on.
+TEST_F(LaboratoryDay, ALessonOnAnotherDriveIsRecordedOnTheServerDrive) {
+    lab.make_directories({"OTHER"});
+    lab.write_dos_text("OTHER/EXTRA.LSN",
+                       "C  Extra practice\n@ <NOD> <NOPR>\n#one\n? One in French:\n+ un\n");
+    TmuxSession session(
+        lab.command(built_program("player"), {"--drive", "B=" + (lab / "OTHER").string()}));
+    ASSERT_TRUE(session.started()) << session.error();
+    ASSERT_TRUE(session.wait_for_text("TARVO ID:")) << session.last_screen();
+    session.send_text("BEN");
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(session.wait_for_text("Irregular verbs")) << session.last_screen();
+    session.send_keys({"F1"});
+    ASSERT_TRUE(session.wait_for_text("DRIVE SELECTION")) << session.last_screen();
+    session.send_text("b");
+    session.send_keys({"Enter"});
+    ASSERT_TRUE(session.wait_for_text("Extra practice")) << session.last_screen();
+    session.send_keys({"Enter"});
+    answer(session, "One in French:", "un");
+    ASSERT_TRUE(session.wait_for_text("Press any key to receive score")) << session.last_screen();
+    session.send_keys({"Space"});
+    ASSERT_TRUE(session.wait_for_text("You have completed")) << session.last_screen();
+    session.send_keys({"Escape"});
+    ASSERT_TRUE(session.wait_for_text("Tarvo directory for: B:")) << session.last_screen();
+    session.send_keys({"Escape"});
+    ASSERT_TRUE(session.wait_for_text("exit status 0")) << session.last_screen();
+
+    fs::path transaction = only_file("TARVO/TRANSACT", ".REC");
+    ASSERT_FALSE(transaction.empty());
+    EXPECT_TRUE(with_times(read(transaction), "BEN\r\n{T}\r\n{T}:\\EXTRA:1/1\r\n{T}\r\n"));
+    EXPECT_EQ(read(lab / "TARVO/TRANSACT/LOGFILES/BEN.LOG"), "\\EXTRA\r\n");
+    EXPECT_TRUE(only_file("OTHER", ".REC").empty());
+}
+
 }  // namespace
 }  // namespace tarvo::testing

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/machine/clock.h"
 #include "common/machine/directory_names.h"
 #include "common/machine/drives.h"
 #include "common/machine/font_loader.h"
@@ -84,6 +85,11 @@ void LabFixture::type_keys(std::initializer_list<machine::KeyWord> words) {
 
 void LabFixture::type_text(std::string_view text) {
     for (unsigned char c : text) machine_.keyboard->add_key(key_for_character(c));
+}
+
+void LabFixture::set_calendar_time(std::int64_t seconds) {
+    machine_.clock->set_calendar(0);
+    machine_.clock->set_calendar(seconds - machine::calendar_time());
 }
 
 void LabFixture::wait_ms(std::uint32_t milliseconds) {

@@ -33,6 +33,8 @@ protected:
     // Printable ASCII (and bytes of the screen set) typed one by one.
     void type_text(std::string_view text);
     void wait_ms(std::uint32_t milliseconds);
+    // The calendar time the programs read from now on, in seconds since 1970.
+    void set_calendar_time(std::int64_t seconds);
 
     // The screen as the program stored it.
     std::string screen_text() const;

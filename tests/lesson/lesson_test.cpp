@@ -46,6 +46,17 @@ TEST_F(LessonTest, OwnsItsTasksUntilDroppedAndANewerLoadTakesThemOver) {
     EXPECT_EQ(player::first_task(), nullptr);
 }
 
+TEST_F(LessonTest, ATaskChainReleasedOrLoadedElsewhereIsNoLongerTheLessons) {
+    Lesson lesson = Lesson::from_bytes("#one\n", {});
+    release_tasks();  // as the player's reset does
+    EXPECT_FALSE(lesson.holds_tasks());
+    ASSERT_TRUE(load("#two\n"));  // loaded without a Lesson
+    lesson = Lesson();
+    ASSERT_NE(player::first_task(), nullptr);
+    EXPECT_STREQ(player::first_task()->name, "two");
+    EXPECT_GT(pool_block_count(task_pool), 0);
+}
+
 TEST_F(LessonTest, AFailedLoadGoesToTheReportAndKeepsTheHeaderFlag) {
     std::string reported;
     Lesson missing = Lesson::load(

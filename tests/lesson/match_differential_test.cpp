@@ -340,6 +340,47 @@ TEST_F(MatchDifferentialTest, LongPatternsOfAnyShape) {
     EXPECT_LT(fits, compared * 9 / 10) << "too few answers fail";
 }
 
+// The judge that keeps every answer position at once against the stepwise
+// walk, which finishes on every case: generated cases of every shape, long
+// ones of any shape, and the slowest ones found with answers drawn near them.
+TEST_F(MatchDifferentialTest, AllPositionsAtOnceAsTheStepwiseWalk) {
+    auto expect_same = [](const std::string& pattern, const std::string& answer,
+                          const JudgingOptions& options, const char* what) {
+        ASSERT_EQ(match_answer(pattern, answer, options),
+                  match_answer_stepwise(pattern, answer, options))
+            << what << "\npattern \"" << pattern << "\"\nanswer \"" << answer << "\"\ncap "
+            << options.cap << " acc " << options.acc << " pun " << options.pun << " russian "
+            << (options.edition == Edition::russian);
+    };
+    for (std::uint32_t seed = 301; seed <= 303; ++seed) {
+        Generator generate(seed);
+        const Shape shapes[] = {{4, 2, 3}, {7, 3, 4}, {14, 2, 3}, {30, 4, 6}};
+        for (int i = 0; i < 400; ++i) {
+            std::string pattern = generate.pattern(shapes[i % 4]);
+            JudgingOptions options = generate.options();
+            for (int k = 0; k < 3; ++k) {
+                expect_same(pattern, generate.answer(pattern), options, "generated");
+                ASSERT_FALSE(HasFatalFailure());
+            }
+        }
+    }
+    std::mt19937 random(13);
+    for (int i = 0; i < 1500; ++i) {
+        LongCase c = long_case(random);
+        expect_same(c.pattern, c.answer, c.options, "long");
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    for (const testing::SlowPattern& slow : testing::slow_patterns()) {
+        std::string answer = slow.answer;
+        for (int k = 0; k < 12; ++k) {
+            expect_same(slow.pattern, answer, slow.options, slow.name);
+            ASSERT_FALSE(HasFatalFailure());
+            answer = answer.substr(0, answer.size() * (k + 1) / 13);
+            if (!answer.empty()) answer[random() % answer.size()] = 'a';
+        }
+    }
+}
+
 // The slowest cases found so far, each with its answer and with answers
 // drawn near it: judged as the plain matcher judges them, and never running
 // the judging pool out of blocks (which the player would show as "NO MEMORY

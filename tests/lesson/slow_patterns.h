@@ -5,7 +5,9 @@
 // and sets were tables: they took from 1 to 20 ms then, and the first of them
 // ran the judging pool out of blocks. The next ones took 0.9 to 1.5 ms before
 // the ends of answer words and the places where chains meet were remembered;
-// the last ones are the slowest of a ten-minute search after that.
+// the next ones are the slowest of a ten-minute search after that; the last
+// five the slowest of ten-minute searches (seeds 1 and 2, twice) and a short
+// one of the judge that keeps every answer position at once.
 
 #include <vector>
 
@@ -96,6 +98,46 @@ inline const std::vector<SlowPattern>& slow_patterns() {
          "aaaa,baaaabaaaaaaaaaa.-aaaaaaaaaaaaaaaaa'aaaaaaaa,aa,aaaaaaaa. "
          "aaaaabaaaaaaaa'abaaaaa,aaaaaaa abaa aaaaaaaaaaaaaaaaaaaaaaaaaaaa",
          {false, false, false}},
+        {"every_position_search_seed_1",
+         "}{{&||a}  {{a.a{{{ b|bb.]^.{,}&],*|ba&.*{]^ a&[a|a&^&\\{'*]|'a.{\\|}||a] "
+         "a*{-*.a{]{a]].&\\a]ba**a .}\\*{b[a {*b']b}b| ^}|b&}{***|aa ||,a|]ab|^b[&-^a&^^}&. "
+         "&]-\\}}}b|&{|b[-*| }|a[&{}* |{|b{ {&}[,*a|{&|{{a|*||}|} }|{|}&b "
+         "a&}[b*|*^}][&*},,ba}|[}|[b'b'.*ab}& *}**|",
+         " . aa.b,aaab a,'aa -Aa'' -a.,aa,' a  aaaab,Ab.' b- .a 'a.aaA'aa' Aaaa,-a,.b '. b b, -b "
+         "aab a.aa,-b  '-,bb a .ab a,a.a,-a' b,.",
+         {false, false, false}},
+        {"every_position_search_seed_2",
+         "*&{a&{|]a{}*&b-[ab]|,[& "
+         "{{&}&&\\,&|*{\\[ab}}|a|{a{&[&*|.}{b{ba-][-z]&[-za\\a-z]|[}{|]*[a*z]*[ab]|]}&&\\,&|b|a}]{|"
+         "{*|}}[ab "
+         "|{*}]a|{{a**[a-z]|*.}{|][a-z][a-z]|[a&{a-z]{|[ab][ab][|[]|&}&*[ab}]}{.|*|}{ab[a-z]}{[{[a-"
+         "z]|aa |[}}]|[ab]&}-z]}}\\{[ab]&&|[abb|.}*b||a",
+         "a..,.,-'baab .a -ba '-..  aaaA  -aaa,,.ab'a-aaaaAbb,b-.,ba.aab.a-,. --a. aa "
+         "aaba'A'.b'...  bb aabb.',a b 'aa.. a,-,b,b'aab.aaaa",
+         {false, false, true, player::Edition::russian}},
+        {"every_position_short_search",
+         " {{ {a{{{ { }a{ {a& a{ {ab}aa{ }ba{ }a{ * }a{ }a|& aa* b}{{a |{aa{ { &}'a{ }a{}}a{ }^{ "
+         "}a{ aa{ }|{ aaa{ }a{ }a* }{ }a{||{aa{ { &}}}ba{ }aa{ *&}a{ }} aa{ }a &}{  a& }ba{ }a*a}  "
+         "  }a{}a}a{ }a} }a  {a{ }a} }[{ }a{ }aa }a{}}a{a}} }a{a}a{ }a{}a} } {| a{  ^{ &b",
+         " a aa,a..,aba a,.b bbA 'a.baAabaaaaaa,-a b,a ,.baab. .baAabaa .aaaa.a b.'a "
+         ".a,.Ab.a'a,aaAa- aaab,.--'.aa.baaaa,- .aaa,.b. .bab.",
+         {false, false, false}},
+        {"every_position_search_again_seed_1",
+         "^{& \\{a}{[|.a{{[|^}&.{{a}{[|}&.]&b{[||}&.{a'{[| }{&}{{}&{{a*{*|^}&a}{[|^}&a.{ "
+         "..a{}{[|^}&{}{a}{[|}{[|^}&]{|a}{{|{{&.{a{{|^|&&{}ab{[|.}{.{{}{[|^&.&a}{[|^}{ "
+         "&{{^}&{a}{[|^}|.a*{{[|^}&.{-a}{[.^}|&}{^{&|^}&.}a}{[|}}}}{}&}&}{^{|^}&.a[|}}&|{a}&}^}&.}"
+         "a}}[}^}'.}}",
+         "a, .,. -a..baa,,aaa,-b.'.,b.. --..,,aa  ,.baa a.'ab baaaabb-. ba,b.  A,.,,a  a,... "
+         "-,-..,,aababb-aa,'a'ab  A, aA .b.-.aA b -b..",
+         {false, true, false, player::Edition::russian}},
+        {"every_position_search_again_seed_2",
+         "b*{ ab[-{aa},&b,] &&{*a^\\{*|'a|[}*&{{-|*a^\\{*|'[|}{b[-{*a}b&b,] &b{]|&b*a|{|&[|| ,b "
+         "^b&'**|}{||b&&{a|*[}a{}a&b{ }[']ba{b|& -{*]| & ,^b|\\}b|a a, ,.{}.|*}|} a "
+         "*||}aa{a|-'^a&},,*a &a-&}&}aaa'*|* |b.}&b.ba{b|& {{*]a&& a^}b|.a^|}}[^b***]a  "
+         "{a&b}|}\\[a-}}.,a-|{{",
+         ".bAba  ,,abb bb,-,,ab,-.    aab  . abb-aa'abA,abaabb,,.b.abbaab,ba.---a  A,' "
+         ".abb,aAaabb,,.bb'a.a,ba aa..bab,ba-.a,ba.a aaAa.'b",
+         {true, true, false}},
     };
     return cases;
 }

@@ -110,6 +110,38 @@ TEST_F(CapupdateTest, BatchModeRunsPassesOfNFilesAndDeletesThemAll) {
         EXPECT_FALSE(exists("TARVO/TRANSACT/" + std::string(1, name) + ".CAP"));
 }
 
+// A batch pass leaves the capture files of a student whose session is in
+// progress (a transaction file without its logout line that wrote within
+// two hours of the fake clock's 1700000000); other students' files, and a
+// single pass, are not held back.
+TEST_F(CapupdateTest, TheCaptureFilesOfASessionInProgressWait) {
+    struct Case {
+        const char* name;
+        const char* transaction;  // SA's
+        std::vector<std::string> arguments;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"in progress", "SA\n1699999000\n", {"2"}, true},
+        {"logged out", "SA\n1699999000\n1699999100\n", {"2"}, false},
+        {"silent for three hours", "SA\n1699989200\n", {"2"}, false},
+        {"in progress, one pass", "SA\n1699999000\n", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(host_path("TARVO/CAPTURE/C1/L1"));
+        for (const char* name : {"A.CAP", "B.CAP", "SA1.REC"})
+            std::filesystem::remove_all(host_path("TARVO/TRANSACT/" + std::string(name)));
+        write_dos_text("TARVO/TRANSACT/SA1.REC", c.transaction);
+        capture("A.CAP", "SA\n1699999050:\\TARVO\\C1\\L1\nT1:+:a\n");
+        capture("B.CAP", "SB\n1699999050:\\TARVO\\C1\\L1\nT1:+:b\n");
+        testing::ToolRun result = run(c.arguments);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(lesson_capture(), c.waits ? "#T1\n+:SB:b\n" : "#T1\n+:SA:a\n+:SB:b\n");
+        EXPECT_EQ(exists("TARVO/TRANSACT/A.CAP"), c.waits || c.arguments.empty());
+    }
+}
+
 // A batch pass claims each capture file (`.CAP` to `.CPK`) before it reads
 // it. Files a stopped pass claimed are read again, in the order of their
 // players' names; a player's file whose claimed name is still taken waits. A

@@ -146,9 +146,9 @@ TEST_F(LabreportTest, CsvTablesAreTheFiguresAsUtf8) {
               "\\TARVO\\C1\\L1,T2,5,3,40.0,0.0\r\n");
     EXPECT_EQ(tables["unmatched.csv"],
               "lesson,task,answer,count,candidate_pattern\r\n"
-              "\\TARVO\\C1\\L1,T1,maybe,2,-maybe\r\n"
-              "\\TARVO\\C1\\L1,T1,sch\xC3\xB6n,1,-sch\xC3\xB6n\r\n"
-              "\\TARVO\\C1\\L1,T2,\"pink, \"\"hot\"\"\",1,\"-pink, \"\"hot\"\"\"\r\n");
+              "\\TARVO\\C1\\L1,T1,maybe,2,'-maybe\r\n"
+              "\\TARVO\\C1\\L1,T1,sch\xC3\xB6n,1,'-sch\xC3\xB6n\r\n"
+              "\\TARVO\\C1\\L1,T2,\"pink, \"\"hot\"\"\",1,\"'-pink, \"\"hot\"\"\"\r\n");
     EXPECT_EQ(tables["scores.csv"],
               "lesson,pass_mark,students,passed,passed_percent,0-9,10-19,20-29,30-39,40-49,50-59,"
               "60-69,70-79,80-89,90-100\r\n"
@@ -171,14 +171,17 @@ TEST(LabreportCandidate, SpecialCharactersAreTakenLiterally) {
 TEST_F(LabreportTest, CommandLineWritesTextCsvAndHtmlAndRefusesUnknownArguments) {
     std::filesystem::path out_dir = std::filesystem::path(host_path("")) / "OUT-HOST";
     std::filesystem::create_directories(out_dir);
+    std::ostringstream terminal, terminal_err;
+    EXPECT_EQ(run_labreport({}, terminal, terminal_err), 0) << terminal_err.str();
+    EXPECT_NE(terminal.str().find("No pattern fits \"sch\xC3\xB6n\" x1   candidate: -sch\xC3\xB6n"),
+              std::string::npos)
+        << terminal.str();
+    EXPECT_NE(terminal.str().find("Not done yet [1]: EF"), std::string::npos) << terminal.str();
+
     std::ostringstream out, err;
     std::string html = (out_dir / "report.html").string();
     int status = run_labreport({"--csv", out_dir.string(), "--html", html}, out, err);
     EXPECT_EQ(status, 0) << err.str();
-    EXPECT_NE(out.str().find("No pattern fits \"sch\xC3\xB6n\" x1   candidate: -sch\xC3\xB6n"),
-              std::string::npos)
-        << out.str();
-    EXPECT_NE(out.str().find("Not done yet [1]: EF"), std::string::npos) << out.str();
     EXPECT_TRUE(std::filesystem::exists(out_dir / "items.csv"));
     std::ifstream page(html);
     std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
@@ -189,6 +192,70 @@ TEST_F(LabreportTest, CommandLineWritesTextCsvAndHtmlAndRefusesUnknownArguments)
     std::ostringstream out2, err2;
     EXPECT_EQ(run_labreport({"--bogus"}, out2, err2), 2);
     EXPECT_NE(err2.str().find("usage: labreport"), std::string::npos);
+}
+
+// A stream whose every write fails, as a full disk makes it.
+class FullDisk : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(LabreportTest, CommandLineEdges) {
+    write_dos_text("TARVO/C1/L2.LSN", "C Lesson two\n#A\n?Say a\n+a\n");
+    const std::string csv = (std::filesystem::path(host_path("")) / "NEW" / "TABLES").string();
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        int status;
+        std::string_view out_has, out_lacks, err_has;
+    };
+    const Case cases[] = {
+        {"unknown lesson",
+         {"--lesson", "\\TARVO\\C1\\NOPE"},
+         1,
+         "",
+         "Lesson",
+         "no lesson \\TARVO\\C1\\NOPE"},
+        {"old script missing",
+         {"--lesson", "\\TARVO\\C1\\L1", "--was", "\\TARVO\\C1\\OLD.LSN"},
+         1,
+         "",
+         "Lesson",
+         "cannot read the old script \\TARVO\\C1\\OLD.LSN"},
+        // Without --lesson the class view has both lessons of C1 ...
+        {"every lesson", {}, 0, "[2] \\TARVO\\C1\\L2", "", ""},
+        // ... and with it only the one asked for, in every view.
+        {"one lesson", {"--lesson", "\\TARVO\\C1\\L1"}, 0, "[1] \\TARVO\\C1\\L1", "L2", ""},
+        // The tables go to a directory made for them; the terminal gets one line.
+        {"csv",
+         {"--csv", csv},
+         0,
+         "labreport: 2 lessons, 12 responses, 0 re-judged answers;",
+         "Lesson",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ostringstream out, err;
+        EXPECT_EQ(run_labreport(c.arguments, out, err), c.status) << err.str();
+        if (!c.out_has.empty()) {
+            EXPECT_NE(out.str().find(c.out_has), std::string::npos) << out.str();
+        }
+        if (!c.out_lacks.empty()) {
+            EXPECT_EQ(out.str().find(c.out_lacks), std::string::npos) << out.str();
+        }
+        if (!c.err_has.empty()) {
+            EXPECT_NE(err.str().find(c.err_has), std::string::npos) << err.str();
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(csv) / "classes.csv"));
+
+    FullDisk full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    EXPECT_EQ(run_labreport({}, out, err), 1);
+    EXPECT_NE(err.str().find("labreport: cannot write the report"), std::string::npos);
 }
 
 }  // namespace

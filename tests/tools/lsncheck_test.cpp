@@ -180,5 +180,57 @@ TEST_F(LsncheckTest, ATaskbaseIsCheckedAsItsListing) {
               "for a brace)\n");
 }
 
+TEST_F(LsncheckTest, AScriptForTheOtherEditionIsToldOnceWithItsOption) {
+    // "привет" and "да" in UTF-8: eight letters only the Russian edition shows.
+    const std::string russian =
+        "#1\n? \xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\n"
+        "+ \xD0\xB4\xD0\xB0\n";
+    const BrokenScript cases[] = {
+        {"a Russian lesson",
+         russian,
+         {"2:3: error: 8 characters of this script, the first \xD0\xBF here, are shown by the "
+          "Russian edition and not by the general one (they become '?'): the script is written "
+          "for the Russian edition; check it with lsncheck --russian"}},
+        // A character neither edition shows is still told on its own.
+        {"and a euro sign",
+         russian + "- \xE2\x82\xAC\n",
+         {"2:3: error: 8 characters of this script",
+          "4:3: error: the character \xE2\x82\xAC (U+20AC) cannot be shown"}},
+        // Two letters are a slip, not another edition's script.
+        {"two letters",
+         "#1\n? q\n+ \xD0\xB4\xD0\xB0\n",
+         {"3:3: error: the character \xD0\xB4 (U+0434) cannot be shown by the general",
+          "3:4: error: the character \xD0\xB0 (U+0430) cannot be shown by the general"}},
+    };
+    expect_reported(cases);
+
+    // A French lesson checked for rplayer: e-acute three times.
+    std::vector<Diagnostic> found =
+        check_script("O:\\LESSON.LSN", "#1\n? caf\xC3\xA9\n+ caf\xC3\xA9|th\xC3\xA9\n",
+                     CheckOptions{player::Edition::russian});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(shown(found[0]),
+              "2:6: error: 3 characters of this script, the first \xC3\xA9 here, are shown by "
+              "the general edition and not by the Russian one (they become '?'): the script is "
+              "written for the general edition; check it with lsncheck without --russian");
+}
+
+TEST_F(LsncheckTest, ACompHeadingThatGivesTheAnswerAwayIsWarned) {
+    const BrokenScript cases[] = {
+        {"the name is the answer",
+         "#chat <COMP>\n? The French for cat?\n+ chat\n",
+         {"1:1: warning: with COMP the question is headed by the task name 'chat', and that is "
+          "a right answer ('chat')"}},
+        // The task's judging decides: without CAP the capital fits too.
+        {"judged under the task's options",
+         "@ <COMP> <NOC>\n#Chien\n? The French for dog?\n+ {le |}chien\n",
+         {"2:1: warning: with COMP the question is headed by the task name 'Chien'"}},
+        {"without COMP the name is not shown", "#chat\n? The French for cat?\n+ chat\n", {}},
+        {"a task named 0 has no heading", "#0 <COMP>\n? Zero?\n+ 0\n", {}},
+        {"a name that is no answer", "#q1 <COMP>\n? The French for cat?\n+ chat\n", {}},
+    };
+    expect_reported(cases);
+}
+
 }  // namespace
 }  // namespace tarvo::testing

@@ -92,5 +92,27 @@ TEST(CaptureReportTest, FormsAndOrders) {
     }
 }
 
+// The lesson capture file read in pieces of any size gives the report read whole.
+TEST(CaptureReportTest, PiecesOfTheCaptureFileMakeTheSameReport) {
+    const std::string_view captures[] = {lesson_capture, "#T1\n+:A:a\n#T2\n", "#",
+                                         "no heading\n+:A:1", "#T2\n-:B:long answer #2\n"};
+    for (std::string_view capture : captures) {
+        std::string whole = qtally::capture_report("P", script, capture, true);
+        for (std::size_t size : {1, 2, 3, 5}) {
+            std::size_t at = 0;
+            qtally::CaptureSource pieces = [&](std::string& text) {
+                std::string_view piece = capture.substr(std::min(at, capture.size()), size);
+                text += piece;
+                at += size;
+                return !piece.empty();
+            };
+            std::string report;
+            qtally::capture_report("P", script, pieces, true,
+                                   [&report](std::string_view text) { report += text; });
+            EXPECT_EQ(report, whole) << "pieces of " << size << " of \"" << capture << "\"";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tarvo::tools

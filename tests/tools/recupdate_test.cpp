@@ -191,16 +191,52 @@ TEST_F(RecupdateTest, TheLineInsertedSecondGoesBeforeItsPrefixTwin) {
     }
 }
 
+// The session wrote its last line more than two hours before the run (the
+// fake clock's 1700000000): it ended without its logout line.
 TEST_F(RecupdateTest, AMissingLogoutIsMergedReportedAndDeleted) {
-    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:80/10\n");
+    transaction("AB1.REC", "AB\n1699990000\n1699992700:\\TARVO\\C1\\L1:80/10\n");
     testing::ToolRun result = run();
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1700000100,80/10\n");
+    EXPECT_EQ(record("AB"), "\\TARVO\\C1\\L1:1699992700,80/10\n");
     EXPECT_FALSE(exists("TARVO/TRANSACT/AB1.REC"));
     EXPECT_FALSE(exists("TARVO/RECORDS/ERRORS/AB1.REC"));
     EXPECT_EQ(error_log(),
               std::string(log_start) +
                   "\nFile: AB1.REC - Student: AB\nLogout time not in transaction record.\n");
+}
+
+// A session without its logout line that wrote within the last two hours
+// may still be writing: its file waits, unclaimed, for a later run. The
+// fake clock reads 1700000000.
+TEST_F(RecupdateTest, ASessionStillWritingWaitsForALaterRun) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"logged in a minute ago", "AB\n1699999940\n", true},
+        {"a lesson ended an hour ago", "AB\n1699990000\n1699996400:\\TARVO\\C1\\L1:80/10\n", true},
+        {"silent for exactly two hours", "AB\n1699992800\n", false},
+        {"logged out a minute ago",
+         "AB\n1699999900\n1699999940:\\TARVO\\C1\\L1:80/10\n1699999950\n", false},
+        {"no login line", "AB\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(host_path("TARVO/TRANSACT/AB1.REC"));
+        std::filesystem::remove_all(host_path("TARVO/RECORDS/ERRORS/AB1.REC"));
+        transaction("AB1.REC", c.text);
+        testing::ToolRun result = run();
+        EXPECT_EQ(exists("TARVO/TRANSACT/AB1.REC"), c.waits);
+        EXPECT_FALSE(exists("TARVO/TRANSACT/AB1.RCK"));
+        if (c.waits) {
+            EXPECT_EQ(result.status, 1);
+            EXPECT_EQ(result.err, "Tarvo database is up to date!\n");
+        } else {
+            EXPECT_EQ(result.status, 0) << result.err;
+        }
+    }
 }
 
 TEST_F(RecupdateTest, AnUnknownIdIsMergedReportedAndMovedToTheErrors) {
@@ -540,6 +576,8 @@ TEST_F(RecupdateTest, AnErrorLogThatCannotBeWrittenNeverStallsLaterNights) {
             "AB" + std::to_string(night) + ".REC",
             "AB\n" + time + "\n" + time + ":\\TARVO\\C1\\L1:" + std::to_string(night) + "/10\n");
         expected += ":" + time + "," + std::to_string(night) + "/10";
+        // The merge runs that night, hours after the session went silent.
+        set_calendar_time(1700000000 + night * 86400 + 6 * 60 * 60);
         testing::ToolRun result = run();
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "record_errors - cannot open error.log: Access denied\n");

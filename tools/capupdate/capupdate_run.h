@@ -40,6 +40,9 @@ struct CaptureUpdate {
     bool incomplete = false;
 
     const std::set<std::string>& marks_of(const std::string& capture_path);
+    // Batch mode: the students whose sessions are in progress when the run
+    // begins; their capture files wait for a later run.
+    std::set<std::string> students_writing{};
 };
 
 // stopped: a capture file could not be claimed for a full disk or an I/O error.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/machine/clock.h"
 #include "common/machine/dos_directory.h"
 #include "common/machine/dos_files.h"
 #include "common/machine/find_file.h"
@@ -152,6 +153,17 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
     return true;
 }
 
+// A capture file whose student has a session in progress may still grow:
+// it waits for a later run (claimed_files.h).
+bool may_still_grow(CaptureUpdate& run, const records::ClaimedInput& input) {
+    if (input.is_claimed || run.students_writing.empty()) return false;
+    std::string bytes;
+    if (!run.transact.read_whole_file(input.name, bytes)) return false;
+    records::DosTextLines file(bytes);
+    std::string_view id;
+    return file.next(id) && run.students_writing.contains(std::string(id));
+}
+
 }  // namespace
 
 void release(CaptureUpdate& run, const std::string& name, const std::string& claimed) {
@@ -182,6 +194,10 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
         for (const records::ClaimedInput& input : run.listed) run.present.insert(input.name);
         run.next_listed = 0;
         run.have_listed = true;
+        // Searched after the capture files: see students_in_session.
+        if (!run.single_pass)
+            run.students_writing =
+                records::students_in_session(run.transact, machine::calendar_time());
         if (!found_any) {
             run.err << "No capture files to update!\n";
             more_files = false;
@@ -196,6 +212,7 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
            (run.single_pass || pass.files.size() - first_file < run.files_per_pass);
          ++next) {
         records::ClaimedInput& input = names[next];
+        if (!run.single_pass && may_still_grow(run, input)) continue;
         run.out << '\t' << input.name << '\n';
         // A batch pass claims each file before it reads it; a single pass
         // leaves the files as they are.

@@ -21,30 +21,55 @@ enum class Judgement { right, wrong, unmatched };
 // the first right pattern that fits, else the first wrong one, else none.
 struct Verdict {
     Judgement judgement = Judgement::unmatched;
-    std::string pattern;   // the pattern that fitted
-    std::string feedback;  // its first feedback line
+    // The answer line that fitted, in the script judged (which outlives
+    // the verdict); none when none fits.
+    const AnswerPattern* fitted = nullptr;
+    std::string_view feedback() const {
+        return fitted ? std::string_view(fitted->feedback) : std::string_view();
+    }
 };
 Verdict judge(const ScriptTask& task, std::string_view answer, player::Edition edition);
+
+// Hashing that finds a std::string key by a string_view.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
 
 // The verdicts of one script's tasks, each distinct answer judged once and
 // shared by the item analysis and the re-judging: a class gives the same
 // answers many times.
 class ScriptJudge {
 public:
+    // The verdicts of one task.
+    class TaskVerdicts {
+    public:
+        explicit TaskVerdicts(const ScriptTask& task, player::Edition edition)
+            : task_(task), edition_(edition) {}
+        const Verdict& of(std::string_view answer);
+
+    private:
+        const ScriptTask& task_;
+        player::Edition edition_;
+        std::unordered_map<std::string, Verdict, TextHash, std::equal_to<>> verdicts_;
+    };
+
     ScriptJudge(const LessonScript& script, player::Edition edition)
         : script_(script), edition_(edition) {}
     const LessonScript& script() const { return script_; }
     // None when the script has no task of that name.
-    const Verdict* of(const std::string& task_name, const std::string& answer);
+    TaskVerdicts* task(const std::string& task_name);
+    const Verdict* of(const std::string& task_name, std::string_view answer) {
+        TaskVerdicts* verdicts = task(task_name);
+        return verdicts ? &verdicts->of(answer) : nullptr;
+    }
 
 private:
-    struct TaskVerdicts {
-        const ScriptTask* task = nullptr;
-        std::unordered_map<std::string, Verdict> verdicts;
-    };
     const LessonScript& script_;
     player::Edition edition_;
-    std::unordered_map<std::string, TaskVerdicts> tasks_;
+    std::unordered_map<std::string, std::optional<TaskVerdicts>> tasks_;
 };
 
 // The markers the player captures for responses that are not typed text.
@@ -58,6 +83,7 @@ struct AnswerCount {
 struct TaskAnalysis {
     std::string name;
     std::string heading;
+    std::string question;  // the task's question as shown, empty when unknown
     bool in_script = false;
     int responses = 0;
     int right_responses = 0;
@@ -73,6 +99,7 @@ inline constexpr int score_band_count = 10;  // 0-9 %, 10-19 %, ... 90-100 %
 
 struct LessonAnalysis {
     std::string path;
+    std::string title;  // the lesson menu's title, empty when the script has none
     bool script_found = false;
     bool has_capture_file = false;
     int pass_mark = 70;
@@ -100,7 +127,8 @@ struct ClassRow {
 struct ClassView {
     std::string name;
     std::string instructor;
-    std::vector<std::string> lessons;
+    std::vector<std::string> lessons;        // lesson paths
+    std::vector<std::string> lesson_titles;  // their titles, empty where a script has none
     std::vector<ClassRow> students;
 };
 

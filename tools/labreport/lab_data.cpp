@@ -2,22 +2,28 @@
 #include "tools/labreport/lab_data.h"
 
 #include <algorithm>
-#include <cctype>
 #include <set>
 #include <string_view>
 
+#include "common/machine/dos_directory.h"
 #include "common/machine/dos_files.h"
 #include "common/machine/dos_names.h"
 #include "common/machine/find_file.h"
+#include "common/machine/person_text.h"
+#include "common/machine/person_text_file.h"
 #include "common/records/classes_file.h"
 #include "common/records/dos_text.h"
 #include "common/records/lesson_capture_file.h"
+#include "common/records/record_lines.h"
 #include "common/records/record_paths.h"
 #include "common/records/roll_book.h"
 #include "common/records/student_record.h"
 #include "common/records/task_name.h"
+#include "lesson/directive_syntax.h"
 #include "lesson/edition.h"
 #include "lesson/lesson.h"
+#include "lesson/script_lines.h"
+#include "tools/labreport/pass_mark.h"
 
 namespace tarvo::tools::labreport {
 
@@ -88,42 +94,85 @@ void find_scripts(const std::string& directory, std::set<std::string>& out, int 
     }
 }
 
+// Each line of a file a person maintains that fits `room`, read as the
+// player reads it; a longer line is left out with a warning.
+template <typename Visit>
+bool for_each_person_line(std::string_view path, std::size_t room,
+                          std::vector<std::string>& warnings, Visit visit) {
+    machine::PersonTextFile file = machine::PersonTextFile::open(path);
+    if (!file) return false;
+    std::string line;
+    for (machine::LineRead read; (read = file.next(line, room)) != machine::LineRead::end;) {
+        if (read == machine::LineRead::line) {
+            visit(std::string_view(line));
+        } else {
+            warnings.push_back(records::line_too_long_message(path, file.line_number(), room));
+        }
+    }
+    return true;
+}
+
 std::vector<Student> read_students(std::vector<std::string>& warnings) {
     std::vector<Student> students;
-    std::string text;
-    if (!read_text_file(records::roll_book_path, text)) {
-        warnings.push_back("cannot read the roll book \\tarvo\\transact\\roll");
-        return students;
-    }
-    for_each_line(text, [&](std::string_view line) {
-        auto entry = records::read_roll_book_line(line);
-        if (!entry || !entry->class_code) return;
-        students.push_back({std::string(entry->id),
-                            std::string(entry->name),
-                            std::string(entry->class_directory),
-                            std::string(*entry->class_code),
-                            {}});
-    });
+    bool read = for_each_person_line(records::roll_book_path, records::roll_book_line_room,
+                                     warnings, [&](std::string_view line) {
+                                         auto entry = records::read_roll_book_line(line);
+                                         if (!entry || !entry->class_code) return;
+                                         students.push_back({std::string(entry->id),
+                                                             std::string(entry->name),
+                                                             std::string(entry->class_directory),
+                                                             std::string(*entry->class_code),
+                                                             {}});
+                                     });
+    if (!read) warnings.push_back("cannot read the roll book \\tarvo\\transact\\roll");
     return students;
 }
 
-std::vector<ClassEntry> read_classes() {
+std::vector<ClassEntry> read_classes(std::vector<std::string>& warnings) {
     std::vector<ClassEntry> classes;
-    std::string text;
-    if (!read_text_file(records::classes_file_path, text)) return classes;
-    for_each_line(text, [&](std::string_view line) {
-        if (auto entry = records::read_class_line(line)) {
-            classes.push_back({std::string(entry->name), std::string(entry->instructor),
-                               std::string(entry->code)});
-        }
-    });
+    for_each_person_line(
+        records::classes_file_path, records::classes_line_room, warnings,
+        [&](std::string_view line) {
+            if (auto entry = records::read_class_line(line)) {
+                classes.push_back({std::string(entry->name), std::string(entry->instructor),
+                                   std::string(entry->code)});
+            }
+        });
     return classes;
 }
 
-void read_best_results(Student& student) {
-    if (!records::is_single_file_name(student.id)) return;
+// The files there are in `directory`: one listing, so a student without a
+// file costs no lookup. Upper-case name -> name.
+std::map<std::string, std::string> file_names(std::string_view directory) {
+    std::map<std::string, std::string> names;
+    for (const auto& entry : list_directory(std::string(directory), "*.*", 0))
+        names.emplace(machine::to_upper_ascii(entry.name), entry.name);
+    return names;
+}
+
+// The lessons the student's log lists as completed.
+void read_completed(machine::DosDirectory& logs, const std::map<std::string, std::string>& names,
+                    Student& student) {
+    if (!logs || !records::is_single_file_name(student.id + ".LOG")) return;
+    auto listed = names.find(machine::to_upper_ascii(student.id + ".LOG"));
+    if (listed == names.end()) return;
     std::string text;
-    if (!read_text_file(records::student_record_path(student.id), text)) return;
+    machine::DosFile file = logs.open_file(listed->second, machine::OpenMode::read);
+    if (!file || !records::read_dos_text(file, text)) return;
+    for_each_line(text, [&](std::string_view line) {
+        if (line.size() >= 2) student.completed.insert(machine::to_upper_ascii(line));
+    });
+}
+
+// `records` is the records directory, resolved once for every student.
+void read_best_results(machine::DosDirectory& records,
+                       const std::map<std::string, std::string>& names, Student& student) {
+    if (!records || !records::is_single_file_name(student.id)) return;
+    auto listed = names.find(machine::to_upper_ascii(student.id));
+    if (listed == names.end()) return;
+    std::string text;
+    machine::DosFile file = records.open_file(listed->second, machine::OpenMode::read);
+    if (!file || !records::read_dos_text(file, text)) return;
     for_each_line(text, [&](std::string_view line) {
         auto best = records::read_best_score(line);
         if (!best) return;
@@ -142,50 +191,74 @@ std::vector<AnswerPattern> patterns_of(const player::AnswerEntry* entry) {
     return patterns;
 }
 
+// The lesson menu's title of a script, as UTF-8: its first line when that
+// begins with `C`, without the `C` and the blanks around the rest. A script
+// saved as UTF-8 keeps its letters (a Russian title in a general laboratory
+// included); one in screen bytes is read in the edition's set.
+std::string title_of(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    std::string_view line = text.substr(0, text.find('\n'));
+    if (line.empty() || line[0] != 'C') return "";
+    line = player::trim(line.substr(1));
+    if (machine::is_utf8_text(line)) return std::string(line);
+    machine::CharacterSet set = player::current_edition() == player::Edition::russian
+                                    ? machine::CharacterSet::cyrillic
+                                    : machine::CharacterSet::cp437;
+    std::string title;
+    for (char c : line) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            title += ' ';
+        else if (byte < 0x80)
+            title += c;
+        else
+            machine::append_glyph_utf8(title, byte, set);
+    }
+    return title;
+}
+
+std::string question_of(const player::TaskRecord& task) {
+    std::string question;
+    for (const player::TextLine* line = task.questions; line; line = line->next) {
+        if (!line->text) continue;
+        std::string shown(player::trim(player::shown_text(line->text)));
+        if (shown.empty()) continue;
+        if (!question.empty()) question += ' ';
+        question += shown;
+    }
+    return question;
+}
+
 }  // namespace
 
 std::vector<CapturedTask> read_lesson_capture(std::string_view text) {
+    // The lines of each section counted first, so a million responses are
+    // kept without growing their vectors step by step.
+    std::vector<std::size_t> lines_of_section;
+    for_each_line(text, [&](std::string_view line) {
+        if (records::is_capture_heading(line))
+            lines_of_section.push_back(0);
+        else if (!lines_of_section.empty())
+            ++lines_of_section.back();
+    });
     std::vector<CapturedTask> tasks;
+    tasks.reserve(lines_of_section.size());
     for_each_line(text, [&](std::string_view line) {
         if (records::is_capture_heading(line)) {
             std::string heading(records::capture_heading_text(line));
             std::string task_line = "#" + heading;
             auto name = records::task_line_name(task_line);
             tasks.push_back({heading, name ? std::string(*name) : heading, {}});
+            tasks.back().responses.reserve(lines_of_section[tasks.size() - 1]);
             return;
         }
         if (tasks.empty() || line.size() < 3 || (line[0] != '+' && line[0] != '-')) return;
         std::size_t colon = line.find(':', 2);
         if (line[1] != ':' || colon == std::string_view::npos) return;
-        tasks.back().responses.push_back({line[0] == '+', std::string(line.substr(2, colon - 2)),
-                                          std::string(line.substr(colon + 1))});
+        tasks.back().responses.push_back(
+            {line[0] == '+', line.substr(2, colon - 2), line.substr(colon + 1)});
     });
     return tasks;
-}
-
-int script_pass_mark(std::string_view script_text) {
-    std::string text = machine::to_upper_ascii(script_text);
-    for (std::size_t at = text.find("<SET"); at != std::string::npos;
-         at = text.find("<SET", at + 1)) {
-        std::size_t position = at + 4;
-        auto skip_blanks = [&] {
-            while (position < text.size() && (text[position] == ' ' || text[position] == '\t'))
-                ++position;
-        };
-        skip_blanks();
-        if (text.compare(position, 4, "PASS") != 0) continue;
-        position += 4;
-        skip_blanks();
-        int value = 0;
-        int digits = 0;
-        while (position < text.size() && std::isdigit(static_cast<unsigned char>(text[position])) &&
-               digits < 4) {
-            value = value * 10 + (text[position++] - '0');
-            ++digits;
-        }
-        if (digits > 0 && value <= 100) return value;
-    }
-    return 70;
 }
 
 LessonScript read_lesson_script(const std::string& dos_path, std::vector<std::string>& warnings) {
@@ -200,23 +273,29 @@ LessonScript read_lesson_script(const std::string& dos_path, std::vector<std::st
         return script;
     }
     script.found = true;
-    script.pass_mark = script_pass_mark(text);
+    script.title = title_of(text);
+    script.pass_mark = lesson_pass_mark(lesson.first_task());
     for (player::TaskRecord* task = lesson.first_task(); task; task = task->next) {
-        script.tasks.push_back({task->name ? task->name : "", task->options,
+        script.tasks.push_back({task->name ? task->name : "", question_of(*task), task->options,
                                 patterns_of(task->right_answers),
                                 patterns_of(task->wrong_answers)});
     }
     return script;
 }
 
-Lab read_lab(ProgressFunction progress) {
+Lab read_lab(ProgressFunction progress, const std::vector<std::string>& only) {
     Lab lab;
-    lab.classes = read_classes();
+    lab.classes = read_classes(lab.warnings);
     lab.students = read_students(lab.warnings);
 
     std::set<std::string> lesson_paths;
+    machine::DosDirectory records = machine::DosDirectory::open(records::records_directory);
+    const std::map<std::string, std::string> names = file_names(records::records_directory);
+    machine::DosDirectory logs = machine::DosDirectory::open(records::log_directory);
+    const std::map<std::string, std::string> log_names = file_names(records::log_directory);
     for (Student& student : lab.students) {
-        read_best_results(student);
+        read_best_results(records, names, student);
+        read_completed(logs, log_names, student);
         for (const auto& [path, result] : student.best) lesson_paths.insert(path);
     }
     std::set<std::string> class_directories;
@@ -235,6 +314,19 @@ Lab read_lab(ProgressFunction progress) {
         capture_of[lesson] = file;
     }
 
+    if (!only.empty()) {
+        std::set<std::string> wanted(only.begin(), only.end());
+        for (const std::string& path : wanted) {
+            if (!lesson_paths.count(path)) lab.missing_lessons.push_back(path);
+        }
+        for (Student& student : lab.students) {
+            std::erase_if(student.best,
+                          [&](const auto& best) { return !wanted.count(best.first); });
+        }
+        lesson_paths = std::move(wanted);
+        if (!lab.missing_lessons.empty()) return lab;
+    }
+
     std::size_t responses = 0;
     for (const std::string& path : lesson_paths) {
         if (!records::is_lesson_path_under_tarvo(path) && path.rfind("\\", 0) != 0) continue;
@@ -242,10 +334,13 @@ Lab read_lab(ProgressFunction progress) {
         lesson.path = path;
         lesson.script = read_lesson_script(records::lesson_script_path(path), lab.warnings);
         if (auto file = capture_of.find(path); file != capture_of.end()) {
-            std::string text;
-            if (read_text_file(file->second, text)) {
+            // Read as it lies on the disk, in one read: the lines are cut
+            // where they stand, their CR LF left out.
+            auto text = std::make_shared<std::string>();
+            if (machine::read_whole_file(file->second, *text)) {
                 lesson.has_capture_file = true;
-                lesson.captured = read_lesson_capture(text);
+                lesson.capture_text = text;
+                lesson.captured = read_lesson_capture(*text);
                 for (const CapturedTask& task : lesson.captured) responses += task.responses.size();
             }
         }

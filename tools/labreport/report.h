@@ -3,6 +3,7 @@
 // tables for a spreadsheet, and one self-contained HTML page. Texts of the
 // laboratory are in the edition's character set and are written as UTF-8.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct Report {
     bool rejudged_against_old_script = false;
     std::vector<ClassView> classes;
     std::vector<std::string> warnings;
+    std::int64_t made_at = 0;  // calendar seconds
+    std::string laboratory;    // the directory the report was made from
 };
 
 // Screen bytes of the edition's set as UTF-8; control characters as blanks.

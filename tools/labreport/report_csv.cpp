@@ -7,6 +7,15 @@ namespace tarvo::tools::labreport {
 
 namespace {
 
+// A spreadsheet reads a cell that begins with one of these as a formula
+// (every candidate pattern begins with `-`): a leading apostrophe, which the
+// spreadsheet takes as "this is text", keeps it a text.
+std::string formula_safe(std::string text) {
+    if (!text.empty() && std::string_view("-=+@").find(text[0]) != std::string_view::npos)
+        text.insert(0, 1, '\'');
+    return text;
+}
+
 class CsvTable {
 public:
     CsvTable(machine::CharacterSet set, std::initializer_list<std::string_view> header)
@@ -14,8 +23,11 @@ public:
         for (std::string_view name : header) field(std::string(name), false);
         end_row();
     }
-    // A laboratory text (edition bytes, written as UTF-8).
-    CsvTable& text(std::string_view value) { return field(to_utf8(value, set_), true); }
+    // A laboratory text (edition bytes, written as UTF-8), kept text in a
+    // spreadsheet.
+    CsvTable& text(std::string_view value) {
+        return field(formula_safe(to_utf8(value, set_)), true);
+    }
     CsvTable& number(long value) { return field(std::to_string(value), false); }
     CsvTable& plain(std::string value) { return field(std::move(value), false); }
     void end_row() {

@@ -66,6 +66,7 @@ std::string right_aligned(const std::string& text, std::size_t width) {
 
 void write_lesson(std::ostream& out, const LessonAnalysis& lesson, machine::CharacterSet set) {
     out << "\nLesson " << to_utf8(lesson.path, set);
+    if (!lesson.title.empty()) out << "  " << lesson.title;  // UTF-8 already
     if (!lesson.script_found) out << "  (script not found)";
     out << "\n  Pass mark " << lesson.pass_mark
         << "%.  Students with a score: " << lesson.students_scored

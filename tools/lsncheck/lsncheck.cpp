@@ -1,14 +1,18 @@
 #include "tools/lsncheck/lsncheck.h"
 
 #include <algorithm>
+#include <set>
 
 #include "common/machine/dos_files.h"
 #include "common/machine/drives.h"
 #include "common/machine/lesson_argument.h"
 #include "common/machine/person_text.h"
 #include "common/machine/utf8.h"
+#include "lesson/judging_options.h"
 #include "lesson/lesson.h"
+#include "lesson/match_answer.h"
 #include "lesson/pools.h"
+#include "lesson/script_lines.h"
 #include "tools/lsncheck/script_model.h"
 #include "tools/tbdump/tbdump.h"
 
@@ -46,23 +50,62 @@ std::string code_point_name(char32_t c) {
     return name;
 }
 
+const char* edition_name(player::Edition edition) {
+    return edition == player::Edition::russian ? "Russian" : "general";
+}
+
+// A script is taken for one written for the other edition when at least
+// this many of its characters cannot be shown here and that edition shows
+// them (a Russian lesson checked for the general edition has one per letter).
+constexpr std::size_t other_edition_threshold = 3;
+
 // The screen bytes of the script; characters the edition cannot show are
-// reported where they stand in the file.
+// reported where they stand in the file. When most of them are letters of
+// the other edition, one message says so and names the option to use
+// instead of one message per letter.
 std::string screen_bytes(std::string_view bytes, player::Edition edition,
                          std::vector<Diagnostic>& found) {
     if (!machine::is_utf8_text(bytes)) return std::string(bytes);
     std::vector<machine::UnshowableCharacter> unshowable;
     std::string converted =
         machine::utf8_to_screen_bytes(bytes, character_set_of(edition), &unshowable);
+    if (unshowable.empty()) return converted;
+
+    player::Edition other =
+        edition == player::Edition::russian ? player::Edition::general : player::Edition::russian;
+    std::vector<machine::UnshowableCharacter> unshowable_there;
+    machine::utf8_to_screen_bytes(bytes, character_set_of(other), &unshowable_there);
+    std::set<std::size_t> not_there;
+    for (const machine::UnshowableCharacter& u : unshowable_there) not_there.insert(u.offset);
+    std::vector<const machine::UnshowableCharacter*> shown_there;
     for (const machine::UnshowableCharacter& u : unshowable) {
+        if (!not_there.count(u.offset)) shown_there.push_back(&u);
+    }
+    bool other_edition =
+        shown_there.size() >= other_edition_threshold && shown_there.size() * 2 > unshowable.size();
+    if (other_edition) {
+        const machine::UnshowableCharacter& first = *shown_there.front();
+        Diagnostic d = place_of(bytes, first.offset);
+        d.severity = Severity::error;
+        std::string example;
+        machine::append_utf8(example, first.character);
+        d.text = std::to_string(shown_there.size()) + " characters of this script, the first " +
+                 example + " here, are shown by the " + edition_name(other) +
+                 " edition and not by the " + edition_name(edition) +
+                 " one (they become '?'): the script is written for the " + edition_name(other) +
+                 " edition; check it with " +
+                 (other == player::Edition::russian ? "lsncheck --russian"
+                                                    : "lsncheck without --russian");
+        found.push_back(std::move(d));
+    }
+    for (const machine::UnshowableCharacter& u : unshowable) {
+        if (other_edition && !not_there.count(u.offset)) continue;  // told above
         Diagnostic d = place_of(bytes, u.offset);
         d.severity = Severity::error;
         std::string shown;
         machine::append_utf8(shown, u.character);
         d.text = "the character " + shown + " (" + code_point_name(u.character) +
-                 ") cannot be shown by the " +
-                 (edition == player::Edition::russian ? "Russian" : "general") +
-                 " edition: it becomes '?'";
+                 ") cannot be shown by the " + edition_name(edition) + " edition: it becomes '?'";
         found.push_back(std::move(d));
     }
     return converted;
@@ -77,7 +120,25 @@ std::string directory_of(std::string_view dos_path) {
     return std::string(1, resolved.drive) + ":" + directory;
 }
 
-void check_tasks(const ScriptModel& model, Findings& findings) {
+// With COMP the question window is headed by the task's name (not for a
+// task named `0`): a name the task judges right gives its answer away.
+void check_comp_heading(const CheckedTask& task, player::Edition edition, Findings& findings) {
+    const player::TaskRecord* record = task.record;
+    if (!record || !(record->options & player::TaskOption::COMP) || task.name == "0") return;
+    if (task.name.size() > player::max_answer_length) return;
+    player::JudgingOptions judging = player::judging_options(record->options, edition);
+    for (const player::AnswerEntry* right = record->right_answers; right; right = right->next) {
+        if (!right->pattern || !player::match_answer(right->pattern, task.name, judging)) continue;
+        findings.warning(task.at, 0,
+                         "with COMP the question is headed by the task name '" + task.name +
+                             "', and that is a right answer ('" +
+                             std::string(player::trim(right->pattern)) +
+                             "'): the heading gives the answer away (rename the task)");
+        return;
+    }
+}
+
+void check_tasks(const ScriptModel& model, player::Edition edition, Findings& findings) {
     for (const CheckedTask& task : model.tasks) {
         if (task.name.empty()) continue;  // reported with its line
         bool any_answer = !task.answers.empty();
@@ -93,6 +154,7 @@ void check_tasks(const ScriptModel& model, Findings& findings) {
                                  "' has a question but no right answer ('+'): no answer "
                                  "can be judged right");
         }
+        check_comp_heading(task, edition, findings);
     }
 }
 
@@ -118,7 +180,7 @@ std::vector<Diagnostic> check_script(std::string_view dos_path, std::string_view
     }
 
     LessonPlace place{directory_of(dos_path), options.edition};
-    check_tasks(model, findings);
+    check_tasks(model, options.edition, findings);
     check_texts(model, place, findings);
     check_examples(model, place, findings);
     lesson = player::Lesson();  // the tasks released before the other pools

@@ -20,10 +20,6 @@ bool is_word_character(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0;
 }
 
-bool is_attribute_code(char c) {
-    return c == 2 || c == 23 || c == 30 || c == 28;
-}
-
 // One directive found in a text.
 struct Directive {
     int slot = -1;
@@ -80,27 +76,7 @@ std::vector<Directive> directives_of(std::string_view text) {
 
 // The characters a text shows, without its markup.
 int visible_width(std::string_view text) {
-    int width = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\\') {
-            if (i + 1 < text.size()) ++width;
-            ++i;
-        } else if (is_attribute_code(c)) {
-        } else if (c == '<') {
-            std::size_t keyword = player::keyword_start(text, i);
-            std::size_t close = text.find('>', keyword);
-            if (player::find_directive_slot(text.substr(keyword)) >= 0 &&
-                close != std::string_view::npos) {
-                i = close;
-            } else {
-                ++width;
-            }
-        } else {
-            ++width;
-        }
-    }
-    return width;
+    return static_cast<int>(player::shown_text(text).size());
 }
 
 // Inner widths of the windows the texts go to, with their default geometry.

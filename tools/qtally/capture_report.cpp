@@ -30,9 +30,108 @@ public:
         return rest;
     }
 
+    // The lines from here up to the next one that begins with `#`, or to the
+    // end of the text, with their line ends.
+    std::string_view lines_before_heading() {
+        std::size_t end = position_;
+        while (end < text_.size() && text_[end] != '#') {
+            std::size_t line_end = text_.find('\n', end);
+            end = line_end == std::string_view::npos ? text_.size() : line_end + 1;
+        }
+        std::string_view lines = text_.substr(position_, end - position_);
+        position_ = end;
+        return lines;
+    }
+
 private:
     std::string_view text_;
     std::size_t position_ = 0;
+};
+
+// Reads a text that arrives in pieces, as TextReader reads a whole one. The
+// texts it returns stand until the next call.
+class PieceReader {
+public:
+    explicit PieceReader(const CaptureSource& source) : source_(source) {}
+
+    bool at_end() { return !available(); }
+    bool at_heading() { return available() && buffer_[position_] == '#'; }
+    bool skip_past_next_heading_mark() {
+        for (;;) {
+            std::size_t mark = buffer_.find('#', position_);
+            if (mark != std::string::npos) {
+                position_ = mark + 1;
+                return true;
+            }
+            position_ = buffer_.size();
+            if (!refill()) return false;
+        }
+    }
+    std::string_view rest_of_line() {
+        std::size_t end = line_end(position_);
+        std::string_view rest(buffer_.data() + position_, end - position_);
+        position_ = end;
+        return rest;
+    }
+    // The whole lines at hand up to the next one that begins with `#` (at
+    // least one line, unless the text has ended). A `#` inside a line is
+    // rare, so the search goes from `#` to `#`, not line by line.
+    std::string_view lines_before_heading() {
+        std::size_t first_end = line_end(position_);
+        std::size_t end = first_end;
+        for (std::size_t mark = end;; ++mark) {
+            mark = buffer_.find('#', mark);
+            if (mark == std::string::npos) {
+                // Up to the last whole line at hand (or to the end of the text).
+                std::size_t last = buffer_.rfind('\n');
+                end = std::max(first_end, ended_                      ? buffer_.size()
+                                          : last == std::string::npos ? first_end
+                                                                      : last + 1);
+                break;
+            }
+            if (buffer_[mark - 1] == '\n') {
+                end = mark;
+                break;
+            }
+        }
+        std::string_view lines(buffer_.data() + position_, end - position_);
+        position_ = end;
+        return lines;
+    }
+
+private:
+    bool available() {
+        while (position_ >= buffer_.size()) {
+            if (!refill()) return false;
+        }
+        return true;
+    }
+    // Keeps what is not read yet and adds the next piece.
+    bool refill() {
+        if (ended_) return false;
+        buffer_.erase(0, position_);
+        position_ = 0;
+        if (!source_(buffer_)) {
+            ended_ = true;
+            return false;
+        }
+        return true;
+    }
+    // The end of the line at `from` with its line end, or the end of the text.
+    std::size_t line_end(std::size_t from) {
+        for (;;) {
+            std::size_t line = buffer_.find('\n', from);
+            if (line != std::string::npos) return line + 1;
+            std::size_t ahead = from - position_;
+            if (!refill()) return buffer_.size();
+            from = position_ + ahead;
+        }
+    }
+
+    const CaptureSource& source_;
+    std::string buffer_;
+    std::size_t position_ = 0;
+    bool ended_ = false;
 };
 
 constexpr std::size_t tarvo_prefix_length = 6;  // `\TARVO`
@@ -47,27 +146,27 @@ std::string lesson_capture_path_of(std::string_view typed_script_path) {
     return "\\TARVO\\CAPTURE" + std::string(rest);
 }
 
-std::string capture_report(std::string_view typed_script_path, std::string_view script,
-                           std::string_view lesson_capture, bool full_form) {
-    std::string report(typed_script_path);
-    report += "\n\n";
+void capture_report(std::string_view typed_script_path, std::string_view script,
+                    const CaptureSource& lesson_capture, bool full_form, const ReportSink& write) {
+    write(typed_script_path);
+    write("\n\n");
     TextReader script_text(script);
-    TextReader capture_text(lesson_capture);
+    PieceReader capture_text(lesson_capture);
     std::string pending_heading;
     while (script_text.skip_past_next_heading_mark()) {
         std::string_view task_heading = script_text.rest_of_line();
-        report += '#';
-        report += task_heading;
+        write("#");
+        write(task_heading);
         while (!script_text.at_end() && !script_text.at_heading()) {
             std::string_view line = script_text.rest_of_line();
-            if (full_form) report += line;
+            if (full_form) write(line);
         }
 
         if (pending_heading.empty()) {
             if (!capture_text.skip_past_next_heading_mark()) continue;
             pending_heading = capture_text.rest_of_line();
             if (pending_heading.empty()) {
-                report += "\n\n";
+                write("\n\n");
                 continue;
             }
         }
@@ -82,12 +181,27 @@ std::string capture_report(std::string_view typed_script_path, std::string_view 
             if (capture_text.at_heading()) {
                 capture_text.skip_past_next_heading_mark();
                 pending_heading = capture_text.rest_of_line();
-                report += "\n\n";
+                write("\n\n");
                 break;
             }
-            report += capture_text.rest_of_line();
+            // The response lines up to the next heading, as one piece.
+            write(capture_text.lines_before_heading());
         }
     }
+}
+
+std::string capture_report(std::string_view typed_script_path, std::string_view script,
+                           std::string_view lesson_capture, bool full_form) {
+    std::string report;
+    bool given = false;
+    CaptureSource whole = [&](std::string& text) {
+        bool more = !given && !lesson_capture.empty();
+        if (more) text += lesson_capture;
+        given = true;
+        return more;
+    };
+    capture_report(typed_script_path, script, whole, full_form,
+                   [&report](std::string_view piece) { report += piece; });
     return report;
 }
 

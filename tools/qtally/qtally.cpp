@@ -1,7 +1,10 @@
 // qtally: the captured answers of one lesson, task by task.
 #include "tools/qtally/qtally.h"
 
+#include <utility>
+
 #include "common/machine/dos_files.h"
+#include "common/machine/person_text_file.h"
 #include "common/records/dos_text.h"
 #include "tools/qtally/capture_report.h"
 
@@ -25,11 +28,46 @@ machine::DosFile open_or_say(const std::string& path, machine::OpenMode mode, st
 
 // The lesson script, read as the player reads it: a UTF-8 script in the
 // edition's bytes, as its captured answers are.
-machine::DosFile open_script_or_say(const std::string& path, std::ostream& out) {
-    machine::DosFile file = machine::DosFile::open_person_text(path);
-    if (!file) out << "Couldn't open " << path << " file";
-    return file;
+bool read_script_or_say(const std::string& path, std::string& script, std::ostream& out) {
+    std::string bytes;
+    if (machine::read_person_text(path, bytes)) {
+        script = records::from_dos_text(std::move(bytes));
+        return true;
+    }
+    out << "Couldn't open " << path << " file";
+    return false;
 }
+
+// DOS text written through a buffer of its own, line ends as CR LF.
+class DosTextWriter {
+public:
+    explicit DosTextWriter(machine::DosFile& file) : file_(file) { buffer_.reserve(capacity); }
+
+    void write(std::string_view text) {
+        while (!text.empty()) {
+            std::size_t end = text.find('\n');
+            if (end == std::string_view::npos) {
+                buffer_ += text;
+                break;
+            }
+            buffer_.append(text.data(), end);
+            buffer_ += "\r\n";
+            text.remove_prefix(end + 1);
+            if (buffer_.size() >= capacity) flush();
+        }
+    }
+    bool flush() {
+        if (!buffer_.empty() && !file_.write(buffer_)) ok_ = false;
+        buffer_.clear();
+        return ok_;
+    }
+
+private:
+    static constexpr std::size_t capacity = 1 << 16;
+    machine::DosFile& file_;
+    std::string buffer_;
+    bool ok_ = true;
+};
 
 }  // namespace
 
@@ -41,8 +79,8 @@ int run_qtally(const std::vector<std::string>& arguments, std::istream& in, std:
     }
     out << "Tarvo file path and name:\n" << std::flush;
     std::string script_path = read_answer(in);
-    machine::DosFile script_file = open_script_or_say(script_path, out);
-    if (!script_file) return 0;
+    std::string script;
+    if (!read_script_or_say(script_path, script, out)) return 0;
     std::string capture_path = qtally::lesson_capture_path_of(script_path);
     machine::DosFile capture_file = open_or_say(capture_path, machine::OpenMode::read, out);
     if (!capture_file) return 0;
@@ -50,12 +88,12 @@ int run_qtally(const std::vector<std::string>& arguments, std::istream& in, std:
     std::string report_name = read_answer(in);
     machine::DosFile report_file = open_or_say(report_name, machine::OpenMode::write, out);
     if (!report_file) return 0;
-    std::string script;
-    std::string capture;
-    records::read_dos_text(script_file, script);
-    records::read_dos_text(capture_file, capture);
-    records::write_dos_text(
-        report_file, qtally::capture_report(script_path, script, capture, options.full_form));
+    records::DosTextPieces capture(capture_file);
+    DosTextWriter report(report_file);
+    qtally::capture_report(
+        script_path, script, [&capture](std::string& piece) { return capture.next(piece); },
+        options.full_form, [&report](std::string_view piece) { report.write(piece); });
+    report.flush();
     report_file.close();
     out.flush();
     return 0;

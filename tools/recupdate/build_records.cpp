@@ -1,6 +1,7 @@
 // build_records: reads every transaction file; sort: groups them by student.
 #include <algorithm>
 
+#include "common/machine/clock.h"
 #include "common/machine/dos_files.h"
 #include "common/records/claimed_files.h"
 #include "common/records/dos_text.h"
@@ -25,6 +26,8 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
         return;
     }
     entry.fingerprint = records::content_fingerprint(bytes);
+    entry.in_progress =
+        !records::session_is_over(records::read_session_progress(bytes), machine::calendar_time());
     records::DosTextLines file(bytes);
     std::string_view line;
     if (!file.next(line)) {
@@ -56,9 +59,10 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
     if (entry.logout_time == 0) entry.problems |= no_logout_time;
 }
 
-// A file that may still grow (its session has not logged out, or it could
-// not be read whole) is claimed and read again: from then on no player
-// writes it (claimed_files.h). A finished file is merged as it is.
+// A file whose session is over without its logout line (or that could not
+// be read whole) is claimed and read again: from then on no player writes
+// it (claimed_files.h). A finished file is merged as it is; one whose
+// session is in progress waits for a later run.
 bool claim_and_read_again(RecordsUpdate& run, TransactionEntry& entry) {
     records::ClaimedInput input{
         entry.file_name,
@@ -86,11 +90,22 @@ bool claim_and_read_again(RecordsUpdate& run, TransactionEntry& entry) {
 
 bool build_records(RecordsUpdate& run) {
     run.out << "Reading transaction files.\n";
+    bool sessions_writing = false;
     for (TransactionEntry& entry : run.entries) {
         read_transaction_file(run, entry);
-        if (!entry.claimed && !entry.finished && !claim_and_read_again(run, entry)) return false;
+        if (entry.claimed || entry.finished) continue;
+        if (entry.in_progress) {
+            entry.skipped = sessions_writing = true;
+        } else if (!claim_and_read_again(run, entry)) {
+            return false;
+        }
     }
     std::erase_if(run.entries, [](const TransactionEntry& entry) { return entry.skipped; });
+    if (run.entries.empty() && sessions_writing) {
+        // Every session is still writing.
+        run.err << "Tarvo database is up to date!\n";
+        return false;
+    }
     return true;
 }
 

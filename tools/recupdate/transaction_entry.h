@@ -81,6 +81,8 @@ struct TransactionEntry {
     // writes the file again, and it is merged without a claim.
     bool finished = false;
     bool skipped = false;  // it could not be claimed: it waits for a later run
+    // Its session may still write it (claimed_files.h): it waits too.
+    bool in_progress = false;
 
     // A missing logout alone is a normal outcome: the file is merged and deleted.
     bool goes_to_errors() const { return (problems & ~no_logout_time) != 0; }

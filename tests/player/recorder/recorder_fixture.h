@@ -45,10 +45,7 @@ protected:
         player::session_state().log_answers = log_answers;
     }
     // The calendar time the recorder reads, in seconds since 1970.
-    void set_time(std::int64_t seconds) {
-        machine_.clock->set_calendar(0);
-        machine_.clock->set_calendar(seconds - machine::calendar_time());
-    }
+    void set_time(std::int64_t seconds) { set_calendar_time(seconds); }
     std::string transact(std::string_view name) const {
         return read_file("tarvo/transact/" + std::string(name));
     }

@@ -384,7 +384,8 @@ TEST_F(SessionRecordTest, TheLogoutFailsWithItsMessage) {
 }
 
 // A lesson end that fails drops that lesson's responses; the next lesson's
-// header gets only its own.
+// header gets only its own. A log file that cannot grow loses only the
+// completion: the responses are written.
 TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
     struct Case {
         const char* name;
@@ -393,6 +394,7 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
         Messages expected;
         bool lesson_line;
         bool log_line;
+        bool responses_written = false;
     };
     std::string saved_rec;
     auto remove = [this](const char* relative) {
@@ -433,7 +435,8 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
          [&] { remove("tarvo/transact/logfiles/AB.LOG"); },
          {"RC9: Your completed lesson may not be recorded"},
          true,
-         false},
+         false,
+         true},
         {"RC10",
          [&] {
              remove("tarvo/transact/AB5678.CAP");
@@ -472,9 +475,10 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
         EXPECT_EQ(messages, Messages{});
 
         EXPECT_EQ(transact("AB5678.CAP"),
-                  "AB\r\n"
-                  "305420016:\\TARVO\\C1\\NOUNS\r\n"
-                  "2:+:kept\r\n");
+                  std::string("AB\r\n") +
+                      (c.responses_written ? "305419956:\\TARVO\\C1\\VERBS\r\n1:-:lost\r\n" : "") +
+                      "305420016:\\TARVO\\C1\\NOUNS\r\n"
+                      "2:+:kept\r\n");
         std::string lessons =
             std::string(c.lesson_line ? "305419956:\\TARVO\\C1\\VERBS:7/10\r\n" : "") +
             "305420016:\\TARVO\\C1\\NOUNS:5/5\r\n";

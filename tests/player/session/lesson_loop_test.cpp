@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/machine/keyboard.h"
+#include "common/machine/services.h"
 #include "player/exercise/score_counters.h"
 #include "player/menus/string_file.h"
 #include "player/screen/windows.h"
@@ -102,6 +103,27 @@ TEST_F(LessonLoopTest, TheEndOfTheTasksAsksForAKeyBeforeTheScore) {
     end_of_lesson();
     EXPECT_EQ(play("@ <NOD> <NOPR>\n#1\n? Q\n+ a\n"), 1);
     EXPECT_TRUE(any_screen_has("Press any key to receive score"));
+}
+
+TEST_F(LessonLoopTest, ThePromptLineIsBoldAfterItsBoldWordsAndNormalTextIsLeftAlone) {
+    const machine::VideoSettings& video = machine::video_settings();
+    std::uint8_t normal = video.attribute(machine::Attribute::normal_text);
+    std::uint8_t bold = video.attribute(machine::Attribute::bold_text);
+    ASSERT_NE(open("#1\n? Q\n+ a\n"), nullptr);
+    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    ASSERT_NE(prompt, nullptr);
+    // "<BO>Press SPACE bar to continue<BO>" (27 wide) is centred and the rest
+    // of the line filled: all of it bold, the second BO going back to bold.
+    const machine::Cell* cells = prompt->lines->slots[0].cells;
+    ASSERT_NE(cells, nullptr);
+    std::string text;
+    for (int col = 26; col < 53; ++col)
+        text += static_cast<char>(machine::cell_character(cells[col]));
+    EXPECT_EQ(text, "Press SPACE bar to continue");
+    for (int col : {0, 26, 52, 53, 79}) EXPECT_EQ(machine::cell_attribute(cells[col]), bold) << col;
+    EXPECT_EQ(video.attribute(machine::Attribute::normal_text), normal);
+    EXPECT_EQ(prompt->attribute, normal);
+    close();
 }
 
 TEST_F(LessonLoopTest, LeavingWithEscEndsTheLessonWithoutTheEndTask) {

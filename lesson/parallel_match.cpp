@@ -1,0 +1,444 @@
+#include "lesson/parallel_match.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "lesson/alternative_list.h"
+#include "lesson/character_classes.h"
+#include "lesson/match_answer.h"
+#include "lesson/pattern_set.h"
+#include "lesson/pattern_text.h"
+#include "lesson/pools.h"
+
+namespace tarvo::player {
+namespace {
+
+using Position = PatternText::Position;
+// Answer positions 0 to 127: the 127 characters and the end.
+__extension__ typedef unsigned __int128 Positions;
+constexpr Positions one = 1;
+
+// Every place of a chain is further from the end than the places after it,
+// and a group's alternatives joined to its rest are shorter than the group
+// with its rest; at most one pattern line.
+constexpr std::size_t depth_count = max_pattern_length + 1;
+
+// The members of `from` standing in runs of `run` moved to the first
+// position after their run (`from` lies within `run`).
+constexpr Positions run_ends(Positions from, Positions run) {
+    return (from + run) & ~run;
+}
+
+// `from` with, for each run of `run` holding one of its members, every
+// position after that member up to and including the first one after the run.
+constexpr Positions smear(Positions from, Positions run) {
+    Positions inside = from & run;
+    return from | ((run + inside) ^ run ^ inside);
+}
+
+// Whether capitals, accents and their combination relate two characters
+// exactly when one key does: then the answer positions a pattern character
+// stands for are one table entry. Checked once for every pair.
+struct KeyTable {
+    std::array<unsigned char, 256> key{};
+    bool exact = false;
+};
+
+// The comparison's tolerant steps after equality and punctuation.
+bool related(const CharacterClasses& classes, bool cap, bool acc, unsigned char c,
+             unsigned char x) {
+    if (!cap && classes.fold(c) == classes.fold(x)) return true;
+    if (!acc && classes.base(c) == classes.base(x)) return true;
+    return !cap && !acc && classes.fold(classes.base(c)) == classes.fold(classes.base(x));
+}
+
+KeyTable make_key_table(Edition edition, bool cap, bool acc) {
+    const CharacterClasses& classes = character_classes(edition);
+    KeyTable table;
+    table.exact = true;
+    for (int c = 0; c < 256; ++c) {
+        auto character = static_cast<unsigned char>(c);
+        unsigned char key = character;
+        if (!acc) key = classes.base(key);
+        if (!cap) key = classes.fold(key);
+        table.key[character] = key;
+        // With both tolerated, a capital and its small letter must also share
+        // the key of their base letters (folding twice changing nothing).
+        if (!cap && !acc) {
+            unsigned char small = classes.fold(character);
+            if (classes.fold(small) != small ||
+                classes.fold(classes.base(small)) != classes.fold(classes.base(character))) {
+                table.exact = false;
+            }
+        }
+    }
+    return table;
+}
+
+const KeyTable& key_table(Edition edition, bool cap, bool acc) {
+    static const std::array<KeyTable, 6> tables = [] {
+        std::array<KeyTable, 6> made;
+        for (int i = 0; i < 6; ++i) {
+            made[i] =
+                make_key_table(i < 3 ? Edition::general : Edition::russian, i % 3 == 1, i % 3 == 2);
+        }
+        return made;
+    }();
+    // Only called with capitals or accents tolerated.
+    int tolerance = cap ? 1 : acc ? 2 : 0;
+    return tables[(edition == Edition::general ? 0 : 3) + tolerance];
+}
+
+// What is known of one place of the text.
+struct Place {
+    Positions at_top;             // the answer positions the walk's loop top stands on here
+    Positions examined;           // and those that go straight to the character's test
+    const AlternativeList* list;  // of the level that starts here, once built
+    // The first place from here that is no blank, no punctuation, and nothing
+    // an answer's end passes over.
+    Position after_blanks;
+    Position after_punctuation;
+    Position after_end_skips;
+    std::uint8_t depth;  // places to the end of the chain
+    bool queued;
+};
+
+struct SetMask {
+    Positions members;  // the answer positions whose character the set takes
+    Position last;
+};
+
+// Storage kept from one call to the next, as the stepwise matcher's is.
+struct ParallelWorkspace {
+    ParallelWorkspace() { text.keep_index_size(); }
+    PatternText text{""};
+    std::deque<AlternativeList> group_lists;
+    std::vector<Place> places;
+    std::vector<Position> level_ends;  // see split_alternatives
+    std::array<std::vector<Position>, depth_count> by_depth;
+    std::size_t deepest = 0;  // of the places queued
+    std::vector<std::int32_t> set_at;
+    std::vector<SetMask> sets;
+    std::array<Positions, 256> by_byte{};
+    std::array<Positions, 256> by_key{};
+    std::vector<unsigned char> answer_bytes;  // each byte of the answer once
+    std::vector<unsigned char> answer_keys;   // and each of their keys
+    std::array<Positions, 256> matching{};
+    std::array<Positions, 256> punctuation_case{};
+    std::bitset<256> compared;
+};
+constexpr std::int32_t no_set = -1;
+
+class ParallelMatcher {
+public:
+    ParallelMatcher(ParallelWorkspace& workspace, std::string_view pattern, std::string_view answer,
+                    const JudgingOptions& options)
+        : w_(workspace),
+          text_(workspace.text),
+          options_(options),
+          classes_(character_classes(options.edition)) {
+        text_.assign(pattern);
+        w_.group_lists.clear();
+        w_.places.assign(1, Place{0, 0, nullptr, PatternText::end, PatternText::end,
+                                  PatternText::end, 0, false});
+        w_.set_at.clear();
+        w_.level_ends.clear();
+        w_.sets.clear();
+        cover_new_places();
+        for (std::size_t depth = 0; depth <= w_.deepest; ++depth) w_.by_depth[depth].clear();
+        w_.deepest = 0;
+        w_.compared.reset();
+        describe_answer(answer);
+    }
+
+    std::optional<bool> fits() {
+        AlternativeList* list = build_alternatives(
+            text_.start(), [] { return pool_new<AlternativeList>(alternatives_pool); });
+        if (list == nullptr) return exhausted_ ? std::nullopt : std::optional<bool>(false);
+        Positions start = skip_answer_blanks(one);
+        for (int i = 0; i < list->count && !accepted_; ++i) {
+            reach(skip_pattern_blanks(list->joined[i]), start);
+        }
+        for (std::size_t depth = w_.deepest; depth > 0 && !accepted_ && !exhausted_; --depth) {
+            std::vector<Position>& places = w_.by_depth[depth];
+            // Steps only ever reach places nearer the end, so this list stays as it is.
+            for (std::size_t i = 0; i < places.size() && !accepted_ && !exhausted_; ++i) {
+                step(places[i]);
+            }
+        }
+        if (exhausted_) return std::nullopt;
+        return accepted_;
+    }
+
+private:
+    void describe_answer(std::string_view answer) {
+        for (unsigned char x : w_.answer_bytes) w_.by_byte[x] = 0;
+        w_.answer_bytes.clear();
+        std::size_t length = answer.size();
+        end_ = one << length;
+        inside_ = end_ - 1;
+        const bool keyed = !options_.cap || !options_.acc;
+        const KeyTable* keys =
+            keyed ? &key_table(options_.edition, options_.cap, options_.acc) : nullptr;
+        for (unsigned char key : w_.answer_keys) w_.by_key[key] = 0;
+        w_.answer_keys.clear();
+        for (std::size_t a = 0; a < length; ++a) {
+            auto x = static_cast<unsigned char>(answer[a]);
+            Positions bit = one << a;
+            if (classes_.is_blank(x)) blanks_ |= bit;
+            if (classes_.is_punctuation(x)) punctuation_ |= bit;
+            if (w_.by_byte[x] == 0) w_.answer_bytes.push_back(x);
+            w_.by_byte[x] |= bit;
+            if (keys != nullptr) {
+                unsigned char key = keys->key[x];
+                if (w_.by_key[key] == 0) w_.answer_keys.push_back(key);
+                w_.by_key[key] |= bit;
+            }
+        }
+        keys_ = keys != nullptr && keys->exact ? keys : nullptr;
+        word_ = inside_ & ~blanks_;
+        // The answer's end, and every position from which only blanks (and,
+        // when punctuation does not count, punctuation) remain.
+        tail_ = end_;
+        for (std::size_t a = length; a-- > 0;) {
+            auto x = static_cast<unsigned char>(answer[a]);
+            if (!classes_.is_blank(x) && (options_.pun || !classes_.is_punctuation(x))) break;
+            tail_ |= one << a;
+        }
+    }
+
+    // The places made by joins since the last call; each leads to a place made before it.
+    void cover_new_places() {
+        for (std::size_t place = w_.places.size(); place < text_.size(); ++place) {
+            auto here = static_cast<Position>(place);
+            const Place& next = w_.places[text_.next(here)];
+            unsigned char c = text_.at(here);
+            bool blank = classes_.is_blank(c);
+            bool punctuation = classes_.is_punctuation(c);
+            bool passed = blank || c == '*' || c == '&' || c == pattern_bold_mark ||
+                          (!options_.pun && punctuation);
+            w_.places.push_back(Place{0, 0, nullptr, blank ? next.after_blanks : here,
+                                      punctuation ? next.after_punctuation : here,
+                                      passed ? next.after_end_skips : here,
+                                      static_cast<std::uint8_t>(next.depth + 1), false});
+        }
+    }
+
+    bool pattern_blank(Position p) const { return classes_.is_blank(text_.at(p)); }
+    Position skip_pattern_blanks(Position p) const { return w_.places[p].after_blanks; }
+    Position skip_pattern_punctuation(Position p) const { return w_.places[p].after_punctuation; }
+    Positions skip_answer_blanks(Positions at) const {
+        return (at & ~blanks_) | run_ends(at & blanks_, blanks_);
+    }
+    Positions skip_answer_punctuation(Positions at) const {
+        return (at & ~punctuation_) | run_ends(at & punctuation_, punctuation_);
+    }
+
+    void queue(Position p) {
+        Place& place = w_.places[p];
+        if (!place.queued) {
+            place.queued = true;
+            w_.by_depth[place.depth].push_back(p);
+            if (place.depth > w_.deepest) w_.deepest = place.depth;
+        }
+    }
+
+    // The walk's loop top at `p` for the positions `at`.
+    void reach(Position p, Positions at) {
+        if (at == 0) return;
+        if (p == PatternText::end) {
+            end_fits(p, at);
+            return;
+        }
+        w_.places[p].at_top |= at;
+        queue(p);
+    }
+
+    void step(Position p) {
+        Positions top = w_.places[p].at_top;
+        Positions examined = w_.places[p].examined;
+        if ((top & end_) != 0) end_fits(p, end_);
+        top &= inside_;
+        if (top != 0 && pattern_blank(p)) {
+            // Blanks in both: the runs are merged.
+            Positions both = top & blanks_;
+            if (both != 0) reach(skip_pattern_blanks(p), run_ends(both, blanks_));
+            top &= ~blanks_;
+        }
+        examined |= top;
+        // Skipped punctuation of the answer may bring the match back here once.
+        while (examined != 0 && !accepted_ && !exhausted_) examined = examine(p, examined);
+    }
+
+    // The character at `p` examined at the positions `at` (all inside the
+    // answer); the positions that come back to `p` are returned.
+    Positions examine(Position p, Positions at) {
+        unsigned char c = text_.at(p);
+        switch (c) {
+            case '{': group(p, skip_answer_blanks(at)); return 0;
+            case '&':
+                reach(skip_pattern_blanks(text_.next(p)), skip_answer_blanks(smear(at, inside_)));
+                return 0;
+            case '*': {
+                Position after = text_.next(p);
+                if (after != PatternText::end && !pattern_blank(after)) {
+                    // Any run within the word: tried up to the blank or end after it.
+                    reach(after, skip_answer_blanks(smear(at, word_)));
+                } else {
+                    // The rest of the answer's word.
+                    reach(after, (at & ~word_) | run_ends(at & word_, word_));
+                }
+                return 0;
+            }
+            case '^': reach(text_.next(p), at << 1); return 0;
+            case '[': {
+                const SetMask& set = set_at(p);
+                reach(text_.next(set.last), (at & set.members) << 1);
+                return 0;
+            }
+            case '\\':
+                // A backslash at the very end leaves NUL, which no answer character equals.
+                return compare(p, text_.next(p), at);
+            default: return compare(p, p, at);
+        }
+    }
+
+    // The ordinary character at `q` (`p` itself, or the one after its backslash).
+    Positions compare(Position p, Position q, Positions at) {
+        unsigned char c = text_.at(q);
+        if (!w_.compared.test(c)) describe_character(c);
+        reach(text_.next(q), (at & w_.matching[c]) << 1);
+        Positions skipping = at & w_.punctuation_case[c];
+        if (skipping == 0) return 0;
+        Position after = skip_pattern_punctuation(q);
+        Positions to = skip_answer_punctuation(skipping);
+        if (after == PatternText::end) {
+            end_fits(after, to);
+            return 0;
+        }
+        if ((to & end_) != 0) end_fits(after, end_);
+        to &= inside_;
+        // Only a character that is no punctuation stays, and then the answer's
+        // character is none either: this comes back at most once.
+        if (after == p) return to;
+        if (to != 0) {
+            w_.places[after].examined |= to;
+            queue(after);
+        }
+        return 0;
+    }
+
+    // The answer positions where the pattern character `c` matches, and where
+    // punctuation is skipped instead, in the comparison's order.
+    void describe_character(unsigned char c) {
+        w_.compared.set(c);
+        Positions same = w_.by_byte[c];
+        Positions tolerated = 0;
+        if (!options_.cap || !options_.acc) {
+            if (keys_ != nullptr) {
+                tolerated = w_.by_key[keys_->key[c]];
+            } else {
+                for (unsigned char x : w_.answer_bytes) {
+                    if (related(classes_, options_.cap, options_.acc, c, x)) {
+                        tolerated |= w_.by_byte[x];
+                    }
+                }
+            }
+        }
+        if (options_.pun) {
+            w_.matching[c] = same | tolerated;
+            w_.punctuation_case[c] = 0;
+        } else if (classes_.is_punctuation(c)) {
+            w_.matching[c] = same;
+            w_.punctuation_case[c] = inside_ & ~same;
+        } else {
+            w_.matching[c] = same | (tolerated & ~punctuation_);
+            w_.punctuation_case[c] = punctuation_;
+        }
+    }
+
+    const SetMask& set_at(Position open) {
+        if (w_.set_at.size() < text_.size()) w_.set_at.resize(text_.size(), no_set);
+        if (w_.set_at[open] == no_set) {
+            SetMembers members = set_members(text_, open);
+            Positions mask = 0;
+            for (unsigned char x : w_.answer_bytes) {
+                if (members.members.test(x)) mask |= w_.by_byte[x];
+            }
+            w_.set_at[open] = static_cast<std::int32_t>(w_.sets.size());
+            w_.sets.push_back(SetMask{mask, members.last});
+        }
+        return w_.sets[static_cast<std::size_t>(w_.set_at[open])];
+    }
+
+    void end_fits(Position p, Positions at) {
+        if ((at & tail_) == 0) return;
+        p = w_.places[p].after_end_skips;
+        if (p == PatternText::end) {
+            accepted_ = true;
+        } else if (text_.at(p) == '{') {
+            // A group left when the answer has ended may still take an empty alternative.
+            group(p, end_);
+        }
+    }
+
+    // `brace` stands on the `{`; the answer's blanks at `at` are skipped.
+    void group(Position brace, Positions at) {
+        Position start = text_.next(brace);
+        if (w_.places[start].list == nullptr) {
+            const AlternativeList* built =
+                build_alternatives(start, [this] { return &w_.group_lists.emplace_back(); });
+            if (exhausted_) return;
+            w_.places[start].list = built != nullptr ? built : &no_alternatives;
+        }
+        const AlternativeList* list = w_.places[start].list;
+        for (int i = 0; i < list->count; ++i) reach(skip_pattern_blanks(list->joined[i]), at);
+    }
+
+    // None when the level has too many alternatives or no list can be had.
+    template <typename NewList>
+    AlternativeList* build_alternatives(Position start, NewList new_list) {
+        AlternativeSplit split = split_alternatives(text_, start, w_.level_ends);
+        if (split.alternatives.size() > max_alternatives) return nullptr;
+        AlternativeList* list = new_list();
+        if (list == nullptr) return nullptr;
+        for (const AlternativeSplit::Segment& segment : split.alternatives) {
+            std::optional<Position> joined = text_.join(segment.from, segment.to, split.rest);
+            if (!joined) {
+                exhausted_ = true;
+                return nullptr;
+            }
+            list->joined[list->count++] = *joined;
+        }
+        cover_new_places();
+        return list;
+    }
+
+    ParallelWorkspace& w_;
+    PatternText& text_;
+    JudgingOptions options_;
+    const CharacterClasses& classes_;
+    const KeyTable* keys_ = nullptr;  // when one key relates characters exactly
+    Positions end_ = 0;               // the answer's end
+    Positions inside_ = 0;            // the answer's characters
+    Positions blanks_ = 0;
+    Positions punctuation_ = 0;
+    Positions word_ = 0;  // characters that are no blanks
+    Positions tail_ = 0;
+    bool accepted_ = false;
+    bool exhausted_ = false;
+};
+
+}  // namespace
+
+std::optional<bool> match_in_parallel(std::string_view pattern, std::string_view answer,
+                                      const JudgingOptions& options) {
+    static ParallelWorkspace workspace;
+    return ParallelMatcher(workspace, pattern, answer, options).fits();
+}
+
+}  // namespace tarvo::player
