@@ -128,10 +128,13 @@ for size in $sizes; do
   echo "  $(wc -l < "$work/responses") responses; load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
   mapfile -t rows < <(commands)
   declare -A times=()
+  # Each round starts one command later, so that no command always runs
+  # right after the same one (a run of rm leaves the disk busy for the next).
   for ((i = 0; i < repeat; i++)); do
-    for row in "${rows[@]}"; do
+    for ((k = 0; k < ${#rows[@]}; k++)); do
+      row=${rows[$(((k + i) % ${#rows[@]}))]}
       IFS='|' read -r name prepare command <<< "$row"
-      [[ $prepare != none ]] && fresh "$lab" "$kept" "$prepare"
+      if [[ $prepare != none ]]; then fresh "$lab" "$kept" "$prepare"; else mkdir -p "$lab"; fi
       read -r -a words <<< "$command"
       times[$name]+="$(seconds_of "${words[@]}") "
     done
