@@ -8,15 +8,28 @@ FUZZ_PARALLEL ?= 4
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all deps build test test-asan crashtest labday demo bench fuzz install clean
+.PHONY: all deps deps-programs build build-programs test test-asan crashtest labday labtest \
+	demo bench fuzz install clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
+deps-programs:
+	@bash scripts/install-deps.sh programs
+
+# Everything: the programs, the tests, the fuzz corpus replays and the benchmarks.
 build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTARVO_TESTS=ON -DTARVO_BENCHMARKS=ON
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Only the programs and their data files (the same build directory: a later
+# `make test` builds the rest).
+build-programs: deps-programs
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DTARVO_TESTS=OFF -DTARVO_BENCHMARKS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
@@ -24,7 +37,8 @@ test: build
 	$(MAKE) test-asan
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON -DTARVO_BENCHMARKS=OFF
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTARVO_SANITIZE=ON \
+	  -DTARVO_TESTS=ON -DTARVO_BENCHMARKS=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
@@ -39,14 +53,20 @@ crashtest: build
 labday: build
 	bash scripts/laboratory_day.sh $(BUILD)
 
+# The laboratory day and the file-server probe with the kernel's SMB client,
+# in a QEMU guest booted with the distribution's kernel (minutes).
+labtest: build
+	@bash scripts/install-deps.sh labtest
+	bash tests/fileserver/qemu_lab.sh $(BUILD)
+
 # Playing writes records, so the demo plays on a copy of demo/ made once.
-demo: build
+demo: build-programs
 	@test -d $(BUILD)/demo-lab || cp -r demo $(BUILD)/demo-lab
 	cd $(BUILD)/demo-lab && $(abspath $(BUILD))/bin/player
 
 # GNU install directories under PREFIX; DESTDIR stages the files elsewhere.
 PREFIX ?= /usr/local
-install: build
+install: build-programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: build

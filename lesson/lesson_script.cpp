@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/machine/dos_files.h"
+#include "common/machine/person_text_file.h"
 #include "lesson/option_keywords.h"
 #include "lesson/panic.h"
 #include "lesson/pools.h"
@@ -159,13 +160,13 @@ int load_script_from(ByteReader& reader) {
 bool load_script(std::string_view dos_path) {
     ++generation();
     machine::DosError error = machine::DosError::none;
-    machine::DosFile file = machine::DosFile::open_person_text(dos_path, &error);
-    if (!file) {
+    std::string text;
+    if (!machine::read_person_text(dos_path, text, &error)) {
         panic(std::string("TA1: Cannot open TARVO script") + ": " + machine::dos_error_text(error) +
               "\n");
         return false;
     }
-    ByteReader reader(file.stream());
+    ByteReader reader(text);
     return load_script_from(reader);
 }
 

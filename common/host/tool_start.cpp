@@ -1,11 +1,13 @@
 #include "common/host/tool_start.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "common/host/host_machine.h"
 #include "common/machine/dos_directory.h"
 #include "common/machine/drives.h"
+#include "common/machine/machine.h"
 
 namespace tarvo::machine {
 
@@ -18,7 +20,21 @@ int start_tool(int argc, char** argv, const ProgramDescription& program, const T
         return 2;
     }
     if (!in_laboratory(program)) return 1;
-    return run(command_line);
+    // A tool has no edition of its own: each UTF-8 file a person wrote is
+    // read in the set that shows its letters.
+    the_machine().character_set_per_file = true;
+    // What a tool keeps grows with the laboratory (every student of a huge
+    // roll book): running out of memory ends it with a word, never an
+    // abort. Every file it writes survives an end at any point.
+    try {
+        return run(command_line);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr,
+                     "%s: not enough memory for this laboratory (the roll book or the "
+                     "records are larger than this machine allows); nothing more was done\n",
+                     program.name.c_str());
+        return 1;
+    }
 }
 
 bool in_laboratory(const ProgramDescription& program) {

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,9 +25,22 @@ struct DirectoryStamp {
     bool operator==(const DirectoryStamp&) const = default;
 };
 
+using Clock = std::chrono::steady_clock;
+
+// Some file servers keep a directory's modification time in whole seconds
+// (sshfs, SMB through FUSE), so a change in the same second as the one we saw
+// leaves it unchanged: only a time that was already this old when the
+// listing was read vouches for it.
+constexpr std::int64_t settled_ns = 2'000'000'000;
+// A listing the time cannot vouch for is read again after this long.
+constexpr Clock::duration unsettled_life = std::chrono::seconds(1);
+
 struct Listing {
     // The directory as it was when the listing was last known to be right.
     DirectoryStamp stamp;
+    // The stamp's time was settled when the listing was read.
+    bool settled = false;
+    Clock::time_point read_at{};
     // Upper-case name -> the host spellings of it.
     std::unordered_map<std::string, std::set<std::string>> names;
 };
@@ -54,12 +69,22 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
+std::int64_t now_ns() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds_of(now);
+}
+
+bool is_settled(const DirectoryStamp& stamp) {
+    return stamp.modified_ns + settled_ns <= now_ns();
+}
+
 bool read_listing(const fs::path& directory, Listing& listing) {
     DirectoryStamp stamp;
     if (!stamp_of(directory, stamp)) return false;
     std::unique_ptr<DIR, DirCloser> dir(::opendir(directory.c_str()));
     if (!dir) return false;
-    listing = Listing{stamp, {}};
+    listing = Listing{stamp, is_settled(stamp), Clock::now(), {}};
     while (dirent* entry = ::readdir(dir.get())) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
@@ -74,6 +99,9 @@ Listing* current_listing(const fs::path& directory) {
     if (found == listings().end()) return nullptr;
     DirectoryStamp stamp;
     if (!stamp_of(directory, stamp) || !(stamp == found->second.stamp)) return nullptr;
+    if (!found->second.settled && Clock::now() - found->second.read_at >= unsettled_life) {
+        return nullptr;
+    }
     return &found->second;
 }
 
@@ -109,7 +137,9 @@ Listing* listing_after_change(const fs::path& directory, bool was_current) {
         listings().erase(found);
         return nullptr;
     }
+    // Another program's change in the same tick as ours is not told apart.
     found->second.stamp = stamp;
+    found->second.settled = false;
     return &found->second;
 }
 

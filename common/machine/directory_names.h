@@ -5,13 +5,15 @@
 // directory each time, which makes a run over a large class quadratic.
 //
 // A kept listing is used only while the directory's modification time shows
-// that nothing else changed it since it was read; changes this process makes
-// through the drive layer are applied to the listing as they happen. A change
-// by another program within the same tick of the file system's clock as our
-// reading or one of our changes can go unseen until the directory changes
-// again. The names the system makes are upper case and are always looked up
-// directly first, so only a mixed-case name made by another program in that
-// moment could be missed.
+// that nothing else changed it since it was read, and that time is trusted
+// only when it was at least two seconds old at the reading: file servers
+// that keep it in whole seconds show no change within the same second. A
+// listing the time cannot vouch for (or one this process has changed since)
+// is read again after a second. Changes this process makes through the drive
+// layer are applied to the listing as they happen. The names the system
+// makes are upper case and are always looked up directly first, so only a
+// mixed-case name made by another program within that second could be
+// missed.
 
 #include <filesystem>
 #include <string>

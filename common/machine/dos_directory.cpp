@@ -54,7 +54,10 @@ DosDirectory DosDirectory::open(std::string_view dos_path, DosError* error) {
     return directory;
 }
 
-std::string DosDirectory::host_name(std::string_view name, DosError& error, NameMatch match) {
+std::string DosDirectory::host_name(std::string_view name, DosError& error, NameMatch match,
+                                    struct stat* found) {
+    struct stat ignored {};
+    struct stat& status = found ? *found : ignored;
     error = DosError::none;
     if (!is_open()) {
         error = open_error_;
@@ -64,17 +67,16 @@ std::string DosDirectory::host_name(std::string_view name, DosError& error, Name
         error = DosError::file_not_found;
         return {};
     }
-    struct stat status {};
-    std::string spelling(name);
-    if (::fstatat(fd_.get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return spelling;
+    std::string upper = to_upper_ascii(name);
+    if (::fstatat(fd_.get(), upper.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) return upper;
     if (errno != ENOENT) {
         error = dos_error_from_errno(errno);
         return {};
     }
-    std::string upper = to_upper_ascii(name);
+    std::string spelling(name);
     if (upper != spelling &&
-        ::fstatat(fd_.get(), upper.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
-        return upper;
+        ::fstatat(fd_.get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        return spelling;
     }
     if (match == NameMatch::made_by_system) {
         error = DosError::file_not_found;
@@ -127,11 +129,12 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
         return {};
     }
     int flags = host_open_flags(mode);
-    std::string spelling(name);
+    int open_flags = flags_to_open(flags);
+    std::string spelling = to_upper_ascii(name);
     int fd = -1;
     if (!creates(mode)) {
-        // The name as given first: the names a listing gave are exact.
-        fd = ::openat(fd_.get(), spelling.c_str(), flags);
+        // Upper case first: the system's own names, and one spelling of each.
+        fd = ::openat(fd_.get(), spelling.c_str(), open_flags);
         if (fd < 0 && errno == ENOENT) {
             DosError lookup = DosError::none;
             spelling = host_name(name, lookup, match);
@@ -139,7 +142,7 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
                 set(error, lookup);
                 return {};
             }
-            fd = ::openat(fd_.get(), spelling.c_str(), flags);
+            fd = ::openat(fd_.get(), spelling.c_str(), open_flags);
         }
     } else {
         // An existing spelling is kept; a new name is made in upper case.
@@ -154,8 +157,14 @@ DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* 
             return {};
         }
         spelling = existing.empty() ? to_upper_ascii(name) : existing;
-        fd = ::openat(fd_.get(), spelling.c_str(), flags, 0666);
+        fd = ::openat(fd_.get(), spelling.c_str(), open_flags, 0666);
         if (fd >= 0 && existing.empty()) added(spelling);
+    }
+    if (fd >= 0 && !append_from_now_on(fd, flags, open_flags)) {
+        int failure = errno;
+        ::close(fd);
+        fd = -1;
+        errno = failure;
     }
     if (fd < 0) {
         set(error, open_failure(errno));
@@ -185,7 +194,7 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
         return false;
     }
     int flags = host_open_flags(OpenMode::read);
-    std::string spelling(name);
+    std::string spelling = to_upper_ascii(name);
     HostDescriptor fd(::openat(fd_.get(), spelling.c_str(), flags));
     if (!fd.valid() && errno == ENOENT) {
         DosError lookup = DosError::none;
@@ -245,20 +254,17 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
 
 bool DosDirectory::file_exists(std::string_view name) {
     DosError error = DosError::none;
-    std::string spelling = host_name(name, error);
     struct stat status {};
-    return !spelling.empty() &&
-           ::fstatat(fd_.get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISREG(status.st_mode);
+    // The lookup's own status: on a file server each call is a round trip.
+    std::string spelling = host_name(name, error, NameMatch::any_case, &status);
+    return !spelling.empty() && S_ISREG(status.st_mode);
 }
 
 DosError DosDirectory::check_writable(std::string_view name) {
     DosError error = DosError::none;
-    std::string spelling = host_name(name, error);
-    if (spelling.empty()) return error;
     struct stat status {};
-    if (::fstatat(fd_.get(), spelling.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return dos_error_from_errno(errno);
+    std::string spelling = host_name(name, error, NameMatch::any_case, &status);
+    if (spelling.empty()) return error;
     if (!S_ISREG(status.st_mode)) return DosError::access_denied;
     if (::faccessat(fd_.get(), spelling.c_str(), W_OK, AT_EACCESS) != 0)
         return dos_error_from_errno(errno);
@@ -268,7 +274,7 @@ DosError DosDirectory::check_writable(std::string_view name) {
 DosError DosDirectory::remove_file(std::string_view name, NameMatch match) {
     if (!is_open()) return open_error_;
     if (!is_plain_name(name)) return DosError::file_not_found;
-    std::string spelling(name);
+    std::string spelling = to_upper_ascii(name);
     if (::unlinkat(fd_.get(), spelling.c_str(), 0) != 0) {
         if (errno != ENOENT)
             return errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
@@ -287,18 +293,41 @@ DosError DosDirectory::move_file(std::string_view name, DosDirectory& target,
     if (!is_open()) return open_error_;
     if (!target.is_open()) return target.open_error_;
     DosError error = DosError::none;
-    std::string source = host_name(name, error);
-    if (source.empty()) return error;
-    if (!is_plain_name(to_name)) return DosError::path_not_found;
-    if (!target.host_name(to_name, error, match).empty())
-        return DosError::access_denied;  // DOS never renames over a name
+    if (!is_plain_name(name)) return DosError::file_not_found;
+    // The source is tried in upper case (the system's own names) and looked
+    // up only when that spelling is not there: each lookup is a round trip.
+    std::string source = to_upper_ascii(name);
+    auto look_up_source = [&] {
+        source = host_name(name, error);
+        return !source.empty();
+    };
+    if (!is_plain_name(to_name)) {
+        return look_up_source() ? DosError::path_not_found : error;
+    }
+    if (!target.host_name(to_name, error, match).empty()) {
+        // DOS never renames over a name; a missing source is told first.
+        return look_up_source() ? DosError::access_denied : error;
+    }
     if (error != DosError::file_not_found) return error;
     std::string made = to_upper_ascii(to_name);
-    int result =
-        ::renameat2(fd_.get(), source.c_str(), target.fd_.get(), made.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && (errno == ENOSYS || errno == EINVAL)) {
-        // A file system without RENAME_NOREPLACE: the target was free a moment ago.
-        result = ::renameat(fd_.get(), source.c_str(), target.fd_.get(), made.c_str());
+    auto rename_once = [&] {
+        int result = -1;
+        if (!lacks_rename_noreplace_) {
+            result = ::renameat2(fd_.get(), source.c_str(), target.fd_.get(), made.c_str(),
+                                 RENAME_NOREPLACE);
+            // Remembered: on a file server each refused call is one more round trip.
+            lacks_rename_noreplace_ = result != 0 && (errno == ENOSYS || errno == EINVAL);
+        }
+        if (lacks_rename_noreplace_) {
+            // A file system without RENAME_NOREPLACE: the target was free a moment ago.
+            result = ::renameat(fd_.get(), source.c_str(), target.fd_.get(), made.c_str());
+        }
+        return result;
+    };
+    int result = rename_once();
+    if (result != 0 && errno == ENOENT) {
+        if (!look_up_source()) return error;
+        result = rename_once();
     }
     if (result != 0) {
         if (errno == EXDEV) return DosError::not_same_device;
@@ -316,6 +345,7 @@ DosError DosDirectory::rename_within(std::string_view name, std::string_view new
     if (!is_plain_name(name) || !is_plain_name(new_name)) return DosError::file_not_found;
     std::string from(name);
     std::string to = to_upper_ascii(new_name);
+    if (lacks_rename_noreplace_) return move_file(name, *this, new_name, NameMatch::made_by_system);
     if (::renameat2(fd_.get(), from.c_str(), fd_.get(), to.c_str(), RENAME_NOREPLACE) == 0) {
         removed(from);
         added(to);
@@ -323,7 +353,8 @@ DosError DosDirectory::rename_within(std::string_view name, std::string_view new
     }
     if (errno == EEXIST) return DosError::access_denied;  // DOS never renames over a name
     // Another spelling, or a file system without RENAME_NOREPLACE.
-    if (errno == ENOENT || errno == ENOSYS || errno == EINVAL)
+    lacks_rename_noreplace_ = errno == ENOSYS || errno == EINVAL;
+    if (errno == ENOENT || lacks_rename_noreplace_)
         return move_file(name, *this, new_name, NameMatch::made_by_system);
     return dos_error_from_errno(errno);
 }
@@ -331,14 +362,24 @@ DosError DosDirectory::rename_within(std::string_view name, std::string_view new
 DosError DosDirectory::replace_file(std::string_view temporary, std::string_view target_name,
                                     NameMatch match) {
     DosError error = DosError::none;
-    std::string source = host_name(temporary, error, match);
-    if (source.empty()) return error;
+    if (!is_open()) return open_error_;
+    if (!is_plain_name(temporary)) return DosError::file_not_found;
     if (!is_plain_name(target_name)) return DosError::path_not_found;
     std::string target = host_name(target_name, error, match);
     if (error != DosError::none && error != DosError::file_not_found) return error;
     bool made = target.empty();
     if (made) target = to_upper_ascii(target_name);
-    if (::renameat(fd_.get(), source.c_str(), fd_.get(), target.c_str()) != 0)
+    // The temporary file is one the system made, upper case: renamed at once,
+    // looked up only when it is not found so (on a file server each call is
+    // a round trip).
+    std::string source = to_upper_ascii(temporary);
+    int result = ::renameat(fd_.get(), source.c_str(), fd_.get(), target.c_str());
+    if (result != 0 && errno == ENOENT) {
+        source = host_name(temporary, error, match);
+        if (source.empty()) return error;
+        result = ::renameat(fd_.get(), source.c_str(), fd_.get(), target.c_str());
+    }
+    if (result != 0)
         return errno == EISDIR || errno == ENOTDIR ? DosError::access_denied
                                                    : dos_error_from_errno(errno);
     removed(source);

@@ -6,9 +6,9 @@
 // file is one host call relative to it.
 //
 // Names are single DOS names (no separator; not `.` or `..`). They are
-// matched as the drive table matches them: the spelling as given, then upper
-// case (every name the system makes), then any case; a name made is upper
-// case. The any-case match uses a listing read at the first name that needs
+// matched as the drive table matches them: upper case (every name the system
+// makes) first, then the spelling as given, then any case; a name made is
+// upper case. The any-case match uses a listing read at the first name that needs
 // it and kept up to date with this directory's own changes; the batch tools
 // run while no session writes, so a mixed-case name made by another program
 // meanwhile is the one thing it may not see.
@@ -76,14 +76,17 @@ public:
 private:
     bool read_whole(std::string_view name, std::string& out, DosError* error, bool locked);
     // The host spelling of an existing entry, or "" with the reason.
+    // `found`, when given, receives the entry's status.
     std::string host_name(std::string_view name, DosError& error,
-                          NameMatch match = NameMatch::any_case);
+                          NameMatch match = NameMatch::any_case, struct stat* found = nullptr);
     void added(const std::string& host);
     void removed(const std::string& host);
 
     HostDescriptor fd_;
     // Why the directory could not be opened: every service answers it.
     DosError open_error_ = DosError::path_not_found;
+    // The file system refused RENAME_NOREPLACE (a FUSE SMB client does).
+    bool lacks_rename_noreplace_ = false;
     // Upper-case name -> host spellings; read at the first any-case lookup.
     std::unique_ptr<std::unordered_map<std::string, std::set<std::string>>> listing_;
 };

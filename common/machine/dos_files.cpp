@@ -13,7 +13,6 @@
 #include "common/machine/dos_names.h"
 #include "common/machine/drives.h"
 #include "common/machine/host_beneath.h"
-#include "common/machine/person_text.h"
 
 namespace tarvo::machine {
 
@@ -121,6 +120,16 @@ DosError change_entry(const ResolvedPath& path, EntryChange kind, HostCall host_
 
 }  // namespace
 
+int flags_to_open(int flags) {
+    return flags & ~O_APPEND;
+}
+
+bool append_from_now_on(int fd, int wanted_flags, int opened_flags) {
+    if (!(wanted_flags & O_APPEND) || (opened_flags & O_APPEND)) return true;
+    int now = ::fcntl(fd, F_GETFL);
+    return now >= 0 && ::fcntl(fd, F_SETFL, now | O_APPEND) == 0;
+}
+
 DosError open_error(OpenMode mode, int error_number) {
     // The loser of an exclusive create on some servers (sshfs) hears EPERM
     // where a local disk says EEXIST: the name is taken all the same.
@@ -134,7 +143,6 @@ int host_open_flags(OpenMode mode) {
 
 DosFile::DosFile(DosFile&& other) noexcept
     : stream_(std::exchange(other.stream_, nullptr)),
-      converted_(std::move(other.converted_)),
       error_(other.error_),
       text_ended_(other.text_ended_),
       locked_(std::exchange(other.locked_, false)),
@@ -145,7 +153,6 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
     if (this != &other) {
         close();
         stream_ = std::exchange(other.stream_, nullptr);
-        converted_ = std::move(other.converted_);
         error_ = other.error_;
         text_ended_ = other.text_ended_;
         locked_ = std::exchange(other.locked_, false);
@@ -177,9 +184,10 @@ DosFile DosFile::open(std::string_view dos_path, OpenMode mode, DosError* error)
         return {};
     }
     DirectoryChange change(resolved.host.parent_path());
-    HostDescriptor fd(open_resolved(resolved, how.flags | every_open, 0666));
+    int flags = flags_to_open(how.flags | every_open);
+    HostDescriptor fd(open_resolved(resolved, flags, 0666));
     if (fd.valid() && !resolved.exists) change.added(resolved.host.filename().string());
-    if (!fd.valid()) {
+    if (!fd.valid() || !append_from_now_on(fd.get(), how.flags, flags)) {
         set(error, open_error(mode, errno));
         return {};
     }
@@ -222,36 +230,8 @@ bool DosFile::close() {
     }
     if (!written) note_failure(0);
     stream_ = nullptr;
-    converted_.reset();
     text_ended_ = false;
     return written;
-}
-
-DosFile DosFile::open_person_text(std::string_view dos_path, DosError* error) {
-    DosFile file = open(dos_path, OpenMode::read, error);
-    if (!file) return file;
-    std::string bytes;
-    std::array<char, 65536> buffer;
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.stream_)) > 0) {
-        bytes.append(buffer.data(), got);
-    }
-    std::string text = person_text(bytes);
-    // Text that needs no change is read from the file itself, as before.
-    if (std::ferror(file.stream_) || text == bytes || text.empty()) {
-        std::rewind(file.stream_);
-        if (text.empty() && !bytes.empty()) std::fseek(file.stream_, 0, SEEK_END);
-        return file;
-    }
-    auto converted = std::make_unique<std::string>(std::move(text));
-    std::FILE* memory = ::fmemopen(converted->data(), converted->size(), "r");
-    if (!memory) {
-        std::rewind(file.stream_);
-        return file;
-    }
-    DosFile in_memory(memory);
-    in_memory.converted_ = std::move(converted);
-    return in_memory;
 }
 
 bool DosFile::size(std::uint64_t& bytes) {
@@ -319,6 +299,31 @@ bool DosFile::still_named(std::string_view dos_path) const {
     // The name itself, never a link it may have become.
     return ::lstat(resolved.host.c_str(), &named) == 0 && named.st_dev == open_file.st_dev &&
            named.st_ino == open_file.st_ino;
+}
+
+DosLine read_dos_line(std::FILE* stream, std::string& line, std::size_t kept) {
+    constexpr int end_of_text = 0x1A;  // Ctrl-Z
+    line.clear();
+    DosLine read;
+    int c;
+    while ((c = ::getc_unlocked(stream)) != EOF) {
+        if (c == end_of_text) {
+            read.ctrl_z = true;
+            return read;
+        }
+        read.read_any = true;
+        if (c == '\n') {
+            read.line_ended = true;
+            return read;
+        }
+        if (line.size() < kept) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            read.overflowed = true;
+        }
+    }
+    read.file_ended = true;
+    return read;
 }
 
 bool DosFile::read_line(std::string& line) {
@@ -406,6 +411,7 @@ DosError rename_file(std::string_view from, std::string_view to) {
     }
     source_change.removed(source_parent.name);
     target_change.added(target_parent.name);
+    if (source.is_directory) drive_table().forget_resolved_directories();
     return DosError::none;
 }
 
@@ -498,6 +504,7 @@ DosError remove_directory(std::string_view dos_path) {
     drive_table().current_directory(resolved.drive, current);
     std::string current_path = "\\" + current + "\\";
     if (current_path.starts_with(resolved.dos_path + "\\")) return DosError::current_directory;
+    drive_table().forget_resolved_directories();
     return change_entry(resolved, EntryChange::removes, [](int directory, const char* name) {
         if (::unlinkat(directory, name, AT_REMOVEDIR) == 0) return DosError::none;
         return errno == ENOTDIR || errno == ENOENT ? DosError::path_not_found

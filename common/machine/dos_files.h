@@ -38,9 +38,6 @@ public:
     ~DosFile();
 
     static DosFile open(std::string_view dos_path, OpenMode mode, DosError* error = nullptr);
-    // Opens for reading a text file a person writes: one saved as UTF-8 is
-    // read in the running edition's character set (person_text.h).
-    static DosFile open_person_text(std::string_view dos_path, DosError* error = nullptr);
 
     bool is_open() const { return stream_ != nullptr; }
     explicit operator bool() const { return is_open(); }
@@ -81,8 +78,6 @@ private:
     static DosFile adopt(int fd, OpenMode mode, DosError* error);
     void note_failure(int error_number);
     std::FILE* stream_ = nullptr;
-    // The converted text a memory stream reads from; its address never moves.
-    std::unique_ptr<std::string> converted_;
     DosError error_ = DosError::none;
     // A Ctrl-Z ends DOS text: read_line reads nothing after it.
     bool text_ended_ = false;
@@ -96,6 +91,18 @@ private:
     std::size_t line_room_ = 0;
 };
 
+// One line of DOS text read from `stream` into `line`: the bytes up to the
+// next LF (not kept; a CR before it is), at most `kept` of them kept and the
+// rest skipped. A Ctrl-Z (0x1A) ends the text.
+struct DosLine {
+    bool read_any = false;    // false: no line was left
+    bool line_ended = false;  // an LF ended it (the last line may have none)
+    bool overflowed = false;  // it had more than `kept` bytes
+    bool ctrl_z = false;      // a Ctrl-Z ended the text
+    bool file_ended = false;  // the end of the file (or a read error) came
+};
+DosLine read_dos_line(std::FILE* stream, std::string& line, std::size_t kept = std::string::npos);
+
 // flock(LOCK_EX) of a host descriptor, waiting; true also where the file
 // system keeps no locks (ENOLCK, EOPNOTSUPP).
 bool wait_for_lock(int fd);
@@ -106,6 +113,13 @@ DosError open_error(OpenMode mode, int error_number);
 // The host open(2) flags of a DOS mode, as every open of this layer uses
 // them: never following a final link, never waiting, closed on exec.
 int host_open_flags(OpenMode mode);
+// A FUSE SMB client fails every open with O_APPEND (EIO, after it has made a
+// file that was to be made): files are opened without it, and
+// append_from_now_on then sets it on the descriptor.
+int flags_to_open(int flags);
+// Sets O_APPEND when `wanted_flags` has it and `opened_flags` had not; false
+// (errno set) when it cannot be set.
+bool append_from_now_on(int fd, int wanted_flags, int opened_flags);
 
 // Publishing a file written whole under a temporary name: it gets the name
 // `target` (same directory) without replacing any file of that name, and

@@ -1,10 +1,12 @@
 #include "common/machine/drives.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/machine/directory_names.h"
@@ -17,6 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 bool critical_error_mark = false;
+
+// How long a resolved directory (and a drive root's check) is taken as it
+// was: long enough for the burst of paths of a sign-in or a batch run, short
+// enough that a directory another program renames is soon seen as such.
+constexpr std::chrono::seconds resolved_life{2};
 
 int drive_index(char letter) {
     char upper = to_upper_ascii(letter);
@@ -60,20 +67,21 @@ struct HostEntry {
     struct stat status {};
 };
 
-// The host entry in `directory` that a DOS name means: the exact spelling
-// when it exists, otherwise the first in byte order of the names equal to it
-// without regard to case. The upper-case spelling, which every name the
-// system makes has, is the first in byte order of all spellings, so it is
-// tried before the names of the directory are looked at.
+// The host entry in `directory` that a DOS name means: the upper-case
+// spelling, which every name the system makes has, then the spelling as
+// written, then the first in byte order of the names equal to it without
+// regard to case. Upper case first, so that one entry is reached by one
+// spelling however a path was written: a case-blind file server answers
+// every spelling, and a name reached two ways is two names to its client.
 HostEntry find_host_entry(const fs::path& directory, const std::string& dos_name) {
     HostEntry found;
-    if (::lstat((directory / dos_name).c_str(), &found.status) == 0) {
-        found.name = dos_name;
+    std::string upper = to_upper_ascii(dos_name);
+    if (::lstat((directory / upper).c_str(), &found.status) == 0) {
+        found.name = upper;
         return found;
     }
-    std::string upper = to_upper_ascii(dos_name);
-    if (upper != dos_name && ::lstat((directory / upper).c_str(), &found.status) == 0) {
-        found.name = upper;
+    if (upper != dos_name && ::lstat((directory / dos_name).c_str(), &found.status) == 0) {
+        found.name = dos_name;
         return found;
     }
     found.name = find_name_ignoring_case(directory, dos_name);
@@ -102,6 +110,40 @@ bool is_link_to_directory_inside(const fs::path& link, const fs::path& root) {
 
 }  // namespace
 
+RootHandle::RootHandle(RootHandle&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), device_(other.device_), inode_(other.inode_) {}
+
+RootHandle& RootHandle::operator=(RootHandle&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+        device_ = other.device_;
+        inode_ = other.inode_;
+    }
+    return *this;
+}
+
+RootHandle::~RootHandle() {
+    close();
+}
+
+void RootHandle::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+int RootHandle::open(const fs::path& root, dev_t device, ino_t inode) {
+    if (fd_ >= 0 && device == device_ && inode == inode_) return fd_;
+    close();
+    fd_ = ::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat status {};
+    if (fd_ >= 0 && ::fstat(fd_, &status) == 0) {
+        device_ = status.st_dev;
+        inode_ = status.st_ino;
+    }
+    return fd_;
+}
+
 void clear_critical_error() {
     critical_error_mark = false;
 }
@@ -124,8 +166,10 @@ bool DriveTable::map(char letter, const fs::path& host_directory) {
     fs::path root = fs::weakly_canonical(absolute, error);
     if (error) root = absolute.lexically_normal();
     if (!root.has_filename() && root.has_relative_path()) root = root.parent_path();  // "dir/"
+    drives_[index] = Drive{};
     drives_[index].root = root;
-    drives_[index].current.clear();
+    // Held open from now on, so that every later open is one call.
+    drives_[index].root_handle.open(root, 0, 0);
     return true;
 }
 
@@ -179,6 +223,13 @@ ResolvedPath DriveTable::resolve_directory(std::string_view dos_path) const {
     return resolved;
 }
 
+void DriveTable::forget_resolved_directories() const {
+    for (const Drive& drive : drives_) {
+        drive.directories.clear();
+        drive.root_checked = {};
+    }
+}
+
 ResolvedPath DriveTable::resolve(std::string_view dos_path) const {
     ResolvedPath result;
     DosPathParts parts = take_apart(dos_path, current_drive_);
@@ -188,15 +239,28 @@ ResolvedPath DriveTable::resolve(std::string_view dos_path) const {
     }
     result.drive = parts.drive;
     const Drive& drive = drives_[parts.drive - 'A'];
-    struct stat root_status {};
-    if (!drive.root || ::stat(drive.root->c_str(), &root_status) != 0 ||
-        !S_ISDIR(root_status.st_mode)) {
-        // No directory behind the letter (never mapped, or gone since).
-        critical_error_mark = true;
-        result.error = DosError::drive_not_ready;
-        return result;
+    Clock::time_point now = Clock::now();
+    bool root_fresh = drive.root && now - drive.root_checked < resolved_life;
+    if (!root_fresh) {
+        struct stat root_status {};
+        if (!drive.root || ::stat(drive.root->c_str(), &root_status) != 0 ||
+            !S_ISDIR(root_status.st_mode)) {
+            // No directory behind the letter (never mapped, or gone since).
+            drive.directories.clear();
+            drive.root_checked = {};
+            critical_error_mark = true;
+            result.error = DosError::drive_not_ready;
+            return result;
+        }
+        if (root_status.st_dev != drive.root_device || root_status.st_ino != drive.root_inode) {
+            drive.directories.clear();
+        }
+        drive.root_device = root_status.st_dev;
+        drive.root_inode = root_status.st_ino;
+        drive.root_checked = now;
     }
     result.root = *drive.root;
+    result.root_fd = drive.root_handle.open(*drive.root, drive.root_device, drive.root_inode);
 
     std::vector<std::string> names;
     if (!parts.absolute) append_names(names, drive.current);
@@ -206,7 +270,27 @@ ResolvedPath DriveTable::resolve(std::string_view dos_path) const {
     std::string canonical;
     result.exists = true;
     result.is_directory = true;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    // The longest run of directories on the way that was resolved a moment ago.
+    std::size_t first = 0;
+    for (std::size_t i = names.size(); i-- > 1;) {
+        std::string key;
+        bool valid = true;
+        for (std::size_t j = 0; j < i && valid; ++j) {
+            valid = is_valid_dos_name(names[j]);
+            key += '\\' + to_upper_ascii(names[j]);
+        }
+        auto kept = valid ? drive.directories.find(key) : drive.directories.end();
+        if (kept == drive.directories.end()) continue;
+        if (now - kept->second.at >= resolved_life) {
+            drive.directories.erase(kept);
+            continue;
+        }
+        host = kept->second.host;
+        canonical = key;
+        first = i;
+        break;
+    }
+    for (std::size_t i = first; i < names.size(); ++i) {
         const std::string& name = names[i];
         bool last = i + 1 == names.size();
         if (!is_valid_dos_name(name)) {
@@ -236,6 +320,8 @@ ResolvedPath DriveTable::resolve(std::string_view dos_path) const {
         } else if (!is_directory) {
             result.error = DosError::path_not_found;
             return result;
+        } else {
+            drive.directories[canonical] = ResolvedDirectory{host, now};
         }
     }
     result.host = host;

@@ -3,8 +3,12 @@
 // current drive and each drive's current directory. Every DOS path the system
 // uses is resolved here, and no path resolves outside a mapped directory.
 
+#include <sys/types.h>
+
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +30,28 @@ struct ResolvedPath {
     bool is_directory = false;
     // The host directory behind the drive; `host` lies beneath it.
     std::filesystem::path root;
+    // The drive's root opened (O_PATH), borrowed from the drive table: valid
+    // while the drive stays mapped; -1 when it could not be opened.
+    int root_fd = -1;
+};
+
+// A drive root's directory held open, so that opening a path beneath it
+// costs one call, not three.
+class RootHandle {
+public:
+    RootHandle() = default;
+    RootHandle(RootHandle&& other) noexcept;
+    RootHandle& operator=(RootHandle&& other) noexcept;
+    ~RootHandle();
+    // The descriptor of `root` when it is still the directory it was opened
+    // as (same device and inode), opened afresh otherwise; -1 on failure.
+    int open(const std::filesystem::path& root, dev_t device, ino_t inode);
+    void close();
+
+private:
+    int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };
 
 class DriveTable {
@@ -49,18 +75,38 @@ public:
     // Resolves a DOS path: `\` or `/` separators, optional drive letter,
     // absolute or relative to the drive's current directory, `.` and `..` by
     // name and never above the root, names matched without regard to case
-    // (an exact match wins). A missing last component is not an error
-    // (`exists` tells); a missing directory on the way is path_not_found; an
-    // unmapped letter is drive_not_ready.
+    // (the upper-case spelling first, then the one written, then any other
+    // spelling: one entry is always reached by one spelling). A missing last
+    // component is not an error (`exists` tells); a missing directory on the
+    // way is path_not_found; an unmapped letter is drive_not_ready.
     ResolvedPath resolve(std::string_view dos_path) const;
     // Resolves a path that must name an existing directory (or a root):
     // anything else is path_not_found.
     ResolvedPath resolve_directory(std::string_view dos_path) const;
 
+    // Forgets the directories resolved on the way to names (after this
+    // process renamed or removed a directory).
+    void forget_resolved_directories() const;
+
 private:
+    using Clock = std::chrono::steady_clock;
+    // A directory on the way to a name, as it was resolved a moment ago.
+    struct ResolvedDirectory {
+        std::filesystem::path host;
+        Clock::time_point at;
+    };
     struct Drive {
         std::optional<std::filesystem::path> root;
         std::string current;  // relative to the root, backslash separated, upper-case as found
+        // Every path resolved from the root is a round trip per name on a
+        // file server; the directories on the way are kept for a moment
+        // (upper-case path below the root -> host path), and so is the
+        // root's own check.
+        mutable std::map<std::string, ResolvedDirectory> directories;
+        mutable Clock::time_point root_checked{};
+        mutable dev_t root_device = 0;
+        mutable ino_t root_inode = 0;
+        mutable RootHandle root_handle;
     };
     std::array<Drive, 26> drives_{};
     char current_drive_ = 'O';

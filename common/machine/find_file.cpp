@@ -47,7 +47,9 @@ struct HostEntry {
 // Only names that match `pattern` are looked at further: a search for the
 // capture files of a directory that also holds a million transaction files
 // costs no host call per transaction file.
-DosError read_entries(int directory_fd, std::string_view pattern,
+// Without `sizes` the listing's own file types do: on a file server a call
+// per entry is a round trip per entry.
+DosError read_entries(int directory_fd, std::string_view pattern, bool sizes,
                       std::vector<DirectoryEntry>& out) {
     std::unique_ptr<DIR, DirCloser> listing(::fdopendir(directory_fd));
     if (!listing) {
@@ -62,13 +64,18 @@ DosError read_entries(int directory_fd, std::string_view pattern,
         // (control characters, wildcards): a listed name can always be opened.
         if (name.empty() || name[0] == '.' || !is_valid_dos_name(name)) continue;
         if (!matches_dos_pattern(name, pattern)) continue;
+        HostEntry host;
+        host.host_name = name;
+        host.entry.name = to_upper_ascii(name);
+        if (!sizes && entry->d_type != DT_UNKNOWN) {
+            if (entry->d_type == DT_DIR) host.entry.attribute = attribute_directory;
+            found.push_back(std::move(host));
+            continue;
+        }
         struct stat status {};
         if (::fstatat(::dirfd(listing.get()), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
             continue;  // gone meanwhile
         }
-        HostEntry host;
-        host.host_name = name;
-        host.entry.name = to_upper_ascii(name);
         if (S_ISDIR(status.st_mode)) {
             host.entry.attribute = attribute_directory;
         } else if (S_ISREG(status.st_mode)) {
@@ -97,7 +104,8 @@ const DirectoryEntry& DirectorySearch::current() const {
     return position_ < entries_.size() ? entries_[position_] : nothing;
 }
 
-DosError DirectorySearch::first(std::string_view pattern, std::uint8_t search_attributes) {
+DosError DirectorySearch::first(std::string_view pattern, std::uint8_t search_attributes,
+                                EntrySizes sizes) {
     entries_.clear();
     position_ = 0;
     SearchPattern parts = split_pattern(pattern);
@@ -107,7 +115,8 @@ DosError DirectorySearch::first(std::string_view pattern, std::uint8_t search_at
     int fd = open_resolved(directory, O_RDONLY | O_DIRECTORY | O_NONBLOCK);
     if (fd < 0) return errno == EACCES ? DosError::access_denied : DosError::path_not_found;
     std::vector<DirectoryEntry> listed;
-    if (DosError error = read_entries(fd, parts.names, listed); error != DosError::none)
+    if (DosError error = read_entries(fd, parts.names, sizes == EntrySizes::wanted, listed);
+        error != DosError::none)
         return error;
 
     bool with_directories = (search_attributes & attribute_directory) != 0;
@@ -134,7 +143,9 @@ DosError DirectorySearch::next() {
 
 bool find_file(const char* pattern, std::string& name, std::uint16_t& attribute) {
     if (pattern && *pattern) {
-        last_find_error = last_search.first(pattern, static_cast<std::uint8_t>(attribute & 0xFF));
+        // find_file tells names and attributes only.
+        last_find_error = last_search.first(pattern, static_cast<std::uint8_t>(attribute & 0xFF),
+                                            EntrySizes::not_wanted);
     } else {
         last_find_error = last_search.next();
     }

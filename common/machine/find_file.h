@@ -21,9 +21,13 @@ struct DirectoryEntry {
 // One search: DOS wildcards (`*`, `?`, `*.*` also matching names without a
 // dot), normal files always, directories when 0x10 is asked, `.` and `..`
 // inside subdirectories, host dot-files never, names in order.
+// Whether a search reports file sizes: each costs a host call per entry.
+enum class EntrySizes { wanted, not_wanted };
+
 class DirectorySearch {
 public:
-    DosError first(std::string_view pattern, std::uint8_t search_attributes);
+    DosError first(std::string_view pattern, std::uint8_t search_attributes,
+                   EntrySizes sizes = EntrySizes::wanted);
     DosError next();
     // The entry found; an empty entry when the search has nothing (left).
     const DirectoryEntry& current() const;

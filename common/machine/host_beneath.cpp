@@ -48,18 +48,39 @@ int HostDescriptor::release() {
     return fd;
 }
 
+namespace {
+
+// open(2) of `relative` beneath the open directory `root_fd`.
+int open_beneath_descriptor(int root_fd, const std::filesystem::path& relative, int flags,
+                            mode_t mode) {
+    flags |= O_CLOEXEC;
+    if (!kernel_lacks_openat2) {
+        int fd = openat2_beneath(root_fd, relative.c_str(), flags, mode);
+        if (fd >= 0 || errno != ENOSYS) return fd;
+        kernel_lacks_openat2 = true;
+    }
+    return ::openat(root_fd, relative.c_str(), flags, mode);
+}
+
+}  // namespace
+
 int open_beneath(const std::filesystem::path& root, const std::filesystem::path& relative,
                  int flags, mode_t mode) {
     HostDescriptor root_fd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!root_fd.valid()) return -1;
-    flags |= O_CLOEXEC;
-    if (!kernel_lacks_openat2) {
-        int fd = openat2_beneath(root_fd.get(), relative.c_str(), flags, mode);
-        if (fd >= 0 || errno != ENOSYS) return fd;
-        kernel_lacks_openat2 = true;
-    }
-    return ::openat(root_fd.get(), relative.c_str(), flags, mode);
+    return open_beneath_descriptor(root_fd.get(), relative, flags, mode);
 }
+
+namespace {
+
+// Beneath the drive root the drive table holds open, else beneath the root opened now.
+int open_beneath_root_of(const ResolvedPath& path, const std::filesystem::path& relative, int flags,
+                         mode_t mode) {
+    if (path.root_fd >= 0) return open_beneath_descriptor(path.root_fd, relative, flags, mode);
+    return open_beneath(path.root, relative, flags, mode);
+}
+
+}  // namespace
 
 int open_resolved(const ResolvedPath& path, int flags, mode_t mode) {
     std::filesystem::path relative = relative_to_root(path);
@@ -67,7 +88,7 @@ int open_resolved(const ResolvedPath& path, int flags, mode_t mode) {
         errno = EXDEV;
         return -1;
     }
-    return open_beneath(path.root, relative, flags, mode);
+    return open_beneath_root_of(path, relative, flags, mode);
 }
 
 DosError open_parent_directory(const ResolvedPath& path, int flags, ParentDirectory& out) {
@@ -76,7 +97,7 @@ DosError open_parent_directory(const ResolvedPath& path, int flags, ParentDirect
     std::filesystem::path parent = relative.parent_path();
     if (parent.empty()) parent = ".";
     out.name = relative.filename().string();
-    out.directory = HostDescriptor(open_beneath(path.root, parent, flags | O_DIRECTORY));
+    out.directory = HostDescriptor(open_beneath_root_of(path, parent, flags | O_DIRECTORY, 0));
     if (!out.directory.valid()) return dos_error_from_errno(errno);
     return DosError::none;
 }

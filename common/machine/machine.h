@@ -55,6 +55,10 @@ struct Machine {
     // The scan code dos_read_char owes after returning 0 for an extended key.
     int pending_scan_code = -1;
     CharacterSet character_set = CharacterSet::cp437;
+    // A batch tool serves the laboratories of both editions: a UTF-8 file a
+    // person wrote is read in the set that shows its letters. A player
+    // always reads in its own edition's set.
+    bool character_set_per_file = false;
     // Display type 0 to 5 the video BIOS reports for this machine.
     int display_type = 5;
     std::unique_ptr<DisplaySink> display;

@@ -85,7 +85,68 @@ std::optional<std::uint8_t> stressed_byte(char32_t vowel, CharacterSet set) {
     return std::nullopt;
 }
 
+// The start of a well-formed sequence that runs past the end of `text`.
+bool is_cut_sequence(std::string_view text, std::size_t at) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (lead < 0xC2 || lead > 0xF4 || at + length <= text.size()) return false;
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void Utf8Check::feed(std::string_view piece) {
+    if (malformed_) return;
+    std::size_t at = 0;
+    if (!carry_.empty()) {
+        // The cut sequence with enough of this piece to finish it.
+        std::string joined = carry_ + std::string(piece.substr(0, 4 - carry_.size()));
+        Decoded decoded = decode_at(joined, 0);
+        if (decoded.length == 0) {
+            if (is_cut_sequence(joined, 0)) {
+                carry_ = joined;
+                return;
+            }
+            malformed_ = true;
+            return;
+        }
+        non_ascii_ = true;
+        weigh(decoded.character);
+        at = decoded.length - carry_.size();
+        carry_.clear();
+    }
+    while (at < piece.size()) {
+        Decoded decoded = decode_at(piece, at);
+        if (decoded.length == 0) {
+            if (is_cut_sequence(piece, at)) {
+                carry_ = std::string(piece.substr(at));
+            } else {
+                malformed_ = true;
+            }
+            return;
+        }
+        if (decoded.length > 1) {
+            non_ascii_ = true;
+            weigh(decoded.character);
+        }
+        at += decoded.length;
+    }
+}
+
+void Utf8Check::weigh(char32_t character) {
+    if (!weigh_sets_ || is_combining_mark(character) || character == 0xFEFF) return;
+    if (!byte_for_glyph(character, CharacterSet::cp437)) ++unshown_cp437_;
+    if (!byte_for_glyph(character, CharacterSet::cyrillic)) ++unshown_cyrillic_;
+}
+
+CharacterSet Utf8Check::best_set(CharacterSet preferred) const {
+    if (unshown_cp437_ < unshown_cyrillic_) return CharacterSet::cp437;
+    if (unshown_cyrillic_ < unshown_cp437_) return CharacterSet::cyrillic;
+    return preferred;
+}
 
 bool is_utf8_text(std::string_view bytes) {
     bool non_ascii = false;

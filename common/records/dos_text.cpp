@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace tarvo::records {
 
@@ -55,10 +56,15 @@ bool read_dos_text(machine::DosFile& file, std::string& text) {
         text.clear();
         return false;
     }
+    text = from_dos_text(std::move(text));
+    return true;
+}
+
+std::string from_dos_text(std::string text) {
     if (std::size_t end = text.find(end_of_text); end != std::string::npos) text.resize(end);
     // In place: the runs between carriage returns move down whole; a CR before LF goes.
     std::size_t kept = text.find('\r');
-    if (kept == std::string::npos) return true;
+    if (kept == std::string::npos) return text;
     std::size_t from = kept;
     while (from < text.size()) {
         std::size_t cr = text.find('\r', from);
@@ -70,7 +76,7 @@ bool read_dos_text(machine::DosFile& file, std::string& text) {
         from = cr + 1;
     }
     text.resize(kept);
-    return true;
+    return text;
 }
 
 DosTextLines::DosTextLines(std::string_view bytes) : rest_(bytes) {

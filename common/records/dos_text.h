@@ -16,6 +16,8 @@ bool write_dos_text(machine::DosFile& file, std::string_view text);
 // Reads the rest of a DOS text file: CR LF becomes `\n`, reading stops at a
 // Ctrl-Z. False on a read error.
 bool read_dos_text(machine::DosFile& file, std::string& text);
+// DOS text bytes as read_dos_text gives them (converted in place).
+std::string from_dos_text(std::string bytes);
 
 // A DOS text file read piece by piece, as read_dos_text reads it whole: for
 // files too large to hold (a lesson capture file of a large class).

@@ -6,16 +6,18 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "common/machine/dos_files.h"
+#include "common/machine/person_text_file.h"
 
 namespace tarvo::records {
 
-enum class LineRead {
-    line,      // a line that fits its room
-    too_long,  // a line longer than the room: read to its end and dropped whole
-    end,       // no further line (end of file, a Ctrl-Z, a read error)
-};
+using machine::LineRead;
+
+// What a tool says of a line of a file a person maintains that is longer
+// than its room (the line is left out, as the player leaves it out).
+std::string line_too_long_message(std::string_view file, std::size_t line_number, std::size_t room);
 
 class RecordLineReader {
 public:

@@ -70,6 +70,30 @@ bool is_single_file_name(std::string_view name) {
     return !ends_with_ignoring_case(name, temporary_extension);
 }
 
+bool is_lesson_database_name(std::string_view class_directory) {
+    static constexpr std::string_view record_directories[] = {"TRANSACT", "RECORDS", "CAPTURE"};
+    bool first = true;
+    std::size_t start = 0;
+    while (start <= class_directory.size()) {
+        std::size_t end = start;
+        while (end < class_directory.size() && !is_path_separator(class_directory[end])) ++end;
+        std::string_view component = class_directory.substr(start, end - start);
+        if (component.find_first_not_of('.') == std::string_view::npos) return false;
+        for (char c : component) {
+            if (is_unsafe_in_name(static_cast<unsigned char>(c))) return false;
+        }
+        for (std::string_view records : record_directories) {
+            if (first && component.size() == records.size() &&
+                starts_with_ignoring_case(component, records)) {
+                return false;
+            }
+        }
+        first = false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool is_lesson_path_under_tarvo(std::string_view lesson_path) {
     if (!starts_with_ignoring_case(lesson_path, tarvo_prefix)) return false;
     std::size_t start = 0;

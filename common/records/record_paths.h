@@ -41,6 +41,11 @@ bool is_single_file_name(std::string_view name);
 // True for a lesson path whose script and capture file lie under `\TARVO`:
 // it starts with `\TARVO\` (any case) and no component is `.` or `..`.
 bool is_lesson_path_under_tarvo(std::string_view lesson_path);
+// True for a roll book class directory that names a lesson database under
+// `\TARVO`: one or more names separated by backslashes (or slashes), none
+// empty or made of dots only (`..` in any form), no drive or wildcard, and
+// not the record directories `TRANSACT`, `RECORDS` and `CAPTURE`.
+bool is_lesson_database_name(std::string_view class_directory);
 // True for a lesson path that a record line can carry as one field: not
 // empty, no colon and no control character (a line end in a directory name
 // would make a line of its own).

@@ -1,12 +1,17 @@
 #pragma once
 // The roll book `\tarvo\transact\roll`, one line per student:
 // `<id>:<name>:<class directory>:<class code>[:<flag>...]`. Maintained by
-// hand; read by the player's sign-in, recupdate and stureport.
+// hand; read by the player's sign-in, recupdate, stureport and labreport.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
 namespace tarvo::records {
+
+// A roll book line holds at most this many characters; a longer line is not
+// a roll book line, and no part of it is taken for one, in every reader.
+inline constexpr std::size_t roll_book_line_room = 79;
 
 // One roll book line; the views point into the line read.
 struct RollBookLine {

@@ -3,7 +3,7 @@
 // address other windows, switch, or import again.
 #include <string>
 
-#include "common/machine/dos_files.h"
+#include "common/machine/person_text_file.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_handlers.h"
@@ -18,10 +18,10 @@ namespace {
 // Lines were read into a 255-byte buffer: longer ones arrive in pieces.
 constexpr std::size_t longest_piece = 254;
 
-machine::DosFile open_import_file(const std::string& name) {
-    machine::DosFile file = machine::DosFile::open_person_text(name);
+machine::PersonTextFile open_import_file(const std::string& name) {
+    machine::PersonTextFile file = machine::PersonTextFile::open(name);
     if (file) return file;
-    return machine::DosFile::open_person_text(path_in_lesson_directory(name));
+    return machine::PersonTextFile::open(path_in_lesson_directory(name));
 }
 
 // ImportActive for the life of one import, cleared however it ends; the
@@ -59,7 +59,7 @@ DirectiveResult handle_im(WindowRecord*& current, ArgumentScanner& args) {
     if (!target.usable || !target.window || target.next.empty()) {
         return DirectiveResult::not_handled;
     }
-    machine::DosFile file = open_import_file(target.next);
+    machine::PersonTextFile file = open_import_file(target.next);
     if (!file) return DirectiveResult::not_handled;
 
     ImportScope importing;

@@ -57,7 +57,9 @@ void layout_t_window() {
     // Where the question window's text goes, applied below.
     int question_top = 1;
     int question_rows = question_text_rows;
-    // Cases that only move the T window leave an already shown T window alone.
+    // Cases that size the T window to its text set the question window's
+    // area before the move (whose repaint then paints the rows it gave up or
+    // took); an already shown T window needs no further repaint.
     bool moved_only = false;
 
     if (at_bottom) {
@@ -67,6 +69,7 @@ void layout_t_window() {
         } else {
             int rows = std::min(lines + 1, tallest_t_text);
             question_rows = question_text_rows - rows;
+            set_question_area(question, question_top, question_rows);
             move_window(text_window, message_row - rows, 0, rows + 1, machine::screen_columns);
             moved_only = true;
         }
@@ -82,6 +85,7 @@ void layout_t_window() {
         int rows = std::min(lines, tallest_t_text) + 2;
         question_top = rows;
         question_rows = message_row - rows;
+        set_question_area(question, question_top, question_rows);
         move_window(text_window, 0, 0, rows, machine::screen_columns);
         moved_only = true;
     }

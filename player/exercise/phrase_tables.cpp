@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/machine/dos_files.h"
-#include "common/machine/person_text.h"
+#include "common/machine/person_text_file.h"
 #include "lesson/character_classes.h"
 
 namespace tarvo::player {
@@ -40,18 +40,18 @@ std::string text_mode(std::string_view bytes) {
 }
 
 std::vector<std::string> read_phrase_file(std::string_view dos_path) {
-    std::string bytes;
-    if (!machine::read_whole_file(dos_path, bytes)) return {};
-    return read_phrases(machine::person_text(bytes));
+    std::string text;
+    if (!machine::read_person_text(dos_path, text)) return {};
+    return read_phrases(text);
 }
 
 void load_table(PhraseTable& table, std::string_view menu_directory, std::string_view file_name,
                 std::string_view default_phrase) {
     std::string in_menu_directory = std::string(menu_directory) + "\\" + std::string(file_name);
-    std::string bytes;
+    std::string text;
     std::vector<std::string> found;
-    if (machine::read_whole_file(in_menu_directory, bytes)) {
-        found = read_phrases(machine::person_text(bytes));
+    if (machine::read_person_text(in_menu_directory, text)) {
+        found = read_phrases(text);
     } else {
         found = read_phrase_file(file_name);
     }

@@ -20,8 +20,12 @@ namespace tarvo::player {
 
 namespace {
 
-// The drives the window shows on its first row.
+// The drives the window shows on its first row at a time: the eight that
+// hold the selection, so every drive of the list can be chosen.
 constexpr std::size_t shown_drives = 8;
+// Marks beside the row when drives lie before or after the eight shown.
+constexpr char earlier_drives = '\x11';
+constexpr char later_drives = '\x10';
 constexpr int scan_up = machine::key_scan(machine::keys::up);
 constexpr int scan_down = machine::key_scan(machine::keys::down);
 constexpr int scan_left = machine::key_scan(machine::keys::left);
@@ -32,7 +36,7 @@ std::vector<char> find_drives() {
     machine::DriveTable& drives = machine::drive_table();
     char remembered = drives.current_drive();
     std::vector<char> found;
-    for (int number = 0; number < 26 && found.size() < shown_drives; ++number) {
+    for (int number = 0; number < 26; ++number) {
         char letter = static_cast<char>('A' + number);
         if (drives.select_drive(letter) && drives.current_drive() == letter)
             found.push_back(letter);
@@ -45,9 +49,30 @@ std::string drive_text(char letter) {
     return std::string(1, letter) + ":";
 }
 
+std::size_t first_shown_of(std::size_t selection) {
+    return selection / shown_drives * shown_drives;
+}
+
 void draw_drive(WindowRecord* window, std::size_t index, char letter, bool selected) {
-    set_cursor(window, 0, static_cast<int>(index) * 4 + 4);
+    set_cursor(window, 0, static_cast<int>(index - first_shown_of(index)) * 4 + 4);
     put_text(window, selected ? "<RV>" + drive_text(letter) + "<RV>" : drive_text(letter));
+}
+
+// Row 0: the eight drives that hold the selection, the selected one in
+// reverse video, and a mark on each side where more drives lie.
+void draw_drive_row(WindowRecord* window, const std::vector<char>& drives, std::size_t selection) {
+    std::size_t first = first_shown_of(selection);
+    std::string row(1, ' ');
+    row += first > 0 ? earlier_drives : ' ';
+    row += "  ";
+    for (std::size_t i = first; i < first + shown_drives; ++i) {
+        row += i < drives.size() ? drive_text(drives[i]) + "  " : "    ";
+    }
+    row += "  ";
+    row += first + shown_drives < drives.size() ? later_drives : ' ';
+    set_cursor(window, 0, 0);
+    put_text(window, row);
+    draw_drive(window, selection, drives[selection], true);
 }
 
 void draw_rule(WindowRecord* window) {
@@ -95,9 +120,7 @@ void select_drive() {
         destroy_window(window);
         return;
     }
-    set_cursor(window, 0, 4);
-    put_text(window, "<RV>" + drive_text(drives[0]) + "<RV>  ");
-    for (std::size_t i = 1; i < drives.size(); ++i) put_text(window, drive_text(drives[i]) + "  ");
+    draw_drive_row(window, drives, 0);
     draw_rule(window);
     put_text(window, ui_text(UiText::drive_help_1) + "\r\n");
     put_text(window, ui_text(UiText::drive_help_2) + "\r\n");
@@ -124,6 +147,7 @@ void select_drive() {
             draw_rule(window);
             continue;
         }
+        const std::size_t was_first = first_shown_of(selection);
         draw_drive(window, selection, drives[selection], false);
         if (key == 0) {
             int scan = machine::dos_read_char();
@@ -137,7 +161,11 @@ void select_drive() {
                 if (std::toupper(key) == drives[i]) selection = i;
             }
         }
-        draw_drive(window, selection, drives[selection], true);
+        if (first_shown_of(selection) != was_first) {
+            draw_drive_row(window, drives, selection);
+        } else {
+            draw_drive(window, selection, drives[selection], true);
+        }
     }
     destroy_window(window);
     SessionState& session = session_state();

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "common/machine/dos_files.h"
 #include "common/machine/keyboard.h"
+#include "common/machine/person_text_file.h"
 #include "common/machine/services.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
@@ -84,12 +84,17 @@ void show_description(WindowRecord* window, const std::string& description) {
     set_cursor(window, row, col);
 }
 
-// The first line of a lesson script, at most 79 characters.
+// The first line of a lesson script, at most this many characters.
+constexpr std::size_t title_line_room = 79;
+
+// The first line of a lesson script, read as the lesson itself is (a UTF-8
+// title in the edition's letters).
 bool first_script_line(const std::string& path, std::string& line) {
-    machine::DosFile script = machine::DosFile::open(path, machine::OpenMode::read);
+    machine::PersonTextFile script = machine::PersonTextFile::open(path);
     if (!script) return false;
-    if (!script.read_line(line)) line.clear();
-    if (line.size() > 79) line.resize(79);
+    if (script.next(line, title_line_room, machine::LongLine::cut) != machine::LineRead::line) {
+        line.clear();
+    }
     return true;
 }
 

@@ -1,9 +1,8 @@
 // find_in_roll_book: the sign-in's lookup of the typed id.
 #include <string>
 
-#include "common/machine/dos_files.h"
+#include "common/machine/person_text_file.h"
 #include "common/machine/services.h"
-#include "common/records/record_lines.h"
 #include "common/records/record_paths.h"
 #include "common/records/roll_book.h"
 #include "lesson/panic.h"
@@ -13,31 +12,22 @@
 
 namespace tarvo::player {
 
-namespace {
-
-// A roll book line holds at most this many characters; a longer line is not
-// a roll book line, and no part of it is taken for one.
-constexpr std::size_t roll_book_line_room = 79;
-
-}  // namespace
-
 std::optional<RollBookEntry> find_in_roll_book(std::string_view id) {
     if (!machine::server_check(std::string(records::transaction_directory))) {
         panic(ui_text(UiText::rc11_roll_book_not_found));
         return std::nullopt;
     }
-    // A roll book saved as UTF-8 is read in the edition's character set.
-    machine::DosFile roll = machine::DosFile::open_person_text(records::roll_book_path);
+    // A roll book saved as UTF-8 is read in the edition's character set,
+    // one line at a time whatever its size.
+    machine::PersonTextFile roll = machine::PersonTextFile::open(records::roll_book_path);
     if (!roll) {
         panic(ui_text(UiText::rc12_roll_book_not_opened));
         return std::nullopt;
     }
-    records::RecordLineReader lines(roll, roll_book_line_room);
     std::string line;
-    bool line_ended = false;
-    records::LineRead read;
-    while ((read = lines.next(line, line_ended)) != records::LineRead::end) {
-        if (read != records::LineRead::line) continue;
+    machine::LineRead read;
+    while ((read = roll.next(line, records::roll_book_line_room)) != machine::LineRead::end) {
+        if (read != machine::LineRead::line) continue;
         auto entry = records::read_roll_book_line(line);
         if (!entry || entry->id != id) continue;
         RollBookEntry found{std::string(entry->name), std::string(entry->class_directory),

@@ -3,6 +3,7 @@
 
 #include "common/host/signals.h"
 #include "common/machine/services.h"
+#include "common/records/record_paths.h"
 #include "lesson/edition.h"
 #include "lesson/panic.h"
 #include "player/base/session_state.h"
@@ -80,7 +81,10 @@ bool open_signed_in_session() {
     machine::ignore_keyboard_break(true);
     session.recording_on = open_session_record(student->student_id);
     machine::set_termination_hook(&close_record_at_termination);
-    if (!machine::server_check("\\tarvo\\" + session.lesson_database)) {
+    // A class directory that leads out of the lesson databases is one the
+    // player cannot open: it never becomes the menu's root.
+    if (!records::is_lesson_database_name(session.lesson_database) ||
+        !machine::server_check("\\tarvo\\" + session.lesson_database)) {
         panic(ui_text(UiText::lesson_database_missing));
         return false;
     }

@@ -76,6 +76,24 @@ TEST_F(DosDirectoryTest, WritingKeepsAnExistingSpellingAndMakesNewNamesInUpperCa
     EXPECT_EQ(error, DosError::file_exists);
 }
 
+TEST_F(DosDirectoryTest, EveryWrittenCaseReachesTheUpperCaseSpelling) {
+    // A case-sensitive disk that holds two spellings: a name written in any
+    // case reaches the one the system makes, as a case-blind server would.
+    write_file("tarvo/Records/ab", "second spelling\r\n");
+    for (const char* name : {"AB", "ab", "Ab"}) {
+        std::string bytes;
+        EXPECT_TRUE(directory_.read_whole_file(name, bytes)) << name;
+        EXPECT_EQ(bytes, "upper\r\n") << name;
+        DosFile file = directory_.open_file(name, OpenMode::read);
+        std::string line;
+        ASSERT_TRUE(file && file.read_line(line)) << name;
+        EXPECT_EQ(line, "upper") << name;
+    }
+    EXPECT_EQ(directory_.remove_file("ab"), DosError::none);
+    EXPECT_FALSE(fs::exists(host_path("tarvo/Records/AB")));
+    EXPECT_TRUE(fs::exists(host_path("tarvo/Records/ab")));
+}
+
 TEST_F(DosDirectoryTest, RemovingMovingAndReplacingByName) {
     DosDirectory other = DosDirectory::open("\\TARVO\\RECORDS\\SUB");
     ASSERT_TRUE(other);

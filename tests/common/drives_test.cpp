@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -72,16 +74,19 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveCase{"\\", "o:/tarvo/c1/notes.TXT", DosError::none, true, "\\TARVO\\C1\\NOTES.TXT",
                     "tarvo/c1/Notes.txt"},
         ResolveCase{"\\", "O:\\Tarvo\\c2", DosError::none, true, "\\TARVO\\C2", "tarvo/C2"},
-        // An exact spelling wins over another that differs only in case.
+        // Two spellings of one name: the upper-case one, however the path is
+        // written, so one entry is reached by one spelling.
         ResolveCase{"\\", "\\tarvo\\c1\\lesson1.lsn", DosError::none, true,
-                    "\\TARVO\\C1\\LESSON1.LSN", "tarvo/c1/lesson1.lsn"},
+                    "\\TARVO\\C1\\LESSON1.LSN", "tarvo/c1/LESSON1.LSN"},
         ResolveCase{"\\", "\\tarvo\\c1\\LESSON1.LSN", DosError::none, true,
                     "\\TARVO\\C1\\LESSON1.LSN", "tarvo/c1/LESSON1.LSN"},
         // No exact spelling: the first in byte order (upper case first).
         ResolveCase{"\\", "\\tarvo\\c1\\Lesson1.Lsn", DosError::none, true,
                     "\\TARVO\\C1\\LESSON1.LSN", "tarvo/c1/LESSON1.LSN"},
-        ResolveCase{"\\", "\\box\\lower.txt", DosError::none, true, "\\BOX\\LOWER.TXT",
-                    "box/lower.txt"},
+        // Two directories of one DOS name: the upper-case one, whose files
+        // are the only ones the name reaches.
+        ResolveCase{"\\", "\\box\\lower.txt", DosError::none, false, "\\BOX\\LOWER.TXT",
+                    "BOX/LOWER.TXT"},
         ResolveCase{"\\", "\\Box\\upper.txt", DosError::none, true, "\\BOX\\UPPER.TXT",
                     "BOX/upper.txt"},
         // . and .. by name; .. at the root stays at the root.
@@ -197,6 +202,8 @@ TEST_F(DrivesTest, HostDrivesMapTheStartDirectoryAsOAndTheDriveOptions) {
 namespace tarvo::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
 // Sets the modification time of a host directory, as another program's
 // change in a later tick of the file system's clock would.
 void touch_directory(const std::filesystem::path& directory, long seconds) {
@@ -237,6 +244,41 @@ TEST_F(KeptListingTest, ChangesMadeThroughTheDriveLayerKeepTheListingRight) {
     EXPECT_FALSE(drive_table().resolve("\\TARVO\\RECORDS\\bob").exists);
     ASSERT_EQ(machine::make_directory("\\TARVO\\RECORDS\\errors"), DosError::none);
     EXPECT_TRUE(drive_table().resolve("\\TARVO\\RECORDS\\Errors").is_directory);
+}
+
+TEST_F(KeptListingTest, DirectoriesResolvedAMomentAgoFollowThisProcessAndOthersChanges) {
+    make_directory("TARVO/LAB1");
+    write_file("TARVO/LAB1/L1.LSN", "x");
+    using namespace machine;
+    ASSERT_TRUE(drive_table().resolve("\\TARVO\\LAB1\\L1.LSN").exists);
+    // Renamed and removed through the drive layer: seen at once.
+    ASSERT_EQ(rename_file("\\TARVO\\LAB1", "\\TARVO\\LAB2"), DosError::none);
+    EXPECT_EQ(drive_table().resolve("\\TARVO\\LAB1\\L1.LSN").error, DosError::path_not_found);
+    EXPECT_TRUE(drive_table().resolve("\\TARVO\\LAB2\\L1.LSN").exists);
+    // Renamed by another program and made again: the directories kept are
+    // host paths, so a name reaches the directory that has the name now.
+    fs::rename(host_path("TARVO/LAB2"), host_path("TARVO/OLD"));
+    make_directory("TARVO/LAB2");
+    ResolvedPath resolved = drive_table().resolve("\\TARVO\\LAB2\\L1.LSN");
+    EXPECT_FALSE(resolved.exists);
+    EXPECT_EQ(resolved.host, host_path("TARVO/LAB2/L1.LSN"));
+}
+
+TEST_F(KeptListingTest, ADirectoryTimeInWholeSecondsDoesNotHideAChangeInTheSameSecond) {
+    // A file server that keeps directory times in whole seconds: another
+    // PC's new name leaves the time as it was when the listing was read.
+    make_directory("TARVO/TRANSACT");
+    fs::path directory = host_path("TARVO/TRANSACT");
+    long second = static_cast<long>(::time(nullptr));
+    touch_directory(directory, second);
+    using machine::drive_table;
+    EXPECT_FALSE(drive_table().resolve("\\TARVO\\TRANSACT\\STUDA1.REC").exists);
+    write_file("TARVO/TRANSACT/studa1.rec", "STUDA\r\n");
+    touch_directory(directory, second);
+    ::usleep(1'100'000);
+    machine::ResolvedPath found = drive_table().resolve("\\TARVO\\TRANSACT\\STUDA1.REC");
+    EXPECT_TRUE(found.exists);
+    EXPECT_EQ(found.host.filename(), "studa1.rec");
 }
 
 }  // namespace

@@ -65,6 +65,8 @@ TEST_F(CommandLineEndToEnd, EveryProgramsHelpSaysWhatItDoesAndWhichFilesItUses) 
         {"capupdate", "at most N"},
         {"stureport", "/CLASS name"},
         {"qtally", "\\TARVO\\CAPTURE"},
+        // What it asks, and only that.
+        {"qtally", "It asks two questions: the lesson script"},
     };
     for (const Case& c : cases) {
         std::string line = "'" + bin + "/" + c.program + "' --help";

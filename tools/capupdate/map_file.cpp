@@ -1,5 +1,5 @@
 // map_file: the task lines of a lesson script, in script order.
-#include "common/machine/dos_files.h"
+#include "common/machine/person_text_file.h"
 #include "common/records/record_paths.h"
 #include "common/records/task_name.h"
 #include "tools/capupdate/capupdate_run.h"
@@ -12,7 +12,7 @@ LessonStep map_file(CaptureUpdate& run, CaptureLesson& lesson) {
     std::string path = records::lesson_script_path(lesson.lesson_path);
     machine::DosError error = machine::DosError::none;
     // Read as the player reads it, so UTF-8 task names match the captured ones.
-    machine::DosFile script = machine::DosFile::open_person_text(path, &error);
+    machine::PersonTextFile script = machine::PersonTextFile::open(path, &error);
     if (!script) {
         // A lesson whose script is gone waits with its answers; the others go on.
         print_system_error(run.err, "map_file: Cannot open " + path, error);

@@ -10,9 +10,11 @@
 #include "common/machine/dos_names.h"
 #include "common/machine/find_file.h"
 #include "common/machine/person_text.h"
+#include "common/machine/person_text_file.h"
 #include "common/records/classes_file.h"
 #include "common/records/dos_text.h"
 #include "common/records/lesson_capture_file.h"
+#include "common/records/record_lines.h"
 #include "common/records/record_paths.h"
 #include "common/records/roll_book.h"
 #include "common/records/student_record.h"
@@ -92,35 +94,50 @@ void find_scripts(const std::string& directory, std::set<std::string>& out, int 
     }
 }
 
+// Each line of a file a person maintains that fits `room`, read as the
+// player reads it; a longer line is left out with a warning.
+template <typename Visit>
+bool for_each_person_line(std::string_view path, std::size_t room,
+                          std::vector<std::string>& warnings, Visit visit) {
+    machine::PersonTextFile file = machine::PersonTextFile::open(path);
+    if (!file) return false;
+    std::string line;
+    for (machine::LineRead read; (read = file.next(line, room)) != machine::LineRead::end;) {
+        if (read == machine::LineRead::line) {
+            visit(std::string_view(line));
+        } else {
+            warnings.push_back(records::line_too_long_message(path, file.line_number(), room));
+        }
+    }
+    return true;
+}
+
 std::vector<Student> read_students(std::vector<std::string>& warnings) {
     std::vector<Student> students;
-    std::string text;
-    if (!read_text_file(records::roll_book_path, text)) {
-        warnings.push_back("cannot read the roll book \\tarvo\\transact\\roll");
-        return students;
-    }
-    for_each_line(text, [&](std::string_view line) {
-        auto entry = records::read_roll_book_line(line);
-        if (!entry || !entry->class_code) return;
-        students.push_back({std::string(entry->id),
-                            std::string(entry->name),
-                            std::string(entry->class_directory),
-                            std::string(*entry->class_code),
-                            {}});
-    });
+    bool read = for_each_person_line(records::roll_book_path, records::roll_book_line_room,
+                                     warnings, [&](std::string_view line) {
+                                         auto entry = records::read_roll_book_line(line);
+                                         if (!entry || !entry->class_code) return;
+                                         students.push_back({std::string(entry->id),
+                                                             std::string(entry->name),
+                                                             std::string(entry->class_directory),
+                                                             std::string(*entry->class_code),
+                                                             {}});
+                                     });
+    if (!read) warnings.push_back("cannot read the roll book \\tarvo\\transact\\roll");
     return students;
 }
 
-std::vector<ClassEntry> read_classes() {
+std::vector<ClassEntry> read_classes(std::vector<std::string>& warnings) {
     std::vector<ClassEntry> classes;
-    std::string text;
-    if (!read_text_file(records::classes_file_path, text)) return classes;
-    for_each_line(text, [&](std::string_view line) {
-        if (auto entry = records::read_class_line(line)) {
-            classes.push_back({std::string(entry->name), std::string(entry->instructor),
-                               std::string(entry->code)});
-        }
-    });
+    for_each_person_line(
+        records::classes_file_path, records::classes_line_room, warnings,
+        [&](std::string_view line) {
+            if (auto entry = records::read_class_line(line)) {
+                classes.push_back({std::string(entry->name), std::string(entry->instructor),
+                                   std::string(entry->code)});
+            }
+        });
     return classes;
 }
 
@@ -268,7 +285,7 @@ LessonScript read_lesson_script(const std::string& dos_path, std::vector<std::st
 
 Lab read_lab(ProgressFunction progress, const std::vector<std::string>& only) {
     Lab lab;
-    lab.classes = read_classes();
+    lab.classes = read_classes(lab.warnings);
     lab.students = read_students(lab.warnings);
 
     std::set<std::string> lesson_paths;

@@ -9,8 +9,9 @@ int main(int argc, char** argv) {
         "",
         "Lists the captured answers of one lesson task by task, for the instructor.\n"
         "\n"
-        "It asks for the lesson script (a DOS path such as \\TARVO\\LAB1\\FRENCH.LSN)\n"
-        "and for the name of the report file, and whether to include each task's text.\n"
+        "It asks two questions: the lesson script (a DOS path such as\n"
+        "\\TARVO\\LAB1\\FRENCH.LSN) and the name of the report file. The report lists\n"
+        "each task's heading and script text, then every answer captured for it.\n"
         "\n"
         "files (on O:):\n"
         "  \\TARVO\\<class>\\<lesson>.LSN      the lesson script\n"

@@ -1,7 +1,10 @@
 // qtally: the captured answers of one lesson, task by task.
 #include "tools/qtally/qtally.h"
 
+#include <utility>
+
 #include "common/machine/dos_files.h"
+#include "common/machine/person_text_file.h"
 #include "common/records/dos_text.h"
 #include "tools/qtally/capture_report.h"
 
@@ -25,10 +28,14 @@ machine::DosFile open_or_say(const std::string& path, machine::OpenMode mode, st
 
 // The lesson script, read as the player reads it: a UTF-8 script in the
 // edition's bytes, as its captured answers are.
-machine::DosFile open_script_or_say(const std::string& path, std::ostream& out) {
-    machine::DosFile file = machine::DosFile::open_person_text(path);
-    if (!file) out << "Couldn't open " << path << " file";
-    return file;
+bool read_script_or_say(const std::string& path, std::string& script, std::ostream& out) {
+    std::string bytes;
+    if (machine::read_person_text(path, bytes)) {
+        script = records::from_dos_text(std::move(bytes));
+        return true;
+    }
+    out << "Couldn't open " << path << " file";
+    return false;
 }
 
 // DOS text written through a buffer of its own, line ends as CR LF.
@@ -72,8 +79,8 @@ int run_qtally(const std::vector<std::string>& arguments, std::istream& in, std:
     }
     out << "Tarvo file path and name:\n" << std::flush;
     std::string script_path = read_answer(in);
-    machine::DosFile script_file = open_script_or_say(script_path, out);
-    if (!script_file) return 0;
+    std::string script;
+    if (!read_script_or_say(script_path, script, out)) return 0;
     std::string capture_path = qtally::lesson_capture_path_of(script_path);
     machine::DosFile capture_file = open_or_say(capture_path, machine::OpenMode::read, out);
     if (!capture_file) return 0;
@@ -81,8 +88,6 @@ int run_qtally(const std::vector<std::string>& arguments, std::istream& in, std:
     std::string report_name = read_answer(in);
     machine::DosFile report_file = open_or_say(report_name, machine::OpenMode::write, out);
     if (!report_file) return 0;
-    std::string script;
-    records::read_dos_text(script_file, script);
     records::DosTextPieces capture(capture_file);
     DosTextWriter report(report_file);
     qtally::capture_report(

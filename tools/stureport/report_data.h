@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/machine/dos_directory.h"
+
 namespace tarvo::tools::stureport {
 
 struct LessonResult {
@@ -31,6 +33,8 @@ struct ClassEntry {
 // The steps that read; false (after their message) when the report aborts.
 bool get_classes(std::vector<ClassEntry>& classes, std::ostream& out, std::ostream& err);
 bool get_students(std::vector<ClassEntry>& classes, std::ostream& out, std::ostream& err);
-void get_lessons(ClassEntry& class_entry);
+// Reads the records of the class's students from `records_directory` (the
+// records directory, opened once for the run).
+void get_lessons(ClassEntry& class_entry, machine::DosDirectory& records_directory);
 
 }  // namespace tarvo::tools::stureport

@@ -2,6 +2,7 @@
 #include "tools/stureport/stureport.h"
 
 #include "common/machine/clock.h"
+#include "common/records/record_paths.h"
 #include "tools/stureport/class_report.h"
 #include "tools/stureport/output_device.h"
 #include "tools/stureport/report_data.h"
@@ -50,12 +51,16 @@ int run_stureport(const std::vector<std::string>& arguments, const StureportOpti
     WriterContext context{out, err, read_key, options.printer_command, switches.file_name};
     std::unique_ptr<ReportWriter> writer = make_writer(switches.device, context);
 
+    // Opened once: every record is then one call relative to it. A missing
+    // directory reads as students without records, as a missing record does.
+    machine::DosDirectory records_directory =
+        machine::DosDirectory::open(records::records_directory);
     for (ClassEntry& class_entry : classes) {
         bool selected = !switches.class_name || *switches.class_name == class_entry.name;
         if (!plain_screen) out << class_entry.name << '\n';
         if (!plain_screen) out << "\tReading student records ...\n";
         if (!selected) continue;
-        get_lessons(class_entry);
+        get_lessons(class_entry, records_directory);
         if (!plain_screen) out << "\tPrinting reports ...\n";
         WriteResult printed =
             print_class_report(class_entry, device, machine::calendar_time(), *writer);

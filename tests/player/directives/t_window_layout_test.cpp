@@ -41,6 +41,43 @@ TEST_F(TWindowLayoutTest, AtTheBottomTheWindowGrowsUpwardsFromRow23) {
     EXPECT_EQ(question->inner_height, 19);
 }
 
+// A T window already shown that grows or shrinks with its text, at the top
+// or at the bottom: the question window's text area follows it each time.
+TEST_F(TWindowLayoutTest, AShownTWindowThatChangesSizeMovesTheQuestionWindowsTextArea) {
+    struct Step {
+        const char* text;  // written into the T window, which is cleared first
+        int t_top, t_height, question_top, question_rows;
+    };
+    const Step top[] = {
+        {"a", 0, 3, 3, 20},
+        {"a\nb\nc", 0, 5, 5, 18},
+        {"a\nb", 0, 4, 4, 19},
+    };
+    for (const Step& step : top) {
+        ASSERT_EQ(put_text(question, std::string("<BLA t><T>") + step.text + "<Q>"), 1);
+        WindowRecord* text = t_window();
+        EXPECT_TRUE(text->shown) << step.text;
+        EXPECT_EQ(text->top, step.t_top) << step.text;
+        EXPECT_EQ(text->height, step.t_height) << step.text;
+        EXPECT_EQ(question->inner_top, step.question_top) << step.text;
+        EXPECT_EQ(question->inner_height, step.question_rows) << step.text;
+    }
+    ASSERT_EQ(put_text(question, "<SIZE t low>"), 1);
+    const Step bottom[] = {
+        {"a", 21, 3, 1, 20},
+        {"a\nb\nc", 19, 5, 1, 18},
+        {"a\nb", 20, 4, 1, 19},
+    };
+    for (const Step& step : bottom) {
+        ASSERT_EQ(put_text(question, std::string("<BLA t><T>") + step.text + "<Q>"), 1);
+        WindowRecord* text = t_window();
+        EXPECT_EQ(text->top, step.t_top) << step.text;
+        EXPECT_EQ(text->height, step.t_height) << step.text;
+        EXPECT_EQ(question->inner_top, step.question_top) << step.text;
+        EXPECT_EQ(question->inner_height, step.question_rows) << step.text;
+    }
+}
+
 TEST_F(TWindowLayoutTest, AnEmptyTWindowIsHiddenAndTheQuestionWindowGetsItsRowsBack) {
     ASSERT_EQ(put_text(question, "<T>a<Q>"), 1);
     ASSERT_EQ(put_text(question, "<BLA t><T><Q>"), 1);

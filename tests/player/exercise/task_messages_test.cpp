@@ -69,6 +69,33 @@ TEST_F(PhraseTableTest, TheMenuDirectoryComesFirstThenTheCurrentDirectory) {
     EXPECT_EQ(censure_phrases().phrases, std::vector<std::string>{"Incorrect"});
 }
 
+// A phrase file saved as UTF-8 and one in the edition's bytes give the same
+// phrases, in both editions' character sets.
+TEST_F(PhraseTableTest, AUtf8PhraseFileGivesTheSamePhrasesAsOneInTheEditionsBytes) {
+    struct Case {
+        machine::CharacterSet set;
+        std::string utf8;
+        std::string code_page;
+    };
+    const Case cases[] = {
+        {machine::CharacterSet::cp437, "Tr\xC3\xA8s bien\r\nD\xC3\xA9j\xC3\xA0 vu\r\n",
+         "Tr\x8As bien\r\nD\x82j\x85 vu\r\n"},
+        // д and а of the Russian screen font.
+        {machine::CharacterSet::cyrillic, "\xD0\xB4\xD0\xB0!\r\n", "\x9B\x98!\r\n"},
+    };
+    for (const Case& c : cases) {
+        machine::the_machine().character_set = c.set;
+        write_file("C1/correct", c.code_page);
+        load_phrase_tables("O:\\C1", "Correct", "Incorrect");
+        const std::vector<std::string> expected = praise_phrases().phrases;
+        write_file("C1/correct", c.utf8);
+        load_phrase_tables("O:\\C1", "Correct", "Incorrect");
+        EXPECT_EQ(praise_phrases().phrases, expected);
+        EXPECT_NE(expected, std::vector<std::string>{"Correct"});
+    }
+    machine::the_machine().character_set = machine::CharacterSet::cp437;
+}
+
 TEST_F(PhraseTableTest, WithoutAPhraseFileEveryPraiseIsStringFortyThree) {
     task_message(TaskMessage::load_phrases);
     for (unsigned slot : {0u, 7u, 65535u})

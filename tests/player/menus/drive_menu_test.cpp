@@ -88,6 +88,48 @@ TEST_F(DriveMenuTest, KeysChooseADriveAndEnterTakesItAtItsCurrentDirectory) {
     }
 }
 
+// With A: to H: mapped the server drive O: is the ninth drive: the row shows
+// eight at a time, the eight that hold the selection, with a mark on the
+// side where more drives lie, and every drive can be chosen.
+TEST_F(DriveMenuTest, EveryMappedDriveCanBeChosenEightAreShownAtATime) {
+    for (char letter = 'D'; letter <= 'H'; ++letter) {
+        make_directory(std::string("DISK") + letter);
+        machine::drive_table().map(letter, host_path(std::string("DISK") + letter));
+    }
+    make_directory("GONE");  // B: readable again
+    type_keys({keys::escape});
+    select_drive();
+    EXPECT_EQ(presented_region(6, 21, 1, 40), "    A:  B:  C:  D:  E:  F:  G:  H:    \u25ba ");
+
+    const DriveCase cases[] = {
+        {"Left from the first wraps to O:", {keys::left, keys::enter}, "O:", "\\TARVO\\LAB1"},
+        {"Right past H: reaches O:",
+         {keys::right, keys::right, keys::right, keys::right, keys::right, keys::right, keys::right,
+          keys::right, keys::enter},
+         "O:",
+         "\\TARVO\\LAB1"},
+        {"the letter typed", {key_for_character('o'), keys::enter}, "O:", "\\TARVO\\LAB1"},
+        {"back from O: to H:", {keys::left, keys::left, keys::enter}, "H:", ""},
+    };
+    for (const DriveCase& c : cases) {
+        machine::drive_table().select_drive('O');
+        machine::drive_table().change_directory("\\TARVO\\LAB1");
+        machine::drive_table().select_drive('A');  // away from the lesson database
+        signed_in_at("");
+        session_state().current_drive = "A:";
+        for (machine::KeyWord key : c.keys) type_keys({key});
+        select_drive();
+        EXPECT_EQ(session_state().current_drive, c.drive) << c.what;
+        EXPECT_EQ(session_state().current_directory, c.directory) << c.what;
+    }
+
+    // The second eight: O: alone, selected, with the mark of the drives before.
+    type_keys({keys::left, keys::escape});
+    select_drive();
+    EXPECT_EQ(presented_region(6, 21, 1, 40), " \u25c4  O:                                  ");
+    EXPECT_EQ(presented_attribute(6, 25), colour(machine::Attribute::reverse_text));
+}
+
 TEST_F(DriveMenuTest, ADriveThatIsNotReadyKeepsTheWindowOpenWithAMessage) {
     EXPECT_TRUE(drive_readable('A'));
     EXPECT_TRUE(drive_readable('C'));

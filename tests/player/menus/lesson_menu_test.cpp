@@ -196,6 +196,21 @@ TEST_F(LessonMenuTest, TheDescriptionComesFromTheScriptsFirstLine) {
               std::string(30, ' ') + "  Irregular verbs" + std::string(31, ' '));
 }
 
+// A title saved as UTF-8 is the edition's letters; the 79-character cut
+// counts characters, so it never splits one.
+TEST_F(LessonMenuTest, AUtf8TitleLineIsShownInItsLettersAndCutBetweenCharacters) {
+    std::string accents;
+    for (int i = 0; i < 50; ++i) accents += "\xC3\xA9";  // é, 82 in code page 437
+    write_dos_text("TARVO/LAB1/CAFE.LSN", "C Caf\xC3\xA9 cr\xC3\xA8me\n#1\n");
+    write_dos_text("TARVO/LAB1/LONG.LSN", "C" + std::string(30, 'w') + accents + "\n#1\n");
+    open_menu("\\TARVO\\LAB1");
+    const LessonList& list = scan("\\TARVO\\LAB1");
+    ASSERT_EQ(names_of(list), (std::vector<std::string>{"CAFE", "LONG"}));
+    EXPECT_EQ(describe_entry(list[0]), " Caf\x82 cr\x8Ame");  // the blank after the C stays
+    // C, 30 w and 48 of the 50 é: 79 characters, the C then dropped.
+    EXPECT_EQ(describe_entry(list[1]), std::string(30, 'w') + std::string(48, '\x82'));
+}
+
 TEST_F(LessonMenuTest, TheHeaderAndHelpLines) {
     open_menu("\\TARVO\\LAB1");
     set_student_name("Ben Hall");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/machine/keyboard.h"
+#include "common/records/record_paths.h"
 #include "player/screen/windows.h"
 #include "player/session/session.h"
 #include "tests/player/session/session_fixture.h"
@@ -137,6 +138,35 @@ TEST_P(SignInTest, AMissingLessonDatabaseEndsTheSessionWithCm1) {
     EXPECT_EQ(panic_messages,
               (std::vector<std::string>{"TARVO cannot access the server",
                                         "CM1: TARVO cannot find the lesson database"}));
+}
+
+// A class directory that leads out of the lesson databases (or into the
+// record directories) is a database the player cannot open.
+TEST_P(SignInTest, AClassDirectoryOutsideTheLessonDatabasesEndsTheSessionWithCm1) {
+    make_directory("TARVO/LAB1/SUB");
+    const char* refused[] = {"..",      "..\\..\\..", "LAB1\\..\\..", "../..",   "LAB1/../..",
+                             ".",       "...",        "\\",           "\\TARVO", "TRANSACT",
+                             "records", "LAB1\\",     "LAB1\\.\\SUB"};
+    for (const char* directory : refused) {
+        SCOPED_TRACE(directory);
+        write_dos_text("TARVO/TRANSACT/ROLL", std::string("EVE:Eve Out:") + directory + ":C1\n");
+        player::reset_session_state();
+        panic_messages.clear();
+        collect_panics();
+        type_text("EVE");
+        type_keys({keys::enter});
+        EXPECT_FALSE(start_session());
+        EXPECT_EQ(panic_messages,
+                  (std::vector<std::string>{"CM1: TARVO cannot find the lesson database"}));
+    }
+    for (const char* directory : {"LAB1", "lab1", "LAB1\\SUB"}) {
+        SCOPED_TRACE(directory);
+        EXPECT_TRUE(records::is_lesson_database_name(directory));
+    }
+    // Forms the roll book's colons cannot carry, refused all the same.
+    for (const char* directory : {"", "O:LAB1", "LAB*"}) {
+        EXPECT_FALSE(records::is_lesson_database_name(directory)) << directory;
+    }
 }
 
 TEST_P(SignInTest, AfterSignInTheMenuOpensInTheLessonDatabase) {
