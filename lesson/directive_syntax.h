@@ -5,7 +5,9 @@
 // found by the first slot whose keyword is a prefix of the text after `<`, so
 // the order of the slots is part of the language (DELAY before DEL and D, NAME
 // before N, EXEC before E), and slots 23 to 36 are the window switches: slot
-// n switches output to the author window of kind n.
+// n switches output to the author window of kind n. The sound directives
+// came last, with keywords no earlier keyword is a prefix of, so every older
+// directive is found where it always was.
 
 #include <array>
 #include <cstddef>
@@ -15,7 +17,7 @@
 namespace tarvo::player {
 
 inline constexpr int directive_slot_count = 56;
-inline constexpr int filled_directive_slots = 46;
+inline constexpr int filled_directive_slots = 49;
 
 // clang-format off
 inline constexpr std::array<std::string_view, directive_slot_count> directive_keywords = {
@@ -26,7 +28,8 @@ inline constexpr std::array<std::string_view, directive_slot_count> directive_ke
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", // 24 to 33  help windows
     "D", "T", "Q",                                          // 34 to 36  D, T, question windows
     "IM", "CUR", "CE", "SET", "FILL", "LAST", "COR", "EXEC", "E", // 37 to 45
-};  // slots 46 to 55 stay free
+    "PLAY", "SAY", "SPEAK",                                 // 46 to 48  the lesson sound
+};  // slots 49 to 55 stay free
 // clang-format on
 
 // Slot numbers the scanner and the handlers refer to.
@@ -47,6 +50,9 @@ inline constexpr int fill = 41;
 inline constexpr int last = 42;
 inline constexpr int cor = 43;
 inline constexpr int ce = 39;
+inline constexpr int play = 46;
+inline constexpr int say = 47;
+inline constexpr int speak = 48;
 }  // namespace slot
 
 // The slot whose keyword is a prefix of `text` (case-sensitive), or -1.

@@ -31,6 +31,11 @@ programs() {
   need make             command -v make
   need ninja-build      command -v ninja
   need pkg-config       command -v pkg-config
+  # The lesson sound: ALSA's library, sound files, speech and its voices.
+  need libasound2-dev   pkg-config --exists alsa
+  need libsndfile1-dev  pkg-config --exists sndfile
+  need libespeak-ng-dev pkg-config --exists espeak-ng
+  need espeak-ng-data   sh -c 'ls -d /usr/lib/*/espeak-ng-data/lang'
 }
 
 # --- The tests, benchmarks and fuzzers. ---

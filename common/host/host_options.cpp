@@ -62,6 +62,10 @@ ParsedCommandLine parse_host_options(int argc, char** argv, OptionStyle style) {
                 parsed.error = "--display wants a display type from 0 to 5";
                 return parsed;
             }
+        } else if (option == "--sound") {
+            const char* value = value_of("--sound");
+            if (!value) return parsed;
+            parsed.options.sound_device = value;
         } else if (option == "--printer") {
             const char* value = value_of("--printer");
             if (!value) return parsed;
@@ -101,6 +105,8 @@ std::string host_options_help(const std::string& program, const std::string& usa
            "                   3 EGA colour, 4 VGA mono, 5 VGA colour)\n"
            "  --check-keys     show the key word of every key pressed (Esc twice ends)\n"
            "  --printer CMD    the command stureport's printer device feeds (default lpr)\n"
+           "  --sound PCM      the ALSA device the player's sound goes to (default\n"
+           "                   \"default\"; \"none\": no sound)\n"
            "  --help           show this text\n"
            "  --version        show the version\n"
            "  --               end of host options\n";

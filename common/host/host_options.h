@@ -13,7 +13,8 @@ struct HostOptions {
     bool check_keys = false;
     bool help = false;
     bool version = false;
-    std::string printer = "lpr";  // --printer CMD (stureport)
+    std::string printer = "lpr";           // --printer CMD (stureport)
+    std::string sound_device = "default";  // --sound PCM: the ALSA device, "none" for silence
 };
 
 struct ParsedCommandLine {

@@ -41,6 +41,7 @@ Machine make_default_machine() {
     machine.display = std::make_unique<NullDisplay>();
     machine.keyboard = std::make_unique<NullKeyboard>();
     machine.clock = std::make_unique<SystemClock>();
+    machine.sound = make_no_sound_device();
     machine.video.cells.fill(make_cell(' ', 0x07));
     return machine;
 }

@@ -2,13 +2,15 @@
 // The seam of the machine layer. Everything above it calls the BIOS- and
 // DOS-shaped services of this directory; which side serves them (a real
 // terminal, the Linux file system and real clocks, or the headless test
-// machine) is chosen once at start-up by installing the three sources below.
+// machine) is chosen once at start-up by installing the three sources below
+// and a sound device (sound.h).
 
 #include <cstdint>
 #include <memory>
 
 #include "common/machine/charset.h"
 #include "common/machine/keyboard.h"
+#include "common/machine/sound.h"
 #include "common/machine/video_memory.h"
 
 namespace tarvo::machine {
@@ -64,6 +66,7 @@ struct Machine {
     std::unique_ptr<DisplaySink> display;
     std::unique_ptr<KeySource> keyboard;
     std::unique_ptr<ClockSource> clock;
+    std::unique_ptr<SoundDevice> sound;
 };
 
 // One per process, as the PC is one: the seam every layer above calls through

@@ -1,5 +1,6 @@
 #include "common/machine/test_machine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,14 +49,55 @@ bool ScriptedKeyboard::wait_for_keys(KeyQueue& queue, int timeout_ms) {
     return false;
 }
 
+bool RecordingSound::play(const SoundClip& clip, std::string& error) {
+    if (!failure_.empty()) {
+        error = failure_;
+        return false;
+    }
+    played_.push_back(clip);
+    ends_at_ns_ = now_ns() + clip.milliseconds() * 1'000'000ULL;
+    return true;
+}
+
+bool RecordingSound::start_recording(int rate, std::uint32_t limit_ms, std::string& error) {
+    if (!failure_.empty()) {
+        error = failure_;
+        return false;
+    }
+    fed_.rate = rate;
+    recording_ = true;
+    recording_since_ns_ = now_ns();
+    limit_ms_ = limit_ms;
+    return true;
+}
+
+bool RecordingSound::recording() {
+    std::uint64_t elapsed_ms = (now_ns() - recording_since_ns_) / 1'000'000;
+    if (recording_ && elapsed_ms >= limit_ms_) recording_ = false;
+    return recording_;
+}
+
+SoundClip RecordingSound::stop_recording() {
+    std::uint64_t elapsed_ms = (now_ns() - recording_since_ns_) / 1'000'000;
+    std::uint64_t frames = std::min<std::uint64_t>(elapsed_ms, limit_ms_) *
+                           static_cast<std::uint64_t>(fed_.rate) / 1000;
+    SoundClip heard{fed_.rate, 1, {}};
+    std::size_t taken = std::min<std::size_t>(frames, fed_.samples.size());
+    heard.samples.assign(fed_.samples.begin(), fed_.samples.begin() + taken);
+    recording_ = false;
+    return heard;
+}
+
 TestMachine install_test_machine(int display_type) {
     auto display = std::make_unique<HeadlessDisplay>();
     auto clock = std::make_unique<FakeClock>();
     auto keyboard = std::make_unique<ScriptedKeyboard>(*clock);
-    TestMachine parts{display.get(), keyboard.get(), clock.get()};
+    auto sound = std::make_unique<RecordingSound>();
+    TestMachine parts{display.get(), keyboard.get(), clock.get(), sound.get()};
     reset_machine_state();
     reset_font_loader();
     install_machine(std::move(display), std::move(keyboard), std::move(clock));
+    install_sound_device(std::move(sound));
     the_machine().display_type = display_type;
     the_machine().character_set = CharacterSet::cp437;
     return parts;

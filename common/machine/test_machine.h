@@ -85,13 +85,61 @@ private:
     std::uint64_t waited_ns_ = 0;
 };
 
+// Keeps every clip it is given and plays it for its length on the machine's
+// clock (the fake one); records what a test fed it, as much as the time
+// allows. It reads the clock through the machine, so a machine installed
+// later with another clock never leaves it holding a clock that is gone.
+class RecordingSound final : public SoundDevice {
+public:
+    bool play(const SoundClip& clip, std::string& error) override;
+    void stop() override {
+        if (playing()) ++stops_;
+        ends_at_ns_ = 0;
+    }
+    bool playing() override { return now_ns() < ends_at_ns_; }
+    bool start_recording(int rate, std::uint32_t limit_ms, std::string& error) override;
+    bool recording() override;
+    SoundClip stop_recording() override;
+
+    // What was played, in order.
+    const std::vector<SoundClip>& played() const { return played_; }
+    // How often a clip that was playing was stopped.
+    int stops() const { return stops_; }
+    // What the microphone hears next.
+    void feed(SoundClip heard) { fed_ = std::move(heard); }
+    // Back to a fresh device.
+    void reset() {
+        played_.clear();
+        ends_at_ns_ = 0;
+        stops_ = 0;
+        fed_ = {};
+        failure_.clear();
+        recording_ = false;
+    }
+    // A device that cannot be opened.
+    void fail(std::string reason) { failure_ = std::move(reason); }
+
+private:
+    static std::uint64_t now_ns() { return the_machine().clock->monotonic_nanoseconds(); }
+
+    std::vector<SoundClip> played_;
+    std::uint64_t ends_at_ns_ = 0;
+    int stops_ = 0;
+    SoundClip fed_;
+    std::string failure_;
+    bool recording_ = false;
+    std::uint64_t recording_since_ns_ = 0;
+    std::uint32_t limit_ms_ = 0;
+};
+
 struct TestMachine {
     HeadlessDisplay* display = nullptr;
     ScriptedKeyboard* keyboard = nullptr;
     FakeClock* clock = nullptr;
+    RecordingSound* sound = nullptr;
 };
 
-// Installs a fresh test machine (display type 5 unless told otherwise) and
+// Installs a fresh test machine (sound included) (display type 5 unless told otherwise) and
 // returns its parts, owned by the machine.
 TestMachine install_test_machine(int display_type = 5);
 

@@ -108,8 +108,12 @@ ExclusiveResult create_exclusively(const std::string& path, std::string_view tex
     }
     // Some clients let two machines win the create: a file that does not
     // read back as written is the other's.
+    // A file gone before it reads back was taken by a tool between the two
+    // steps: it held only these first lines, so the next name loses nothing.
     std::string written;
-    if (!machine::read_whole_file(path, written)) return ExclusiveResult::failed;
+    if (!machine::read_whole_file(path, written)) {
+        return machine::file_exists(path) ? ExclusiveResult::failed : ExclusiveResult::taken;
+    }
     return written == to_dos_text(text) ? ExclusiveResult::made : ExclusiveResult::taken;
 }
 

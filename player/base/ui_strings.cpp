@@ -24,6 +24,10 @@ const std::string& ui_string(int number) {
     return number >= 0 && number < static_cast<int>(strings.size()) ? strings[number] : empty;
 }
 
+int ui_string_count() {
+    return static_cast<int>(table().strings.size());
+}
+
 void set_ui_strings(std::vector<std::string> strings) {
     table().strings = std::move(strings);
 }

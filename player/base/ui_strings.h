@@ -11,10 +11,15 @@
 namespace tarvo::player {
 
 // The highest string number the player uses.
-inline constexpr int last_used_string = 86;
+inline constexpr int last_used_string = 93;
+// Strings after this one came with the lesson sound: a string file written
+// before has not got them, and the built-in text shows in their place.
+inline constexpr int last_string_of_older_files = 86;
 
 // String `number`, escapes decoded; a string the file lacks reads as empty.
 const std::string& ui_string(int number);
+// How many strings the table holds.
+int ui_string_count();
 // Replaces the whole table (tests, and the Russian edition which has none).
 void set_ui_strings(std::vector<std::string> strings);
 

@@ -142,6 +142,14 @@ constexpr UiTextRow rows[] = {
     {UiText::rc12_roll_book_not_opened,    none, "RC12: TARVO cannot open the roll book"},
     {UiText::rc14_log_file,                none, "RC14: TARVO cannot open your log file"},
     {UiText::lb1_completed_list,           none, "LB1"},
+    {UiText::sound_unavailable,            87,   "The sound cannot be played"},
+    {UiText::speaking_help,                88,
+     "F8 Record/Stop \xB3 F3 Hear yourself \xB3 F7 Hear the model \xB3 \x11\xC4\xD9 Keep it"},
+    {UiText::recording_now,                89,   "<BO>Recording<BO> - speak now, F8 stops"},
+    {UiText::take_recorded,                90,   "Recorded: F3 hear it, F8 record again, \x11\xC4\xD9 keep it"},
+    {UiText::record_first,                 91,   "Record your answer first: F8 starts the recording"},
+    {UiText::cannot_record,                92,   "TARVO cannot record here: this task is passed over"},
+    {UiText::recording_not_kept,           93,   "TARVO could not keep your recording"},
 };
 // clang-format on
 
@@ -173,7 +181,8 @@ const std::string& built_in_string(const UiTextRow& row) {
 }
 
 bool from_string_file(const UiTextRow& row) {
-    return current_edition() == Edition::general && row.string_number != none;
+    if (current_edition() != Edition::general || row.string_number == none) return false;
+    return row.string_number <= last_string_of_older_files || row.string_number < ui_string_count();
 }
 
 }  // namespace

@@ -122,6 +122,14 @@ enum class UiText {
     rc12_roll_book_not_opened,
     rc14_log_file,
     lb1_completed_list,  // shown with the out-of-memory suffix
+    // The lesson's sound.
+    sound_unavailable,  // followed by the reason in brackets
+    speaking_help,
+    recording_now,
+    take_recorded,
+    record_first,
+    cannot_record,
+    recording_not_kept,
 };
 
 // A row of the table: the string-file number (no_string_number for a text

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "player/directives/directive_state.h"
 #include "player/screen/windows.h"
 
 namespace tarvo::player {
@@ -71,6 +72,12 @@ bool is_t_window(const WindowRecord* window) {
 bool is_d_window(const WindowRecord* window) {
     return window && window->kind == kind_of_author_index(d_window_index);
 }
+bool defer_in_hidden_window(const WindowRecord* window) {
+    if (!is_hidden_author_window(window)) return false;
+    directive_state().output.deferred_mask |= window_bit(window);
+    return true;
+}
+
 bool is_hidden_author_window(const WindowRecord* window) {
     return window && is_author_window(*window) && !window->shown;
 }

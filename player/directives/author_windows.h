@@ -30,6 +30,9 @@ bool is_question_window(const WindowRecord* window);
 bool is_t_window(const WindowRecord* window);
 bool is_d_window(const WindowRecord* window);
 bool is_hidden_author_window(const WindowRecord* window);
+// For a hidden author window: marks its text as deferred from here on and
+// answers true (the directive then waits for the window to be shown).
+bool defer_in_hidden_window(const WindowRecord* window);
 
 // Destroys the author windows 23 to 35 that exist (the lesson's end); the
 // current window is forgotten when it was one of them.

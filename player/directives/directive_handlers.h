@@ -11,6 +11,7 @@
 //   set_directive.cpp       SET
 //   exec_directive.cpp      EXEC, E
 //   task_list_handlers.cpp  INS, ADD, DEL, RAND, GLUE, UNG
+//   sound_directives.cpp    PLAY, SAY, SPEAK
 
 #include <string_view>
 
@@ -59,6 +60,10 @@ TARVO_DIRECTIVE_HANDLER(handle_del);
 TARVO_DIRECTIVE_HANDLER(handle_rand);
 TARVO_DIRECTIVE_HANDLER(handle_glue);
 TARVO_DIRECTIVE_HANDLER(handle_ung);
+
+TARVO_DIRECTIVE_HANDLER(handle_play);
+TARVO_DIRECTIVE_HANDLER(handle_say);
+TARVO_DIRECTIVE_HANDLER(handle_speak);
 
 #undef TARVO_DIRECTIVE_HANDLER
 

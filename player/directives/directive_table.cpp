@@ -55,6 +55,9 @@ constexpr std::array<DirectiveHandler, filled_directive_slots> handlers = {
     handle_cor,          // 43 COR
     handle_exec,         // 44 EXEC
     handle_exec,         // 45 E
+    handle_play,         // 46 PLAY
+    handle_say,          // 47 SAY
+    handle_speak,        // 48 SPEAK
 };
 
 constexpr DirectiveTable make_table() {

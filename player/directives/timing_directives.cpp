@@ -8,6 +8,7 @@
 #include "player/directives/author_windows.h"
 #include "player/directives/directive_handlers.h"
 #include "player/directives/pause.h"
+#include "player/directives/sound_prompts.h"
 #include "player/directives/t_window_layout.h"
 #include "player/directives/window_argument.h"
 #include "player/screen/window_record.h"
@@ -18,13 +19,6 @@ namespace {
 
 OutputState& output() {
     return directive_state().output;
-}
-
-// Marks a hidden author window's text as deferred from here on.
-bool defer_in_hidden_window(const WindowRecord* current) {
-    if (!is_hidden_author_window(current)) return false;
-    output().deferred_mask |= window_bit(current);
-    return true;
 }
 
 struct DelayTime {
@@ -74,6 +68,9 @@ DirectiveResult handle_delay(WindowRecord*& current, ArgumentScanner& args) {
         enabled = false;
     } else if (token == "ON") {
         enabled = true;
+    } else if (token == "END") {
+        // Until the sound that plays has ended.
+        if (enabled) wait_for_sound_end();
     } else if (enabled) {
         DelayTime time = read_delay_time(token);
         WindowRecord* text_window = t_window();

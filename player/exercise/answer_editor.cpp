@@ -15,6 +15,7 @@
 #include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
+#include "player/directives/sound_prompts.h"
 #include "player/exercise/answer_field.h"
 #include "player/exercise/task_messages.h"
 #include "player/screen/popup_viewer.h"
@@ -45,6 +46,7 @@ namespace keys = machine::keys;
 constexpr std::uint8_t scan_f1 = machine::key_scan(keys::f1);
 constexpr std::uint8_t scan_f2 = machine::key_scan(keys::function_key(2));
 constexpr std::uint8_t scan_f6 = machine::key_scan(keys::function_key(6));
+constexpr std::uint8_t scan_f7 = machine::key_scan(keys::function_key(7));
 constexpr std::uint8_t scan_f9 = machine::key_scan(keys::function_key(9));
 constexpr std::uint8_t scan_f10 = machine::key_scan(keys::f10);
 constexpr std::uint8_t scan_alt_f1 = machine::key_scan(keys::alt_f1);
@@ -150,15 +152,7 @@ bool keyboard_gone() {
 
 // The time-out: the message and the prompt line until the student answers.
 void show_time_out() {
-    message_box(time_out_text());
-    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
-    show_window(prompt);
-    for (;;) {
-        int c = machine::dos_read_char();
-        if (c == '\r' || c == '\n' || c == 27 || c == ' ') break;
-    }
-    hide_message_line();
-    hide_window(prompt);
+    message_until_continued(time_out_text());
 }
 
 // The T window's scrolling by the keypad digits (NumLock on).
@@ -231,16 +225,7 @@ private:
         set_cursor(window_, row_, field_.anchor_col());
     }
 
-    bool ask_exit() {
-        WindowRecord* box = find_window(kinds::exit_question_box);
-        show_window(box);
-        machine::ring_bell();
-        place_cursor(box);
-        KeyWord key = machine::bios_read_key();
-        place_cursor(window_);
-        hide_window(box);
-        return confirms_exit(machine::key_character(key)) || keyboard_gone();
-    }
+    bool ask_exit() { return confirm_exit(window_); }
 
     void toggle_insert() {
         modes().insert = !modes().insert;
@@ -279,6 +264,7 @@ std::optional<AnswerEnd> Editor::handle_extended(std::uint8_t scan) {
     }
     switch (scan) {
         case scan_f6: erase_field(); return AnswerEnd::give_up;
+        case scan_f7: replay_last_prompt(); break;
         case scan_f9: popup_view(find_window(kinds::directions_window)); break;
         case scan_f10: scroll_question_window(); break;
         case scan_home: field_.home(); break;
@@ -345,6 +331,8 @@ std::optional<AnswerEnd> Editor::handle(KeyWord key, std::string& answer) {
             set_last_answer(trim_blanks(answer));
             return AnswerEnd::typed;
         case 27:
+            // Esc first stops the sound that plays.
+            if (stop_sound()) return std::nullopt;
             if (!ask_exit()) return std::nullopt;
             erase_field();
             return AnswerEnd::quit;
@@ -365,6 +353,11 @@ AnswerEnd Editor::run(std::string& answer) {
     if (modes().insert) window_->cursor_style = cursor_style_insert;
     drawn_left_ = field_.anchor_col();
     bool first_key = true;
+    if (std::optional<std::string> notice = take_sound_notice()) {
+        message_box(*notice);
+        message_shown_ = true;
+        first_key = false;
+    }
     for (;;) {
         place_cursor_at_index();
         KeyWord key = 0;
@@ -389,6 +382,21 @@ AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions opt
                       int field_limit) {
     Editor editor(window, options, field_limit);
     return editor.run(answer);
+}
+
+void show_lesson_time_out() {
+    show_time_out();
+}
+
+bool confirm_exit(WindowRecord* window) {
+    WindowRecord* box = find_window(kinds::exit_question_box);
+    show_window(box);
+    machine::ring_bell();
+    place_cursor(box);
+    KeyWord key = machine::bios_read_key();
+    place_cursor(window);
+    hide_window(box);
+    return confirms_exit(machine::key_character(key)) || keyboard_gone();
 }
 
 int answer_anchor_col(const WindowRecord* window, TaskOptions options) {

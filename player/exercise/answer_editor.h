@@ -22,6 +22,14 @@ enum class AnswerEnd { typed, quit, pass_on, pass_back, give_up, empty, time_exp
 AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions options,
                       int field_limit);
 
+// The exit question ("Really exit?") over `window`: true when the student
+// confirms (or the keyboard is gone for good).
+bool confirm_exit(WindowRecord* window);
+
+// The lesson's time-out shown as the editor shows it (message and prompt
+// line until the student answers); for other loops that take keys.
+void show_lesson_time_out();
+
 // The rightmost column an answer reaches: where a right-to-left answer ends
 // unless CUR placed the cursor, and the farthest a field limit goes.
 inline constexpr int rightmost_answer_column = 77;

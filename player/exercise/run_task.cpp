@@ -16,8 +16,10 @@
 #include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
+#include "player/directives/sound_prompts.h"
 #include "player/exercise/answer_editor.h"
 #include "player/exercise/score_counters.h"
+#include "player/exercise/speaking_task.h"
 #include "player/exercise/task_display.h"
 #include "player/exercise/task_messages.h"
 #include "player/recorder/capture_list.h"
@@ -243,6 +245,7 @@ TaskOutcome TaskRun::run() {
     set_lesson_setting(SettingName::some, {some.value, false});
     directive_state().windows.cursor_placed = false;
     set_current_task(&task_);
+    clear_speaking_task();
 
     if (task_.directions) show_directions(task_);
     if (task_.texts) show_texts(task_);
@@ -256,6 +259,10 @@ TaskOutcome TaskRun::run() {
             return give_up();
         }
         if (task_.questions) show_questions(task_);
+        // SPEAK in the task's texts: the answer is spoken, not typed.
+        if (std::optional<std::uint32_t> limit = speaking_limit_ms()) {
+            return run_speaking_task(task_, *limit);
+        }
         if (!task_.right_answers) return TaskEnd::no_answers;
 
         judge_ = false;

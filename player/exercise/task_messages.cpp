@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/machine/clock.h"
+#include "common/machine/keyboard.h"
 #include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
@@ -60,6 +61,18 @@ void message_box(std::string_view text) {
 
 void hide_message_line() {
     hide_window(find_window(kinds::message_line));
+}
+
+void message_until_continued(std::string_view text) {
+    message_box(text);
+    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    show_window(prompt);
+    for (;;) {
+        int c = machine::dos_read_char();
+        if (c == '\r' || c == '\n' || c == 27 || c == ' ') break;
+    }
+    hide_message_line();
+    hide_window(prompt);
 }
 
 }  // namespace tarvo::player

@@ -25,5 +25,8 @@ void task_message(TaskMessage message);
 // shown until the answer editor's next key. The text may hold directives.
 void message_box(std::string_view text);
 void hide_message_line();
+// `text` on the message line with the prompt line below it, until the
+// student presses Space, Enter or Esc.
+void message_until_continued(std::string_view text);
 
 }  // namespace tarvo::player

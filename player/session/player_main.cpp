@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/host/host_machine.h"
+#include "common/host/host_sound.h"
 #include "common/host/program_start.h"
 #include "common/host/tool_start.h"
 #include "common/machine/font_loader.h"
@@ -90,12 +91,14 @@ int player_main(Edition edition, int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
         return 2;
     }
+    machine::install_sound_device(machine::make_host_sound_device(options.sound_device));
     if (command_line.arguments.empty()) {
         run_signed_in_session();
         leave_player();
     } else {
         run_single_lesson(machine::lesson_argument_dos_path(command_line.arguments.front()));
     }
+    machine::install_sound_device(nullptr);
     machine::close_host_terminal();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "player/base/ui_strings.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
+#include "player/directives/sound_prompts.h"
 #include "player/directives/task_list.h"
 #include "player/exercise/answer_editor.h"
 #include "player/exercise/phrase_tables.h"
@@ -35,6 +36,7 @@ struct ModuleReset {
 // come last. A module that gains state adds its row here.
 // clang-format off
 constexpr ModuleReset module_resets[] = {
+    {ResetScope::lesson,  reset_sound_prompts},
     {ResetScope::lesson,  end_lesson_directives},
     {ResetScope::lesson,  clear_task_lists},
     {ResetScope::lesson,  release_tasks},

@@ -21,8 +21,9 @@ struct SampleTitle {
 };
 
 const SampleTitle titles[] = {
-    // COLOURS, DIRECTIV, FRENCH, ...: the selection starts on the second entry.
-    {"player", "ANNA", {"Right"}, "French: greetings and the café"},
+    // COLOURS, DICTEE, DIRECTIV, FRENCH, ...: the selection starts on the
+    // second entry.
+    {"player", "ANNA", {"Right", "Right"}, "French: greetings and the café"},
     {"rplayer", "OLGA", {}, "Русский: привет"},
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/records/recording_file.h"
 #include "tests/harness/lab_fixture.h"
 #include "tests/harness/taskbase_writer.h"
 
@@ -126,6 +127,31 @@ TEST_F(LsncheckTest, EachMistakeIsReportedAtItsLineAndColumn) {
          "#1\n? q\n+ \xE2\x82\xAC"
          "uro\n",
          {"3:3: error: the character \xE2\x82\xAC (U+20AC) cannot be shown"}},
+    };
+    expect_reported(cases);
+}
+
+TEST_F(LsncheckTest, SoundDirectivesAreCheckedForTheirFilesAndVoices) {
+    write_file("HELLO.WAV", records::make_recording_file({"A", "\\TARVO\\A", "1"}, 8000, 1,
+                                                         std::vector<std::int16_t>(800, 100)));
+    write_file("NOISE.WAV", "RIFF this is not a sound");
+    const BrokenScript cases[] = {
+        {"a good dictation", "#1\n? <PLAY HELLO.WAV><SAY fr Bonjour>Write it\n+ bonjour\n", {}},
+        {"a missing sound file",
+         "#1\n? <PLAY GONE.WAV>Write it\n+ a\n",
+         {"2:3: error: PLAY: no sound file GONE.WAV beside the lesson"}},
+        {"a file that is no sound",
+         "#1\n? <PLAY NOISE.WAV>Write it\n+ a\n",
+         {"2:3: error: PLAY NOISE.WAV: not a sound file"}},
+        {"PLAY without a file", "#1\n? <PLAY>x\n+ a\n", {"2:3: error: PLAY needs the name"}},
+        {"an unknown voice",
+         "#1\n? <SAY xx-none Hello>x\n+ a\n",
+         {"2:3: error: SAY: the speech synthesizer has no voice 'xx-none'"}},
+        {"SAY without text", "#1\n? <SAY fr>x\n+ a\n", {"2:3: error: SAY needs a voice"}},
+        {"a speaking task", "#1\n? <SPEAK 20>Say it\n", {}},
+        {"a time limit too long",
+         "#1\n? <SPEAK 900>Say it\n",
+         {"2:3: warning: SPEAK 900: the time limit is a number of seconds from 1 to 300"}},
     };
     expect_reported(cases);
 }

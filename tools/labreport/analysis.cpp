@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "common/machine/dos_names.h"
+#include "common/records/recording_file.h"
 #include "lesson/judging_options.h"
 #include "lesson/match_answer.h"
 
@@ -99,7 +100,7 @@ private:
 
 bool is_marker(std::string_view answer) {
     return answer == "<GIVEUP>" || answer == "TIME EXPIRED" || answer == "<ENTER>" ||
-           answer == "<PASSON>" || answer == "<PASSBACK>";
+           answer == "<PASSON>" || answer == "<PASSBACK>" || records::is_recorded_response(answer);
 }
 
 Verdict judge(const ScriptTask& task, std::string_view answer, player::Edition edition) {

@@ -298,9 +298,10 @@ int run_labreport(const std::vector<std::string>& arguments, std::ostream& out, 
             }
         }
     }
-    if (!options->html_file.empty() &&
-        !write_host_file(options->html_file, html_report(report, set), err))
-        status = 1;
+    if (!options->html_file.empty()) {
+        report.recordings = find_recordings(lab, options->html_file);
+        if (!write_host_file(options->html_file, html_report(report, set), err)) status = 1;
+    }
 
     errno = 0;  // a failed write of the report leaves its reason here
     if (files) {

@@ -10,6 +10,7 @@
 
 #include "common/machine/charset.h"
 #include "tools/labreport/analysis.h"
+#include "tools/labreport/recordings.h"
 
 namespace tarvo::tools::labreport {
 
@@ -21,6 +22,8 @@ struct Report {
     std::vector<std::string> warnings;
     std::int64_t made_at = 0;  // calendar seconds
     std::string laboratory;    // the directory the report was made from
+    // The page's links to the spoken answers (recordings.h).
+    std::vector<RecordingLink> recordings;
 };
 
 // Screen bytes of the edition's set as UTF-8; control characters as blanks.
@@ -40,5 +43,7 @@ std::string text_report(const Report& report, machine::CharacterSet set);
 std::map<std::string, std::string> csv_tables(const Report& report, machine::CharacterSet set);
 
 std::string html_report(const Report& report, machine::CharacterSet set);
+// UTF-8 text with HTML's special characters escaped.
+std::string escape_html(std::string_view utf8);
 
 }  // namespace tarvo::tools::labreport

@@ -376,6 +376,10 @@ std::string date_text(std::int64_t seconds) {
 
 }  // namespace
 
+std::string escape_html(std::string_view utf8) {
+    return escaped(utf8);
+}
+
 std::string html_report(const Report& report, machine::CharacterSet set) {
     Page page(set);
     auto& out = page.out();
@@ -403,6 +407,7 @@ std::string html_report(const Report& report, machine::CharacterSet set) {
         lesson_section(page, report.lessons[i], i);
     rejudge_section(page, report);
     for (const ClassView& view : report.classes) class_section(page, view);
+    out << recordings_html(report.recordings, set);
     if (!report.warnings.empty()) {
         out << "<h2>Warnings</h2>\n<ul>\n";
         for (const std::string& warning : report.warnings)

@@ -8,6 +8,7 @@
 #include "common/machine/lesson_argument.h"
 #include "common/machine/person_text.h"
 #include "common/machine/utf8.h"
+#include "lesson/directive_syntax.h"
 #include "lesson/judging_options.h"
 #include "lesson/lesson.h"
 #include "lesson/match_answer.h"
@@ -120,6 +121,21 @@ std::string directory_of(std::string_view dos_path) {
     return std::string(1, resolved.drive) + ":" + directory;
 }
 
+// Whether a SPEAK directive in the task's texts makes it a speaking task,
+// whose answer is spoken and never judged.
+bool is_speaking_task(const ScriptModel& model, std::size_t index) {
+    for (const PlacedText& text : model.texts) {
+        if (text.task != static_cast<int>(index)) continue;
+        for (std::size_t at = text.text.find('<'); at != std::string::npos;
+             at = text.text.find('<', at + 1)) {
+            std::string_view rest =
+                std::string_view(text.text).substr(player::keyword_start(text.text, at));
+            if (player::find_directive_slot(rest) == player::slot::speak) return true;
+        }
+    }
+    return false;
+}
+
 // With COMP the question window is headed by the task's name (not for a
 // task named `0`): a name the task judges right gives its answer away.
 void check_comp_heading(const CheckedTask& task, player::Edition edition, Findings& findings) {
@@ -139,7 +155,8 @@ void check_comp_heading(const CheckedTask& task, player::Edition edition, Findin
 }
 
 void check_tasks(const ScriptModel& model, player::Edition edition, Findings& findings) {
-    for (const CheckedTask& task : model.tasks) {
+    for (std::size_t index = 0; index < model.tasks.size(); ++index) {
+        const CheckedTask& task = model.tasks[index];
         if (task.name.empty()) continue;  // reported with its line
         bool any_answer = !task.answers.empty();
         bool any_right = std::any_of(task.answers.begin(), task.answers.end(),
@@ -148,7 +165,7 @@ void check_tasks(const ScriptModel& model, player::Edition edition, Findings& fi
             findings.warning(task.at, 0,
                              "task '" + task.name + "' has answers but no question line ('?')");
         }
-        if (task.has_question && !any_right) {
+        if (task.has_question && !any_right && !is_speaking_task(model, index)) {
             findings.warning(task.at, 0,
                              "task '" + task.name +
                                  "' has a question but no right answer ('+'): no answer "

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/machine/dos_files.h"
+#include "common/machine/sound_decoder.h"
+#include "common/machine/speech.h"
 #include "lesson/directive_syntax.h"
 #include "lesson/panic.h"
 #include "lesson/script_lines.h"
@@ -239,6 +241,9 @@ private:
             case 22: check_rand(text, column, d.tokens); break;
             case glue_slot: check_glue(text, column, d.tokens); break;
             case 37: check_import(text, column, d.tokens); break;
+            case player::slot::play: check_play(text, column, d.tokens); break;
+            case player::slot::say: check_say(text, column, d.tokens); break;
+            case player::slot::speak: check_speak(text, column, d.tokens); break;
             default: break;
         }
     }
@@ -316,6 +321,46 @@ private:
         const std::string& name = tokens[file];
         if (!machine::file_exists(name) && !machine::file_exists(beside_lesson(name))) {
             findings_.error(text.at, column, "IM: no file " + name + " beside the lesson");
+        }
+    }
+
+    void check_play(const PlacedText& text, int column, const std::vector<std::string>& tokens) {
+        if (tokens.size() < 2) {
+            findings_.error(text.at, column, "PLAY needs the name of a sound file");
+            return;
+        }
+        const std::string& name = tokens[1];
+        std::string path = machine::file_exists(name) ? name : beside_lesson(name);
+        if (!machine::file_exists(path)) {
+            findings_.error(text.at, column, "PLAY: no sound file " + name + " beside the lesson");
+            return;
+        }
+        machine::DecodedSound sound = machine::decode_sound_file(path);
+        if (!sound.ok()) findings_.error(text.at, column, "PLAY " + name + ": " + sound.error);
+    }
+
+    void check_say(const PlacedText& text, int column, const std::vector<std::string>& tokens) {
+        if (tokens.size() < 3) {
+            findings_.error(text.at, column,
+                            "SAY needs a voice and the text to speak: <SAY fr Bonjour>");
+            return;
+        }
+        if (!machine::speech_voice_exists(tokens[1])) {
+            findings_.error(text.at, column,
+                            "SAY: the speech synthesizer has no voice '" + tokens[1] + "'");
+        }
+    }
+
+    void check_speak(const PlacedText& text, int column, const std::vector<std::string>& tokens) {
+        if (tokens.size() < 2) return;
+        const std::string& limit = tokens[1];
+        bool digits = limit.find_first_not_of("0123456789") == std::string::npos;
+        int seconds = digits ? player::leading_number(limit) : 0;
+        if (!digits || seconds < 1 || seconds > 300) {
+            findings_.warning(text.at, column,
+                              "SPEAK " + limit +
+                                  ": the time limit is a number of seconds from 1 to 300 (the "
+                                  "player records at most 30 seconds without one)");
         }
     }
 

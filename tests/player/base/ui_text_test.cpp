@@ -113,5 +113,29 @@ TEST_F(UiTextTest, AFrameGoesRoundTheFileStringOnly) {
               "\t\t\tPress any key to receive score");
 }
 
+// The sound's texts came after the first string files: a file that has not
+// got them shows the built-in texts, a file that has them its own, and the
+// older strings of a short file stay as empty as they always were.
+TEST_F(UiTextTest, TheSoundTextsFallBackToBuiltInTextsInAnOlderStringFile) {
+    const UiText sound[] = {UiText::sound_unavailable, UiText::speaking_help, UiText::recording_now,
+                            UiText::take_recorded,     UiText::record_first,  UiText::cannot_record,
+                            UiText::recording_not_kept};
+    std::vector<std::string> older(last_string_of_older_files + 1, "older");
+    set_ui_strings(older);
+    for (UiText name : sound) {
+        EXPECT_GT(ui_text_string_number(name), last_string_of_older_files);
+        EXPECT_FALSE(ui_text(name).empty()) << static_cast<int>(name);
+        EXPECT_STREQ(ui_text(name).c_str(), ui_text_built_in(name));
+    }
+    std::vector<std::string> newer(last_used_string + 1, "translated");
+    set_ui_strings(newer);
+    for (UiText name : sound) EXPECT_EQ(ui_text(name), "translated");
+    set_ui_strings({"only one"});
+    EXPECT_EQ(ui_text(UiText::cannot_pass), "");
+    EXPECT_EQ(ui_text(UiText::record_first), ui_text_built_in(UiText::record_first));
+    set_current_edition(Edition::russian);
+    for (UiText name : sound) EXPECT_FALSE(ui_text(name).empty()) << static_cast<int>(name);
+}
+
 }  // namespace
 }  // namespace tarvo::player

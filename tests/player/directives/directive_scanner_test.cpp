@@ -14,14 +14,15 @@ namespace {
 
 using testing::DirectiveFixture;
 
-TEST(DirectiveTable, HoldsTheKeywordsInTheirOrderAndTenFreeSlots) {
+TEST(DirectiveTable, HoldsTheKeywordsInTheirOrderThenTheSoundAndSevenFreeSlots) {
     const std::vector<std::string_view> keywords = {
-        "UNG", "BO",   "UL",  "UN",  "RE",  "RV",   "FL",   "NAME", "BEEP", "N",    "DELAY", "BLA",
-        "CLE", "SIZE", "POP", "TOP", "ADD", "DEL",  "INS",  "TYP",  "M",    "GLUE", "RAND",  "DIR",
-        "F1",  "F2",   "F3",  "F4",  "F5",  "F6",   "F7",   "F8",   "F9",   "F10",  "D",     "T",
-        "Q",   "IM",   "CUR", "CE",  "SET", "FILL", "LAST", "COR",  "EXEC", "E"};
+        "UNG",   "BO",   "UL",   "UN",   "RE",   "RV",  "FL",   "NAME", "BEEP", "N",
+        "DELAY", "BLA",  "CLE",  "SIZE", "POP",  "TOP", "ADD",  "DEL",  "INS",  "TYP",
+        "M",     "GLUE", "RAND", "DIR",  "F1",   "F2",  "F3",   "F4",   "F5",   "F6",
+        "F7",    "F8",   "F9",   "F10",  "D",    "T",   "Q",    "IM",   "CUR",  "CE",
+        "SET",   "FILL", "LAST", "COR",  "EXEC", "E",   "PLAY", "SAY",  "SPEAK"};
     const DirectiveTable& table = directive_table();
-    ASSERT_EQ(keywords.size(), 46u);
+    ASSERT_EQ(keywords.size(), 49u);
     for (std::size_t i = 0; i < keywords.size(); ++i) EXPECT_EQ(table[i].keyword, keywords[i]) << i;
     for (std::size_t i = keywords.size(); i < table.size(); ++i) {
         EXPECT_TRUE(table[i].keyword.empty()) << i;

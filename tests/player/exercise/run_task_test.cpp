@@ -9,6 +9,7 @@
 #include "player/recorder/capture_list.h"
 #include "player/screen/windows.h"
 #include "tests/harness/lesson_fixture.h"
+#include "tests/player/exercise/task_run_fixture.h"
 
 namespace tarvo::testing {
 namespace {
@@ -16,26 +17,7 @@ namespace {
 using namespace player;
 namespace keys = machine::keys;
 
-// Feedback in the question window and no praise, so nothing pops up.
-constexpr std::string_view header = "LOG\n@ <NOD> <NOPR>\n";
-
-class RunTaskTest : public LessonFixture {
-protected:
-    TaskOutcome run_first(std::string_view tasks) {
-        TaskRecord* task = open(std::string(header) + std::string(tasks));
-        EXPECT_NE(task, nullptr);
-        TaskOutcome outcome = task ? run_task(*task) : TaskOutcome();
-        EXPECT_TRUE(machine_.keyboard->used_up()) << "keys were left over";
-        return outcome;
-    }
-    static std::vector<std::string> captures() {
-        std::vector<std::string> seen;
-        for (const CapturedAnswerText& c : captured_answers()) {
-            seen.push_back(c.task_name + ":" + c.text + ":" + std::to_string(c.right));
-        }
-        return seen;
-    }
-};
+using RunTaskTest = TaskRunFixture;
 
 TEST_F(RunTaskTest, MaxThreeWithoutGiveJudgesThreeAttemptsThenRefusesTheFourth) {
     answer("a");
