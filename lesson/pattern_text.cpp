@@ -1,6 +1,7 @@
 #include "lesson/pattern_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -9,8 +10,8 @@ namespace {
 
 constexpr std::size_t position_limit = std::numeric_limits<PatternText::Position>::max();
 constexpr std::size_t least_index_size = 64;  // a power of two
-// What a kept index may cost to clear for each text.
-constexpr std::size_t largest_kept_index_size = 1 << 14;
+// Half full at most, the index of every position there can be.
+constexpr std::size_t largest_kept_index_size = 1 << 17;
 
 std::size_t slot_of(unsigned char character, PatternText::Position next, std::size_t mask) {
     std::uint32_t key = (static_cast<std::uint32_t>(next) << 8 | character) * 0x9E3779B1u;
@@ -21,6 +22,14 @@ std::size_t slot_of(unsigned char character, PatternText::Position next, std::si
 
 void PatternText::assign(std::string_view text) {
     text = text.substr(0, text.find('\0'));
+    // The index is cleared while the nodes it holds are still known.
+    std::size_t wanted_index_size = std::max(least_index_size, kept_index_size_);
+    if (index_.size() != wanted_index_size) {
+        index_.assign(wanted_index_size, end);
+    } else if (index_used_) {
+        clear_index();
+    }
+    index_used_ = false;
     nodes_.clear();
     nodes_.push_back(Node{0, end});
     // The pattern's own chain is not looked up: a copy rarely ends in one of
@@ -31,23 +40,39 @@ void PatternText::assign(std::string_view text) {
     }
     start_ = static_cast<Position>(nodes_.size() - 1);
     first_indexed_ = nodes_.size();
-    if (index_.size() != std::max(least_index_size, kept_index_size_)) {
-        index_.assign(std::max(least_index_size, kept_index_size_), end);
-    } else if (index_used_) {
+}
+
+// A large index holding few nodes is cleared by sweeping from each node's
+// slot to the next free one: under linear probing a node lies in the run of
+// occupied slots from its own slot, and the slots swept so far are always the
+// tail of such a run, so every node's slot is cleared.
+void PatternText::clear_index() {
+    std::size_t indexed = nodes_.size() - first_indexed_;
+    if (indexed * 8 >= index_.size()) {
         std::fill(index_.begin(), index_.end(), end);
+        return;
     }
-    index_used_ = false;
+    std::size_t mask = index_.size() - 1;
+    for (std::size_t node = first_indexed_; node < nodes_.size(); ++node) {
+        for (std::size_t slot = slot_of(nodes_[node].character, nodes_[node].next, mask);
+             index_[slot] != end; slot = (slot + 1) & mask) {
+            index_[slot] = end;
+        }
+    }
 }
 
 std::optional<PatternText::Position> PatternText::join(Position from, Position to, Position rest) {
     if (from == to) return rest;
     // An alternative that runs to the end, with nothing after it, is already its own chain.
     if (to == end && rest == end) return from;
-    copied_.clear();
-    for (Position position = from; position != to && position != end; position = next(position)) {
-        copied_.push_back(static_cast<char>(at(position)));
+    // No chain is longer than a pattern line.
+    std::array<char, max_pattern_length + 1> copied;
+    std::size_t length = 0;
+    for (Position position = from; position != to && position != end && length < copied.size();
+         position = next(position)) {
+        copied[length++] = static_cast<char>(at(position));
     }
-    return join_characters({copied_.data(), copied_.size()}, rest);
+    return join_characters({copied.data(), length}, rest);
 }
 
 // Nodes are made from the last character back, each pointing at the one made before.

@@ -51,6 +51,7 @@ private:
     // A new node, or end when the positions are used up.
     Position new_node(unsigned char character, Position next);
     void grow_index();
+    void clear_index();
 
     struct Node {
         unsigned char character;
@@ -64,7 +65,6 @@ private:
     bool index_used_ = false;
     bool keep_index_ = false;
     std::size_t kept_index_size_ = 0;
-    std::vector<char> copied_;  // the characters of an alternative being joined
     Position start_ = end;
 };
 
