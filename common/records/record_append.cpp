@@ -135,14 +135,16 @@ std::optional<std::string> publish_record_file(
         std::string name = name_at(tried);
         if (claim_waits(directory, name)) continue;
         std::string path = path_in(directory, name);
-        machine::PublishResult result = machine::publish_file(*temporary, path);
+        machine::DosError publish_error = machine::DosError::none;
+        machine::PublishResult result = machine::publish_file(*temporary, path, &publish_error);
         if (result == machine::PublishResult::published) {
             made = name;
         } else if (result == machine::PublishResult::unsupported) {
             ExclusiveResult created = create_exclusively(path, text);
             if (created == ExclusiveResult::made) made = name;
             if (created == ExclusiveResult::failed) break;
-        } else if (result == machine::PublishResult::failed) {
+        } else if (result == machine::PublishResult::failed &&
+                   publish_error != machine::DosError::io_error) {
             break;
         }
     }

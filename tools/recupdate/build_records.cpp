@@ -39,7 +39,7 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
         entry.problems |= user_id_not_a_file_name;
         return;
     }
-    if (!run.ids_with_class.contains(entry.id)) entry.problems |= no_class;
+    entry.needs_class = true;
     if (!file.next(line)) {
         entry.problems |= no_login_time;
         return;
@@ -101,6 +101,7 @@ bool build_records(RecordsUpdate& run) {
         }
     }
     std::erase_if(run.entries, [](const TransactionEntry& entry) { return entry.skipped; });
+    if (!mark_ids_without_class(run)) return false;
     if (run.entries.empty() && sessions_writing) {
         // Every session is still writing.
         run.err << "Tarvo database is up to date!\n";

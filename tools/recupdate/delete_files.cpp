@@ -93,7 +93,6 @@ bool delete_files(RecordsUpdate& run) {
     std::vector<TransactionLesson>().swap(run.lessons);
     std::vector<std::string>().swap(run.lesson_paths);
     std::unordered_map<std::string, std::uint32_t>().swap(run.lesson_path_index);
-    std::unordered_set<std::string>().swap(run.ids_with_class);
     remaining.inputs.reserve(run.entries.size());
     for (TransactionEntry& entry : run.entries) {
         remaining.inputs.push_back(

@@ -83,6 +83,8 @@ struct TransactionEntry {
     bool skipped = false;  // it could not be claimed: it waits for a later run
     // Its session may still write it (claimed_files.h): it waits too.
     bool in_progress = false;
+    // Its id names a student file: the roll book decides whether it has a class.
+    bool needs_class = false;
 
     // A missing logout alone is a normal outcome: the file is merged and deleted.
     bool goes_to_errors() const { return (problems & ~no_logout_time) != 0; }
@@ -125,7 +127,6 @@ inline constexpr records::ToolJournal recupdate_journal{
 struct RecordsUpdate {
     std::ostream& out;
     std::ostream& err;
-    std::unordered_set<std::string> ids_with_class{};  // the roll book's usable lines
     std::vector<TransactionEntry> entries{};
     std::vector<TransactionLesson> lessons{};  // of every entry, entry after entry
     std::vector<std::string> lesson_paths{};
@@ -155,7 +156,12 @@ struct RecordsUpdate {
 // The steps, in the order the main routine runs them. A run first finishes
 // the steps a stopped run left in the journal; false when it cannot.
 bool finish_stopped_run(RecordsUpdate& run);
+// Reads the roll book through, naming its longer lines; false when it
+// cannot be opened.
 bool get_uids(RecordsUpdate& run);
+// Reads the roll book again for the ids the transaction files hold: an
+// entry whose id has no class code gets its problem.
+bool mark_ids_without_class(RecordsUpdate& run);
 bool get_filename(RecordsUpdate& run);
 // False when a full disk or an I/O error stops the run before anything is written.
 bool build_records(RecordsUpdate& run);
