@@ -98,14 +98,18 @@ enum class ExclusiveResult { made, taken, failed };
 
 // Where the server can neither link nor rename without replacing: the
 // exclusive create, whose loser hears EEXIST or EPERM.
-ExclusiveResult create_exclusively(const std::string& path, std::string_view text) {
+ExclusiveResult create_exclusively(std::string_view directory, const std::string& path,
+                                   std::string_view text) {
     machine::DosError error = machine::DosError::none;
     machine::DosFile file =
         machine::DosFile::open(path, machine::OpenMode::exclusive_create, &error);
     if (!file) {
-        // EIO from such a client says nothing of the next name.
+        // EIO from such a client says nothing of the next name; nor does
+        // ENOENT, which a FUSE SMB client answers while another machine
+        // creates the same name, as long as the directory is there.
         bool next_name =
-            error == machine::DosError::file_exists || error == machine::DosError::io_error;
+            error == machine::DosError::file_exists || error == machine::DosError::io_error ||
+            (error == machine::DosError::file_not_found && machine::directory_exists(directory));
         return next_name ? ExclusiveResult::taken : ExclusiveResult::failed;
     }
     if (!write_record_text(file, text)) {
@@ -140,7 +144,7 @@ std::optional<std::string> publish_record_file(
         if (result == machine::PublishResult::published) {
             made = name;
         } else if (result == machine::PublishResult::unsupported) {
-            ExclusiveResult created = create_exclusively(path, text);
+            ExclusiveResult created = create_exclusively(directory, path, text);
             if (created == ExclusiveResult::made) made = name;
             if (created == ExclusiveResult::failed) break;
         } else if (result == machine::PublishResult::failed &&
