@@ -118,12 +118,12 @@ ExclusiveResult create_exclusively(std::string_view directory, const std::string
     }
     // Some clients let two machines win the create: a file that does not
     // read back as written is the other's.
-    // A file gone before it reads back was taken by a tool between the two
-    // steps: it held only these first lines, so the next name loses nothing.
+    // A file that does not read back (a tool took it between the two steps,
+    // or the client will not open another machine's file yet) is not known
+    // to be ours: it holds at most these first lines, so the next name loses
+    // nothing.
     std::string written;
-    if (!machine::read_whole_file(path, written)) {
-        return machine::file_exists(path) ? ExclusiveResult::failed : ExclusiveResult::taken;
-    }
+    if (!machine::read_whole_file(path, written)) return ExclusiveResult::taken;
     return written == to_dos_text(text) ? ExclusiveResult::made : ExclusiveResult::taken;
 }
 
