@@ -42,19 +42,18 @@ const char* text_of(const char* text) {
 }
 
 // The first entry of `answers` that is one of `kinds`.
-AnswerEntry* find_special(AnswerEntry* answers, std::initializer_list<SpecialAnswer> kinds) {
+AnswerEntry* find_key_answer(AnswerEntry* answers, std::initializer_list<KeyAnswer> kinds) {
     for (AnswerEntry* answer = answers; answer; answer = answer->next) {
-        SpecialAnswer kind = special_answer(text_of(answer->pattern));
+        KeyAnswer kind = key_answer(text_of(answer->pattern));
         if (std::find(kinds.begin(), kinds.end(), kind) != kinds.end()) return answer;
     }
     return nullptr;
 }
 
-// The special answer a pass key answers with, forward (+) or back (-).
+// The key answer a pass key answers with, forward (+) or back (-).
 AnswerEntry* find_pass_answer(AnswerEntry* answers, bool forward) {
-    if (forward) return find_special(answers, {SpecialAnswer::pass, SpecialAnswer::plus_key});
-    return find_special(answers,
-                        {SpecialAnswer::pass, SpecialAnswer::pass_back, SpecialAnswer::minus_key});
+    if (forward) return find_key_answer(answers, {KeyAnswer::pass, KeyAnswer::plus_key});
+    return find_key_answer(answers, {KeyAnswer::pass, KeyAnswer::pass_back, KeyAnswer::minus_key});
 }
 
 // The first entry of `answers` whose pattern `answer` fits.
@@ -156,7 +155,7 @@ TaskOutcome TaskRun::give_up() {
         }
         put_text(question_window(), text);
         popup_view(find_window(kinds::d_window));
-    } else if (AnswerEntry* entry = find_special(task_.wrong_answers, {SpecialAnswer::give_up})) {
+    } else if (AnswerEntry* entry = find_key_answer(task_.wrong_answers, {KeyAnswer::give_up})) {
         show_feedback(options_, *entry);
     }
     return TaskEnd::gave_up;
@@ -175,9 +174,9 @@ TaskRun::Step TaskRun::pass(bool forward) {
     }
     TaskEnd outcome = forward ? TaskEnd::pass_on : TaskEnd::pass_back;
     if (AnswerEntry* wrong = find_pass_answer(task_.wrong_answers, forward)) {
-        SpecialAnswer kind = special_answer(text_of(wrong->pattern));
-        if (kind == SpecialAnswer::plus_key) outcome = TaskEnd::key_on;
-        if (kind == SpecialAnswer::minus_key) outcome = TaskEnd::key_back;
+        KeyAnswer kind = key_answer(text_of(wrong->pattern));
+        if (kind == KeyAnswer::plus_key) outcome = TaskEnd::key_on;
+        if (kind == KeyAnswer::minus_key) outcome = TaskEnd::key_back;
         show_feedback(options_, *wrong);
     }
     capture(marker, 0);
@@ -189,12 +188,12 @@ TaskRun::Step TaskRun::take_answer(std::string& answer) {
         case AnswerEnd::time_expired: capture("TIME EXPIRED", 0); return TaskEnd::time_expired;
         case AnswerEnd::quit: return TaskEnd::quit;
         case AnswerEnd::empty:
-            if (AnswerEntry* right = find_special(task_.right_answers, {SpecialAnswer::enter})) {
+            if (AnswerEntry* right = find_key_answer(task_.right_answers, {KeyAnswer::enter})) {
                 show_feedback(options_, *right);
                 capture("<ENTER>", 1);
                 return TaskOutcome::answered_at(attempt_);
             }
-            if (AnswerEntry* wrong = find_special(task_.wrong_answers, {SpecialAnswer::enter})) {
+            if (AnswerEntry* wrong = find_key_answer(task_.wrong_answers, {KeyAnswer::enter})) {
                 capture("<ENTER>", 0);
                 wrong_entry_ = wrong;
                 return std::nullopt;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "lesson/special_answer.h"
+#include "lesson/key_answer.h"
 #include "lesson/task_record.h"
 
 namespace tarvo::player {

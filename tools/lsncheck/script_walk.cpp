@@ -1,8 +1,8 @@
 // Walking a script line by line the way the player's loader reads it.
 #include <string>
 
+#include "lesson/key_answer.h"
 #include "lesson/script_lines.h"
-#include "lesson/special_answer.h"
 #include "lesson/task_lines.h"
 #include "tools/lsncheck/script_model.h"
 
@@ -123,7 +123,7 @@ private:
     void answer_line(const CheckedLine& at, bool right) {
         std::string_view text = std::string_view(at.text).substr(1);
         player::AnswerText split = player::split_answer_text(text);
-        if (player::special_answer(split.pattern) == player::SpecialAnswer::none) {
+        if (player::key_answer(split.pattern) == player::KeyAnswer::none) {
             check_pattern(at, 1, split.pattern, findings_);
         }
         if (!split.feedback.empty()) {

@@ -77,7 +77,7 @@ TEST_F(RunTaskTest, PassingWithoutPasIsRefused) {
     EXPECT_TRUE(any_screen_has("You cannot pass this"));
 }
 
-TEST_F(RunTaskTest, PassKeysFindTheirSpecialAnswers) {
+TEST_F(RunTaskTest, PassKeysFindTheirKeyAnswers) {
     struct Case {
         const char* answers;
         machine::KeyWord key;
@@ -198,11 +198,11 @@ TEST_F(RunTaskTest, AWrongAnswerWithASpellMarkerShowsTheMisspelling) {
     EXPECT_TRUE(any_screen_has("ho_se"));
 }
 
-TEST(SpecialAnswerTest, BlanksAreIgnoredAndCaseCounts) {
-    EXPECT_EQ(special_answer(" < E N T E R > "), SpecialAnswer::enter);
-    EXPECT_EQ(special_answer("<enter>"), SpecialAnswer::none);
-    EXPECT_EQ(special_answer("<PASSBACK>"), SpecialAnswer::pass_back);
-    EXPECT_EQ(special_answer("<GIVEUP>"), SpecialAnswer::give_up);
+TEST(KeyAnswerTest, BlanksAreIgnoredAndCaseCounts) {
+    EXPECT_EQ(key_answer(" < E N T E R > "), KeyAnswer::enter);
+    EXPECT_EQ(key_answer("<enter>"), KeyAnswer::none);
+    EXPECT_EQ(key_answer("<PASSBACK>"), KeyAnswer::pass_back);
+    EXPECT_EQ(key_answer("<GIVEUP>"), KeyAnswer::give_up);
 }
 
 TEST(AnswerFieldLimitTest, LenSizesTheFieldFromTheWidestRightAnswer) {
