@@ -1,5 +1,6 @@
 #include "lesson/directive_syntax.h"
 
+#include <algorithm>
 #include <array>
 
 #include "lesson/script_lines.h"  // equals_ignoring_case
@@ -94,6 +95,24 @@ int leading_number(std::string_view digits) {
         if (value > 32767) return 32767;
     }
     return value;
+}
+
+std::optional<SettingChange> set_setting_value(std::int16_t current, std::int16_t default_value,
+                                               std::string_view token) {
+    // Values stored as they are; a larger number stores 0.
+    constexpr int largest_setting_value = 99;
+    if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
+        int amount = leading_number(token.substr(1));
+        int sum = current + (token[0] == '+' ? amount : -amount);
+        return SettingChange{static_cast<std::int16_t>(std::clamp(sum, -32768, 32767)), true};
+    }
+    if (!token.empty() && is_digit(token[0])) {
+        int number = leading_number(token);
+        return SettingChange{
+            static_cast<std::int16_t>(number <= largest_setting_value ? number : 0), false};
+    }
+    if (token == "OFF") return SettingChange{default_value, false};
+    return std::nullopt;
 }
 
 }  // namespace tarvo::player

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,6 +85,17 @@ inline std::size_t keyword_start(std::string_view text, std::size_t open) {
 // A leading decimal number, as the C library's atoi reads one but saturated
 // at 32767, so no argument can overflow a 16-bit field.
 int leading_number(std::string_view digits);
+
+// What SET makes of a lesson setting from its value token: `+n` or `-n`
+// adds to the value (kept in 16 bits) and makes it relative, digits store
+// 0 to 99 (a larger number stores 0), OFF stores the default; none for any
+// other token, which leaves the setting as it was.
+struct SettingChange {
+    std::int16_t value;
+    bool relative;  // the value was added to, not stored
+};
+std::optional<SettingChange> set_setting_value(std::int16_t current, std::int16_t default_value,
+                                               std::string_view token);
 
 // The author-window index a name gives: `dir` or `directions` 0, `f1` to
 // `f10` 1 to 10, `d` 11, `t` or `text` 12, case-insensitive; -1 for anything

@@ -1,5 +1,4 @@
 // SET: function-key controls, the time limit and the lesson settings.
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -12,9 +11,6 @@
 namespace tarvo::player {
 
 namespace {
-
-// Values stored as they are; a larger number stores 0.
-constexpr int largest_setting_value = 99;
 
 // SET F1 F2 ... DISABLE | ENABLE | SCROLL OFF | SCROLL ON. None when the
 // arguments are not a function-key form.
@@ -80,19 +76,11 @@ DirectiveResult set_time_limit(ArgumentScanner& args) {
 
 DirectiveResult set_value(SettingName name, std::string_view value) {
     LessonSetting setting = lesson_setting(name);
-    if (!value.empty() && (value[0] == '+' || value[0] == '-')) {
-        int amount = leading_number(value.substr(1));
-        int sum = setting.value + (value[0] == '+' ? amount : -amount);
-        setting.value = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
-        setting.relative = true;
-    } else if (!value.empty() && is_digit(value[0])) {
-        int number = leading_number(value);
-        setting.value = static_cast<std::int16_t>(number <= largest_setting_value ? number : 0);
-    } else if (value == "OFF") {
-        setting.value = lesson_setting_table[static_cast<int>(name)].default_value;
-    } else {
-        return DirectiveResult::not_handled;
-    }
+    std::optional<SettingChange> change = set_setting_value(
+        setting.value, lesson_setting_table[static_cast<int>(name)].default_value, value);
+    if (!change) return DirectiveResult::not_handled;
+    setting.value = change->value;
+    if (change->relative) setting.relative = true;
     set_lesson_setting(name, setting);
     return DirectiveResult::handled;
 }

@@ -3,8 +3,8 @@
 // scanner uses.
 #include "tools/labreport/pass_mark.h"
 
-#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +19,10 @@ namespace {
 // The PASS setting and what SET does to it. SET's reading, as far as PASS
 // goes: the first argument names the setting (a token that begins with
 // PASS; no setting before PASS in the settings' order begins with P, and a
-// function-key list or TIME names none), the next is its value: `+n` or `-n`
-// adds to it, digits store 0 to 99 (a larger number stores 0), OFF restores
-// the default, anything else leaves it. The pass-mark test checks these
-// rules against the player's own score summaries.
-constexpr int default_pass_mark = 70;
-constexpr int largest_setting_value = 99;
+// function-key list or TIME names none), the next is its value, read as the
+// player reads every setting's (set_setting_value). The pass-mark test
+// checks these rules against the player's own score summaries.
+constexpr std::int16_t default_pass_mark = 70;
 
 // The next argument token of a directive, as the player's argument scanner
 // reads it: blanks before it skipped (never past `>`), the token up to a
@@ -48,16 +46,9 @@ void run_set(std::string_view keyword, int& pass) {
     std::string_view rest = keyword;
     next_token(rest);  // the keyword itself
     if (!next_token(rest).starts_with("PASS")) return;
-    std::string value = next_token(rest);
-    if (!value.empty() && (value[0] == '+' || value[0] == '-')) {
-        int amount = player::leading_number(std::string_view(value).substr(1));
-        pass = std::clamp(pass + (value[0] == '+' ? amount : -amount), INT16_MIN, INT16_MAX);
-    } else if (!value.empty() && player::is_digit(value[0])) {
-        int number = player::leading_number(value);
-        pass = number <= largest_setting_value ? number : 0;
-    } else if (value == "OFF") {
-        pass = default_pass_mark;
-    }
+    std::optional<player::SettingChange> change = player::set_setting_value(
+        static_cast<std::int16_t>(pass), default_pass_mark, next_token(rest));
+    if (change) pass = change->value;
 }
 
 // The SET directives of one text, in the order the player's scanner meets
