@@ -143,9 +143,13 @@ int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, 
             return 1;
         }
         if (more_files && pass.bytes_read < bytes_per_write) continue;
-        if (!commit_pass(run, pass)) return 1;
+        if (!commit_pass(run, pass)) {
+            end_reading(run);
+            return 1;
+        }
         passes = std::make_unique<CapturePass>();
     }
+    end_reading(run);
     if (run.incomplete) return 1;
     out << "Capture update completed!\n";
     out.flush();

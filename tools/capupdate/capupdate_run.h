@@ -2,6 +2,7 @@
 // The steps of capupdate and the state that lasts from pass to pass.
 
 #include <map>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -43,6 +44,8 @@ struct CaptureUpdate {
     // Batch mode: the students whose sessions are in progress when the run
     // begins; their capture files wait for a later run.
     std::set<std::string> students_writing{};
+    // The listed files' claims and reads, run ahead on a few threads.
+    std::shared_ptr<struct InputReading> reading{};
 };
 
 // stopped: a capture file could not be claimed for a full disk or an I/O error.
@@ -72,6 +75,9 @@ LessonStep update_marks(CaptureUpdate& run, CaptureLesson& lesson,
 // every file of a pass that stopped.
 void release(CaptureUpdate& run, const std::string& name, const std::string& claimed);
 void release_claims(CaptureUpdate& run, const CapturePass& pass);
+// Stops the reading ahead; a file it claimed that no pass took gets its
+// player's name back (a run that stops leaves such files as they were).
+void end_reading(CaptureUpdate& run);
 
 // Batch mode. A pass's steps after its temporary files are written: the
 // lesson capture files to replace and the capture files to delete. They go

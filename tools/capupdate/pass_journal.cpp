@@ -10,6 +10,7 @@
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
 #include "tools/capupdate/merged_marks.h"
+#include "tools/capupdate/ordered_work.h"
 
 namespace tarvo::tools::capupdate {
 
@@ -69,6 +70,45 @@ PassSteps steps_of(CaptureUpdate& run, const CapturePass& pass) {
     return steps;
 }
 
+struct DeleteResult {
+    records::InputStep step = records::InputStep::done;
+    DosError error = DosError::none;
+};
+
+// Deletes the pass's capture files, a few at a time: on a file server each
+// delete is a round trip. A finishing run (`verify`) first checks that each
+// is the file the pass read; a pass deletes the claimed files it read, whose
+// names it made, so a name that is gone was deleted already.
+std::vector<DeleteResult> delete_inputs(const PassSteps& steps, bool verify) {
+    constexpr std::size_t threads = 4;
+    std::vector<machine::DosDirectory> directories;
+    for (std::size_t t = 0; t < std::min(threads, steps.inputs.size()); ++t)
+        directories.push_back(machine::DosDirectory::open(records::transaction_directory));
+    std::vector<DeleteResult> results(steps.inputs.size());
+    if (directories.empty()) return results;
+    OrderedWork<DeleteResult, machine::DosDirectory> work(
+        steps.inputs.size(), 256, std::move(directories),
+        [&](std::size_t i, machine::DosDirectory& transact) {
+            const PassSteps::Input& input = steps.inputs[i];
+            DeleteResult result;
+            if (verify) {
+                result.step = records::carry_out_input_step(transact, input.name, nullptr,
+                                                            input.fingerprint, result.error);
+                return result;
+            }
+            result.error = transact.remove_file(input.name, machine::NameMatch::made_by_system);
+            if (result.error == DosError::file_not_found) {
+                result.step = records::InputStep::already_done;
+                result.error = DosError::none;
+            } else if (result.error != DosError::none) {
+                result.step = records::InputStep::failed;
+            }
+            return result;
+        });
+    for (std::size_t i = 0; i < results.size(); ++i) results[i] = work.take(i);
+    return results;
+}
+
 // Replaces every lesson capture file whose temporary file is still there (a
 // finishing run finds the ones already renamed gone), then deletes the
 // capture files. A replacement that fails is reported and its temporary
@@ -93,21 +133,22 @@ bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
     // The capture files stay until every response of theirs is in place.
     if (device_failed) return false;
     bool deleted = true;
-    for (const PassSteps::Input& input : steps.inputs) {
-        std::string path = records::path_in(records::transaction_directory, input.name);
-        DosError error = DosError::none;
-        switch (records::carry_out_input_step(run.transact, input.name, nullptr,
-                                              verify ? input.fingerprint : "", error)) {
+    std::vector<DeleteResult> results = delete_inputs(steps, verify);
+    for (std::size_t i = 0; i < steps.inputs.size(); ++i) {
+        const DeleteResult& result = results[i];
+        std::string path = records::path_in(records::transaction_directory, steps.inputs[i].name);
+        switch (result.step) {
             case records::InputStep::done:
             case records::InputStep::already_done: break;
             case records::InputStep::changed:
                 run.err << "delete_files: " << path << " kept: not the file the pass read\n";
                 break;
             case records::InputStep::failed:
-                print_system_error(run.err, "delete_files: cannot delete file " + path, error);
+                print_system_error(run.err, "delete_files: cannot delete file " + path,
+                                   result.error);
                 // A file that cannot be deleted would be merged again: only a
                 // passing fault (a full disk, an I/O error) keeps the journal.
-                deleted = deleted && !machine::is_device_failure(error);
+                deleted = deleted && !machine::is_device_failure(result.error);
                 break;
         }
     }
