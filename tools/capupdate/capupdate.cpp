@@ -10,6 +10,7 @@
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
 #include "tools/capupdate/merged_marks.h"
+#include "tools/capupdate/ordered_work.h"
 
 namespace tarvo::tools {
 
@@ -98,12 +99,37 @@ bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
 // run must stop.
 bool write_lessons(CaptureUpdate& run, CapturePass& pass) {
     prepare_responses(pass);
+    std::vector<CaptureLesson*> lessons;
     for (CaptureLesson& lesson : pass.lessons) {
-        if (lesson.done || lesson.refused) continue;
-        LessonStep step = update_file(run, lesson, pass.ids);
-        if (step == LessonStep::stop) return false;
-        lesson.refused = step == LessonStep::refused;
+        if (!lesson.done && !lesson.refused) lessons.push_back(&lesson);
     }
+    // A few lessons at a time: merging is work for a core, and each
+    // temporary file's flush waits for the disk.
+    struct Written {
+        LessonStep step = LessonStep::done;
+        std::string err;
+        bool incomplete = false;
+    };
+    std::mutex machine_calls;
+    constexpr std::size_t threads = 4;
+    OrderedWork<Written, int> work(lessons.size(), threads,
+                                   std::vector<int>(std::min(threads, lessons.size())),
+                                   [&](std::size_t i, int&) {
+                                       LessonOutput output{machine_calls};
+                                       Written written;
+                                       written.step = update_file(output, *lessons[i], pass.ids);
+                                       written.err = output.err.str();
+                                       written.incomplete = output.incomplete;
+                                       return written;
+                                   });
+    for (std::size_t i = 0; i < lessons.size(); ++i) {
+        Written written = work.take(i);
+        run.err << written.err;
+        run.incomplete = run.incomplete || written.incomplete;
+        if (written.step == LessonStep::stop) return false;
+        lessons[i]->refused = written.step == LessonStep::refused;
+    }
+    work.stop();
     return mark_kept_files(run, pass) != LessonStep::stop;
 }
 

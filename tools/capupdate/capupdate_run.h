@@ -3,8 +3,10 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "common/machine/dos_directory.h"
@@ -62,8 +64,17 @@ void prepare_responses(CapturePass& pass);
 enum class LessonStep { done, refused, stop };
 // Reads the script's task lines into the lesson's chain (once).
 LessonStep map_file(CaptureUpdate& run, CaptureLesson& lesson);
+// What one lesson's update tells, kept until it is told in the lessons'
+// order: the lessons are updated a few at a time.
+struct LessonOutput {
+    // The drive layer's path services are called one at a time.
+    std::mutex& machine_calls;
+    std::ostringstream err{};
+    bool incomplete = false;  // the lesson waits for a later run
+    machine::DosFile open(std::string_view path, machine::OpenMode mode, machine::DosError* error);
+};
 // Writes the new lesson capture file as its temporary file.
-LessonStep update_file(CaptureUpdate& run, CaptureLesson& lesson,
+LessonStep update_file(LessonOutput& output, CaptureLesson& lesson,
                        const std::vector<std::string>& ids);
 // Writes the lesson's marks beside its temporary file: the old ones of files
 // still present and `added`.

@@ -207,12 +207,14 @@ bool take_capture_file(CaptureUpdate& run, CapturePass& pass, const records::Cla
     std::size_t lesson_index = 0;
     CaptureTask* task = nullptr;  // the last response's: the next is mostly to the same
     bool timed = false;
+    bool lesson_answered = false;  // the file has answers to the current lesson
     for (const records::CaptureLine& captured : ahead.lines) {
         if (captured.kind == records::CaptureLine::Kind::lesson_header) {
             if (!timed) read.session_time = captured.time;
             timed = true;
             task = nullptr;
             lesson = nullptr;
+            lesson_answered = false;
             // Answers a lesson capture file holds already (the file stayed) are passed by.
             if (records::is_lesson_path_under_tarvo(captured.lesson_path) &&
                 run.marks_of(records::lesson_capture_path(captured.lesson_path)).contains(mark)) {
@@ -221,10 +223,9 @@ bool take_capture_file(CaptureUpdate& run, CapturePass& pass, const records::Cla
             lesson_index = pass.lesson(captured.lesson_path);
             lesson = &pass.lessons[lesson_index];
         } else if (lesson) {
-            if (!task || task->name != captured.task_name) {
-                task = &lesson->task(captured.task_name);
-                read.lessons.insert(lesson_index);
-            }
+            if (!task || task->name != captured.task_name) task = &lesson->task(captured.task_name);
+            if (!lesson_answered) read.lessons.insert(lesson_index);
+            lesson_answered = true;
             task->responses.push_back(
                 Response{id, pass.arrivals++, captured.correct, captured.answer});
         }
