@@ -76,10 +76,13 @@ struct LessonOutput {
 // Writes the new lesson capture file as its temporary file.
 LessonStep update_file(LessonOutput& output, CaptureLesson& lesson,
                        const std::vector<std::string>& ids);
-// Writes the lesson's marks beside its temporary file: the old ones of files
-// still present and `added`.
-LessonStep update_marks(CaptureUpdate& run, CaptureLesson& lesson,
-                        const std::set<std::string>& added);
+// The marks to write beside a lesson's temporary file: the old ones of
+// files still present and `added`.
+std::set<std::string> marks_to_write(CaptureUpdate& run, const CaptureLesson& lesson,
+                                     std::set<std::string> added);
+// Writes them beside its temporary file.
+LessonStep write_marks(LessonOutput& output, CaptureLesson& lesson,
+                       const std::set<std::string>& marks);
 // Batch mode: gives a claimed file none of whose answers were merged its
 // player's name back, so it stays as it was (one whose name was taken
 // meanwhile stays claimed, for the next run); release_claims does so for

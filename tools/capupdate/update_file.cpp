@@ -89,21 +89,20 @@ LessonStep update_file(LessonOutput& output, CaptureLesson& lesson,
     return step;
 }
 
-LessonStep update_marks(CaptureUpdate& run, CaptureLesson& lesson,
-                        const std::set<std::string>& added) {
-    std::mutex machine_calls;
-    LessonOutput output{machine_calls};
-    std::string capture_path = records::lesson_capture_path(lesson.lesson_path);
-    std::set<std::string> marks = added;
-    for (const std::string& mark : run.marks_of(capture_path)) {
-        if (run.present.contains(std::string(mark_name(mark)))) marks.insert(mark);
+std::set<std::string> marks_to_write(CaptureUpdate& run, const CaptureLesson& lesson,
+                                     std::set<std::string> added) {
+    for (const std::string& mark : run.marks_of(records::lesson_capture_path(lesson.lesson_path))) {
+        if (run.present.contains(std::string(mark_name(mark)))) added.insert(mark);
     }
+    return added;
+}
+
+LessonStep write_marks(LessonOutput& output, CaptureLesson& lesson,
+                       const std::set<std::string>& marks) {
+    std::string capture_path = records::lesson_capture_path(lesson.lesson_path);
     LessonStep step = write_temporary(output, records::temporary_path(marks_path(capture_path)),
                                       marks_text(lesson.written_fingerprint, marks));
-    run.err << output.err.str();
-    run.incomplete = run.incomplete || output.incomplete;
     lesson.marks_written = step == LessonStep::done;
-    if (lesson.marks_written) run.marks[capture_path] = std::move(marks);
     return step;
 }
 
