@@ -3,6 +3,7 @@
 // and a run that finds a journal finishes it first. So every captured
 // response is merged exactly once, whatever stops a run.
 #include <algorithm>
+#include <map>
 
 #include "common/machine/dos_files.h"
 #include "common/records/journal.h"
@@ -109,6 +110,51 @@ std::vector<DeleteResult> delete_inputs(const PassSteps& steps, bool verify) {
     return results;
 }
 
+// Renames each temporary file still there over its lesson capture file (or
+// marks file), then flushes each directory once: the journal stays until
+// the capture files are deleted, after the flushes, so a rename the disk
+// did not keep is made again by the next run. The temporary files were
+// flushed before the journal named them. False when a full disk or an I/O
+// error stops a step.
+bool replace_lesson_files(CaptureUpdate& run, const PassSteps& steps) {
+    struct Directory {
+        machine::DosDirectory handle;
+        std::string first_target{};  // the first file renamed in it, for a message
+    };
+    std::map<std::string, Directory> directories;
+    bool device_failed = false;
+    std::string failed_target;
+    for (const std::string& target : steps.replaced) {
+        if (!failed_target.empty() && target == marks_path(failed_target)) continue;
+        std::string temporary = records::temporary_path(target);
+        std::size_t separator = target.rfind('\\');
+        std::string name = target.substr(separator + 1);
+        auto [entry, added] = directories.try_emplace(target.substr(0, separator));
+        Directory& directory = entry->second;
+        if (added) directory.handle = machine::DosDirectory::open(entry->first);
+        std::string temporary_name = records::temporary_path(name);
+        if (!directory.handle.file_exists(temporary_name)) continue;
+        if (DosError error = directory.handle.replace_file(temporary_name, name);
+            error != DosError::none) {
+            print_replace_failure(run.err, temporary, target, machine::ReplaceStep::rename, error);
+            device_failed = device_failed || machine::is_device_failure(error);
+            failed_target = target;
+            continue;
+        }
+        if (directory.first_target.empty()) directory.first_target = target;
+    }
+    for (auto& [path, directory] : directories) {
+        if (directory.first_target.empty()) continue;
+        if (DosError error = directory.handle.sync(); error != DosError::none) {
+            print_replace_failure(run.err, records::temporary_path(directory.first_target),
+                                  directory.first_target, machine::ReplaceStep::flush_directory,
+                                  error);
+            device_failed = device_failed || machine::is_device_failure(error);
+        }
+    }
+    return !device_failed;
+}
+
 // Replaces every lesson capture file whose temporary file is still there (a
 // finishing run finds the ones already renamed gone), then deletes the
 // capture files. A replacement that fails is reported and its temporary
@@ -116,20 +162,7 @@ std::vector<DeleteResult> delete_inputs(const PassSteps& steps, bool verify) {
 // when it is merged again). False when a full disk or an I/O error stops a
 // step: the journal stays for the next run.
 bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
-    bool device_failed = false;
-    std::string failed_target;
-    for (const std::string& target : steps.replaced) {
-        if (!failed_target.empty() && target == marks_path(failed_target)) continue;
-        std::string temporary = records::temporary_path(target);
-        if (!machine::file_exists(temporary)) continue;
-        machine::ReplaceStep step = machine::ReplaceStep::none;
-        if (DosError error = machine::replace_file(temporary, target, &step);
-            error != DosError::none) {
-            print_replace_failure(run.err, temporary, target, step, error);
-            device_failed = device_failed || machine::is_device_failure(error);
-            if (step != machine::ReplaceStep::flush_directory) failed_target = target;
-        }
-    }
+    bool device_failed = !replace_lesson_files(run, steps);
     // The capture files stay until every response of theirs is in place.
     if (device_failed) return false;
     bool deleted = true;
