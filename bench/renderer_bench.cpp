@@ -232,8 +232,8 @@ struct ScreenFigures {
     std::size_t sent = 0;
 };
 
-std::vector<ScreenFigures> render_tour(ColourDepth depth) {
-    TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437});
+std::vector<ScreenFigures> render_tour(ColourDepth depth, GlyphRepeats repeats) {
+    TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, repeats});
     std::vector<ScreenFigures> figures;
     const VideoState* previous = nullptr;
     std::string glyph;
@@ -255,7 +255,7 @@ std::vector<ScreenFigures> render_tour(ColourDepth depth) {
 
 // Each screen of the tour drawn whole on a terminal that shows nothing yet
 // (as after a resize): the bytes sent for each UTF-8 byte of its cells.
-std::vector<double> repaint_ratios(ColourDepth depth) {
+std::vector<double> repaint_ratios(ColourDepth depth, GlyphRepeats repeats) {
     std::vector<double> ratios;
     std::string glyph;
     for (const TourScreen& screen : tour_screens()) {
@@ -265,17 +265,17 @@ std::vector<double> repaint_ratios(ColourDepth depth) {
             append_glyph_utf8(glyph, cell_character(cell), CharacterSet::cp437);
             cell_bytes += glyph.size();
         }
-        TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437});
+        TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, repeats});
         ratios.push_back(static_cast<double>(renderer.render(screen.video).size()) /
                          static_cast<double>(cell_bytes));
     }
     return ratios;
 }
 
-void tour(benchmark::State& state, ColourDepth depth) {
+void tour(benchmark::State& state, ColourDepth depth, GlyphRepeats repeats) {
     std::vector<ScreenFigures> figures;
     for (auto _ : state) {
-        figures = render_tour(depth);
+        figures = render_tour(depth, repeats);
         benchmark::DoNotOptimize(figures.data());
     }
     const std::vector<TourScreen>& screens = tour_screens();
@@ -300,7 +300,7 @@ void tour(benchmark::State& state, ColourDepth depth) {
                                                         static_cast<double>(figure.changed_bytes));
         }
     }
-    std::vector<double> repaints = repaint_ratios(depth);
+    std::vector<double> repaints = repaint_ratios(depth, repeats);
     state.counters["screens"] = static_cast<double>(figures.size());
     state.counters["typed_chars"] = typed;
     state.counters["typed_bytes_mean"] = typed > 0 ? typed_sum / typed : 0;
@@ -311,32 +311,62 @@ void tour(benchmark::State& state, ColourDepth depth) {
     state.counters["full_ratio_worst"] = *std::max_element(repaints.begin(), repaints.end());
 }
 
+// The terminals, by what they repeat: the xterm family, tmux, and the Linux
+// console or GNU screen.
+struct TerminalClass {
+    const char* name;
+    GlyphRepeats repeats;
+};
+constexpr TerminalClass terminal_classes[] = {{"any repeats (xterm)", GlyphRepeats::any},
+                                              {"one-byte repeats (tmux)", GlyphRepeats::one_byte},
+                                              {"no repeats (linux, screen)", GlyphRepeats::none}};
+
 // Every screen of the tour that changed: its changed cells and their bytes,
-// then the bytes sent and their ratio to the changed bytes per depth.
+// then the bytes sent and their ratio to the changed bytes per depth, for
+// each class of terminal.
 void print_tour_table() {
-    std::vector<ScreenFigures> depths[3] = {render_tour(ColourDepth::truecolor),
-                                            render_tour(ColourDepth::indexed256),
-                                            render_tour(ColourDepth::ansi16)};
     const std::vector<TourScreen>& screens = tour_screens();
-    std::printf("tour screen  cells  bytes | truecolor      | 256 colours    | 16 colours\n");
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        const ScreenFigures& figure = depths[0][i];
-        if (figure.changed_cells == 0) continue;
-        std::printf("%4zu%s       %5d  %5zu", i, screens[i].after_typed_character ? "t" : " ",
-                    figure.changed_cells, figure.changed_bytes);
-        for (const std::vector<ScreenFigures>& depth : depths) {
-            std::printf(
-                " | %6zu %5.2fx ", depth[i].sent,
-                static_cast<double>(depth[i].sent) / static_cast<double>(figure.changed_bytes));
+    for (const TerminalClass& terminal : terminal_classes) {
+        std::vector<ScreenFigures> depths[3] = {
+            render_tour(ColourDepth::truecolor, terminal.repeats),
+            render_tour(ColourDepth::indexed256, terminal.repeats),
+            render_tour(ColourDepth::ansi16, terminal.repeats)};
+        std::printf("%s\n", terminal.name);
+        std::printf("tour screen  cells  bytes | truecolor      | 256 colours    | 16 colours\n");
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            const ScreenFigures& figure = depths[0][i];
+            if (figure.changed_cells == 0) continue;
+            std::printf("%4zu%s       %5d  %5zu", i, screens[i].after_typed_character ? "t" : " ",
+                        figure.changed_cells, figure.changed_bytes);
+            for (const std::vector<ScreenFigures>& depth : depths) {
+                std::printf(
+                    " | %6zu %5.2fx ", depth[i].sent,
+                    static_cast<double>(depth[i].sent) / static_cast<double>(figure.changed_bytes));
+            }
+            std::printf("\n");
         }
-        std::printf("\n");
     }
     std::printf("(t: the screen after a typed character)\n");
 }
 
-BENCHMARK_CAPTURE(tour, truecolor, ColourDepth::truecolor)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, colours256, ColourDepth::indexed256)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, colours16, ColourDepth::ansi16)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, truecolor, ColourDepth::truecolor, GlyphRepeats::any)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours256, ColourDepth::indexed256, GlyphRepeats::any)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours16, ColourDepth::ansi16, GlyphRepeats::any)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, truecolor_tmux, ColourDepth::truecolor, GlyphRepeats::one_byte)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours256_tmux, ColourDepth::indexed256, GlyphRepeats::one_byte)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours16_tmux, ColourDepth::ansi16, GlyphRepeats::one_byte)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, truecolor_no_repeats, ColourDepth::truecolor, GlyphRepeats::none)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours256_no_repeats, ColourDepth::indexed256, GlyphRepeats::none)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours16_no_repeats, ColourDepth::ansi16, GlyphRepeats::none)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(full_screen_change, truecolor, ColourDepth::truecolor);
 BENCHMARK_CAPTURE(full_screen_change, colours256, ColourDepth::indexed256);

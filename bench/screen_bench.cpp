@@ -46,10 +46,16 @@ WindowRecord* full_screen_window(int kind, int seed) {
     return window;
 }
 
-machine::TerminalRenderer make_renderer() {
-    return machine::TerminalRenderer(machine::RendererSettings{machine::ColourDepth::truecolor, 5,
-                                                               machine::CharacterSet::cp437});
+// The renderer of a truecolor terminal that repeats what `repeats` says
+// (0: any glyph, as the xterm family; 1: one-byte glyphs, as tmux; 2: none,
+// as the Linux console and GNU screen).
+machine::TerminalRenderer make_renderer(std::int64_t repeats) {
+    constexpr machine::GlyphRepeats classes[] = {
+        machine::GlyphRepeats::any, machine::GlyphRepeats::one_byte, machine::GlyphRepeats::none};
+    return machine::TerminalRenderer(machine::RendererSettings{
+        machine::ColourDepth::truecolor, 5, machine::CharacterSet::cp437, classes[repeats]});
 }
+constexpr const char* repeat_names[] = {"any repeats", "one-byte repeats", "no repeats"};
 
 std::size_t bytes_to_show(machine::TerminalRenderer& renderer) {
     return renderer.render(machine::the_machine().video).size();
@@ -72,13 +78,14 @@ Measured measure(machine::TerminalRenderer& renderer, Operation operation) {
 void BM_ShowAndHideFullScreenWindow(benchmark::State& state) {
     start_bench_screen();
     bool over_another = state.range(0) != 0;
+    std::int64_t repeats = state.range(1);
     if (over_another) show_window(full_screen_window(kinds::menu_window, 7));
     WindowRecord* window = full_screen_window(kinds::question_window, 0);
     for (auto _ : state) {
         show_window(window);
         hide_window(window);
     }
-    machine::TerminalRenderer renderer = make_renderer();
+    machine::TerminalRenderer renderer = make_renderer(repeats);
     bytes_to_show(renderer);
     Measured shown = measure(renderer, [&] { show_window(window); });
     Measured hidden = measure(renderer, [&] { hide_window(window); });
@@ -86,9 +93,10 @@ void BM_ShowAndHideFullScreenWindow(benchmark::State& state) {
     state.counters["stores_per_hide"] = static_cast<double>(hidden.stores);
     state.counters["bytes_per_show"] = static_cast<double>(shown.bytes);
     state.counters["bytes_per_hide"] = static_cast<double>(hidden.bytes);
-    state.SetLabel(over_another ? "over a full-screen window" : "alone");
+    state.SetLabel(std::string(over_another ? "over a full-screen window" : "alone") + ", " +
+                   repeat_names[repeats]);
 }
-BENCHMARK(BM_ShowAndHideFullScreenWindow)->Arg(0)->Arg(1);
+BENCHMARK(BM_ShowAndHideFullScreenWindow)->ArgsProduct({{0, 1}, {0, 1, 2}});
 
 constexpr int lines_written = 1000;
 
@@ -120,7 +128,7 @@ void BM_Write1000LinesIntoScrollingWindow(benchmark::State& state) {
     // The counts of one run: the renderer once at the end (as before a key
     // is read), and after every line (the most a terminal could be sent).
     clear_window(window);
-    machine::TerminalRenderer renderer = make_renderer();
+    machine::TerminalRenderer renderer = make_renderer(state.range(0));
     bytes_to_show(renderer);
     Measured once = measure(renderer, [&] { write_lines(window); });
     clear_window(window);
@@ -135,8 +143,9 @@ void BM_Write1000LinesIntoScrollingWindow(benchmark::State& state) {
     state.counters["bytes_rendered_once"] = static_cast<double>(once.bytes);
     state.counters["bytes_per_line_rendered_each"] =
         static_cast<double>(bytes_every_line) / lines_written;
+    state.SetLabel(repeat_names[state.range(0)]);
 }
-BENCHMARK(BM_Write1000LinesIntoScrollingWindow);
+BENCHMARK(BM_Write1000LinesIntoScrollingWindow)->Arg(0)->Arg(1)->Arg(2);
 
 }  // namespace
 }  // namespace tarvo::player
