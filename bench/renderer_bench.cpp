@@ -222,6 +222,22 @@ const std::vector<TourScreen>& tour_screens() {
     return screens;
 }
 
+// The terminals, by what they repeat and whether they erase in the pen: the
+// xterm family, tmux, the Linux console and GNU screen.
+struct TerminalClass {
+    const char* name;
+    GlyphRepeats repeats;
+    bool erase_in_pen;
+};
+constexpr TerminalClass terminal_classes[] = {
+    {"any repeats (xterm)", GlyphRepeats::any, true},
+    {"one-byte repeats (tmux)", GlyphRepeats::one_byte, false},
+    {"no repeats, erases in the pen (linux console)", GlyphRepeats::none, true},
+    {"no repeats, no erase (GNU screen)", GlyphRepeats::none, false}};
+
+// Every screen of the tour that changed: its changed cells and their bytes,
+// then the bytes sent and their ratio to the changed bytes per depth, for
+// each class of terminal.
 // A screen with at least two rows' worth of changed cells: a task drawn, a
 // window shown or closed.
 constexpr int changed_screen_cells = 2 * screen_columns;
@@ -232,8 +248,9 @@ struct ScreenFigures {
     std::size_t sent = 0;
 };
 
-std::vector<ScreenFigures> render_tour(ColourDepth depth, GlyphRepeats repeats) {
-    TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, repeats});
+std::vector<ScreenFigures> render_tour(ColourDepth depth, const TerminalClass& terminal) {
+    TerminalRenderer renderer(
+        RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats, terminal.erase_in_pen});
     std::vector<ScreenFigures> figures;
     const VideoState* previous = nullptr;
     std::string glyph;
@@ -255,7 +272,7 @@ std::vector<ScreenFigures> render_tour(ColourDepth depth, GlyphRepeats repeats) 
 
 // Each screen of the tour drawn whole on a terminal that shows nothing yet
 // (as after a resize): the bytes sent for each UTF-8 byte of its cells.
-std::vector<double> repaint_ratios(ColourDepth depth, GlyphRepeats repeats) {
+std::vector<double> repaint_ratios(ColourDepth depth, const TerminalClass& terminal) {
     std::vector<double> ratios;
     std::string glyph;
     for (const TourScreen& screen : tour_screens()) {
@@ -265,17 +282,18 @@ std::vector<double> repaint_ratios(ColourDepth depth, GlyphRepeats repeats) {
             append_glyph_utf8(glyph, cell_character(cell), CharacterSet::cp437);
             cell_bytes += glyph.size();
         }
-        TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, repeats});
+        TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats,
+                                                   terminal.erase_in_pen});
         ratios.push_back(static_cast<double>(renderer.render(screen.video).size()) /
                          static_cast<double>(cell_bytes));
     }
     return ratios;
 }
 
-void tour(benchmark::State& state, ColourDepth depth, GlyphRepeats repeats) {
+void tour(benchmark::State& state, ColourDepth depth, int terminal) {
     std::vector<ScreenFigures> figures;
     for (auto _ : state) {
-        figures = render_tour(depth, repeats);
+        figures = render_tour(depth, terminal_classes[terminal]);
         benchmark::DoNotOptimize(figures.data());
     }
     const std::vector<TourScreen>& screens = tour_screens();
@@ -300,7 +318,7 @@ void tour(benchmark::State& state, ColourDepth depth, GlyphRepeats repeats) {
                                                         static_cast<double>(figure.changed_bytes));
         }
     }
-    std::vector<double> repaints = repaint_ratios(depth, repeats);
+    std::vector<double> repaints = repaint_ratios(depth, terminal_classes[terminal]);
     state.counters["screens"] = static_cast<double>(figures.size());
     state.counters["typed_chars"] = typed;
     state.counters["typed_bytes_mean"] = typed > 0 ? typed_sum / typed : 0;
@@ -311,26 +329,50 @@ void tour(benchmark::State& state, ColourDepth depth, GlyphRepeats repeats) {
     state.counters["full_ratio_worst"] = *std::max_element(repaints.begin(), repaints.end());
 }
 
-// The terminals, by what they repeat: the xterm family, tmux, and the Linux
-// console or GNU screen.
-struct TerminalClass {
-    const char* name;
-    GlyphRepeats repeats;
-};
-constexpr TerminalClass terminal_classes[] = {{"any repeats (xterm)", GlyphRepeats::any},
-                                              {"one-byte repeats (tmux)", GlyphRepeats::one_byte},
-                                              {"no repeats (linux, screen)", GlyphRepeats::none}};
+void dump_screen(std::size_t n, const TerminalClass& terminal, ColourDepth depth) {
+    const std::vector<TourScreen>& screens = tour_screens();
+    TerminalRenderer renderer(
+        RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats, terminal.erase_in_pen});
+    std::string out;
+    for (std::size_t i = 0; i <= n; ++i) out = renderer.render(screens[i].video);
+    for (std::size_t which : {n - 1, n}) {
+        std::printf("screen %zu\n", which);
+        for (int r = 0; r < screen_rows; ++r) {
+            std::string line;
+            for (int c = 0; c < screen_columns; ++c) {
+                Cell cell = screens[which].video.cells[r * screen_columns + c];
+                append_glyph_utf8(line, cell_character(cell), CharacterSet::cp437);
+            }
+            std::printf("%2d|%s|\n", r, line.c_str());
+        }
+    }
+    std::string shown;
+    for (char ch : out) {
+        if (ch == '\x1b')
+            shown += "\\e";
+        else if (ch == '\r')
+            shown += "\\r";
+        else if (ch == '\n')
+            shown += "\\n";
+        else if (ch == '\b')
+            shown += "\\b";
+        else
+            shown += ch;
+    }
+    std::printf("%zu bytes:\n%s\n", out.size(), shown.c_str());
+}
 
-// Every screen of the tour that changed: its changed cells and their bytes,
-// then the bytes sent and their ratio to the changed bytes per depth, for
-// each class of terminal.
 void print_tour_table() {
+    if (const char* n = std::getenv("DUMP")) {
+        dump_screen(std::strtoul(n, nullptr, 10), terminal_classes[std::atoi(std::getenv("CLASS"))],
+                    static_cast<ColourDepth>(std::atoi(std::getenv("DEPTH"))));
+        std::exit(0);
+    }
     const std::vector<TourScreen>& screens = tour_screens();
     for (const TerminalClass& terminal : terminal_classes) {
-        std::vector<ScreenFigures> depths[3] = {
-            render_tour(ColourDepth::truecolor, terminal.repeats),
-            render_tour(ColourDepth::indexed256, terminal.repeats),
-            render_tour(ColourDepth::ansi16, terminal.repeats)};
+        std::vector<ScreenFigures> depths[3] = {render_tour(ColourDepth::truecolor, terminal),
+                                                render_tour(ColourDepth::indexed256, terminal),
+                                                render_tour(ColourDepth::ansi16, terminal)};
         std::printf("%s\n", terminal.name);
         std::printf("tour screen  cells  bytes | truecolor      | 256 colours    | 16 colours\n");
         for (std::size_t i = 0; i < screens.size(); ++i) {
@@ -349,24 +391,20 @@ void print_tour_table() {
     std::printf("(t: the screen after a typed character)\n");
 }
 
-BENCHMARK_CAPTURE(tour, truecolor, ColourDepth::truecolor, GlyphRepeats::any)
+BENCHMARK_CAPTURE(tour, truecolor, ColourDepth::truecolor, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours256, ColourDepth::indexed256, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours16, ColourDepth::ansi16, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, truecolor_tmux, ColourDepth::truecolor, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours256_tmux, ColourDepth::indexed256, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours16_tmux, ColourDepth::ansi16, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, truecolor_linux, ColourDepth::truecolor, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours256_linux, ColourDepth::indexed256, 2)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, colours256, ColourDepth::indexed256, GlyphRepeats::any)
+BENCHMARK_CAPTURE(tour, colours16_linux, ColourDepth::ansi16, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, truecolor_screen, ColourDepth::truecolor, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours256_screen, ColourDepth::indexed256, 3)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, colours16, ColourDepth::ansi16, GlyphRepeats::any)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, truecolor_tmux, ColourDepth::truecolor, GlyphRepeats::one_byte)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, colours256_tmux, ColourDepth::indexed256, GlyphRepeats::one_byte)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, colours16_tmux, ColourDepth::ansi16, GlyphRepeats::one_byte)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, truecolor_no_repeats, ColourDepth::truecolor, GlyphRepeats::none)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, colours256_no_repeats, ColourDepth::indexed256, GlyphRepeats::none)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, colours16_no_repeats, ColourDepth::ansi16, GlyphRepeats::none)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours16_screen, ColourDepth::ansi16, 3)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(full_screen_change, truecolor, ColourDepth::truecolor);
 BENCHMARK_CAPTURE(full_screen_change, colours256, ColourDepth::indexed256);

@@ -12,6 +12,8 @@ namespace tarvo::machine {
 namespace {
 
 constexpr std::string_view csi = "\x1b[";
+// Switches the terminal's newline mode off: a line feed then only moves down.
+constexpr std::string_view newline_mode_reset = "\x1b[20l";
 
 void append_number(std::string& out, int value) {
     out += std::to_string(value);
@@ -25,6 +27,15 @@ constexpr int blinking_underline = 3;
 // move over, when they already have the current pen.
 constexpr int max_rewritten_gap = 4;
 
+// About what a move to a run at the start of a row costs after writing
+// elsewhere (more than a line feed and a backspace, less than an absolute
+// move): what reaching it by wrapping from the last column saves.
+constexpr std::size_t wrap_saving = 4;
+
+// How far a run in the next or the previous row may start from the cursor
+// to be worth a look for a short move there.
+constexpr int near_columns = 3;
+
 }  // namespace
 
 GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux) {
@@ -35,6 +46,13 @@ GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux) {
         return GlyphRepeats::none;
     }
     return GlyphRepeats::any;
+}
+
+bool detect_erase_in_pen(const char* term, const char* tmux) {
+    if (tmux != nullptr && *tmux != '\0') return false;
+    std::string_view name = term != nullptr ? term : "";
+    return !(name.starts_with("tmux") || name.starts_with("screen") || name == "dumb" ||
+             name.empty());
 }
 
 TerminalRenderer::TerminalRenderer(const RendererSettings& settings, int rows, int columns)
@@ -69,6 +87,7 @@ void TerminalRenderer::forget_screen() {
     head_.pen_known = false;
     head_.known = false;
     head_.wrapped_row = -1;
+    head_.newline_mode_off = false;
     cursor_visible_.reset();
     cursor_look_.reset();
 }
@@ -229,6 +248,10 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
         int down = row - head_.row;
         std::string vertical = relative(down, 'B', 'A');
         along_row(vertical, head_.col);
+        // A line feed (once the terminal's newline mode is known to be off)
+        // and a reverse index move down or up a row in the same column.
+        if (down == 1 && head_.newline_mode_off) along_row("\n", head_.col);
+        if (down == -1) along_row("\x1bM", head_.col);
         along_row(vertical + "\r", 0);
         std::string column = std::string(csi);
         append_number(column, col + 1);
@@ -354,13 +377,46 @@ std::size_t TerminalRenderer::repeat_run(std::string& out, const VideoState& vid
     return taken;
 }
 
+// Where the terminal repeats nothing but erases in the current pen: the
+// cell at `cells[at]` and the blanks of its look after it in the list, next
+// to each other in its row, are erased (the cursor stays), when that and the
+// move past them are shorter than the blanks. Returns the cells it wrote.
+std::size_t TerminalRenderer::erase_run(std::string& out, const VideoState& video,
+                                        const std::vector<int>& cells, std::size_t at) {
+    if (!settings_.erase_in_pen || settings_.repeats != GlyphRepeats::none) return 0;
+    int index = cells[at];
+    Cell cell = video.cells[index];
+    const Pen& pen = pens_[cell_attribute(cell)];
+    // What an erase leaves: a blank in the pen's colours, nothing else.
+    if (glyph_text_[cell_character(cell)] != " " || pen.blank || pen.bold || pen.underline ||
+        pen.blink || pen.reverse) {
+        return 0;
+    }
+    int col = index % screen_columns;
+    std::size_t end = at + 1;
+    while (end < cells.size() && cells[end] == index + static_cast<int>(end - at) &&
+           col + static_cast<int>(end - at) < columns_ && video.cells[cells[end]] == cell) {
+        ++end;
+    }
+    int count = static_cast<int>(end - at);
+    std::string erase = std::string(csi) + std::to_string(count) + 'X';
+    std::string past = std::string(csi) + std::to_string(count) + 'C';
+    if (erase.size() + past.size() >= static_cast<std::size_t>(count)) return 0;
+    set_pen(out, pen);
+    out += erase;
+    for (int k = 0; k < count; ++k) shown_[index + k] = cell;
+    return end - at;
+}
+
 std::string TerminalRenderer::write_cells(const VideoState& video, const std::vector<int>& cells) {
     std::string out;
     for (std::size_t at = 0; at < cells.size(); ++at) {
         int index = cells[at];
         int row = index / screen_columns;
         int col = index % screen_columns;
-        if (!head_.known && head_.wrapped_row >= 0 && row == head_.wrapped_row + 1 && col == 0) {
+        bool by_wrap =
+            !head_.known && head_.wrapped_row >= 0 && row == head_.wrapped_row + 1 && col == 0;
+        if (by_wrap) {
             // Whether the terminal wrapped at once or waits for the next
             // character, that character lands at the start of the next row
             // (the cursor itself may still be on the last column).
@@ -369,6 +425,12 @@ std::string TerminalRenderer::write_cells(const VideoState& video, const std::ve
             head_.known = true;
         } else {
             move_cursor(out, row, col);
+        }
+        // (Only a character moves the cursor on from the last column.)
+        std::size_t erased = by_wrap ? 0 : erase_run(out, video, cells, at);
+        if (erased > 0) {
+            at += erased - 1;
+            continue;
         }
         write_cell(out, row, col, video.cells[index]);
         at += repeat_run(out, video, cells, at);
@@ -399,6 +461,124 @@ std::vector<int> TerminalRenderer::grouped_by_pen(const VideoState& video,
     for (const std::vector<int>& group : groups)
         order.insert(order.end(), group.begin(), group.end());
     return order;
+}
+
+// The cost of a move between two places the cursor knows, as move_cursor
+// would make it.
+std::size_t TerminalRenderer::move_length(int from_row, int from_col, int row, int col) {
+    WriteHead saved = head_;
+    head_.row = from_row;
+    head_.col = from_col;
+    head_.known = true;
+    std::string move;
+    move_cursor(move, row, col);
+    head_ = saved;
+    return move.size();
+}
+
+// `order` as runs (cells next to each other in one row and one pen, in the
+// order's order), each run followed by the next one of the order, unless a
+// run of its pen starting just above or below where it ended is cheaper to
+// reach, or one of its row: a window's sides then go down a column, a line
+// feed and a backspace a row, instead of a return and a move along every
+// row; a side on the last column goes on at the start of the next row.
+std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::vector<int>& order) {
+    struct Run {
+        int row, start, end;  // columns start..end
+        const Pen* pen;
+        std::size_t first, count;  // in `order`
+        bool taken = false;
+    };
+    std::vector<Run> runs;
+    std::vector<std::vector<std::size_t>> row_runs(screen_rows);
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        int index = order[at];
+        int row = index / screen_columns;
+        int col = index % screen_columns;
+        const Pen* pen = &pens_[cell_attribute(video.cells[index])];
+        if (!runs.empty()) {
+            Run& last = runs.back();
+            if (last.row == row && last.end + 1 == col && *last.pen == *pen) {
+                last.end = col;
+                ++last.count;
+                continue;
+            }
+        }
+        row_runs[row].push_back(runs.size());
+        runs.push_back({row, col, col, pen, at, 1});
+    }
+    std::vector<int> result;
+    result.reserve(order.size());
+    std::size_t next_in_order = 0;
+    std::size_t current = 0;
+    for (std::size_t written = 0; written < runs.size(); ++written) {
+        Run& run = runs[current];
+        run.taken = true;
+        result.insert(result.end(), order.begin() + static_cast<std::ptrdiff_t>(run.first),
+                      order.begin() + static_cast<std::ptrdiff_t>(run.first + run.count));
+        while (next_in_order < runs.size() && runs[next_in_order].taken) ++next_in_order;
+        if (next_in_order == runs.size()) break;
+        std::size_t best = next_in_order;
+        int col = run.end + 1;
+        if (col >= std::min(screen_columns, columns_)) {
+            // After the last column the next character lands at the start
+            // of the next row, whatever the terminal does with its cursor.
+            if (run.row + 1 < screen_rows) {
+                for (std::size_t other : row_runs[run.row + 1]) {
+                    if (!runs[other].taken && runs[other].start == 0 &&
+                        *runs[other].pen == *run.pen) {
+                        best = other;
+                    }
+                }
+            }
+            current = best;
+            continue;
+        }
+        // A run that ends on the last column with one of its pen at the start
+        // of the next row saves that one a move: it counts as nearer.
+        auto cost_of = [&](std::size_t other) {
+            const Run& candidate = runs[other];
+            std::size_t cost = move_length(run.row, col, candidate.row, candidate.start);
+            if (candidate.end + 1 >= std::min(screen_columns, columns_) &&
+                candidate.row + 1 < screen_rows) {
+                for (std::size_t below : row_runs[candidate.row + 1]) {
+                    if (!runs[below].taken && runs[below].start == 0 &&
+                        *runs[below].pen == *candidate.pen) {
+                        return cost - std::min(cost, wrap_saving);
+                    }
+                }
+            }
+            return cost;
+        };
+        // The candidates: the next run of the order, the nearest of the pen
+        // ahead in the row, and those starting a few columns either side of
+        // the cursor in the rows above and below.
+        std::size_t best_cost = cost_of(best);
+        auto try_run = [&](std::size_t other) {
+            std::size_t cost = cost_of(other);
+            if (cost < best_cost) {
+                best = other;
+                best_cost = cost;
+            }
+        };
+        std::size_t ahead = runs.size();
+        for (int row : {run.row - 1, run.row, run.row + 1}) {
+            if (row < 0 || row >= screen_rows) continue;
+            for (std::size_t other : row_runs[row]) {
+                const Run& candidate = runs[other];
+                if (candidate.taken || !(*candidate.pen == *run.pen)) continue;
+                if (row != run.row) {
+                    if (std::abs(candidate.start - col) <= near_columns) try_run(other);
+                } else if (candidate.start >= col &&
+                           (ahead == runs.size() || candidate.start < runs[ahead].start)) {
+                    ahead = other;
+                }
+            }
+        }
+        if (ahead != runs.size()) try_run(ahead);
+        current = best;
+    }
+    return result;
 }
 
 // The cells of `order`, then the move to a visible cursor. With
@@ -496,29 +676,42 @@ std::string TerminalRenderer::render(const VideoState& video) {
     // what it is about to show.
     const WriteHead start = head_;
     std::vector<Candidate> candidates;
-    auto consider = [&](const std::vector<int>& order, bool save_first) {
-        head_ = start;
-        repeat_saving_ = 0;
-        Candidate candidate{write_order(video, order, save_first), {}, 0, repeat_saving_};
-        candidate.end = head_;
-        candidate.cost = candidate.bytes.size() + next_character_cost(video);
-        candidates.push_back(std::move(candidate));
+    auto consider = [&](const std::vector<int>& order, bool save_first, bool chain = false) {
+        // Until the terminal's newline mode is known to be off, each chained
+        // order is also tried switching it off first, for line feeds to move down.
+        for (bool mode_off : {false, true}) {
+            if (mode_off && (start.newline_mode_off || !chain)) break;
+            head_ = start;
+            head_.newline_mode_off = head_.newline_mode_off || mode_off;
+            repeat_saving_ = 0;
+            std::string bytes = mode_off ? std::string(newline_mode_reset) : std::string();
+            bytes += write_order(video, order, save_first);
+            Candidate candidate{std::move(bytes), head_, 0, repeat_saving_};
+            candidate.cost = candidate.bytes.size() + next_character_cost(video);
+            candidates.push_back(std::move(candidate));
+        }
     };
     consider(changed, false);
     std::vector<int> grouped = grouped_by_pen(video, changed, start.pen);
     if (grouped != changed) consider(grouped, false);
+    std::vector<int> grouped_chained = chained(video, grouped);
+    if (grouped_chained != grouped) consider(grouped_chained, false, true);
+    std::vector<int> wanted_last;
     if (cursor_shows(video)) {
         // The pen at the cursor last, for the character typed next.
         const Pen& wanted = pens_[cell_attribute(
             video.cells[video.cursor_row * screen_columns + video.cursor_col])];
-        std::vector<int> wanted_last;
         std::copy_if(
             grouped.begin(), grouped.end(), std::back_inserter(wanted_last),
             [&](int index) { return !(pens_[cell_attribute(video.cells[index])] == wanted); });
         std::copy_if(
             grouped.begin(), grouped.end(), std::back_inserter(wanted_last),
             [&](int index) { return pens_[cell_attribute(video.cells[index])] == wanted; });
-        if (wanted_last != grouped && wanted_last != changed) consider(wanted_last, false);
+        if (wanted_last != grouped && wanted_last != changed) {
+            consider(wanted_last, false);
+            std::vector<int> wanted_last_chained = chained(video, wanted_last);
+            if (wanted_last_chained != wanted_last) consider(wanted_last_chained, false, true);
+        }
     }
     int typed = typed_cell(video, changed);
     if (typed >= 0) {
@@ -527,6 +720,10 @@ std::string TerminalRenderer::render(const VideoState& video) {
             if (index != typed) typed_first.push_back(index);
         }
         consider(typed_first, true);
+        std::vector<int> rest_chained =
+            chained(video, std::vector<int>(typed_first.begin() + 1, typed_first.end()));
+        rest_chained.insert(rest_chained.begin(), typed);
+        if (rest_chained != typed_first) consider(rest_chained, true, true);
     }
     // The cheapest counting the next character, but never longer than the
     // shortest would be without its repeats: a screen costs at most what it

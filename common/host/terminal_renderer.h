@@ -25,11 +25,18 @@ enum class GlyphRepeats { none, one_byte, any };
 // From the environment (null pointers are unset variables): TERM and TMUX.
 GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux);
 
+// Whether erasing characters (ECH) leaves them blank in the current
+// foreground and background, as a blank written in that pen: the xterm
+// family and the Linux console do; tmux keeps only the background, GNU
+// screen (without its bce option) neither.
+bool detect_erase_in_pen(const char* term, const char* tmux);
+
 struct RendererSettings {
     ColourDepth depth = ColourDepth::truecolor;
     int display_type = 5;  // 0 to 5, as the video BIOS reports it
     CharacterSet set = CharacterSet::cp437;
     GlyphRepeats repeats = GlyphRepeats::any;
+    bool erase_in_pen = true;
 };
 
 class TerminalRenderer {
@@ -72,8 +79,9 @@ private:
         bool pen_known = false;
         int row = 0;
         int col = 0;
-        bool known = false;    // the cursor's place
-        int wrapped_row = -1;  // the row whose last column was just written, or -1
+        bool known = false;             // the cursor's place
+        int wrapped_row = -1;           // the row whose last column was just written, or -1
+        bool newline_mode_off = false;  // a line feed does not return
     };
 
     // One way of writing a render's cells.
@@ -98,8 +106,12 @@ private:
     bool repeatable(std::uint8_t character) const;
     std::size_t repeat_run(std::string& out, const VideoState& video, const std::vector<int>& cells,
                            std::size_t at);
+    std::size_t erase_run(std::string& out, const VideoState& video, const std::vector<int>& cells,
+                          std::size_t at);
     std::vector<int> grouped_by_pen(const VideoState& video, const std::vector<int>& cells,
                                     const Pen& current) const;
+    std::vector<int> chained(const VideoState& video, const std::vector<int>& order);
+    std::size_t move_length(int from_row, int from_col, int row, int col);
     void set_pen(std::string& out, const Pen& pen);
     void move_cursor(std::string& out, int row, int col);
     void show_cursor(std::string& out, const VideoState& video);

@@ -398,85 +398,120 @@ TEST_F(TerminalRendererTest, ATypedCharacterWithALineElsewhereStaysShort) {
     EXPECT_EQ(shown(7, 3).text, "a");
 }
 
-// Many presents of windows, rows, text and single cells in a few pens, at
-// every depth: after each one the terminal shows what a fresh renderer shows
-// for the same video memory, whatever order and cursor moves the changes took
-// (rows that end at the last column, runs of one pen across rows, short
-// moves back and down among them).
+// The kinds of terminal by what the renderer may ask of them: the xterm
+// family, tmux, the Linux console, GNU screen.
+struct TerminalKind {
+    const char* name;
+    GlyphRepeats repeats;
+    bool erase_in_pen;
+};
+constexpr TerminalKind terminal_kinds[] = {{"any repeats", GlyphRepeats::any, true},
+                                           {"one-byte repeats", GlyphRepeats::one_byte, false},
+                                           {"no repeats, erases", GlyphRepeats::none, true},
+                                           {"no repeats, no erase", GlyphRepeats::none, false}};
+
+// Many presents of windows, rows, text, cleared areas, window sides and
+// single cells in a few pens, at every depth and for every kind of terminal:
+// after each one the terminal shows what a fresh renderer shows for the same
+// video memory, whatever order, cursor moves, repeats and erases the changes
+// took (rows that end at the last column, runs of one pen across rows, short
+// moves back and down among them, sides taken down a column).
 TEST_F(TerminalRendererTest, EveryPresentShowsWhatAWholeRepaintShows) {
     auto same = [](const TerminalColour& a, const TerminalColour& b) {
         return a.is_default == b.is_default && a.red == b.red && a.green == b.green &&
                a.blue == b.blue;
     };
-    for (ColourDepth depth :
-         {ColourDepth::truecolor, ColourDepth::indexed256, ColourDepth::ansi16}) {
-        use(depth, 5);
-        VtermScreen& incremental = terminal_;
-        std::mt19937 random(static_cast<unsigned>(depth) + 1);
-        auto below = [&random](int n) {
-            return static_cast<int>(random() % static_cast<unsigned>(n));
-        };
-        const std::uint8_t attributes[] = {0x07, 0x1F, 0x1E, 0x4E, 0x70, 0x9F, 0x17};
-        for (int present_number = 0; present_number < 80; ++present_number) {
-            int changes = 1 + below(4);
-            for (int k = 0; k < changes; ++k) {
-                std::uint8_t attribute = attributes[below(7)];
-                int kind = below(5);
-                int top = below(screen_rows);
-                int left = kind == 1 ? 0 : below(screen_columns);
-                int bottom =
-                    kind == 2 || kind == 3 ? top : std::min(screen_rows - 1, top + below(12));
-                int right = kind == 1   ? screen_columns - 1
-                            : kind == 3 ? left  // single cells, here and there
-                            : kind == 4 ? left  // a column
-                                        : std::min(screen_columns - 1, left + below(40));
-                for (int repeat = kind == 3 ? 12 : 1; repeat > 0; --repeat) {
-                    if (kind == 3) {
-                        // Often the last column, then the first columns of the next row.
-                        top = bottom = repeat % 2 == 0 ? below(screen_rows)
-                                                       : std::min(top + 1, screen_rows - 1);
-                        left = right = repeat % 2 == 0 ? screen_columns - 1 - below(2) : below(3);
+    for (const TerminalKind& kind_of_terminal : terminal_kinds)
+        for (ColourDepth depth :
+             {ColourDepth::truecolor, ColourDepth::indexed256, ColourDepth::ansi16}) {
+            renderer_ = std::make_unique<TerminalRenderer>(
+                RendererSettings{depth, 5, CharacterSet::cp437, kind_of_terminal.repeats,
+                                 kind_of_terminal.erase_in_pen});
+            VtermScreen incremental;
+            std::mt19937 random(static_cast<unsigned>(depth) + 1);
+            auto below = [&random](int n) {
+                return static_cast<int>(random() % static_cast<unsigned>(n));
+            };
+            const std::uint8_t attributes[] = {0x07, 0x1F, 0x1E, 0x4E, 0x70, 0x9F, 0x17};
+            for (int present_number = 0; present_number < 80; ++present_number) {
+                int changes = 1 + below(4);
+                for (int k = 0; k < changes; ++k) {
+                    std::uint8_t attribute = attributes[below(7)];
+                    int kind = below(7);
+                    int top = below(screen_rows);
+                    int left = kind == 1 ? 0 : below(screen_columns);
+                    int bottom =
+                        kind == 2 || kind == 3 ? top : std::min(screen_rows - 1, top + below(12));
+                    int right = kind == 1   ? screen_columns - 1
+                                : kind == 3 ? left  // single cells, here and there
+                                : kind == 4 ? left  // a column
+                                            : std::min(screen_columns - 1, left + below(40));
+                    if (kind == 5) {
+                        // A cleared area, often whole rows to the last column.
+                        if (below(2) == 0) left = 0, right = screen_columns - 1;
+                        for (int row = top; row <= bottom; ++row) {
+                            for (int col = left; col <= right; ++col) put(row, col, ' ', attribute);
+                        }
+                        continue;
                     }
-                    for (int row = top; row <= bottom; ++row) {
-                        for (int col = left; col <= right; ++col) {
-                            auto character =
-                                static_cast<std::uint8_t>(below(3) == 0 ? ' ' : 'a' + below(26));
-                            if (below(8) == 0)
-                                character = 0xC4;  // a box line: three bytes of UTF-8
-                            put(row, col, character,
-                                below(4) == 0 ? attributes[below(7)] : attribute);
+                    if (kind == 6) {
+                        // A window's sides, sometimes on the first and last columns.
+                        if (below(2) == 0) left = 0, right = screen_columns - 1;
+                        for (int row = top; row <= bottom; ++row) {
+                            put(row, left, 0xBA, attribute);
+                            put(row, right, 0xBA, attribute);
+                        }
+                        continue;
+                    }
+                    for (int repeat = kind == 3 ? 12 : 1; repeat > 0; --repeat) {
+                        if (kind == 3) {
+                            // Often the last column, then the first columns of the next row.
+                            top = bottom = repeat % 2 == 0 ? below(screen_rows)
+                                                           : std::min(top + 1, screen_rows - 1);
+                            left = right =
+                                repeat % 2 == 0 ? screen_columns - 1 - below(2) : below(3);
+                        }
+                        for (int row = top; row <= bottom; ++row) {
+                            for (int col = left; col <= right; ++col) {
+                                auto character = static_cast<std::uint8_t>(
+                                    below(3) == 0 ? ' ' : 'a' + below(26));
+                                if (below(8) == 0)
+                                    character = 0xC4;  // a box line: three bytes of UTF-8
+                                put(row, col, character,
+                                    below(4) == 0 ? attributes[below(7)] : attribute);
+                            }
                         }
                     }
                 }
-            }
-            video_.cursor_row = below(screen_rows);
-            video_.cursor_col = below(screen_columns);
-            if (below(3) == 0) {
-                // Just after a row that ends at the last column.
-                video_.cursor_row = std::min(video_.cursor_row, screen_rows - 2) + 1;
-                video_.cursor_col = 0;
-                put(video_.cursor_row - 1, screen_columns - 1, 'z', attributes[below(7)]);
-            }
-            present();
-            TerminalRenderer fresh(RendererSettings{depth, 5, CharacterSet::cp437});
-            VtermScreen whole;
-            whole.feed(fresh.render(video_));
-            for (int row = 0; row < screen_rows; ++row) {
-                for (int col = 0; col < screen_columns; ++col) {
-                    TerminalCell got = incremental.cell(row, col);
-                    TerminalCell expected = whole.cell(row, col);
-                    ASSERT_TRUE(
-                        got.text == expected.text && same(got.foreground, expected.foreground) &&
-                        same(got.background, expected.background) && got.blink == expected.blink)
-                        << "depth " << static_cast<int>(depth) << " present " << present_number
-                        << " row " << row << " col " << col << ": \"" << got.text << "\" for \""
-                        << expected.text << "\"";
+                video_.cursor_row = below(screen_rows);
+                video_.cursor_col = below(screen_columns);
+                if (below(3) == 0) {
+                    // Just after a row that ends at the last column.
+                    video_.cursor_row = std::min(video_.cursor_row, screen_rows - 2) + 1;
+                    video_.cursor_col = 0;
+                    put(video_.cursor_row - 1, screen_columns - 1, 'z', attributes[below(7)]);
                 }
+                incremental.feed(renderer_->render(video_));
+                TerminalRenderer fresh(RendererSettings{depth, 5, CharacterSet::cp437});
+                VtermScreen whole;
+                whole.feed(fresh.render(video_));
+                for (int row = 0; row < screen_rows; ++row) {
+                    for (int col = 0; col < screen_columns; ++col) {
+                        TerminalCell got = incremental.cell(row, col);
+                        TerminalCell expected = whole.cell(row, col);
+                        ASSERT_TRUE(got.text == expected.text &&
+                                    same(got.foreground, expected.foreground) &&
+                                    same(got.background, expected.background) &&
+                                    got.blink == expected.blink)
+                            << kind_of_terminal.name << " depth " << static_cast<int>(depth)
+                            << " present " << present_number << " row " << row << " col " << col
+                            << ": \"" << got.text << "\" for \"" << expected.text << "\"";
+                    }
+                }
+                ASSERT_EQ(incremental.cursor_row(), video_.cursor_row);
+                ASSERT_EQ(incremental.cursor_col(), video_.cursor_col);
             }
-            ASSERT_EQ(incremental.cursor_row(), video_.cursor_row);
-            ASSERT_EQ(incremental.cursor_col(), video_.cursor_col);
         }
-    }
 }
 
 }  // namespace
