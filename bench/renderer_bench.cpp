@@ -228,12 +228,13 @@ struct TerminalClass {
     const char* name;
     GlyphRepeats repeats;
     bool erase_in_pen;
+    bool line_drawing_set;
 };
 constexpr TerminalClass terminal_classes[] = {
-    {"any repeats (xterm)", GlyphRepeats::any, true},
-    {"one-byte repeats (tmux)", GlyphRepeats::one_byte, false},
-    {"no repeats, erases in the pen (linux console)", GlyphRepeats::none, true},
-    {"no repeats, no erase (GNU screen)", GlyphRepeats::none, false}};
+    {"any repeats (xterm)", GlyphRepeats::any, true, false},
+    {"one-byte repeats (tmux)", GlyphRepeats::one_byte, false, true},
+    {"no repeats, erases in the pen (linux console)", GlyphRepeats::none, true, false},
+    {"no repeats, no erase (GNU screen)", GlyphRepeats::none, false, false}};
 
 // Every screen of the tour that changed: its changed cells and their bytes,
 // then the bytes sent and their ratio to the changed bytes per depth, for
@@ -249,8 +250,8 @@ struct ScreenFigures {
 };
 
 std::vector<ScreenFigures> render_tour(ColourDepth depth, const TerminalClass& terminal) {
-    TerminalRenderer renderer(
-        RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats, terminal.erase_in_pen});
+    TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats,
+                                               terminal.erase_in_pen, terminal.line_drawing_set});
     std::vector<ScreenFigures> figures;
     const VideoState* previous = nullptr;
     std::string glyph;
@@ -283,7 +284,8 @@ std::vector<double> repaint_ratios(ColourDepth depth, const TerminalClass& termi
             cell_bytes += glyph.size();
         }
         TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats,
-                                                   terminal.erase_in_pen});
+                                                   terminal.erase_in_pen,
+                                                   terminal.line_drawing_set});
         ratios.push_back(static_cast<double>(renderer.render(screen.video).size()) /
                          static_cast<double>(cell_bytes));
     }
@@ -331,8 +333,8 @@ void tour(benchmark::State& state, ColourDepth depth, int terminal) {
 
 void dump_screen(std::size_t n, const TerminalClass& terminal, ColourDepth depth) {
     const std::vector<TourScreen>& screens = tour_screens();
-    TerminalRenderer renderer(
-        RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats, terminal.erase_in_pen});
+    TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats,
+                                               terminal.erase_in_pen, terminal.line_drawing_set});
     std::string out;
     for (std::size_t i = 0; i <= n; ++i) out = renderer.render(screens[i].video);
     for (std::size_t which : {n - 1, n}) {

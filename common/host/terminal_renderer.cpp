@@ -55,6 +55,29 @@ bool detect_erase_in_pen(const char* term, const char* tmux) {
              name.empty());
 }
 
+bool detect_line_drawing_set(const char* term, const char* tmux) {
+    return detect_glyph_repeats(term, tmux) == GlyphRepeats::one_byte;
+}
+
+namespace {
+
+// The single box lines and their characters in the DEC special graphics set.
+struct LineGlyph {
+    std::string_view text;
+    char character;
+};
+constexpr LineGlyph line_glyphs[] = {
+    {"─", 'q'}, {"│", 'x'}, {"┌", 'l'}, {"┐", 'k'}, {"└", 'm'}, {"┘", 'j'},
+    {"├", 't'}, {"┤", 'u'}, {"┬", 'w'}, {"┴", 'v'}, {"┼", 'n'},
+};
+
+// G1 designated as the line drawing set, shifted in, shifted out.
+constexpr std::string_view designate_line_set = "\x1b)0";
+constexpr char shift_in_lines = '\x0e';
+constexpr char shift_out = '\x0f';
+
+}  // namespace
+
 TerminalRenderer::TerminalRenderer(const RendererSettings& settings, int rows, int columns)
     : settings_(settings), rows_(rows), columns_(columns) {
     use_font(nullptr);
@@ -69,6 +92,12 @@ void TerminalRenderer::use_font(const std::shared_ptr<const ScreenFont>& font) {
             glyph_text_[byte] = font->glyph_text[byte];
         } else {
             append_glyph_utf8(glyph_text_[byte], static_cast<std::uint8_t>(byte), settings_.set);
+        }
+    }
+    line_glyph_.fill(0);
+    for (int byte = 0; byte < 256 && settings_.line_drawing_set; ++byte) {
+        for (const LineGlyph& line : line_glyphs) {
+            if (glyph_text_[byte] == line.text) line_glyph_[byte] = line.character;
         }
     }
     shown_font_ = font;
@@ -88,6 +117,8 @@ void TerminalRenderer::forget_screen() {
     head_.known = false;
     head_.wrapped_row = -1;
     head_.newline_mode_off = false;
+    head_.line_set_ready = false;
+    head_.line_set_in = false;
     cursor_visible_.reset();
     cursor_look_.reset();
 }
@@ -223,12 +254,17 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
     // Writing again the cells from `from` to `col` of the target row, when
     // they look the same in the current pen.
     auto rewritten = [&](int from) -> std::optional<std::string> {
-        if (col <= from || col - from > max_rewritten_gap || !head_.pen_known) return std::nullopt;
+        if (col <= from || col - from > max_rewritten_gap || !head_.pen_known ||
+            head_.line_set_in) {
+            return std::nullopt;
+        }
         std::string gap;
         for (int c = from; c < col; ++c) {
             Cell cell = shown_[row * screen_columns + c];
             const Pen& pen = pens_[cell_attribute(cell)];
-            if (!(pen == head_.pen) || pen.blank) return std::nullopt;
+            if (!(pen == head_.pen) || pen.blank || line_glyph_[cell_character(cell)] != 0) {
+                return std::nullopt;
+            }
             gap += glyph_text_[cell_character(cell)];
         }
         return gap;
@@ -266,10 +302,33 @@ void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
     head_.wrapped_row = -1;
 }
 
+// The bytes a glyph takes in the stream (shifts aside).
+std::size_t TerminalRenderer::glyph_bytes(std::uint8_t character) const {
+    return line_glyph_[character] != 0 ? 1 : glyph_text_[character].size();
+}
+
+// Back to the usual characters (before a save or restore of the cursor,
+// whose keeping of the shift terminals differ in, and at the end of a render).
+void TerminalRenderer::shift_out_lines(std::string& out) {
+    if (!head_.line_set_in) return;
+    out += shift_out;
+    head_.line_set_in = false;
+}
+
 void TerminalRenderer::write_cell(std::string& out, int row, int col, Cell cell) {
     const Pen& pen = pens_[cell_attribute(cell)];
     set_pen(out, pen);
-    out += pen.blank ? std::string_view(" ") : std::string_view(glyph_text_[cell_character(cell)]);
+    char line = pen.blank ? 0 : line_glyph_[cell_character(cell)];
+    if (line != 0) {
+        if (!head_.line_set_ready) out += designate_line_set;
+        if (!head_.line_set_in) out += shift_in_lines;
+        head_.line_set_ready = head_.line_set_in = true;
+        out += line;
+    } else {
+        shift_out_lines(out);
+        out +=
+            pen.blank ? std::string_view(" ") : std::string_view(glyph_text_[cell_character(cell)]);
+    }
     shown_[row * screen_columns + col] = cell;
     ++head_.col;
     // At the terminal's last column the cursor stays put or wraps, as the
@@ -346,10 +405,11 @@ std::size_t TerminalRenderer::repeat_run(std::string& out, const VideoState& vid
     };
     auto [pen, character] = look(video.cells[index]);
     if (!repeatable(character)) return 0;
-    std::size_t glyph_bytes = glyph_text_[character].size();
+    std::size_t bytes = glyph_bytes(character);
+    bool line = line_glyph_[character] != 0;
     if (settings_.repeats == GlyphRepeats::none ||
-        (settings_.repeats == GlyphRepeats::one_byte && glyph_bytes > 1) ||
-        (!repeat_blanks_ && glyph_bytes == 1)) {
+        (settings_.repeats == GlyphRepeats::one_byte && bytes > 1) ||
+        (!repeat_blanks_ && bytes == 1 && !line)) {
         return 0;
     }
     std::size_t next = at + 1;
@@ -369,9 +429,9 @@ std::size_t TerminalRenderer::repeat_run(std::string& out, const VideoState& vid
     }
     if (run == 0) return 0;
     std::string repeat = std::string(csi) + std::to_string(run) + 'b';
-    if (repeat.size() >= static_cast<std::size_t>(run) * glyph_text_[character].size()) return 0;
+    if (repeat.size() >= static_cast<std::size_t>(run) * bytes) return 0;
     out += repeat;
-    repeat_saving_ += static_cast<std::size_t>(run) * glyph_text_[character].size() - repeat.size();
+    repeat_saving_ += static_cast<std::size_t>(run) * bytes - repeat.size();
     for (int k = 1; k <= run; ++k) shown_[index + k] = video.cells[index + k];
     head_.col += run;
     return taken;
@@ -589,18 +649,22 @@ std::string TerminalRenderer::write_order(const VideoState& video, const std::ve
     std::string out;
     if (save_first) {
         out = write_cells(video, {order.front()});
+        shift_out_lines(out);
         out +=
             "\x1b"
             "7";
         WriteHead saved = head_;
         out += write_cells(video, std::vector<int>(order.begin() + 1, order.end()));
+        shift_out_lines(out);
         out +=
             "\x1b"
             "8";
+        saved.line_set_ready = head_.line_set_ready;
         head_ = saved;
     } else {
         out = write_cells(video, order);
     }
+    shift_out_lines(out);
     if (cursor_shows(video)) move_cursor(out, video.cursor_row, video.cursor_col);
     return out;
 }

@@ -31,12 +31,19 @@ GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux);
 // screen (without its bce option) neither.
 bool detect_erase_in_pen(const char* term, const char* tmux);
 
+// Whether the terminal draws the single box lines of the DEC special
+// graphics set (one byte each, which tmux repeats) when G1 holds that set and
+// is shifted in: tmux does, as the xterm family; the Linux console and GNU
+// screen ignore the set in UTF-8.
+bool detect_line_drawing_set(const char* term, const char* tmux);
+
 struct RendererSettings {
     ColourDepth depth = ColourDepth::truecolor;
     int display_type = 5;  // 0 to 5, as the video BIOS reports it
     CharacterSet set = CharacterSet::cp437;
     GlyphRepeats repeats = GlyphRepeats::any;
     bool erase_in_pen = true;
+    bool line_drawing_set = false;
 };
 
 class TerminalRenderer {
@@ -82,6 +89,8 @@ private:
         bool known = false;             // the cursor's place
         int wrapped_row = -1;           // the row whose last column was just written, or -1
         bool newline_mode_off = false;  // a line feed does not return
+        bool line_set_ready = false;    // G1 holds the line drawing set
+        bool line_set_in = false;       // and is shifted in
     };
 
     // One way of writing a render's cells.
@@ -102,6 +111,8 @@ private:
     void update_pens(const VideoState& video, std::array<bool, 256>& changed);
     void use_font(const std::shared_ptr<const ScreenFont>& font);
     void write_cell(std::string& out, int row, int col, Cell cell);
+    void shift_out_lines(std::string& out);
+    std::size_t glyph_bytes(std::uint8_t character) const;
     std::string write_cells(const VideoState& video, const std::vector<int>& cells);
     bool repeatable(std::uint8_t character) const;
     std::size_t repeat_run(std::string& out, const VideoState& video, const std::vector<int>& cells,
@@ -122,6 +133,9 @@ private:
     int columns_;
     // The UTF-8 text of each screen byte, from the font shown.
     std::array<std::string, 256> glyph_text_;
+    // The glyph's character in the line drawing set, or 0 (when the
+    // terminal draws that set).
+    std::array<char, 256> line_glyph_{};
     std::shared_ptr<const ScreenFont> shown_font_;
 
     // What the terminal shows.

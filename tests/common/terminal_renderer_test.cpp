@@ -404,11 +404,13 @@ struct TerminalKind {
     const char* name;
     GlyphRepeats repeats;
     bool erase_in_pen;
+    bool line_drawing_set;
 };
-constexpr TerminalKind terminal_kinds[] = {{"any repeats", GlyphRepeats::any, true},
-                                           {"one-byte repeats", GlyphRepeats::one_byte, false},
-                                           {"no repeats, erases", GlyphRepeats::none, true},
-                                           {"no repeats, no erase", GlyphRepeats::none, false}};
+constexpr TerminalKind terminal_kinds[] = {
+    {"any repeats", GlyphRepeats::any, true, false},
+    {"one-byte repeats, line drawing set", GlyphRepeats::one_byte, false, true},
+    {"no repeats, erases", GlyphRepeats::none, true, false},
+    {"no repeats, no erase", GlyphRepeats::none, false, false}};
 
 // Many presents of windows, rows, text, cleared areas, window sides and
 // single cells in a few pens, at every depth and for every kind of terminal:
@@ -426,7 +428,7 @@ TEST_F(TerminalRendererTest, EveryPresentShowsWhatAWholeRepaintShows) {
              {ColourDepth::truecolor, ColourDepth::indexed256, ColourDepth::ansi16}) {
             renderer_ = std::make_unique<TerminalRenderer>(
                 RendererSettings{depth, 5, CharacterSet::cp437, kind_of_terminal.repeats,
-                                 kind_of_terminal.erase_in_pen});
+                                 kind_of_terminal.erase_in_pen, kind_of_terminal.line_drawing_set});
             VtermScreen incremental;
             std::mt19937 random(static_cast<unsigned>(depth) + 1);
             auto below = [&random](int n) {
