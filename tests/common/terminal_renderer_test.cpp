@@ -516,5 +516,117 @@ TEST_F(TerminalRendererTest, EveryPresentShowsWhatAWholeRepaintShows) {
         }
 }
 
+TEST(GlyphRepeatsTest, TheEnvironmentSaysHowTheTerminalErasesAndDrawsLines) {
+    struct Case {
+        const char* term;
+        const char* tmux;
+        bool erase_in_pen;
+        bool line_drawing_set;
+    } const cases[] = {
+        {"xterm-256color", nullptr, true, false},
+        {"linux", nullptr, true, false},
+        {"xterm-256color", "/tmp/tmux-1000/default,123,0", false, true},
+        {"tmux-256color", nullptr, false, true},
+        {"screen-256color", nullptr, false, false},
+        {"dumb", nullptr, false, false},
+        {nullptr, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        const char* name = c.term ? c.term : "unset";
+        EXPECT_EQ(detect_erase_in_pen(c.term, c.tmux), c.erase_in_pen) << name;
+        EXPECT_EQ(detect_line_drawing_set(c.term, c.tmux), c.line_drawing_set) << name;
+    }
+}
+
+// Each present, fed to `terminal`, shows what a fresh renderer shows.
+void expect_as_a_repaint(const VtermScreen& terminal, const VideoState& video, const char* what) {
+    TerminalRenderer fresh(RendererSettings{ColourDepth::truecolor, 5, CharacterSet::cp437});
+    VtermScreen whole;
+    whole.feed(fresh.render(video));
+    for (int row = 0; row < screen_rows; ++row) {
+        ASSERT_EQ(terminal.row_text(row), whole.row_text(row)) << what << " row " << row;
+    }
+}
+
+// A window's sides drawn over a cleared screen go down their columns (on
+// the last column, on to the first of the next row): each side cell costs
+// its glyph and a move of at most three bytes (not a return and moves along
+// every row), on every kind of terminal.
+TEST_F(TerminalRendererTest, AWindowsSidesGoDownTheirColumns) {
+    struct Sides {
+        const char* what;
+        int left, right;
+    } const sides[] = {{"inner sides", 10, 69}, {"sides on the first and last columns", 0, 79}};
+    for (const TerminalKind& kind : terminal_kinds) {
+        for (const Sides& side : sides) {
+            renderer_ = std::make_unique<TerminalRenderer>(
+                RendererSettings{ColourDepth::truecolor, 5, CharacterSet::cp437, kind.repeats,
+                                 kind.erase_in_pen, kind.line_drawing_set});
+            VtermScreen terminal;
+            video_.cells.fill(make_cell(' ', 0x17));
+            terminal.feed(renderer_->render(video_));
+            std::size_t cells = 0;
+            for (int row = 3; row <= 20; ++row) {
+                put(row, side.left, 0xBA, 0x1E);
+                put(row, side.right, 0xBA, 0x1E);
+                cells += 2;
+            }
+            std::string bytes = renderer_->render(video_);
+            terminal.feed(bytes);
+            // A pen, a move there, one between the sides, the newline mode.
+            std::size_t overhead = 48;
+            EXPECT_LE(bytes.size(), cells * (3 + 3) + overhead) << kind.name << ", " << side.what;
+            expect_as_a_repaint(terminal, video_, side.what);
+        }
+    }
+}
+
+// Where the terminal repeats nothing, a cleared window is erased if the
+// terminal erases in the pen, and written out blank by blank if not.
+TEST_F(TerminalRendererTest, ABlankAreaIsErasedWhereTheTerminalErasesInThePen) {
+    for (bool erase_in_pen : {true, false}) {
+        renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
+            ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::none, erase_in_pen});
+        VtermScreen terminal;
+        for (int row = 5; row < 15; ++row) put_text(row, 10, std::string(60, 'a' + row), 0x1E);
+        terminal.feed(renderer_->render(video_));
+        for (int row = 5; row < 15; ++row) put_text(row, 10, std::string(60, ' '), 0x1F);
+        std::string bytes = renderer_->render(video_);
+        terminal.feed(bytes);
+        if (erase_in_pen) {
+            EXPECT_LT(bytes.size(), 200u);
+            EXPECT_NE(bytes.find("60X"), std::string::npos);
+        } else {
+            EXPECT_GE(bytes.size(), 600u);
+            EXPECT_EQ(bytes.find('X'), std::string::npos);
+        }
+        expect_as_a_repaint(terminal, video_, erase_in_pen ? "erased" : "written");
+        TerminalCell blank = terminal.cell(9, 40);
+        EXPECT_TRUE(same_rgb(blank.foreground, {0xFF, 0xFF, 0xFF}));
+        EXPECT_TRUE(same_rgb(blank.background, {0x00, 0x00, 0xAA}));
+    }
+}
+
+// Under tmux a single line goes out in the DEC line drawing set, one byte a
+// glyph, and repeats; afterwards the usual characters are back.
+TEST_F(TerminalRendererTest, SingleLinesGoOutInTheLineDrawingSet) {
+    renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
+        ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::one_byte, false, true});
+    present();
+    put(3, 9, 0xDA, 0x1E);
+    for (int col = 10; col < 60; ++col) put(3, col, 0xC4, 0x1E);
+    put(3, 60, 0xBF, 0x1E);
+    // A move, a pen, the set, a corner, a repeated line, a corner, the cursor
+    // home: a third of the 156 bytes of their glyphs.
+    EXPECT_LE(present(), 56u);
+    std::string line = std::string(9, ' ') + "┌";
+    for (int i = 0; i < 50; ++i) line += "─";
+    line += "┐";
+    EXPECT_EQ(terminal_.row_text(3), line);
+    put_text(4, 9, "quit", 0x1E);
+    present();
+    EXPECT_EQ(terminal_.row_text(4), std::string(9, ' ') + "quit");
+}
+
 }  // namespace
 }  // namespace tarvo::machine
