@@ -464,6 +464,7 @@ std::size_t TerminalRenderer::erase_run(std::string& out, const VideoState& vide
     if (erase.size() + past.size() >= static_cast<std::size_t>(count)) return 0;
     set_pen(out, pen);
     out += erase;
+    repeat_saving_ += static_cast<std::size_t>(count) - erase.size();
     for (int k = 0; k < count; ++k) shown_[index + k] = cell;
     return end - at;
 }
@@ -790,8 +791,8 @@ std::string TerminalRenderer::render(const VideoState& video) {
         if (rest_chained != typed_first) consider(rest_chained, true, true);
     }
     // The cheapest counting the next character, but never longer than the
-    // shortest would be without its repeats: a screen costs at most what it
-    // did before repeats, whatever the terminal repeats.
+    // shortest would be without its repeats and erases: a screen costs at
+    // most what it did before them, whatever the terminal repeats or erases.
     std::size_t longest_allowed = SIZE_MAX;
     for (const Candidate& c : candidates) {
         longest_allowed = std::min(longest_allowed, c.bytes.size() + c.repeat_saving);

@@ -98,7 +98,7 @@ private:
         std::string bytes;
         WriteHead end;
         std::size_t cost;           // with the pen the next character needs
-        std::size_t repeat_saving;  // bytes its repeats saved
+        std::size_t repeat_saving;  // bytes its repeats and erases saved
     };
     std::string write_order(const VideoState& video, const std::vector<int>& order,
                             bool save_first);
@@ -146,7 +146,7 @@ private:
     std::array<Pen, 256> pens_{};  // the look of each attribute under shown_palette_
     bool pens_known_ = false;
     WriteHead head_;
-    std::size_t repeat_saving_ = 0;  // by the repeats written since it was cleared
+    std::size_t repeat_saving_ = 0;  // by the repeats and erases written since it was cleared
     bool repeat_blanks_ = false;     // runs of one-byte glyphs may go out as a repeat too
     std::optional<bool> cursor_visible_;
     std::optional<CursorLook> cursor_look_;
