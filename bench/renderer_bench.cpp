@@ -8,8 +8,10 @@
 // sent for each typed character (mean and worst), the bytes sent for each
 // UTF-8 byte of the cells that changed (over the tour, and the worst screen
 // that changed at least two rows' worth), and the same for each screen drawn
-// whole (full_ratio: best and worst screen). The table of the screens that
-// changed is printed once before the benchmarks run.
+// whole (full_ratio: best and worst screen), for each kind of terminal (the
+// xterm family, tmux, the Linux console, GNU screen: what they repeat, how
+// they erase, whether they draw lines from the DEC set). The table of the
+// screens that changed is printed once before the benchmarks run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -331,45 +333,7 @@ void tour(benchmark::State& state, ColourDepth depth, int terminal) {
     state.counters["full_ratio_worst"] = *std::max_element(repaints.begin(), repaints.end());
 }
 
-void dump_screen(std::size_t n, const TerminalClass& terminal, ColourDepth depth) {
-    const std::vector<TourScreen>& screens = tour_screens();
-    TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats,
-                                               terminal.erase_in_pen, terminal.line_drawing_set});
-    std::string out;
-    for (std::size_t i = 0; i <= n; ++i) out = renderer.render(screens[i].video);
-    for (std::size_t which : {n - 1, n}) {
-        std::printf("screen %zu\n", which);
-        for (int r = 0; r < screen_rows; ++r) {
-            std::string line;
-            for (int c = 0; c < screen_columns; ++c) {
-                Cell cell = screens[which].video.cells[r * screen_columns + c];
-                append_glyph_utf8(line, cell_character(cell), CharacterSet::cp437);
-            }
-            std::printf("%2d|%s|\n", r, line.c_str());
-        }
-    }
-    std::string shown;
-    for (char ch : out) {
-        if (ch == '\x1b')
-            shown += "\\e";
-        else if (ch == '\r')
-            shown += "\\r";
-        else if (ch == '\n')
-            shown += "\\n";
-        else if (ch == '\b')
-            shown += "\\b";
-        else
-            shown += ch;
-    }
-    std::printf("%zu bytes:\n%s\n", out.size(), shown.c_str());
-}
-
 void print_tour_table() {
-    if (const char* n = std::getenv("DUMP")) {
-        dump_screen(std::strtoul(n, nullptr, 10), terminal_classes[std::atoi(std::getenv("CLASS"))],
-                    static_cast<ColourDepth>(std::atoi(std::getenv("DEPTH"))));
-        std::exit(0);
-    }
     const std::vector<TourScreen>& screens = tour_screens();
     for (const TerminalClass& terminal : terminal_classes) {
         std::vector<ScreenFigures> depths[3] = {render_tour(ColourDepth::truecolor, terminal),
