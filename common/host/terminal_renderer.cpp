@@ -223,79 +223,148 @@ void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
     head_.pen_known = true;
 }
 
-// Moves the terminal's cursor by the shortest of: an absolute move, a
-// relative one, a carriage return and line feeds (always together, so the
-// terminal's newline translation makes no difference), backspaces, an
-// absolute column, or writing again the unchanged cells in between.
-void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
-    if (head_.known && row == head_.row && col == head_.col) return;
+namespace {
 
-    std::string best = std::string(csi);
-    if (row != 0 || col != 0) {
-        append_number(best, row + 1);
-        if (col != 0) {
-            best += ';';
-            append_number(best, col + 1);
-        }
-    }
-    best += 'H';
+std::size_t decimal_length(int value) {
+    std::size_t length = 1;
+    for (; value >= 10; value /= 10) ++length;
+    return length;
+}
 
-    auto consider = [&best](const std::string& candidate) {
-        if (candidate.size() < best.size()) best = candidate;
+// CSI n and a final byte; n left out when it is 1; nothing for no move.
+std::size_t relative_length(int count) {
+    if (count == 0) return 0;
+    return 3 + (std::abs(count) != 1 ? decimal_length(std::abs(count)) : 0);
+}
+
+void append_relative(std::string& out, int count, char forward, char backward) {
+    if (count == 0) return;
+    out += csi;
+    if (std::abs(count) != 1) append_number(out, std::abs(count));
+    out += count > 0 ? forward : backward;
+}
+
+}  // namespace
+
+// One way of moving the cursor: a way to the target row (and perhaps to its
+// first column), then along the row from `start` to the target column.
+struct TerminalRenderer::CursorMove {
+    enum class Row { absolute, relative, line_feed, reverse_index, relative_return, return_feeds };
+    enum class Along { relative, backspaces, rewritten, absolute_column };
+    Row to_row = Row::absolute;
+    Along along = Along::relative;
+    int start = 0;
+    std::size_t length = SIZE_MAX;
+};
+
+// The shortest way from `from` to the cell: an absolute move, a relative
+// one, a carriage return and line feeds (always together, so the terminal's
+// newline translation makes no difference), a lone line feed once the
+// newline mode is known to be off, a reverse index, backspaces, an absolute
+// column, or writing again the unchanged cells in between.
+TerminalRenderer::CursorMove TerminalRenderer::shortest_move(const WriteHead& from, int row,
+                                                             int col) const {
+    CursorMove best;
+    best.length = 3 + (row != 0 || col != 0 ? decimal_length(row + 1) : 0) +
+                  (col != 0 ? 1 + decimal_length(col + 1) : 0);
+    if (!from.known) return best;
+
+    auto consider = [&best](CursorMove::Row to_row, CursorMove::Along along, int start,
+                            std::size_t length) {
+        if (length < best.length) best = {to_row, along, start, length};
     };
-    auto relative = [](int count, char forward, char backward) {
-        std::string text;
-        if (count == 0) return text;
-        text = std::string(csi);
-        if (std::abs(count) != 1) append_number(text, std::abs(count));
-        text += count > 0 ? forward : backward;
-        return text;
-    };
-    // Writing again the cells from `from` to `col` of the target row, when
-    // they look the same in the current pen.
-    auto rewritten = [&](int from) -> std::optional<std::string> {
-        if (col <= from || col - from > max_rewritten_gap || !head_.pen_known ||
-            head_.line_set_in) {
-            return std::nullopt;
+    // Writing again the cells from `start` to `col` of the target row, when
+    // they look the same in the current pen: their bytes, or SIZE_MAX.
+    auto rewritten_length = [&](int start) -> std::size_t {
+        if (col <= start || col - start > max_rewritten_gap || !from.pen_known ||
+            from.line_set_in) {
+            return SIZE_MAX;
         }
-        std::string gap;
-        for (int c = from; c < col; ++c) {
+        std::size_t length = 0;
+        for (int c = start; c < col; ++c) {
             Cell cell = shown_[row * screen_columns + c];
             const Pen& pen = pens_[cell_attribute(cell)];
-            if (!(pen == head_.pen) || pen.blank || line_glyph_[cell_character(cell)] != 0) {
-                return std::nullopt;
+            if (!(pen == from.pen) || pen.blank || line_glyph_[cell_character(cell)] != 0) {
+                return SIZE_MAX;
             }
-            gap += glyph_text_[cell_character(cell)];
+            length += glyph_text_[cell_character(cell)].size();
         }
-        return gap;
+        return length;
     };
-    // From column `from` of the target row to `col`.
-    auto along_row = [&](const std::string& before, int from) {
-        if (col < from) {
-            consider(before + relative(col - from, 'C', 'D'));
-            if (from - col <= 2)
-                consider(before + std::string(static_cast<std::size_t>(from - col), '\b'));
-        } else {
-            consider(before + relative(col - from, 'C', 'D'));
-            if (std::optional<std::string> gap = rewritten(from)) consider(before + *gap);
+    // From column `start` of the target row to `col`, after `before` bytes.
+    auto along_row = [&](CursorMove::Row to_row, std::size_t before, int start) {
+        consider(to_row, CursorMove::Along::relative, start, before + relative_length(col - start));
+        if (col < start && start - col <= 2) {
+            consider(to_row, CursorMove::Along::backspaces, start,
+                     before + static_cast<std::size_t>(start - col));
         }
+        std::size_t gap = rewritten_length(start);
+        if (gap != SIZE_MAX) consider(to_row, CursorMove::Along::rewritten, start, before + gap);
     };
-    if (head_.known) {
-        int down = row - head_.row;
-        std::string vertical = relative(down, 'B', 'A');
-        along_row(vertical, head_.col);
-        // A line feed (once the terminal's newline mode is known to be off)
-        // and a reverse index move down or up a row in the same column.
-        if (down == 1 && head_.newline_mode_off) along_row("\n", head_.col);
-        if (down == -1) along_row("\x1bM", head_.col);
-        along_row(vertical + "\r", 0);
-        std::string column = std::string(csi);
-        append_number(column, col + 1);
-        consider(vertical + column + 'G');
-        if (down > 0 && down <= 2)
-            along_row("\r" + std::string(static_cast<std::size_t>(down), '\n'), 0);
+    int down = row - from.row;
+    std::size_t vertical = relative_length(down);
+    along_row(CursorMove::Row::relative, vertical, from.col);
+    if (down == 1 && from.newline_mode_off) along_row(CursorMove::Row::line_feed, 1, from.col);
+    if (down == -1) along_row(CursorMove::Row::reverse_index, 2, from.col);
+    along_row(CursorMove::Row::relative_return, vertical + 1, 0);
+    consider(CursorMove::Row::relative, CursorMove::Along::absolute_column, from.col,
+             vertical + 3 + decimal_length(col + 1));
+    if (down > 0 && down <= 2) {
+        along_row(CursorMove::Row::return_feeds, 1 + static_cast<std::size_t>(down), 0);
     }
-    out += best;
+    return best;
+}
+
+void TerminalRenderer::append_move(std::string& out, const CursorMove& move, int row,
+                                   int col) const {
+    using Row = CursorMove::Row;
+    int down = row - head_.row;
+    switch (move.to_row) {
+        case Row::absolute:
+            out += csi;
+            if (row != 0 || col != 0) {
+                append_number(out, row + 1);
+                if (col != 0) {
+                    out += ';';
+                    append_number(out, col + 1);
+                }
+            }
+            out += 'H';
+            return;
+        case Row::relative: append_relative(out, down, 'B', 'A'); break;
+        case Row::line_feed: out += '\n'; break;
+        case Row::reverse_index: out += "\x1bM"; break;
+        case Row::relative_return:
+            append_relative(out, down, 'B', 'A');
+            out += '\r';
+            break;
+        case Row::return_feeds:
+            out += '\r';
+            out.append(static_cast<std::size_t>(down), '\n');
+            break;
+    }
+    switch (move.along) {
+        case CursorMove::Along::relative: append_relative(out, col - move.start, 'C', 'D'); break;
+        case CursorMove::Along::backspaces:
+            out.append(static_cast<std::size_t>(move.start - col), '\b');
+            break;
+        case CursorMove::Along::rewritten:
+            for (int c = move.start; c < col; ++c) {
+                out += glyph_text_[cell_character(shown_[row * screen_columns + c])];
+            }
+            break;
+        case CursorMove::Along::absolute_column:
+            out += csi;
+            append_number(out, col + 1);
+            out += 'G';
+            break;
+    }
+}
+
+// Moves the terminal's cursor by the shortest way there.
+void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
+    if (head_.known && row == head_.row && col == head_.col) return;
+    append_move(out, shortest_move(head_, row, col), row, col);
     head_.row = row;
     head_.col = col;
     head_.known = true;
@@ -526,15 +595,13 @@ std::vector<int> TerminalRenderer::grouped_by_pen(const VideoState& video,
 
 // The cost of a move between two places the cursor knows, as move_cursor
 // would make it.
-std::size_t TerminalRenderer::move_length(int from_row, int from_col, int row, int col) {
-    WriteHead saved = head_;
-    head_.row = from_row;
-    head_.col = from_col;
-    head_.known = true;
-    std::string move;
-    move_cursor(move, row, col);
-    head_ = saved;
-    return move.size();
+std::size_t TerminalRenderer::move_length(int from_row, int from_col, int row, int col) const {
+    if (from_row == row && from_col == col) return 0;
+    WriteHead from = head_;
+    from.row = from_row;
+    from.col = from_col;
+    from.known = true;
+    return shortest_move(from, row, col).length;
 }
 
 // `order` as runs (cells next to each other in one row and one pen, in the
@@ -545,29 +612,44 @@ std::size_t TerminalRenderer::move_length(int from_row, int from_col, int row, i
 // row; a side on the last column goes on at the start of the next row.
 std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::vector<int>& order) {
     struct Run {
-        int row, start, end;  // columns start..end
-        const Pen* pen;
+        int row, start, end;       // columns start..end
+        std::size_t pen;           // in `pens`
         std::size_t first, count;  // in `order`
         bool taken = false;
     };
+    constexpr std::size_t none = SIZE_MAX;
+    std::vector<const Pen*> pens;  // the different ones
     std::vector<Run> runs;
     std::vector<std::vector<std::size_t>> row_runs(screen_rows);
+    std::array<std::size_t, screen_rows> row_start_run;  // the run at a row's first column
+    row_start_run.fill(none);
     for (std::size_t at = 0; at < order.size(); ++at) {
         int index = order[at];
         int row = index / screen_columns;
         int col = index % screen_columns;
-        const Pen* pen = &pens_[cell_attribute(video.cells[index])];
+        const Pen& look = pens_[cell_attribute(video.cells[index])];
+        std::size_t pen = 0;
+        while (pen < pens.size() && !(*pens[pen] == look)) ++pen;
+        if (pen == pens.size()) pens.push_back(&look);
         if (!runs.empty()) {
             Run& last = runs.back();
-            if (last.row == row && last.end + 1 == col && *last.pen == *pen) {
+            if (last.row == row && last.end + 1 == col && last.pen == pen) {
                 last.end = col;
                 ++last.count;
                 continue;
             }
         }
+        if (col == 0) row_start_run[row] = runs.size();
         row_runs[row].push_back(runs.size());
         runs.push_back({row, col, col, pen, at, 1});
     }
+    // An untaken run of `pen` at the start of the row after `row`, or none.
+    auto next_row_start = [&](int row, std::size_t pen) {
+        if (row + 1 >= screen_rows) return none;
+        std::size_t other = row_start_run[row + 1];
+        return other != none && !runs[other].taken && runs[other].pen == pen ? other : none;
+    };
+    int last_col = std::min(screen_columns, columns_) - 1;
     std::vector<int> result;
     result.reserve(order.size());
     std::size_t next_in_order = 0;
@@ -581,18 +663,11 @@ std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::v
         if (next_in_order == runs.size()) break;
         std::size_t best = next_in_order;
         int col = run.end + 1;
-        if (col >= std::min(screen_columns, columns_)) {
+        if (col > last_col) {
             // After the last column the next character lands at the start
             // of the next row, whatever the terminal does with its cursor.
-            if (run.row + 1 < screen_rows) {
-                for (std::size_t other : row_runs[run.row + 1]) {
-                    if (!runs[other].taken && runs[other].start == 0 &&
-                        *runs[other].pen == *run.pen) {
-                        best = other;
-                    }
-                }
-            }
-            current = best;
+            std::size_t wrapped = next_row_start(run.row, run.pen);
+            current = wrapped != none ? wrapped : best;
             continue;
         }
         // A run that ends on the last column with one of its pen at the start
@@ -600,14 +675,8 @@ std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::v
         auto cost_of = [&](std::size_t other) {
             const Run& candidate = runs[other];
             std::size_t cost = move_length(run.row, col, candidate.row, candidate.start);
-            if (candidate.end + 1 >= std::min(screen_columns, columns_) &&
-                candidate.row + 1 < screen_rows) {
-                for (std::size_t below : row_runs[candidate.row + 1]) {
-                    if (!runs[below].taken && runs[below].start == 0 &&
-                        *runs[below].pen == *candidate.pen) {
-                        return cost - std::min(cost, wrap_saving);
-                    }
-                }
+            if (candidate.end >= last_col && next_row_start(candidate.row, candidate.pen) != none) {
+                return cost - std::min(cost, wrap_saving);
             }
             return cost;
         };
@@ -622,21 +691,21 @@ std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::v
                 best_cost = cost;
             }
         };
-        std::size_t ahead = runs.size();
+        std::size_t ahead = none;
         for (int row : {run.row - 1, run.row, run.row + 1}) {
             if (row < 0 || row >= screen_rows) continue;
             for (std::size_t other : row_runs[row]) {
                 const Run& candidate = runs[other];
-                if (candidate.taken || !(*candidate.pen == *run.pen)) continue;
+                if (candidate.taken || candidate.pen != run.pen) continue;
                 if (row != run.row) {
                     if (std::abs(candidate.start - col) <= near_columns) try_run(other);
                 } else if (candidate.start >= col &&
-                           (ahead == runs.size() || candidate.start < runs[ahead].start)) {
+                           (ahead == none || candidate.start < runs[ahead].start)) {
                     ahead = other;
                 }
             }
         }
-        if (ahead != runs.size()) try_run(ahead);
+        if (ahead != none) try_run(ahead);
         current = best;
     }
     return result;

@@ -122,8 +122,11 @@ private:
     std::vector<int> grouped_by_pen(const VideoState& video, const std::vector<int>& cells,
                                     const Pen& current) const;
     std::vector<int> chained(const VideoState& video, const std::vector<int>& order);
-    std::size_t move_length(int from_row, int from_col, int row, int col);
+    std::size_t move_length(int from_row, int from_col, int row, int col) const;
     void set_pen(std::string& out, const Pen& pen);
+    struct CursorMove;
+    CursorMove shortest_move(const WriteHead& from, int row, int col) const;
+    void append_move(std::string& out, const CursorMove& move, int row, int col) const;
     void move_cursor(std::string& out, int row, int col);
     void show_cursor(std::string& out, const VideoState& video);
     std::string small_terminal_notice() const;

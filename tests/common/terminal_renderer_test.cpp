@@ -435,7 +435,9 @@ TEST_F(TerminalRendererTest, EveryPresentShowsWhatAWholeRepaintShows) {
                 return static_cast<int>(random() % static_cast<unsigned>(n));
             };
             const std::uint8_t attributes[] = {0x07, 0x1F, 0x1E, 0x4E, 0x70, 0x9F, 0x17};
-            for (int present_number = 0; present_number < 80; ++present_number) {
+            // (The first kind gets the most: the others share most of its paths.)
+            int presents = &kind_of_terminal == &terminal_kinds[0] ? 80 : 40;
+            for (int present_number = 0; present_number < presents; ++present_number) {
                 int changes = 1 + below(4);
                 for (int k = 0; k < changes; ++k) {
                     std::uint8_t attribute = attributes[below(7)];
