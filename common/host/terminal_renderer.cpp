@@ -729,7 +729,8 @@ std::string TerminalRenderer::write_order(const VideoState& video, const std::ve
         out +=
             "\x1b"
             "8";
-        saved.line_set_ready = head_.line_set_ready;
+        // The restore brings back the pen, and in most terminals the sets
+        // designated at the save: a designation since then is undone.
         head_ = saved;
     } else {
         out = write_cells(video, order);

@@ -630,5 +630,31 @@ TEST_F(TerminalRendererTest, SingleLinesGoOutInTheLineDrawingSet) {
     EXPECT_EQ(terminal_.row_text(4), std::string(9, ' ') + "quit");
 }
 
+// Restoring the cursor also restores the sets designated when it was saved
+// (tmux and the xterm family do): a designation made in between is made
+// again before the set is next shifted in.
+TEST_F(TerminalRendererTest, TheLineDrawingSetIsDesignatedAgainAfterARestore) {
+    renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
+        ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::one_byte, false, true});
+    put_text(7, 2, "   ", 0x1F);
+    video_.cursor_row = 7;
+    video_.cursor_col = 2;
+    present();
+    put(7, 2, 'c', 0x1F);
+    for (int col = 30; col < 46; ++col) put(23, col, 0xC4, 0x1E);
+    video_.cursor_col = 3;
+    std::string typed = renderer_->render(video_);
+    ASSERT_NE(typed.find("\x1b"
+                         "7"),
+              std::string::npos);
+    ASSERT_LT(typed.find("\x1b"
+                         "7"),
+              typed.find("\x1b)0"));
+    put(10, 10, 0xC4, 0x1E);
+    std::string after = renderer_->render(video_);
+    EXPECT_NE(after.find("\x1b)0"), std::string::npos);
+    EXPECT_LT(after.find("\x1b)0"), after.find('\x0e'));
+}
+
 }  // namespace
 }  // namespace tarvo::machine
