@@ -720,6 +720,14 @@ std::string TerminalRenderer::write_order(const VideoState& video, const std::ve
     if (save_first) {
         out = write_cells(video, {order.front()});
         shift_out_lines(out);
+        // The restore brings back the sets designated at the save (in most
+        // terminals): one the rest needs is designated before it.
+        if (!head_.line_set_ready && std::any_of(order.begin() + 1, order.end(), [&](int index) {
+                return line_glyph_[cell_character(video.cells[index])] != 0;
+            })) {
+            out += designate_line_set;
+            head_.line_set_ready = true;
+        }
         out +=
             "\x1b"
             "7";
@@ -729,8 +737,6 @@ std::string TerminalRenderer::write_order(const VideoState& video, const std::ve
         out +=
             "\x1b"
             "8";
-        // The restore brings back the pen, and in most terminals the sets
-        // designated at the save: a designation since then is undone.
         head_ = saved;
     } else {
         out = write_cells(video, order);

@@ -631,9 +631,10 @@ TEST_F(TerminalRendererTest, SingleLinesGoOutInTheLineDrawingSet) {
 }
 
 // Restoring the cursor also restores the sets designated when it was saved
-// (tmux and the xterm family do): a designation made in between is made
-// again before the set is next shifted in.
-TEST_F(TerminalRendererTest, TheLineDrawingSetIsDesignatedAgainAfterARestore) {
+// (tmux and the xterm family do; libvterm does not): a typed character with
+// a line elsewhere designates the line drawing set before the save, so that
+// it is still there after the restore.
+TEST_F(TerminalRendererTest, TheLineDrawingSetIsDesignatedBeforeACursorSave) {
     renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
         ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::one_byte, false, true});
     put_text(7, 2, "   ", 0x1F);
@@ -644,16 +645,20 @@ TEST_F(TerminalRendererTest, TheLineDrawingSetIsDesignatedAgainAfterARestore) {
     for (int col = 30; col < 46; ++col) put(23, col, 0xC4, 0x1E);
     video_.cursor_col = 3;
     std::string typed = renderer_->render(video_);
-    ASSERT_NE(typed.find("\x1b"
-                         "7"),
-              std::string::npos);
-    ASSERT_LT(typed.find("\x1b"
-                         "7"),
-              typed.find("\x1b)0"));
+    std::size_t save = typed.find(
+        "\x1b"
+        "7");
+    ASSERT_NE(save, std::string::npos);
+    EXPECT_LT(typed.find("\x1b)0"), save);
+    EXPECT_EQ(typed.find("\x1b)0", save), std::string::npos);
+    terminal_.feed(typed);
     put(10, 10, 0xC4, 0x1E);
     std::string after = renderer_->render(video_);
-    EXPECT_NE(after.find("\x1b)0"), std::string::npos);
-    EXPECT_LT(after.find("\x1b)0"), after.find('\x0e'));
+    EXPECT_EQ(after.find("\x1b)0"), std::string::npos);  // still designated
+    terminal_.feed(after);
+    EXPECT_EQ(shown(10, 10).text, "─");
+    EXPECT_EQ(shown(23, 30).text, "─");
+    EXPECT_EQ(shown(7, 2).text, "c");
 }
 
 }  // namespace
