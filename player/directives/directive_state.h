@@ -113,6 +113,8 @@ struct DirectiveContext {
     // The lesson's drive and directory ("O:" and "\TARVO\C1"), for IM and GLUE.
     std::string lesson_drive;
     std::string lesson_directory;
+    // The script of a lesson started alone ("" for one of the menu).
+    std::string lone_script_path;
     // The answer COR wrote last: kept when a task reference names no task.
     std::string previous_correct_answer;
 };

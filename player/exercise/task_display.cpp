@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "lesson/edition.h"
-#include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
 #include "player/directives/t_window_layout.h"
@@ -88,13 +87,13 @@ bool show_directions(const TaskRecord& task) {
     return result;
 }
 
-bool show_texts(const TaskRecord& task) {
+bool show_texts(const TaskRecord& task, const std::string& lesson_title) {
     if ((task.options & TaskOption::BLA) && task.questions) clear_window(question_window());
     WindowRecord* t = find_window(kinds::t_window);
     if (!t) {
         t = create_window({.kind = kinds::t_window,
                            .frame = Frame::with_title,
-                           .title = session_state().current_lesson.c_str(),
+                           .title = lesson_title.c_str(),
                            .top = 0,
                            .left = 0,
                            .height = 18,

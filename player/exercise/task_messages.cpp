@@ -5,7 +5,7 @@
 
 #include "common/machine/clock.h"
 #include "common/machine/keyboard.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
 #include "player/directives/text_width.h"
@@ -22,13 +22,12 @@ unsigned random_slot() {
     return machine::tick_count() & 0xFFFFu;
 }
 
-void load_phrases() {
-    const SessionState& session = session_state();
+}  // namespace
+
+void load_lesson_phrases(const Session& session) {
     load_phrase_tables(session.current_drive + session.current_directory,
                        ui_text(UiText::praise_phrase_file), ui_text(UiText::censure_phrase_file));
 }
-
-}  // namespace
 
 void task_message(TaskMessage message) {
     switch (message) {
@@ -38,7 +37,6 @@ void task_message(TaskMessage message) {
         case TaskMessage::censure:
             message_box(choose_phrase(censure_phrases(), random_slot()));
             return;
-        case TaskMessage::load_phrases: load_phrases(); return;
         case TaskMessage::cannot_pass: message_box(ui_text(UiText::cannot_pass)); return;
         case TaskMessage::too_early: message_box(ui_text(UiText::too_early)); return;
         case TaskMessage::already_given: message_box(ui_text(UiText::already_given)); return;

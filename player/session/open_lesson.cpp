@@ -4,7 +4,7 @@
 
 #include "common/machine/services.h"
 #include "lesson/edition.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/base/ui_text.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_lesson.h"
@@ -97,8 +97,7 @@ bool make_question_window(const std::string& title) {
 
 }  // namespace
 
-OpenedLesson open_lesson(std::string_view name) {
-    SessionState& session = session_state();
+OpenedLesson open_lesson(Session& session, std::string_view name) {
     start_lesson_directives();
     std::string script =
         session.single_lesson_mode
@@ -111,10 +110,11 @@ OpenedLesson open_lesson(std::string_view name) {
     if (lesson.log_answers()) session.log_answers = true;
 
     clear_time_limit();
-    task_message(TaskMessage::load_phrases);
+    load_lesson_phrases(session);
     clear_last_answer();
     clear_capture_list();
     set_lesson_location(session.current_drive, session.current_directory);
+    set_lone_lesson_script(session.single_lesson_mode ? session.script_path : std::string());
 
     hide_window(find_window(kinds::menu_window));
     hide_window(find_window(kinds::menu_help_lines));

@@ -39,7 +39,7 @@ TEST_F(TaskDisplayTest, OneDirectionsLineHasNoNewlineAndSeveralEachHaveOne) {
 
 TEST_F(TaskDisplayTest, ThreeTextLinesMakeAFiveRowTWindowAtTheTop) {
     TaskRecord* task = lesson("#1\n/ one\n/ two\n/ three\n? Q\n+ a\n");
-    show_texts(*task);
+    show_texts(*task, session.current_lesson);
     WindowRecord* t = find_window(kinds::t_window);
     WindowRecord* question = find_window(kinds::question_window);
     ASSERT_NE(t, nullptr);
@@ -52,7 +52,7 @@ TEST_F(TaskDisplayTest, ThreeTextLinesMakeAFiveRowTWindowAtTheTop) {
 
 TEST_F(TaskDisplayTest, BlankEmptiesTheTWindowUnderComp) {
     TaskRecord* task = lesson("#1 <COMP>\n/ old text\n/BLANK\n/ new text\n? Q\n+ a\n");
-    show_texts(*task);
+    show_texts(*task, session.current_lesson);
     std::string screen = screen_text();
     EXPECT_EQ(screen.find("old text"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("BLANK"), std::string::npos);
@@ -84,7 +84,7 @@ TEST_F(TaskDisplayTest, FeedbackWithDGoesToTheDWindowWhichPopsUp) {
     answer("a");
     type_keys({keys::space});  // dismisses the D window
     TaskRecord* task = lesson("#1 <D>\n? Q\n+ a ; Well done\n& Second line\n");
-    EXPECT_EQ(run_task(*task), TaskOutcome::answered_at(1));
+    EXPECT_EQ(run_task(session, *task), TaskOutcome::answered_at(1));
     std::string shown = screen_with("Well done");
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.find("Second line"), std::string::npos);
