@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "lesson/setting_table.h"
 #include "player/screen/window_record.h"
 
 namespace tarvo::player {
@@ -49,8 +50,6 @@ struct LessonSetting {
     bool relative = false;
 };
 
-enum class SettingName { ans, last, fill, typ, cor, dig, pass, some };
-inline constexpr int lesson_setting_count = 8;
 inline constexpr int function_key_count = 10;
 
 struct OutputState {
