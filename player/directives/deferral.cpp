@@ -11,6 +11,7 @@
 #include "player/directives/directive_state.h"
 #include "player/directives/directive_table.h"
 #include "player/directives/put_text.h"
+#include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
 
 namespace tarvo::player {
@@ -180,6 +181,17 @@ void replay_deferred_text(WindowRecord& window) {
     // only when nothing new is waiting in it.
     if (list_of(window.kind).empty()) pool_release(deferred_text_pool(window.kind));
     window.has_content = false;
+}
+
+void show_with_deferred_text(WindowRecord* window) {
+    if (!window) return;
+    show_window(window);
+    if (has_deferred_text(*window)) replay_deferred_text(*window);
+}
+
+bool popup_with_deferred_text(WindowRecord* window) {
+    bool waiting = window && has_deferred_text(*window);
+    return popup_view(window, {.waiting = waiting, .write = replay_deferred_text});
 }
 
 void discard_deferred_text(int kind) {

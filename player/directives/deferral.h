@@ -52,6 +52,14 @@ bool has_deferred_text(const WindowRecord& window);
 // window still goes where it was going.
 void replay_deferred_text(WindowRecord& window);
 
+// Shows the window (show_window), then replays what was stored for it.
+// Every window the lesson's text can reach is shown this way, so the text
+// comes down from this layer and the window manager never calls up for it.
+void show_with_deferred_text(WindowRecord* window);
+// popup_view of the window, its stored text counting as content and
+// replayed once the window is up.
+bool popup_with_deferred_text(WindowRecord* window);
+
 // The pool holding the stored text of author window `kind`. It is kind + 15,
 // except for the question window, whose text is kept in pool 8 so that it
 // never shares pool 51 with the attached taskbase index (detaching one

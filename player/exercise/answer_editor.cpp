@@ -11,6 +11,7 @@
 #include "lesson/edition.h"
 #include "player/base/ui_strings.h"
 #include "player/base/ui_text.h"
+#include "player/directives/deferral.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
@@ -259,13 +260,13 @@ std::optional<AnswerEnd> Editor::handle_extended(std::uint8_t scan) {
     if (scan >= scan_alt_f1 && scan <= scan_alt_f10) {
         int function_key = scan - scan_alt_f1 + 1;
         if (fkey_enabled(function_key))
-            popup_view(find_window(kinds::first_help_window + function_key - 1));
+            popup_with_deferred_text(find_window(kinds::first_help_window + function_key - 1));
         return std::nullopt;
     }
     switch (scan) {
         case scan_f6: erase_field(); return AnswerEnd::give_up;
         case scan_f7: replay_last_prompt(); break;
-        case scan_f9: popup_view(find_window(kinds::directions_window)); break;
+        case scan_f9: popup_with_deferred_text(find_window(kinds::directions_window)); break;
         case scan_f10: scroll_question_window(); break;
         case scan_home: field_.home(); break;
         case scan_end: field_.end(); break;

@@ -12,6 +12,7 @@
 #include "lesson/spell_feedback.h"
 #include "player/base/session.h"
 #include "player/base/ui_text.h"
+#include "player/directives/deferral.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
@@ -156,7 +157,7 @@ TaskOutcome TaskRun::give_up() {
             text += "   " + literal_text(text_of(task_.right_answers->pattern)) + "\n";
         }
         put_text(question_window(), text);
-        popup_view(find_window(kinds::d_window));
+        popup_with_deferred_text(find_window(kinds::d_window));
     } else if (AnswerEntry* entry = find_key_answer(task_.wrong_answers, {KeyAnswer::give_up})) {
         show_feedback(options_, *entry);
     }

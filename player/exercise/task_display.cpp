@@ -4,6 +4,7 @@
 
 #include "lesson/edition.h"
 #include "player/base/ui_text.h"
+#include "player/directives/deferral.h"
 #include "player/directives/put_text.h"
 #include "player/directives/t_window_layout.h"
 #include "player/screen/popup_viewer.h"
@@ -28,7 +29,7 @@ void fit_side_windows() {
     WindowRecord* t = find_window(kinds::t_window);
     if (t && t->has_content) layout_t_window();
     WindowRecord* d = find_window(kinds::d_window);
-    if (d && d->has_content) popup_view(d);
+    if (d && d->has_content) popup_with_deferred_text(d);
 }
 
 std::string cut_at_spell_marker(std::string line) {
@@ -81,7 +82,7 @@ bool show_directions(const TaskRecord& task) {
     }
     if (directions && directions->has_content) {
         set_first_shown(directions, 0);
-        popup_view(directions);
+        popup_with_deferred_text(directions);
     }
     layout_t_window();
     return result;

@@ -64,10 +64,9 @@ void scroll_popup(WindowRecord& window, ScrollKey key) {
 
 }  // namespace
 
-bool popup_view(WindowRecord* window) {
+bool popup_view(WindowRecord* window, const KeptText& kept) {
     if (!window) return false;
-    bool deferred = is_author_window(*window) && screen_services().has_deferred_text(*window);
-    if (window->line_count == 0 && !deferred) return false;
+    if (window->line_count == 0 && !kept.waiting) return false;
     window->has_content = false;
     if (window->kind == kinds::d_window) fit_d_window(*window);
     keep_above_prompt_line(*window);
@@ -76,6 +75,7 @@ bool popup_view(WindowRecord* window) {
     WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
     hide_window(key_help);
     show_window(window);
+    if (kept.waiting && kept.write) kept.write(*window);
     show_window(prompt);
     bool scrolls = may_scroll(*window);
     for (ViewerKey key = read_viewer_key(); !dismisses(key); key = read_viewer_key()) {

@@ -48,8 +48,9 @@ void destroy_window(WindowRecord* window);
 // The existing window of this kind, or none.
 WindowRecord* find_window(int kind);
 
-// Puts the window on top of the stacking list and paints it; an author
-// window's deferred text is replayed.
+// Puts the window on top of the stacking list and paints it. Text the
+// directives keep for a hidden author window is theirs to write once it is
+// shown (show_with_deferred_text).
 void show_window(WindowRecord* window);
 // Takes the window off the screen and repaints what was under it.
 void hide_window(WindowRecord* window);

@@ -6,6 +6,7 @@
 #include "lesson/edition.h"
 #include "player/base/session.h"
 #include "player/base/ui_text.h"
+#include "player/directives/deferral.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/lesson_settings.h"
@@ -79,7 +80,7 @@ bool make_prompt_line() {
 bool make_question_window(const std::string& title) {
     if (WindowRecord* question = find_window(kinds::question_window)) {
         set_title(question, title);
-        show_window(question);
+        show_with_deferred_text(question);
         return true;
     }
     WindowRecord* question = create_window({.kind = kinds::question_window,
@@ -91,7 +92,7 @@ bool make_question_window(const std::string& title) {
                                             .width = machine::screen_columns,
                                             .cursor = CursorStyle::underline});
     if (!question) return false;
-    show_window(question);
+    show_with_deferred_text(question);
     return true;
 }
 

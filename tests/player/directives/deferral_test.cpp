@@ -39,7 +39,7 @@ TEST_F(DeferralTest, HiddenDirectionsDeferFromTheirDelayAndReplayWhenShown) {
     ASSERT_EQ(put_text(directions, "later"), 1);
     EXPECT_EQ(deferred_texts(directions), (Texts{"<DELAY 3>after\n", "later"}));
 
-    show_window(directions);
+    show_with_deferred_text(directions);
     EXPECT_EQ(machine_.clock->waited_ns(), 3'000'000'000ULL);
     EXPECT_EQ(line_of(directions, 0), "beforeafter");
     EXPECT_EQ(line_of(directions, 1), "later");
@@ -74,7 +74,7 @@ TEST_F(DeferralTest, BlankMarkerDropsWhatWasStoredForTheWindow) {
     EXPECT_EQ(deferred_texts(directions), (Texts{"new"}));
     ASSERT_EQ(put_text(directions, "gone<BLA dir>newer"), 1);
     EXPECT_EQ(deferred_texts(directions), (Texts{"newer"}));
-    show_window(directions);
+    show_with_deferred_text(directions);
     EXPECT_EQ(line_of(directions, 0), "newer");
     EXPECT_EQ(line_of(directions, 1), "");
 }
@@ -87,7 +87,7 @@ TEST_F(DeferralTest, BlankMarkerNamingAnotherWindowStaysAndBlanksItAtReplay) {
     EXPECT_EQ(deferred_texts(directions), (Texts{"keep<BLA f2>more"}));
     EXPECT_EQ(line_of(f2, 0), "help two");
 
-    show_window(directions);
+    show_with_deferred_text(directions);
     EXPECT_EQ(line_of(directions, 0), "keepmore");
     EXPECT_EQ(f2->line_count, 0);
 }
@@ -116,7 +116,7 @@ TEST_F(DeferralTest, TypewriterForAHiddenWindowTypesTheRestWhenShown) {
     ASSERT_EQ(put_text(directions, "a<TYP>bc"), 1);
     EXPECT_EQ(line_of(directions, 0), "a");
     EXPECT_EQ(deferred_texts(directions), (Texts{"<TYP>bc"}));
-    show_window(directions);
+    show_with_deferred_text(directions);
     EXPECT_EQ(line_of(directions, 0), "abc");
     // Two characters, each followed by the default pause of 5 hundredths.
     EXPECT_EQ(machine_.clock->waited_ns(), 2 * nanoseconds_of_ticks(5 * ticks_per_hundredth));

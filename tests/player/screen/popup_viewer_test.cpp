@@ -151,15 +151,12 @@ TEST_F(ViewerTest, DeferredTextIsEnoughAndIsReplayedWhenTheWindowIsShown) {
                                         .width = 78,
                                         .cursor = CursorStyle::not_placed});
     int replays = 0;
-    ScreenServices services;
-    services.has_deferred_text = [&](const WindowRecord& window) { return &window == help; };
-    services.replay_deferred_text = [&](WindowRecord& window) {
-        ++replays;
-        write_text(&window, "replayed");
-    };
-    install_screen_services(services);
+    KeptText kept{.waiting = true, .write = [&](WindowRecord& window) {
+                      ++replays;
+                      write_text(&window, "replayed");
+                  }};
     type_keys({keys::space});
-    EXPECT_EQ(popup_view(help), 1);
+    EXPECT_EQ(popup_view(help, kept), 1);
     EXPECT_EQ(replays, 1);
     EXPECT_EQ(presented_region(2, 2, 1, 8), "replayed");
 }
