@@ -91,7 +91,7 @@ void BM_TypedCharacter(benchmark::State& state) {
     OpenLesson lesson;
     player::show_texts(*lesson.task, lesson.session.current_lesson);
     player::show_questions(*lesson.task);
-    player::WindowRecord* question = player::find_window(player::kinds::question_window);
+    player::WindowRecord* question = player::find_window(player::WindowKind::question_window);
     std::size_t bytes = 0;
     std::string answer;
     for (auto _ : state) {
@@ -118,8 +118,8 @@ void BM_TaskScreen(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        player::clear_window(player::find_window(player::kinds::question_window));
-        player::clear_window(player::find_window(player::kinds::t_window));
+        player::clear_window(player::find_window(player::WindowKind::question_window));
+        player::clear_window(player::find_window(player::WindowKind::t_window));
         machine::present_screen();
         state.ResumeTiming();
         player::show_texts(*lesson.task, lesson.session.current_lesson);

@@ -16,11 +16,6 @@ namespace tarvo::player {
 
 struct TaskRecord;
 
-// Author windows 23 to 36: the slot index is kind - 23.
-inline constexpr int first_author_kind = kinds::first_author_window;
-inline constexpr int author_window_count = kinds::last_author_window - first_author_kind + 1;
-inline constexpr int question_window_index = kinds::question_window - first_author_kind;
-
 // One text stored for a hidden author window; node and text live in the
 // window's deferred-text pool.
 struct DeferredText {
@@ -37,7 +32,7 @@ struct DeferredList {
 
 // A named cursor position of one window; records and names live in pool 37.
 struct PositionMark {
-    std::int16_t kind = 0;
+    WindowKind kind{};
     const char* name = nullptr;  // lower case
     std::int16_t row = 0;
     std::int16_t col = 0;

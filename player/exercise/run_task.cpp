@@ -84,7 +84,7 @@ public:
     TaskOutcome run();
 
 private:
-    WindowRecord* question_window() const { return find_window(kinds::question_window); }
+    WindowRecord* question_window() const { return find_window(WindowKind::question_window); }
 
     void capture(std::string_view text, int right) const {
         if (session_.log_answers) capture_answer(text_of(task_.name), text, right != 0);
@@ -157,7 +157,7 @@ TaskOutcome TaskRun::give_up() {
             text += "   " + literal_text(text_of(task_.right_answers->pattern)) + "\n";
         }
         put_text(question_window(), text);
-        popup_with_deferred_text(find_window(kinds::d_window));
+        popup_with_deferred_text(find_window(WindowKind::d_window));
     } else if (AnswerEntry* entry = find_key_answer(task_.wrong_answers, {KeyAnswer::give_up})) {
         show_feedback(options_, *entry);
     }

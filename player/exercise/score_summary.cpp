@@ -161,9 +161,9 @@ std::string summary_lesson_name(std::string_view current_lesson) {
 }
 
 bool show_summary(const Session& session, int items, int pass_mark) {
-    WindowRecord* box = find_window(kinds::score_summary_box);
+    WindowRecord* box = find_window(WindowKind::score_summary_box);
     clear_window(box);
-    make_passive(find_window(kinds::question_window));
+    make_passive(find_window(WindowKind::question_window));
     if (items <= 0) return true;
 
     const ScoreCounters& score = score_counters();
@@ -177,7 +177,7 @@ bool show_summary(const Session& session, int items, int pass_mark) {
         write_general_box(box, score, items, name, passed);
     }
     write_prompt(box, ui_text(UiText::summary_prompt));
-    make_passive(find_window(kinds::t_window));
+    make_passive(find_window(WindowKind::t_window));
     if (russian) {
         move_window(box, 0, 15, passed ? 19 : 21, 50);
     } else {

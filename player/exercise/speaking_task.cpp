@@ -124,7 +124,7 @@ TaskOutcome SpeakingTask::run() {
     if (!device.start_recording(machine::recording_rate, 1, error)) return cannot_record(error);
     device.stop_recording();
     message_box(ui_text(UiText::speaking_help));
-    WindowRecord* question = find_window(kinds::question_window);
+    WindowRecord* question = find_window(WindowKind::question_window);
     for (;;) {
         std::optional<KeyWord> key = next_key();
         if (time_expired_) {

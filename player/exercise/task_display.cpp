@@ -21,14 +21,14 @@ std::vector<std::string> line_texts(const TextLine* line) {
 }
 
 WindowRecord* question_window() {
-    return find_window(kinds::question_window);
+    return find_window(WindowKind::question_window);
 }
 
 // After text that may have gone into the T or D window.
 void fit_side_windows() {
-    WindowRecord* t = find_window(kinds::t_window);
+    WindowRecord* t = find_window(WindowKind::t_window);
     if (t && t->has_content) layout_t_window();
-    WindowRecord* d = find_window(kinds::d_window);
+    WindowRecord* d = find_window(WindowKind::d_window);
     if (d && d->has_content) popup_with_deferred_text(d);
 }
 
@@ -64,7 +64,7 @@ bool show_feedback(TaskOptions options, const AnswerEntry& answer) {
 }
 
 bool show_directions(const TaskRecord& task) {
-    WindowRecord* directions = find_window(kinds::directions_window);
+    WindowRecord* directions = find_window(WindowKind::directions_window);
     if (directions) directions->has_content = false;
     if ((task.options & TaskOption::BLA) && task.questions) clear_window(question_window());
     if (task.options & TaskOption::COMP) clear_window(directions);
@@ -90,9 +90,9 @@ bool show_directions(const TaskRecord& task) {
 
 bool show_texts(const TaskRecord& task, const std::string& lesson_title) {
     if ((task.options & TaskOption::BLA) && task.questions) clear_window(question_window());
-    WindowRecord* t = find_window(kinds::t_window);
+    WindowRecord* t = find_window(WindowKind::t_window);
     if (!t) {
-        t = create_window({.kind = kinds::t_window,
+        t = create_window({.kind = WindowKind::t_window,
                            .frame = Frame::with_title,
                            .title = lesson_title.c_str(),
                            .top = 0,

@@ -46,7 +46,7 @@ void task_message(TaskMessage message) {
 }
 
 void message_box(std::string_view text) {
-    WindowRecord* line = find_window(kinds::message_line);
+    WindowRecord* line = find_window(WindowKind::message_line);
     if (!line) return;
     clear_window(line);
     // A phrase wider than the screen is cut by the line, which never
@@ -58,12 +58,12 @@ void message_box(std::string_view text) {
 }
 
 void hide_message_line() {
-    hide_window(find_window(kinds::message_line));
+    hide_window(find_window(WindowKind::message_line));
 }
 
 void message_until_continued(std::string_view text) {
     message_box(text);
-    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    WindowRecord* prompt = find_window(WindowKind::lesson_prompt_line);
     show_window(prompt);
     for (;;) {
         int c = machine::dos_read_char();

@@ -104,7 +104,7 @@ bool drive_readable(char letter) {
 void select_drive(Session& session) {
     std::vector<char> drives = find_drives();
     std::string title = ui_text(UiText::drive_title);
-    WindowRecord* window = create_window({.kind = drive_window_kind,
+    WindowRecord* window = create_window({.kind = WindowKind::drive_window,
                                           .frame = Frame::with_title,
                                           .title = title.c_str(),
                                           .top = 5,

@@ -6,8 +6,6 @@
 
 namespace tarvo::player {
 
-inline constexpr int drive_window_kind = 52;
-
 // Lets the student choose a drive. A readable drive chosen with Enter
 // becomes the menu's drive, at that drive's current directory; after Esc
 // nothing changes.

@@ -33,7 +33,7 @@ std::uint8_t colour(Attribute which) {
 }
 
 WindowRecord* menu_window() {
-    return find_window(kinds::menu_window);
+    return find_window(WindowKind::menu_window);
 }
 
 // Displays that have the colour menu.
@@ -134,7 +134,7 @@ void draw_menu_header() {
 }
 
 void draw_menu_help() {
-    WindowRecord* help = find_window(kinds::menu_help_lines);
+    WindowRecord* help = find_window(WindowKind::menu_help_lines);
     if (!help) return;
     const machine::VideoSettings& video = machine::video_settings();
     std::uint8_t normal = video.attribute(Attribute::normal_text);

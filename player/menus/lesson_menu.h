@@ -17,7 +17,7 @@ inline constexpr int grid_column_width = 15;
 inline constexpr int max_drawn_entries = 72;
 
 // The two help lines below the menu window, which draw_menu_help fills.
-inline constexpr WindowDescription menu_help_lines_window = {.kind = kinds::menu_help_lines,
+inline constexpr WindowDescription menu_help_lines_window = {.kind = WindowKind::menu_help_lines,
                                                              .frame = Frame::none,
                                                              .top = 23,
                                                              .left = 0,

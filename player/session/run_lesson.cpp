@@ -127,19 +127,19 @@ int LessonRun::finish() {
         run_task(session_, *end);
         note_finished();  // its text may have set the pass mark
     }
-    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    WindowRecord* prompt = find_window(WindowKind::lesson_prompt_line);
     if (items_ != 0) {
         clear_window(prompt);
         put_text(prompt, ui_text(UiText::score_prompt, {"\t\t\t", "\t\t\t\t\t"}));
     }
-    hide_window(find_window(kinds::key_help_line));
-    hide_window(find_window(kinds::message_line));
+    hide_window(find_window(WindowKind::key_help_line));
+    hide_window(find_window(WindowKind::message_line));
     show_window(prompt);
     machine::bios_read_key();
-    hide_window(find_window(kinds::message_line));
+    hide_window(find_window(WindowKind::message_line));
     hide_window(prompt);
-    clear_window(find_window(kinds::question_window));
-    clear_window(find_window(kinds::t_window));
+    clear_window(find_window(WindowKind::question_window));
+    clear_window(find_window(WindowKind::t_window));
     return show_summary(session_, items_, lesson_setting(SettingName::pass).value);
 }
 
@@ -156,8 +156,9 @@ void tidy_up(Session& session, bool log_answers) {
     session.log_answers = log_answers;
     destroy_author_windows();
     set_t_window_placed(false);
-    for (int kind : {kinds::question_window, kinds::lesson_prompt_line, kinds::key_help_line,
-                     kinds::score_summary_box, kinds::message_line, kinds::scroll_help_line}) {
+    for (WindowKind kind :
+         {WindowKind::question_window, WindowKind::lesson_prompt_line, WindowKind::key_help_line,
+          WindowKind::score_summary_box, WindowKind::message_line, WindowKind::scroll_help_line}) {
         destroy_window(find_window(kind));
     }
     // Lesson text went to windows that are gone now.

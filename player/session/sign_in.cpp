@@ -47,9 +47,9 @@ int id_prompt_row() {
 }
 
 WindowRecord* show_banner() {
-    WindowRecord* banner = find_window(kinds::banner);
+    WindowRecord* banner = find_window(WindowKind::banner);
     if (!banner) {
-        banner = create_window({.kind = kinds::banner,
+        banner = create_window({.kind = WindowKind::banner,
                                 .frame = Frame::none_too,
                                 .top = 0,
                                 .left = 0,

@@ -32,9 +32,9 @@ std::string exit_question_text() {
 
 // The exit question box, fitted round its text.
 void make_exit_question_box() {
-    WindowRecord* box = find_window(kinds::exit_question_box);
+    WindowRecord* box = find_window(WindowKind::exit_question_box);
     if (!box) {
-        box = create_window({.kind = kinds::exit_question_box,
+        box = create_window({.kind = WindowKind::exit_question_box,
                              .frame = Frame::plain,
                              .top = 10,
                              .left = 27,
@@ -96,10 +96,10 @@ bool open_signed_in_session(Session& session) {
 }
 
 void show_menu_windows(const Session& session) {
-    if (WindowRecord* banner = find_window(kinds::banner)) destroy_window(banner);
-    WindowRecord* menu = find_window(kinds::menu_window);
+    if (WindowRecord* banner = find_window(WindowKind::banner)) destroy_window(banner);
+    WindowRecord* menu = find_window(WindowKind::menu_window);
     if (session.first_pass) {
-        menu = create_window({.kind = kinds::menu_window,
+        menu = create_window({.kind = WindowKind::menu_window,
                               .frame = Frame::with_title,
                               .top = 0,
                               .left = 0,
@@ -112,7 +112,7 @@ void show_menu_windows(const Session& session) {
     show_window(menu);
     machine::hide_cursor();
     draw_menu_header();
-    WindowRecord* help = find_window(kinds::menu_help_lines);
+    WindowRecord* help = find_window(WindowKind::menu_help_lines);
     if (session.first_pass && !help) {
         help = create_window(menu_help_lines_window);
         draw_menu_help();

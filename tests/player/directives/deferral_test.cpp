@@ -93,15 +93,16 @@ TEST_F(DeferralTest, BlankMarkerNamingAnotherWindowStaysAndBlanksItAtReplay) {
 }
 
 TEST(BlankMarker, FindsWhereTheTextResumes) {
+    constexpr WindowKind dir = WindowKind::directions_window, f2 = help_window(2);
     struct Case {
-        int kind;
+        WindowKind kind;
         std::string_view text;
         std::optional<std::size_t> resume;
     };
     const Case cases[] = {
-        {23, "a<BLA>b", 6},  {23, "a<BLA dir>b", 10},         {23, "a<BLA  dir more>", 11},
-        {23, "<BLA q>b", 7}, {23, "<BLA f2>b", std::nullopt}, {25, "<BLA f2>b", 8},
-        {23, "<BLA", 4},     {23, "no marker", std::nullopt},
+        {dir, "a<BLA>b", 6},  {dir, "a<BLA dir>b", 10},         {dir, "a<BLA  dir more>", 11},
+        {dir, "<BLA q>b", 7}, {dir, "<BLA f2>b", std::nullopt}, {f2, "<BLA f2>b", 8},
+        {dir, "<BLA", 4},     {dir, "no marker", std::nullopt},
     };
     for (const Case& c : cases) {
         std::optional<BlankMarker> marker = find_blank_marker(c.kind, c.text);
@@ -183,10 +184,10 @@ TEST_F(DeferralTest, TextAfterADirectiveThatShowedAWindowGoesOnWhereItWas) {
 }
 
 TEST_F(DeferralTest, TheQuestionWindowsTextIsKeptApartFromTheTaskbasePool) {
-    EXPECT_EQ(deferred_text_pool(23), 38);
-    EXPECT_EQ(deferred_text_pool(34), 49);
-    EXPECT_EQ(deferred_text_pool(35), 50);
-    EXPECT_NE(deferred_text_pool(36), 51);
+    EXPECT_EQ(deferred_text_pool(WindowKind::directions_window), 38);
+    EXPECT_EQ(deferred_text_pool(WindowKind::d_window), 49);
+    EXPECT_EQ(deferred_text_pool(WindowKind::t_window), 50);
+    EXPECT_NE(deferred_text_pool(WindowKind::question_window), 51);
 }
 
 }  // namespace

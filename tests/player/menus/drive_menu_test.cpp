@@ -54,7 +54,7 @@ TEST_F(DriveMenuTest, TheWindowListsTheDrivesWithTheFirstSelected) {
     EXPECT_EQ(session.current_drive, "O:");
     EXPECT_EQ(session.current_directory, "\\TARVO\\LAB1");
     EXPECT_EQ(machine::drive_table().current_drive(), 'O');
-    EXPECT_EQ(find_window(drive_window_kind), nullptr);
+    EXPECT_EQ(find_window(WindowKind::drive_window), nullptr);
 }
 
 struct DriveCase {

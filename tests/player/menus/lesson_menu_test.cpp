@@ -38,7 +38,7 @@ protected:
     void open_menu(const std::string& directory) {
         signed_in_at(directory);
         session.single_lesson_mode = false;
-        WindowRecord* menu = create_window({.kind = kinds::menu_window,
+        WindowRecord* menu = create_window({.kind = WindowKind::menu_window,
                                             .frame = Frame::with_title,
                                             .top = 0,
                                             .left = 0,

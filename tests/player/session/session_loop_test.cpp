@@ -43,8 +43,8 @@ TEST_P(SessionLoopTest, ALessonChosenInTheMenuRunsAndTheMenuComesBackMarked) {
     // Entry 3 at window row 9, column 46: the completed lesson in its colour.
     EXPECT_EQ(presented_region(10, 47, 1, static_cast<int>(script.size())), script);
     EXPECT_EQ(presented_attribute(10, 47), colour(Attribute::underline_text));
-    EXPECT_TRUE(find_window(kinds::menu_window)->shown);
-    EXPECT_EQ(find_window(kinds::question_window), nullptr);
+    EXPECT_TRUE(find_window(WindowKind::menu_window)->shown);
+    EXPECT_EQ(find_window(WindowKind::question_window), nullptr);
 }
 
 TEST_P(SessionLoopTest, ALessonLeftEarlyIsNotMarked) {

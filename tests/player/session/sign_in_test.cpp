@@ -126,7 +126,7 @@ TEST_P(SignInTest, AnEmptyIdEndsTheSessionBeforeItStarts) {
     EXPECT_FALSE(start_session(session));
     EXPECT_TRUE(session.student_id.empty());
     EXPECT_FALSE(session.recording_on);
-    EXPECT_EQ(find_window(kinds::menu_window), nullptr);
+    EXPECT_EQ(find_window(WindowKind::menu_window), nullptr);
 }
 
 TEST_P(SignInTest, AMissingLessonDatabaseEndsTheSessionWithCm1) {
@@ -175,9 +175,9 @@ TEST_P(SignInTest, AfterSignInTheMenuOpensInTheLessonDatabase) {
     EXPECT_EQ(session.current_drive, "O:");
     EXPECT_EQ(session.current_directory, "\\TARVO\\LAB1");
     EXPECT_TRUE(machine::keyboard_break_ignored());
-    EXPECT_EQ(find_window(kinds::banner), nullptr);
-    ASSERT_NE(find_window(kinds::menu_window), nullptr);
-    EXPECT_TRUE(find_window(kinds::menu_window)->shown);
+    EXPECT_EQ(find_window(WindowKind::banner), nullptr);
+    ASSERT_NE(find_window(WindowKind::menu_window), nullptr);
+    EXPECT_TRUE(find_window(WindowKind::menu_window)->shown);
     EXPECT_NE(region(1, 0, 1, 80).find("Hello, Ben Hall, and welcome to TARVO."),
               std::string::npos);
 }
