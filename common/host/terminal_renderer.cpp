@@ -42,7 +42,7 @@ GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux) {
     if (tmux != nullptr && *tmux != '\0') return GlyphRepeats::one_byte;
     std::string_view name = term != nullptr ? term : "";
     if (name.starts_with("tmux")) return GlyphRepeats::one_byte;
-    if (name == "linux" || name.starts_with("screen") || name == "dumb" || name.empty()) {
+    if (name.starts_with("linux") || name.starts_with("screen") || name == "dumb" || name.empty()) {
         return GlyphRepeats::none;
     }
     return GlyphRepeats::any;

@@ -527,6 +527,7 @@ TEST(GlyphRepeatsTest, TheEnvironmentSaysHowTheTerminalErasesAndDrawsLines) {
     } const cases[] = {
         {"xterm-256color", nullptr, true, false},
         {"linux", nullptr, true, false},
+        {"linux-16color", nullptr, true, false},
         {"xterm-256color", "/tmp/tmux-1000/default,123,0", false, true},
         {"tmux-256color", nullptr, false, true},
         {"screen-256color", nullptr, false, false},
@@ -537,6 +538,10 @@ TEST(GlyphRepeatsTest, TheEnvironmentSaysHowTheTerminalErasesAndDrawsLines) {
         const char* name = c.term ? c.term : "unset";
         EXPECT_EQ(detect_erase_in_pen(c.term, c.tmux), c.erase_in_pen) << name;
         EXPECT_EQ(detect_line_drawing_set(c.term, c.tmux), c.line_drawing_set) << name;
+        // The Linux console's other names repeat nothing either.
+        if (std::string_view(name).starts_with("linux")) {
+            EXPECT_EQ(detect_glyph_repeats(c.term, c.tmux), GlyphRepeats::none) << name;
+        }
     }
 }
 
