@@ -31,10 +31,10 @@ GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux);
 // screen (without its bce option) neither.
 bool detect_erase_in_pen(const char* term, const char* tmux);
 
-// Whether the terminal draws the single box lines of the DEC special
-// graphics set (one byte each, which tmux repeats) when G1 holds that set and
-// is shifted in: tmux does, as the xterm family; the Linux console and GNU
-// screen ignore the set in UTF-8.
+// Whether the single box lines go out in the DEC special graphics set (one
+// byte each, which tmux repeats), G1 holding the set, shifted in: under tmux.
+// (The xterm family draws the set too but repeats any glyph anyway; the Linux
+// console and GNU screen ignore the set in UTF-8.)
 bool detect_line_drawing_set(const char* term, const char* tmux);
 
 struct RendererSettings {
@@ -42,7 +42,7 @@ struct RendererSettings {
     int display_type = 5;  // 0 to 5, as the video BIOS reports it
     CharacterSet set = CharacterSet::cp437;
     GlyphRepeats repeats = GlyphRepeats::any;
-    bool erase_in_pen = true;
+    bool erase_in_pen = true;  // used where nothing is repeated
     bool line_drawing_set = false;
 };
 
