@@ -811,7 +811,8 @@ std::string TerminalRenderer::render(const VideoState& video) {
     // In screen order, grouped by pen, and (when the cell just before the
     // cursor changed: a typed character) that cell first with the cursor
     // saved after it and restored at the end, which also brings back its pen
-    // for the next one. Whichever is shortest, counting the move to the
+    // for the next one; each also with its runs chained down columns.
+    // Whichever is shortest, counting the move to the
     // cursor and the pen the next character at the cursor needs. All leave
     // the same cells shown; a rewritten gap shows what it showed before or
     // what it is about to show.
@@ -837,11 +838,11 @@ std::string TerminalRenderer::render(const VideoState& video) {
     if (grouped != changed) consider(grouped, false);
     std::vector<int> grouped_chained = chained(video, grouped);
     if (grouped_chained != grouped) consider(grouped_chained, false, true);
-    std::vector<int> wanted_last;
     if (cursor_shows(video)) {
         // The pen at the cursor last, for the character typed next.
         const Pen& wanted = pens_[cell_attribute(
             video.cells[video.cursor_row * screen_columns + video.cursor_col])];
+        std::vector<int> wanted_last;
         std::copy_if(
             grouped.begin(), grouped.end(), std::back_inserter(wanted_last),
             [&](int index) { return !(pens_[cell_attribute(video.cells[index])] == wanted); });
