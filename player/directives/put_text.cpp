@@ -184,6 +184,13 @@ bool put_text(WindowRecord* window, std::string_view text) {
     return Scanner(std::string(text.substr(0, end))).run();
 }
 
+bool put_fixed_text(WindowRecord* window, std::string_view text) {
+    WindowRecord* lesson_output = current_window();
+    bool written = put_text(window, text);
+    set_current_window(lesson_output);
+    return written;
+}
+
 bool put_plain(WindowRecord* window, std::string_view text) {
     if (!window) return false;
     if (!write_out(window, text)) return false;

@@ -267,7 +267,10 @@ std::optional<AnswerEnd> Editor::handle_extended(std::uint8_t scan) {
         case scan_f6: erase_field(); return AnswerEnd::give_up;
         case scan_f7: replay_last_prompt(); break;
         case scan_f9: popup_with_deferred_text(find_window(WindowKind::directions_window)); break;
-        case scan_f10: scroll_question_window(); break;
+        case scan_f10:
+            scroll_question_window({.before_key = ui_text(UiText::scroll_help_start),
+                                    .after_key = ui_text(UiText::scroll_help_end)});
+            break;
         case scan_home: field_.home(); break;
         case scan_end: field_.end(); break;
         case scan_left: field_.left(); break;
