@@ -234,6 +234,15 @@ TEST_F(ScannerTest, WithoutAWindowOutputGoesWhereTheLastTextLeftIt) {
     EXPECT_EQ(line_of(directions, 0), "bc");
 }
 
+TEST_F(ScannerTest, WithoutAWindowNothingIsWrittenWhenTheLastTextsWindowIsGone) {
+    WindowRecord* menu = menu_window();
+    ASSERT_EQ(put_text(menu, "a"), 1);
+    destroy_window(menu);
+    EXPECT_EQ(put_text(nullptr, "b"), 0);
+    EXPECT_EQ(current_window(), nullptr);
+    EXPECT_EQ(line_of(question, 0), "");
+}
+
 TEST_F(ScannerTest, VisibleCharactersSetHasContent) {
     question->has_content = false;
     ASSERT_EQ(put_text(question, " \n\t<BO>"), 1);
