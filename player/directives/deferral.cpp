@@ -167,7 +167,6 @@ void replay_deferred_text(WindowRecord& window) {
     list_of(window.kind) = {};
     if (!stored.empty()) {
         const OutputState saved = output;
-        const ArgumentScan saved_scan = directive_state().arguments;
         for (const std::string& text : stored) {
             if (!put_text(&window, text)) break;
         }
@@ -176,7 +175,6 @@ void replay_deferred_text(WindowRecord& window) {
         output.underline = saved.underline;
         output.reverse = saved.reverse;
         output.blink = saved.blink;
-        directive_state().arguments = saved_scan;
     }
     // The pool also holds anything stored during the replay; it is released
     // only when nothing new is waiting in it.

@@ -23,6 +23,14 @@ void start_lesson_directives() {
     state.context.previous_correct_answer.clear();
 }
 
+void start_task_directives() {
+    directive_state().windows.cursor_placed = false;
+}
+
+bool cursor_placed_by_cur() {
+    return directive_state().windows.cursor_placed;
+}
+
 void end_lesson_directives() {
     release_position_marks();
     discard_all_deferred_text();

@@ -1,5 +1,6 @@
 #pragma once
-// The directive module's part in the life of a lesson and of the player.
+// The directive module's part in the life of a lesson, of a task and of the
+// player.
 
 namespace tarvo::player {
 
@@ -13,5 +14,11 @@ void start_lesson_directives();
 // the T-window placement flag cleared, the current window forgotten when it
 // is an author window (they are about to be destroyed).
 void end_lesson_directives();
+
+// When a task starts: no cursor placed by CUR yet.
+void start_task_directives();
+// Whether CUR placed the cursor since the task started: the answer editor
+// then anchors a right-to-left answer at the cursor.
+bool cursor_placed_by_cur();
 
 }  // namespace tarvo::player

@@ -64,12 +64,6 @@ struct OutputState {
     bool directive_write_failed = false;
 };
 
-// Where the free next_arg stands (handlers have their own scanner); the
-// text is the caller's.
-struct ArgumentScan {
-    std::string_view rest;
-};
-
 // The author windows themselves are found through the window manager by
 // kind (author_windows.h), so no reference here can outlive its window.
 struct WindowDirectiveState {
@@ -115,7 +109,6 @@ struct DirectiveContext {
 
 struct DirectiveState {
     OutputState output;
-    ArgumentScan arguments;
     WindowDirectiveState windows;
     SettingsState settings;
     CentringState centring;
