@@ -81,6 +81,8 @@ TEST_F(SessionRecordTest, TransactionFileNamesFollowTheIdAndTheClock) {
 
         EXPECT_TRUE(open_session_record());
         EXPECT_EQ(transact(c.created), c.content);
+        // The session knows its file by the one spelling the directory holds.
+        EXPECT_EQ(recorder_state().transaction_file, c.created);
         for (const std::string& name : c.taken) EXPECT_EQ(transact(name), "taken");
         EXPECT_EQ(messages, Messages{});
     }
