@@ -366,6 +366,10 @@ TEST_F(FileServerDay, EveryLessonAndAnswerIsFiledUnderItsOwnStudentExactlyOnce) 
     table << "files left in TARVO/TRANSACT:";
     for (const std::string& name : left) table << " " << name;
     table << "\n" << lesson_count.not_once() << answer_count.not_once();
+    // What a file left behind holds says which session it was and how far it got.
+    for (const std::string& name : left) {
+        table << "--- " << name << "\n" << read_file(share / "TARVO/TRANSACT" / name);
+    }
     std::cout << table.str();
     if (const char* report = std::getenv("TARVO_DAY_REPORT")) {
         std::ofstream(report, std::ios::app) << table.str();
