@@ -55,5 +55,10 @@ bool write_record_text(machine::DosFile& file, std::string_view text);
 std::optional<std::string> publish_record_file(
     std::string_view directory, const std::function<std::string(std::uint32_t)>& name_at,
     std::uint32_t attempts, std::string_view text);
+// The name of the temporary file publish_record_file writes first: 16
+// hexadecimal digits of 64 random bits, `.TMP`, which no tool reads and no
+// other machine makes.
+std::string make_temporary_record_name();
+bool is_temporary_record_name(std::string_view name);
 
 }  // namespace tarvo::records
