@@ -88,7 +88,9 @@ bool claim_waits(std::string_view directory, const std::string& name) {
     return !claimed.empty() && machine::file_exists(path_in(directory, claimed));
 }
 
-enum class ExclusiveResult { made, taken, failed };
+// `unsure`: made and written here, but it did not read back as written, so
+// it is taken for another's, though it may hold this text.
+enum class ExclusiveResult { made, taken, unsure, failed };
 
 // Where the server can neither link nor rename without replacing: the
 // exclusive create, whose loser hears EEXIST or EPERM.
@@ -117,15 +119,15 @@ ExclusiveResult create_exclusively(std::string_view directory, const std::string
     // to be ours: it holds at most these first lines, so the next name loses
     // nothing.
     std::string written;
-    if (!machine::read_whole_file(path, written)) return ExclusiveResult::taken;
-    return written == to_dos_text(text) ? ExclusiveResult::made : ExclusiveResult::taken;
+    if (!machine::read_whole_file(path, written)) return ExclusiveResult::unsure;
+    return written == to_dos_text(text) ? ExclusiveResult::made : ExclusiveResult::unsure;
 }
 
 }  // namespace
 
 std::optional<std::string> publish_record_file(
     std::string_view directory, const std::function<std::string(std::uint32_t)>& name_at,
-    std::uint32_t attempts, std::string_view text) {
+    std::uint32_t attempts, std::string_view text, std::vector<std::string>* unsure) {
     std::optional<std::string> temporary = write_temporary(directory, text);
     if (!temporary) return std::nullopt;
     std::optional<std::string> made;
@@ -140,6 +142,7 @@ std::optional<std::string> publish_record_file(
         } else if (result == machine::PublishResult::unsupported) {
             ExclusiveResult created = create_exclusively(directory, path, text);
             if (created == ExclusiveResult::made) made = name;
+            if (created == ExclusiveResult::unsure && unsure) unsure->push_back(name);
             if (created == ExclusiveResult::failed) break;
         } else if (result == machine::PublishResult::failed &&
                    publish_error != machine::DosError::io_error) {

@@ -44,9 +44,10 @@ std::optional<CreatedRecordFile> create_record_file(std::string_view directory,
         return machine::to_upper_ascii(
             record_file_name(prefix, static_cast<std::uint16_t>(first_counter + tried), extension));
     };
-    auto made = records::publish_record_file(directory, name_at, attempts, text);
+    std::vector<std::string> unsure;
+    auto made = records::publish_record_file(directory, name_at, attempts, text, &unsure);
     if (!made) return std::nullopt;
-    return CreatedRecordFile{std::move(*made)};
+    return CreatedRecordFile{std::move(*made), std::move(unsure)};
 }
 
 std::optional<CreatedRecordFile> unique_record_name(std::string_view directory,

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "player/recorder/recorder_state.h"
 
@@ -18,6 +19,9 @@ namespace tarvo::player {
 
 struct CreatedRecordFile {
     std::string name;  // the 8.3 name in the directory: upper case
+    // Names passed over that may hold the same text all the same
+    // (records::publish_record_file).
+    std::vector<std::string> unsure;
 };
 
 // `<prefix><counter in %x>.<extension>`.

@@ -369,6 +369,28 @@ TEST_F(SessionRecordTest, SessionStartFailuresAndWhatSurvivesThem) {
     }
 }
 
+// Where names are made by an exclusive create, a name whose file did not
+// read back as written was passed over at the session start, although it
+// may hold this session's first lines: the logout closes such a file, and
+// leaves one that begins with another session's lines alone.
+TEST_F(SessionRecordTest, TheLogoutClosesAPassedOverFileThatHoldsTheSessionsFirstLines) {
+    sign_in("AB");
+    ASSERT_NO_FATAL_FAILURE(start_recording());
+    write_file("tarvo/transact/AB5679.REC", "AB\r\n305419896\r\n");
+    write_file("tarvo/transact/AB567A.REC", "AB\r\n305419897\r\n");
+    write_file("tarvo/transact/AB567B.REC", "AC\r\n305419896\r\n");
+    recorder_state().unsure_transaction_files = {"AB5679.REC", "AB567A.REC", "AB567B.REC",
+                                                 "AB567C.REC"};
+    set_time(0x12345678 + 180);
+    close_session_record();
+    EXPECT_EQ(transact("AB5678.REC"), "AB\r\n305419896\r\n305420076\r\n");
+    EXPECT_EQ(transact("AB5679.REC"), "AB\r\n305419896\r\n305420076\r\n");
+    EXPECT_EQ(transact("AB567A.REC"), "AB\r\n305419897\r\n");
+    EXPECT_EQ(transact("AB567B.REC"), "AC\r\n305419896\r\n");
+    EXPECT_FALSE(std::filesystem::exists(host_path("tarvo/transact/AB567C.REC")));
+    EXPECT_EQ(messages, Messages{});
+}
+
 TEST_F(SessionRecordTest, TheLogoutFailsWithItsMessage) {
     ASSERT_NO_FATAL_FAILURE(start_recording());
     std::filesystem::remove(host_path("tarvo/transact/AB5678.REC"));
