@@ -268,6 +268,14 @@ DosError DosDirectory::modified_time(std::string_view name, std::int64_t& second
     return DosError::none;
 }
 
+DosError DosDirectory::last_change_time(std::int64_t& seconds) {
+    if (!is_open()) return open_error_;
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0) return dos_error_from_errno(errno);
+    seconds = static_cast<std::int64_t>(status.st_mtime);
+    return DosError::none;
+}
+
 DosError DosDirectory::check_writable(std::string_view name) {
     DosError error = DosError::none;
     struct stat status {};

@@ -1,7 +1,6 @@
 #include "common/records/leftover_files.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,27 +14,17 @@ namespace tarvo::records {
 
 namespace {
 
-// The file server's clock now: the time of a file made, read and removed
-// again. It is named as a player's temporary file, so that a run stopped
-// before the removal leaves only what a later run removes.
-std::optional<std::int64_t> file_server_time(machine::DosDirectory& directory) {
-    std::string name = make_temporary_record_name();
-    machine::DosFile made = directory.open_file(name, machine::OpenMode::exclusive_create);
-    if (!made || !made.close()) return std::nullopt;
-    std::int64_t now = 0;
-    bool read = directory.modified_time(name, now) == machine::DosError::none;
-    directory.remove_file(name);
-    if (!read) return std::nullopt;
-    return now;
-}
-
-// A file whose time says a player may still be making it; so is one whose
-// time cannot be read.
-bool may_still_be_made(machine::DosDirectory& directory, std::string_view name,
-                       std::int64_t server_now) {
+// A file whose time says a player may still be making it: written less than
+// `abandoned_after_seconds` before the directory's last change. So is one
+// whose times cannot be read.
+bool may_still_be_made(machine::DosDirectory& directory, std::string_view name) {
+    std::int64_t changed = 0;
     std::int64_t written = 0;
-    if (directory.modified_time(name, written) != machine::DosError::none) return true;
-    std::int64_t age = server_now - written;
+    if (directory.last_change_time(changed) != machine::DosError::none ||
+        directory.modified_time(name, written) != machine::DosError::none) {
+        return true;
+    }
+    std::int64_t age = changed - written;
     return age < abandoned_after_seconds && -age < abandoned_after_seconds;
 }
 
@@ -47,9 +36,7 @@ bool waits_for_first_lines(machine::DosDirectory& directory, std::string_view na
     DosTextLines lines(bytes);
     std::string_view line;
     if (lines.next(line) && lines.next(line)) return false;
-    // Without the server's clock nothing says the player has stopped.
-    std::optional<std::int64_t> now = file_server_time(directory);
-    return !now || may_still_be_made(directory, name, *now);
+    return may_still_be_made(directory, name);
 }
 
 void remove_abandoned_temporaries(machine::DosDirectory& transact) {
@@ -62,11 +49,8 @@ void remove_abandoned_temporaries(machine::DosDirectory& transact) {
         const std::string& name = search.current().name;
         if (is_temporary_record_name(name)) names.push_back(name);
     }
-    if (names.empty()) return;
-    std::optional<std::int64_t> now = file_server_time(transact);
-    if (!now) return;
     for (const std::string& name : names) {
-        if (!may_still_be_made(transact, name, *now)) transact.remove_file(name);
+        if (!may_still_be_made(transact, name)) transact.remove_file(name);
     }
 }
 

@@ -4,13 +4,13 @@
 // file not yet given its record name, or, where a name is made by an
 // exclusive create, a record file that does not hold its first lines yet.
 // Such a file is taken for abandoned by the rule that takes a silent
-// session for ended (claimed_files.h): once its time lies
-// `abandoned_after_seconds` or more from the file server's clock now (either
-// way: a time that far ahead says nothing of the file), no player is making
-// it. The file server's clock, not the tool's: it is the one that stamped
-// the file, and a tool's machine may be hours off it. The tool reads that
-// clock from a file of its own made for the purpose, only when a file has
-// to be judged.
+// session for ended (claimed_files.h): once the directory has changed
+// `abandoned_after_seconds` or more after the file was written, no player is
+// making it. Both times come from the file server's clock, which stamped
+// them (a tool's machine may be hours off it), and the directory's last
+// change is never later than now, so a file is never taken for older than
+// it is; in a laboratory at work the directory changes all the time. A file
+// time that far ahead of the directory's says nothing of the file: old.
 
 #include <string_view>
 

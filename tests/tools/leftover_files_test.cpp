@@ -1,7 +1,8 @@
 // What a player stopped half way through making a record file leaves in the
 // transaction directory: the tools remove its temporary file, and leave a
 // record file still waiting for its first lines, until no player can be
-// writing either (two hours by the file's time).
+// writing either (two hours by the file's time, before the directory's last
+// change).
 
 #include <functional>
 #include <sstream>
@@ -24,7 +25,9 @@ protected:
         ToolsFixture::SetUp();
         write_dos_text("TARVO/TRANSACT/ROLL", "AB:Ann Berg:C1:C1\nSTUDA:Stu A:C1:C1\n");
     }
-    // A file of the transaction directory, last written `age` seconds ago.
+    // A file of the transaction directory, last written `age` seconds ago;
+    // the directory itself changes now (the tools go by the directory's
+    // last change, both times by the clock of the disk that holds them).
     void transact_file(const std::string& name, std::string_view text, std::int64_t age) {
         write_dos_text("TARVO/TRANSACT/" + name, text);
         set_file_age("TARVO/TRANSACT/" + name, age);

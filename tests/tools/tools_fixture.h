@@ -72,8 +72,7 @@ protected:
     }
     // Gives a file of the lab the time it was last written: `age` seconds
     // before now by the clock of the disk that holds it (negative: after).
-    // The tools' own clock is years away: what goes by file times goes by
-    // the disk's clock.
+    // The tools' own clock is years away from it.
     void set_file_age(std::string_view relative, std::int64_t age) {
         std::int64_t written = ::time(nullptr) - age;
         struct timespec times[2] = {{written, 0}, {written, 0}};
