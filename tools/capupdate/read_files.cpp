@@ -11,6 +11,7 @@
 #include "common/records/capture_file.h"
 #include "common/records/dos_text.h"
 #include "common/records/journal.h"
+#include "common/records/leftover_files.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
 #include "tools/capupdate/merged_marks.h"
@@ -98,6 +99,11 @@ bool may_still_grow(const CaptureUpdate& run, machine::DosDirectory& transact,
     if (input.is_claimed || run.students_writing.empty()) return false;
     std::string bytes;
     if (!transact.read_whole_file(input.name, bytes)) return false;
+    // Made a moment ago, where names are made by an exclusive create: its
+    // player is about to write the id line, so it is not an empty file yet.
+    if (records::waits_for_first_lines(transact, input.name, bytes, records::capture_first_lines)) {
+        return true;
+    }
     records::DosTextLines file(bytes);
     std::string_view id;
     return file.next(id) && run.students_writing.contains(std::string(id));
