@@ -8,7 +8,7 @@ FUZZ_PARALLEL ?= 4
 JOBS       ?= $(shell nproc)
 CMAKE_GEN  := $(shell command -v ninja >/dev/null 2>&1 && echo -G Ninja)
 
-.PHONY: all deps deps-programs build build-programs test test-asan crashtest labday labtest \
+.PHONY: all deps deps-programs build build-programs test test-asan crashtest labday labtest labroundtrips \
 	demo bench fuzz install clean
 
 all: build
@@ -58,6 +58,14 @@ labday: build
 labtest: build
 	@bash scripts/install-deps.sh labtest
 	bash tests/fileserver/qemu_lab.sh $(BUILD)
+
+# The round trips of a session and of the tools on the guest's kernel SMB
+# mounts beside its local disk (bench/fileserver_roundtrips.sh; minutes).
+LAB_ROUNDS ?= 5
+LAB_FILES  ?= 200
+labroundtrips: build
+	@bash scripts/install-deps.sh labtest
+	bash tests/fileserver/qemu_lab.sh $(BUILD) roundtrips $(LAB_ROUNDS) $(LAB_FILES)
 
 # Playing writes records, so the demo plays on a copy of demo/ made once.
 demo: build-programs

@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
 # On a file server every system call is a round trip. This counts the system
 # calls of a player's session (sign-in to the menu and logout; the same with
-# one lesson recorded) and of recupdate and `capupdate 3` per file, on a
-# local disk and on the FUSE mounts of tests/fileserver/lab_servers.sh, and
-# times them side by side: interleaved rounds, the median of each, the ratio
+# one lesson recorded) and of recupdate, `capupdate 3` and one capupdate
+# pass per file, on a local disk and on the mounts of
+# tests/fileserver/lab_servers.sh, and times them side by side: interleaved
+# rounds (each round starts one place later), the median of each, the ratio
 # to the local disk.
 #
 #   bench/fileserver_roundtrips.sh [BIN_DIR | BUILD_DIR] [ROUNDS] [FILES]
+#
+# TARVO_ROUNDTRIP_PCS names the mounts timed beside the local disk, as
+# LABEL=PC pairs of the lab's pcs file (default: the FUSE SMB client and
+# sshfs; `make labroundtrips` gives the guest's kernel SMB mounts).
+# TARVO_ROUNDTRIP_OTHER_BIN, a second bin directory, times its recupdate and
+# capupdate beside these, interleaved, as "(other build)".
+#
+# The system calls counted leave out those that never reach a file server:
+# futex and the other thread, memory, signal, clock and process-identity
+# calls, the terminal's ioctl and the waits for a key (poll, select). A
+# player's writes to its terminal are counted (strace -c cannot tell them
+# from file writes); the local disk's count has the same ones.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "${1:-build/bin}" && pwd)
@@ -45,10 +58,24 @@ make_lab() {
 }
 make_lab "$share"
 make_lab "$local_root"
-declare -A place_dir=([local]=$local_root [smb]=$(pc pc1) [sshfs]=$(pc pc5))
+declare -A place_dir=([local]=$local_root)
 # Where each place's files are written from (the server side for the mounts).
-declare -A place_backing=([local]=$local_root [smb]=$share [sshfs]=$share)
-places=(local smb sshfs)
+declare -A place_backing=([local]=$local_root)
+places=(local)
+for pair in ${TARVO_ROUNDTRIP_PCS:-smb=pc1 sshfs=pc5}; do
+    label=${pair%=*}
+    place_dir[$label]=$(pc "${pair##*=}")
+    place_backing[$label]=$share
+    [[ -n ${place_dir[$label]} ]] || { echo "fileserver_roundtrips: no ${pair##*=} in the lab" >&2; exit 1; }
+    places+=("$label")
+done
+# The tool runs timed: a label, the bin directory, the program and its argument.
+tool_runs=("recupdate|$bin|recupdate|" "capupdate 3|$bin|capupdate|3" "capupdate|$bin|capupdate|")
+if [[ -n ${TARVO_ROUNDTRIP_OTHER_BIN:-} ]]; then
+    other=$(cd "$TARVO_ROUNDTRIP_OTHER_BIN" && pwd)
+    tool_runs+=("recupdate (other build)|$other|recupdate|" "capupdate 3 (other build)|$other|capupdate|3"
+        "capupdate (other build)|$other|capupdate|")
+fi
 
 # One session with its keys typed ahead, optionally under strace; prints the
 # microseconds from start to exit.
@@ -83,7 +110,19 @@ session() { # session PLACE KEYS-NAME [STRACE-OUTPUT]
     # A session that never ended (a message it waited on) has no time.
     if [[ -s $out ]]; then cat "$out"; else echo "none"; fi
 }
-calls_of() { awk '$NF == "total" { print $4 }' "$1" 2>/dev/null || echo "-"; }
+# Calls that never reach a file server, left out of the counts.
+local_only_calls="futex mmap munmap mprotect mremap madvise brk rt_sigaction rt_sigprocmask
+rt_sigreturn sigaltstack clone clone3 set_robust_list rseq sched_yield sched_getaffinity
+getrandom prlimit64 arch_prctl set_tid_address exit exit_group gettid getpid getppid getuid
+geteuid getgid getegid clock_gettime clock_getres clock_nanosleep nanosleep gettimeofday time
+uname sysinfo ioctl poll ppoll select pselect6 wait4 membarrier"
+calls_of() { # calls_of STRACE-OUTPUT: the calls that may reach the server
+    [[ -s $1 ]] || { echo "-"; return; }
+    awk -v skip="$local_only_calls" '
+        BEGIN { n = split(skip, s, /[ \n]+/); for (i = 1; i <= n; ++i) left[s[i]] = 1 }
+        $1 ~ /^[0-9.]+$/ && $NF != "total" && !($NF in left) { sum += $4 }
+        END { print sum + 0 }' "$1"
+}
 
 # Transaction and capture files as a day leaves them, written fresh.
 make_inputs() { # make_inputs DIR
@@ -99,17 +138,19 @@ make_inputs() { # make_inputs DIR
         }
     }'
 }
-tool() { # tool PLACE NAME [STRACE-OUTPUT]: microseconds of one run on fresh inputs
-    local dir=${place_dir[$1]} trace=${3:-} start end
+tool() { # tool PLACE RUN [STRACE-OUTPUT]: microseconds of one run on fresh inputs
+    local dir=${place_dir[$1]} trace=${3:-} start end label tool_bin program argument
+    IFS='|' read -r label tool_bin program argument <<<"$2"
     make_inputs "${place_backing[$1]}"
     local arguments=()
-    [[ $2 == capupdate ]] && arguments=(1000)
+    [[ -n $argument ]] && arguments=("$argument")
+    sync
     cd "$dir"
     start=$(date +%s%N)
     if [[ -n $trace ]]; then
-        strace -f -c -o "$trace" "$bin/$2" "${arguments[@]}" >/dev/null 2>&1 || true
+        strace -f -c -o "$trace" "$tool_bin/$program" "${arguments[@]}" >/dev/null 2>&1 || true
     else
-        "$bin/$2" "${arguments[@]}" >/dev/null 2>&1 || true
+        "$tool_bin/$program" "${arguments[@]}" >/dev/null 2>&1 || true
     fi
     end=$(date +%s%N)
     cd - >/dev/null
@@ -118,41 +159,44 @@ tool() { # tool PLACE NAME [STRACE-OUTPUT]: microseconds of one run on fresh inp
 # The median of the runs that ended; "none" when one did not.
 median() { sort -n | awk '$1 == "none" { bad = 1 } { v[NR] = $1 } END { print bad ? "none" : v[int((NR + 1) / 2)] }'; }
 
-echo "load: $(cut -d' ' -f1-3 /proc/loadavg); rounds: $rounds; files per tool run: $files"
+echo "load: $(uptime); rounds: $rounds; files per tool run: $files"
 echo
 echo "| | system calls | median time | time / local disk |"
 echo "|---|---|---|---|"
 declare -A times
-for what in menu lesson recupdate capupdate; do
+whats=(menu lesson)
+for run in "${tool_runs[@]}"; do whats+=("${run%%|*}"); done
+for what in "${whats[@]}"; do
     for place in "${places[@]}"; do times[$what.$place]=""; done
 done
-for _ in $(seq 1 "$rounds"); do
-    for place in "${places[@]}"; do
+run_of() { local run; for run in "${tool_runs[@]}"; do [[ ${run%%|*} == "$1" ]] && echo "$run"; done; }
+for round in $(seq 1 "$rounds"); do
+    # Each round starts one place later, so no place is always first.
+    count=${#places[@]}
+    for ((k = 0; k < count; ++k)); do
+        place=${places[$(((k + round) % count))]}
         times[menu.$place]+="$(session "$place" menu) "
-        times[recupdate.$place]+="$(tool "$place" recupdate) "
-        times[capupdate.$place]+="$(tool "$place" capupdate) "
+        times[lesson.$place]+="$(session "$place" lesson) "
+        for run in "${tool_runs[@]}"; do
+            times[${run%%|*}.$place]+="$(tool "$place" "$run") "
+        done
     done
 done
-for what in menu lesson recupdate capupdate; do
+for what in "${whats[@]}"; do
     local_median=""
     for place in "${places[@]}"; do
-        trace="$local_root/$what.$place.calls"
+        trace="$local_root/calls.$place"
         case $what in
         menu | lesson) session "$place" "$what" "$trace" >/dev/null ;;
-        *) tool "$place" "$what" "$trace" >/dev/null ;;
+        *) tool "$place" "$(run_of "$what")" "$trace" >/dev/null ;;
         esac
         calls=$(calls_of "$trace")
-        label=$what
+        rm -f "$trace"
         case $what in
         menu) label="sign-in to the menu and logout" ;;
-        lesson) label="sign-in, one lesson, logout" ;;
-        recupdate) label="recupdate, per file"; calls=$(awk -v c="$calls" -v n="$files" 'BEGIN { printf "%.1f", c / n }') ;;
-        capupdate) label="capupdate 1000, per file"; calls=$(awk -v c="$calls" -v n="$files" 'BEGIN { printf "%.1f", c / n }') ;;
+        lesson) label="sign-in, one lesson, logout (1.5 s of it waits between keys)" ;;
+        *) label="$what, per file"; calls=$(awk -v c="$calls" -v n="$files" 'BEGIN { printf "%.1f", c / n }') ;;
         esac
-        if [[ $what == lesson ]]; then
-            echo "| $label, $place | $calls | | |"
-            continue
-        fi
         m=$(printf '%s\n' ${times[$what.$place]} | median)
         [[ $place == local ]] && local_median=$m
         if [[ $m == none || $local_median == none ]]; then
@@ -163,3 +207,5 @@ for what in menu lesson recupdate capupdate; do
         echo "| $label, $place | $calls | $((m / 1000)) ms | $ratio |"
     done
 done
+echo
+echo "load at the end: $(uptime)"

@@ -7,6 +7,10 @@
 # runs the programs as built here; only its temporary directories are its own.
 #
 #   qemu_lab.sh BUILD_DIR            the day and the probe's table; status of the day
+#   qemu_lab.sh BUILD_DIR roundtrips [ROUNDS] [FILES]
+#                                    bench/fileserver_roundtrips.sh in the guest: its
+#                                    local disk (tmpfs) beside a kernel SMB mount with
+#                                    the default caching and one with cache=none
 #
 # The kernel package is fetched once with apt-get into BUILD_DIR/labtest.
 set -euo pipefail
@@ -14,10 +18,15 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
 cache=$build/labtest
+mode=day
+if [[ ${2:-} == roundtrips ]]; then
+    mode="roundtrips ${3:-5} ${4:-200}"
+fi
 
 if [[ ${2:-} == guest-run ]]; then
     # Inside the guest, chrooted into this machine's files.
     results=$3
+    read -r guest_mode guest_rounds guest_files <<<"${4:-day}"
     export HOME=/tmp PATH=/usr/sbin:/usr/bin:/sbin:/bin
     lab=$(mktemp -d /tmp/tarvo-lab.XXXXXX)
     modprobe -d "$cache/$(uname -r)" cifs
@@ -27,6 +36,15 @@ if [[ ${2:-} == guest-run ]]; then
         exit 1
     fi
     pc() { awk -v name="$1" '$1 == name { print $3 }' "$lab/pcs"; }
+    if [[ $guest_mode == roundtrips ]]; then
+        status=0
+        TARVO_LAB_DIR=$lab TARVO_ROUNDTRIP_PCS="kernel-smb=pc1 kernel-smb-cache=none=pc3" \
+            bash "$here/../../bench/fileserver_roundtrips.sh" "$build" "$guest_rounds" "$guest_files" \
+            >"$results/roundtrips.txt" 2>&1 || status=$?
+        echo "$status" >"$results/status"
+        bash "$here/lab_servers.sh" stop "$lab" >>"$results/servers.txt" 2>&1 || true
+        exit 0
+    fi
     "$build/bin/tarvo_fileserver_probe" \
         "kernel SMB, defaults=$(pc pc1),$(pc pc2)" \
         "kernel SMB, cache=none=$(pc pc3),$(pc pc4)" \
@@ -104,7 +122,7 @@ mount -t devpts devpts /host/dev/pts
 for d in tmp run var/tmp var/lib/samba var/cache/samba var/log/samba root; do
     mount -t tmpfs tmpfs /host/\$d 2>/dev/null
 done
-chroot /host /bin/bash $here/qemu_lab.sh $build guest-run $results
+chroot /host /bin/bash $here/qemu_lab.sh $build guest-run $results "$mode"
 sync
 poweroff -f
 EOF
@@ -122,6 +140,17 @@ timeout 1500 qemu-system-x86_64 -accel tcg -m 3072 -smp 2 -nographic -no-reboot 
 echo "qemu_lab: the guest ran $(($(date +%s) - start)) s"
 
 cat "$results/servers.txt" 2>/dev/null || true
+if [[ $mode != day ]]; then
+    echo "== Round trips: the guest's local disk beside its kernel SMB mounts"
+    echo "host: $(uptime)"
+    cat "$results/roundtrips.txt" 2>/dev/null || echo "(no table)"
+    if [[ ! -f $results/status ]]; then
+        echo "qemu_lab: the guest ended without a result; its console:" >&2
+        tail -40 "$work/console.txt" >&2
+        exit 1
+    fi
+    exit "$(cat "$results/status")"
+fi
 echo "== What the kernel SMB client gives (the probe)"
 cat "$results/probe.txt" 2>/dev/null || echo "(no table)"
 echo "== The laboratory day on kernel SMB mounts"
