@@ -20,6 +20,7 @@
 # calls, the terminal's ioctl and the waits for a key (poll, select). A
 # player's writes to its terminal are counted (strace -c cannot tell them
 # from file writes); the local disk's count has the same ones.
+# TARVO_ROUNDTRIP_TRACES, a directory, keeps each strace -c table there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "${1:-build/bin}" && pwd)
@@ -124,14 +125,15 @@ calls_of() { # calls_of STRACE-OUTPUT: the calls that may reach the server
         END { print sum + 0 }' "$1"
 }
 
-# Transaction and capture files as a day leaves them, written fresh.
+# Transaction and capture files as a day leaves them, written fresh, named as
+# the recorder names them (upper-case hexadecimal).
 make_inputs() { # make_inputs DIR
     local dir=$1/TARVO/TRANSACT
     rm -f "$dir"/*.REC "$dir"/*.CAP "$dir"/*.RCK "$dir"/*.CPK
     awk -v n="$files" -v dir="$dir" 'BEGIN {
         for (i = 0; i < n; ++i) {
             id = sprintf("ST%03d", i % 30 + 1)
-            name = sprintf("%s%x", substr(id, 1, 4), i + 16)
+            name = sprintf("%s%X", substr(id, 1, 4), i + 16)
             printf "%s\r\n1700000000\r\n1700000100:\\TARVO\\LAB1\\L1:1/1\r\n1700000200\r\n", id > dir "/" name ".REC"
             printf "%s\r\n1700000100:\\TARVO\\LAB1\\L1\r\nw1:+:a%d\r\n", id, i > dir "/" name ".CAP"
             close(dir "/" name ".REC"); close(dir "/" name ".CAP")
@@ -191,6 +193,9 @@ for what in "${whats[@]}"; do
         *) tool "$place" "$(run_of "$what")" "$trace" >/dev/null ;;
         esac
         calls=$(calls_of "$trace")
+        if [[ -n ${TARVO_ROUNDTRIP_TRACES:-} ]]; then
+            cp "$trace" "$TARVO_ROUNDTRIP_TRACES/${what// /-}.$place.txt" 2>/dev/null || true
+        fi
         rm -f "$trace"
         case $what in
         menu) label="sign-in to the menu and logout" ;;

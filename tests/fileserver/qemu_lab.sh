@@ -20,13 +20,15 @@ build=$(cd "${1:-build}" && pwd)
 cache=$build/labtest
 mode=day
 if [[ ${2:-} == roundtrips ]]; then
-    mode="roundtrips ${3:-5} ${4:-200}"
+    # A second build's tools, timed beside (TARVO_ROUNDTRIP_OTHER_BIN), must
+    # lie outside /tmp, which the guest mounts afresh.
+    mode="roundtrips ${3:-5} ${4:-200} ${TARVO_ROUNDTRIP_OTHER_BIN:+$(cd "$TARVO_ROUNDTRIP_OTHER_BIN" && pwd)}"
 fi
 
 if [[ ${2:-} == guest-run ]]; then
     # Inside the guest, chrooted into this machine's files.
     results=$3
-    read -r guest_mode guest_rounds guest_files <<<"${4:-day}"
+    read -r guest_mode guest_rounds guest_files guest_other <<<"${4:-day}"
     export HOME=/tmp PATH=/usr/sbin:/usr/bin:/sbin:/bin
     lab=$(mktemp -d /tmp/tarvo-lab.XXXXXX)
     modprobe -d "$cache/$(uname -r)" cifs
@@ -39,6 +41,7 @@ if [[ ${2:-} == guest-run ]]; then
     if [[ $guest_mode == roundtrips ]]; then
         status=0
         TARVO_LAB_DIR=$lab TARVO_ROUNDTRIP_PCS="kernel-smb=pc1 kernel-smb-cache=none=pc3" \
+            TARVO_ROUNDTRIP_OTHER_BIN=$guest_other TARVO_ROUNDTRIP_TRACES=$results \
             bash "$here/../../bench/fileserver_roundtrips.sh" "$build" "$guest_rounds" "$guest_files" \
             >"$results/roundtrips.txt" 2>&1 || status=$?
         echo "$status" >"$results/status"
@@ -129,7 +132,7 @@ EOF
 chmod +x "$initramfs/init"
 (cd "$initramfs" && find . | busybox cpio -o -H newc 2>/dev/null | gzip -1) >"$work/initrd.gz"
 
-echo "qemu_lab: booting $version under software emulation"
+echo "qemu_lab: booting $version under software emulation; host: $(uptime)"
 start=$(date +%s)
 timeout 1500 qemu-system-x86_64 -accel tcg -m 3072 -smp 2 -nographic -no-reboot \
     -kernel "$kernel_root/boot/vmlinuz-$version" -initrd "$work/initrd.gz" \
@@ -144,6 +147,10 @@ if [[ $mode != day ]]; then
     echo "== Round trips: the guest's local disk beside its kernel SMB mounts"
     echo "host: $(uptime)"
     cat "$results/roundtrips.txt" 2>/dev/null || echo "(no table)"
+    # Each count's strace -c table, for where the time goes.
+    rm -rf "$cache/last-roundtrip-calls"
+    mkdir -p "$cache/last-roundtrip-calls"
+    cp "$results"/*.txt "$cache/last-roundtrip-calls/" 2>/dev/null || true
     if [[ ! -f $results/status ]]; then
         echo "qemu_lab: the guest ended without a result; its console:" >&2
         tail -40 "$work/console.txt" >&2
