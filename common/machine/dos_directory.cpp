@@ -118,6 +118,47 @@ void DosDirectory::removed(const std::string& host) {
     if (spellings->second.empty()) listing_->erase(spellings);
 }
 
+DosError DosDirectory::for_each_file(std::string_view pattern,
+                                     const std::function<void(std::string_view)>& take) {
+    if (!is_open()) return open_error_;
+    int copy = ::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0) ::close(copy);
+        return DosError::access_denied;
+    }
+    // Names not in upper case are rare (the system makes every name upper
+    // case); of the spellings of one name the search lists one, so these
+    // wait until the end, each told once and only when no upper-case
+    // spelling is there (that one is told on its own).
+    std::set<std::string> other_spellings;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name.empty() || name[0] == '.' || !is_valid_dos_name(name)) continue;
+        if (!matches_dos_pattern(name, pattern)) continue;
+        bool is_directory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            if (::fstatat(fd_.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            is_directory = S_ISDIR(status.st_mode);
+        }
+        if (is_directory) continue;
+        std::string upper = to_upper_ascii(name);
+        if (upper == name) {
+            take(name);
+        } else {
+            other_spellings.insert(std::move(upper));
+        }
+    }
+    ::closedir(dir);
+    for (const std::string& upper : other_spellings) {
+        struct stat status {};
+        if (::fstatat(fd_.get(), upper.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        take(upper);
+    }
+    return DosError::none;
+}
+
 DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* error,
                                 NameMatch match) {
     if (!is_open()) {

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -41,6 +42,14 @@ public:
 
     bool is_open() const { return fd_.valid(); }
     explicit operator bool() const { return is_open(); }
+
+    // The names a directory search for `pattern` (find_file.h) finds among
+    // the files of the directory, each once, as it lists them (upper case),
+    // but in the host's order and without holding the listing: a directory
+    // of a million files costs no memory. Directories are left out. An entry
+    // made or removed meanwhile may be seen or not.
+    DosError for_each_file(std::string_view pattern,
+                           const std::function<void(std::string_view name)>& take);
 
     // DosFile::open of `<directory>\<name>`.
     DosFile open_file(std::string_view name, OpenMode mode, DosError* error = nullptr,

@@ -50,6 +50,23 @@ bool write_tool_journal(machine::DosDirectory& directory, const ToolJournal& jou
     return false;
 }
 
+bool write_tool_journal(machine::DosDirectory& directory, const ToolJournal& journal,
+                        std::string_view step,
+                        const std::function<bool(JournalWriter& writer)>& add_steps,
+                        std::ostream& err) {
+    JournalWriter writer(directory, journal.name, journal.title);
+    machine::DosError error = machine::DosError::none;
+    if (!add_steps(writer)) {
+        error = writer.error() == machine::DosError::none ? machine::DosError::io_error
+                                                          : writer.error();
+    } else {
+        error = writer.finish();
+    }
+    if (error == machine::DosError::none) return true;
+    print_system_error(err, message(journal, step, "cannot write"), error);
+    return false;
+}
+
 bool remove_tool_journal(machine::DosDirectory& directory, const ToolJournal& journal,
                          std::string_view step, std::ostream& err) {
     machine::DosError error = remove_journal(directory, journal.name);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/machine/dos_directory.h"
+#include "common/records/journal.h"
 
 namespace tarvo::records {
 
@@ -35,6 +36,11 @@ bool finish_journal(machine::DosDirectory& directory, const ToolJournal& journal
 // Writes the steps to come; false (reported) when they cannot be written.
 bool write_tool_journal(machine::DosDirectory& directory, const ToolJournal& journal,
                         std::string_view step, const std::vector<std::string>& steps,
+                        std::ostream& err);
+// The same for steps `add_steps` adds one by one (false when it could not).
+bool write_tool_journal(machine::DosDirectory& directory, const ToolJournal& journal,
+                        std::string_view step,
+                        const std::function<bool(JournalWriter& writer)>& add_steps,
                         std::ostream& err);
 // Removes the journal once its steps are done; false (reported) when it stays.
 bool remove_tool_journal(machine::DosDirectory& directory, const ToolJournal& journal,

@@ -58,11 +58,12 @@ std::vector<std::string> journal_steps(const RemainingSteps& steps) {
         lines.push_back(step(report_word, report.substr(0, end)));
         report = end == std::string_view::npos ? std::string_view() : report.substr(end + 1);
     }
-    for (const InputFile& input : steps.inputs) {
-        lines.push_back(
-            step(input.to_errors ? move_word : delete_word, input.fingerprint + " " + input.name));
-    }
+    for (const InputFile& input : steps.inputs) lines.push_back(input_step(input));
     return lines;
+}
+
+std::string input_step(const InputFile& input) {
+    return step(input.to_errors ? move_word : delete_word, input.fingerprint + " " + input.name);
 }
 
 bool read_journal_steps(const std::vector<std::string>& lines, RemainingSteps& steps) {
@@ -85,51 +86,83 @@ bool read_journal_steps(const std::vector<std::string>& lines, RemainingSteps& s
     return true;
 }
 
-bool carry_out_inputs(RecordsUpdate& run, bool verify) {
-    bool moved_any = false;
-    for (const InputFile& input : run.remaining.inputs) {
-        std::string path = records::path_in(records::transaction_directory, input.name);
-        // The errors directory gets the file under the name its player gave it.
-        std::string player_name =
-            records::with_extension(input.name, records::transaction_extension);
-        std::string moved =
-            input.to_errors ? records::path_in(records::errors_directory, player_name) : "";
-        DosError error = DosError::none;
-        records::InputStep outcome = records::InputStep::done;
-        if (verify) {
-            outcome = records::carry_out_input_step(run.transact, input.name,
-                                                    input.to_errors ? &run.errors : nullptr,
-                                                    input.fingerprint, error, player_name);
-        } else {
-            // The files this run has just read: each one host call.
-            error = input.to_errors ? run.transact.move_file(input.name, run.errors, player_name)
-                                    : run.transact.remove_file(input.name);
-            if (error != DosError::none) outcome = records::InputStep::failed;
-        }
-        switch (outcome) {
-            case records::InputStep::done: moved_any = moved_any || input.to_errors; break;
-            case records::InputStep::already_done: break;
-            case records::InputStep::changed:
-                run.err << "delete_files - " << path << " kept: not the file the update read\n";
-                break;
-            case records::InputStep::failed:
-                // A file that cannot be deleted or moved stays and is merged
-                // again by the next run; after a full disk or an I/O error
-                // the journal stays too, and the next run finishes the step
-                // instead, so the file is reported once.
-                run.device_failed = run.device_failed || machine::is_device_failure(error);
-                print_system_error(run.err,
-                                   input.to_errors
-                                       ? "delete_files - cannot move " + path + " to " + moved
-                                       : "delete_files - cannot delete " + path,
-                                   error);
-                break;
-        }
+namespace {
+
+// Deletes or moves one input, and tells what failed; true when it was moved.
+// With `verify`, only the very file the stopped run read.
+bool carry_out_input(RecordsUpdate& run, const InputFile& input, bool verify) {
+    std::string path = records::path_in(records::transaction_directory, input.name);
+    // The errors directory gets the file under the name its player gave it.
+    std::string player_name = records::with_extension(input.name, records::transaction_extension);
+    DosError error = DosError::none;
+    records::InputStep outcome = records::InputStep::done;
+    if (verify) {
+        outcome = records::carry_out_input_step(run.transact, input.name,
+                                                input.to_errors ? &run.errors : nullptr,
+                                                input.fingerprint, error, player_name);
+    } else {
+        // The files this run has just read: each one host call.
+        error = input.to_errors ? run.transact.move_file(input.name, run.errors, player_name)
+                                : run.transact.remove_file(input.name);
+        if (error != DosError::none) outcome = records::InputStep::failed;
     }
-    // The deletions and moves reach the disk before the journal goes.
+    switch (outcome) {
+        case records::InputStep::done: return input.to_errors;
+        case records::InputStep::already_done: break;
+        case records::InputStep::changed:
+            run.err << "delete_files - " << path << " kept: not the file the update read\n";
+            break;
+        case records::InputStep::failed:
+            // A file that cannot be deleted or moved stays and is merged
+            // again by the next run; after a full disk or an I/O error
+            // the journal stays too, and the next run finishes the step
+            // instead, so the file is reported once.
+            run.device_failed = run.device_failed || machine::is_device_failure(error);
+            print_system_error(run.err,
+                               input.to_errors
+                                   ? "delete_files - cannot move " + path + " to " +
+                                         records::path_in(records::errors_directory, player_name)
+                                   : "delete_files - cannot delete " + path,
+                               error);
+            break;
+    }
+    return false;
+}
+
+// The deletions and moves reach the disk before the journal goes.
+bool sync_inputs(RecordsUpdate& run, bool moved_any) {
     bool synced = sync(run, run.transact, records::transaction_directory);
     if (moved_any) synced = sync(run, run.errors, records::errors_directory) && synced;
     return synced && !run.device_failed;
+}
+
+}  // namespace
+
+bool carry_out_stopped_inputs(RecordsUpdate& run) {
+    bool moved_any = false;
+    for (const InputFile& input : run.remaining.inputs) {
+        moved_any = carry_out_input(run, input, true) || moved_any;
+    }
+    return sync_inputs(run, moved_any);
+}
+
+bool carry_out_inputs(RecordsUpdate& run) {
+    bool moved_any = false;
+    GroupedEntries entries(*run.entries);
+    FinalProblems final_problems(run);
+    while (entries.next()) {
+        const EntryView& entry = entries.entry();
+        InputFile input{entry.claimed_name(), goes_to_errors(final_problems.of(entries)), {}};
+        moved_any = carry_out_input(run, input, false) || moved_any;
+    }
+    // A file the list no longer gives stays, and the journal with it: the
+    // next run finishes the steps.
+    if (DosError error = entries.error(); error != DosError::none) {
+        print_work_file_error(run, "delete_files", sort_work_name, error);
+    } else if (error = final_problems.error(); error != DosError::none) {
+        print_work_file_error(run, "delete_files", ids_work_name, error);
+    }
+    return sync_inputs(run, moved_any);
 }
 
 bool append_report(RecordsUpdate& run) {
@@ -169,7 +202,7 @@ bool finish_stopped_run(RecordsUpdate& run) {
         [&](const std::vector<std::string>& lines) {
             return read_journal_steps(lines, run.remaining);
         },
-        [&] { return carry_out_inputs(run, true) && append_report(run); });
+        [&] { return carry_out_stopped_inputs(run) && append_report(run); });
     run.remaining = {};
     return finished;
 }
