@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <map>
 
 #include "common/machine/dos_names.h"
 #include "common/machine/drives.h"
@@ -119,7 +120,7 @@ void DosDirectory::removed(const std::string& host) {
 }
 
 DosError DosDirectory::for_each_file(std::string_view pattern,
-                                     const std::function<void(std::string_view)>& take) {
+                                     const std::function<void(std::string_view, bool)>& take) {
     if (!is_open()) return open_error_;
     int copy = ::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
@@ -131,30 +132,34 @@ DosError DosDirectory::for_each_file(std::string_view pattern,
     // case); of the spellings of one name the search lists one, so these
     // wait until the end, each told once and only when no upper-case
     // spelling is there (that one is told on its own).
-    std::set<std::string> other_spellings;
+    std::map<std::string, bool> other_spellings;
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
         if (name.empty() || name[0] == '.' || !is_valid_dos_name(name)) continue;
         if (!matches_dos_pattern(name, pattern)) continue;
         bool is_directory = entry->d_type == DT_DIR;
+        bool regular = entry->d_type == DT_REG;
         if (entry->d_type == DT_UNKNOWN) {
             struct stat status {};
             if (::fstatat(fd_.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
             is_directory = S_ISDIR(status.st_mode);
+            regular = S_ISREG(status.st_mode);
         }
         if (is_directory) continue;
         std::string upper = to_upper_ascii(name);
         if (upper == name) {
-            take(name);
+            take(name, regular);
         } else {
-            other_spellings.insert(std::move(upper));
+            // The first spelling in byte order is the one a lookup takes.
+            other_spellings.try_emplace(std::move(upper), false);
         }
     }
     ::closedir(dir);
-    for (const std::string& upper : other_spellings) {
+    for (const auto& [upper, ignored] : other_spellings) {
         struct stat status {};
         if (::fstatat(fd_.get(), upper.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) continue;
-        take(upper);
+        // Its type is left to the reading, which asks it.
+        take(upper, false);
     }
     return DosError::none;
 }
@@ -223,8 +228,12 @@ bool DosDirectory::read_whole_file_locked(std::string_view name, std::string& ou
     return read_whole(name, out, error, true);
 }
 
-bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError* error,
-                              bool locked) {
+bool DosDirectory::read_listed_file(std::string_view name, std::string& out, DosError* error) {
+    return read_whole(name, out, error, false, true);
+}
+
+bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError* error, bool locked,
+                              bool listed) {
     out.clear();
     if (!is_open()) {
         set(error, open_error_);
@@ -238,6 +247,8 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
     std::string spelling = to_upper_ascii(name);
     HostDescriptor fd(::openat(fd_.get(), spelling.c_str(), flags));
     if (!fd.valid() && errno == ENOENT) {
+        // Another spelling: the listing told of another name.
+        listed = false;
         DosError lookup = DosError::none;
         spelling = host_name(name, lookup);
         if (spelling.empty()) {
@@ -265,7 +276,10 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
         }
     } unlock{locked ? fd.get() : -1};
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (listed) {
+        // The size is not known: a first read of a size most files fit.
+        status.st_size = 4095;
+    } else if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         set(error, DosError::access_denied);
         return false;
     }
@@ -286,7 +300,7 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
         }
         if (got == 0) break;
         have += static_cast<std::size_t>(got);
-        if (have >= size && static_cast<std::size_t>(got) < wanted) break;
+        if ((listed || have >= size) && static_cast<std::size_t>(got) < wanted) break;
     }
     out.resize(have);
     set(error, DosError::none);

@@ -47,9 +47,10 @@ public:
     // the files of the directory, each once, as it lists them (upper case),
     // but in the host's order and without holding the listing: a directory
     // of a million files costs no memory. Directories are left out. An entry
-    // made or removed meanwhile may be seen or not.
+    // made or removed meanwhile may be seen or not. `regular` tells whether
+    // the listing shows a regular file (not a link, FIFO or device).
     DosError for_each_file(std::string_view pattern,
-                           const std::function<void(std::string_view name)>& take);
+                           const std::function<void(std::string_view name, bool regular)>& take);
 
     // DosFile::open of `<directory>\<name>`.
     DosFile open_file(std::string_view name, OpenMode mode, DosError* error = nullptr,
@@ -59,6 +60,11 @@ public:
     // The same, once the file's exclusive lock is granted (DosFile::lock_exclusive):
     // a file a tool has just claimed is read after the append in flight.
     bool read_whole_file_locked(std::string_view name, std::string& out, DosError* error = nullptr);
+    // read_whole_file of a file a listing has just shown as a regular file:
+    // its type is not asked again (on a file server each call is a round
+    // trip). A file put in its place meanwhile is still never followed and
+    // never blocks the read.
+    bool read_listed_file(std::string_view name, std::string& out, DosError* error = nullptr);
     // True when the file exists and may be written (it is not read-only).
     DosError check_writable(std::string_view name);
     bool file_exists(std::string_view name);
@@ -83,7 +89,8 @@ public:
     DosError sync_file_system();
 
 private:
-    bool read_whole(std::string_view name, std::string& out, DosError* error, bool locked);
+    bool read_whole(std::string_view name, std::string& out, DosError* error, bool locked,
+                    bool listed = false);
     // The host spelling of an existing entry, or "" with the reason.
     // `found`, when given, receives the entry's status.
     std::string host_name(std::string_view name, DosError& error,

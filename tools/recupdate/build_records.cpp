@@ -31,15 +31,19 @@ bool ends_with_logout(std::string_view bytes) {
 
 // Reads the file into `entry`, its lessons into `lessons` (entry_record.h).
 // True when its last line is a whole logout line.
+enum class Reading { locked, unlocked, listed_regular };
+
 bool read_transaction_file(RecordsUpdate& run, TransactionEntry& entry, std::string& lessons,
-                           bool locked) {
+                           Reading reading) {
     // Opening never blocks and never follows a link: a FIFO, a device or a
     // link named like a transaction file is a file that cannot be opened.
     std::string bytes;
     lessons.clear();
     // Under the file's lock: an append a player began before the claim ends first.
-    bool read = locked ? run.transact.read_whole_file_locked(entry.claimed_name(), bytes)
-                       : run.transact.read_whole_file(entry.claimed_name(), bytes);
+    std::string name = entry.claimed_name();
+    bool read = reading == Reading::locked     ? run.transact.read_whole_file_locked(name, bytes)
+                : reading == Reading::unlocked ? run.transact.read_whole_file(name, bytes)
+                                               : run.transact.read_listed_file(name, bytes);
     if (!read) {
         entry.problems |= file_not_opened;
         return false;
@@ -84,12 +88,16 @@ bool read_transaction_file(RecordsUpdate& run, TransactionEntry& entry, std::str
 // its lock: its session has written its last line. Any other is read again
 // under its lock, as a file a player may still be writing, before anything
 // is decided on it. A file that cannot be opened cannot be read locked either.
-void read_input(RecordsUpdate& run, TransactionEntry& entry, std::string& lessons) {
+// A file the listing showed as a regular file is not asked its type again.
+void read_input(RecordsUpdate& run, TransactionEntry& entry, std::string& lessons,
+                bool listed_regular) {
     TransactionEntry unread = entry;
-    if (read_transaction_file(run, entry, lessons, false) || (entry.problems & file_not_opened))
+    if (read_transaction_file(run, entry, lessons,
+                              listed_regular ? Reading::listed_regular : Reading::unlocked) ||
+        (entry.problems & file_not_opened))
         return;
     entry = std::move(unread);
-    read_transaction_file(run, entry, lessons, true);
+    read_transaction_file(run, entry, lessons, Reading::locked);
 }
 
 struct ClaimFailure {
@@ -122,7 +130,7 @@ bool claim_and_read_again(RecordsUpdate& run, TransactionEntry& entry, std::stri
     entry = TransactionEntry{};
     entry.file_name = std::move(file_name);
     entry.claimed = true;
-    read_transaction_file(run, entry, lessons, true);
+    read_transaction_file(run, entry, lessons, Reading::locked);
     return true;
 }
 
@@ -165,7 +173,7 @@ bool build_records(RecordsUpdate& run) {
     // stopped run's claimed file of its name waits (that one is the input);
     // each claimed file the first listing found (a file this run claims is
     // read under its claimed name at once).
-    run.transact.for_each_file("*.R??", [&](std::string_view name) {
+    run.transact.for_each_file("*.R??", [&](std::string_view name, bool regular) {
         if (run.device_failed || !is_transaction_name(name) ||
             !records::is_single_file_name(name)) {
             return;
@@ -179,7 +187,7 @@ bool build_records(RecordsUpdate& run) {
             if (run.claimed_listed.contains(records::claimed_name_of(name))) return;
             entry.file_name = name;
         }
-        read_input(run, entry, lessons);
+        read_input(run, entry, lessons, regular);
         if (!entry.claimed && !entry.finished) {
             if (entry.in_progress) {
                 sessions_writing = true;

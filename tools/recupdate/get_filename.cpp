@@ -30,7 +30,7 @@ bool get_filename(RecordsUpdate& run) {
     // Only the names are looked at here; build_records reads the files as a
     // second listing finds them, so that no list of a million names is held.
     bool any = false;
-    run.transact.for_each_file("*.R??", [&](std::string_view name) {
+    run.transact.for_each_file("*.R??", [&](std::string_view name, bool) {
         if (!is_transaction_name(name)) return;
         // A host name holding a separator would lead somewhere else once it
         // is put into a DOS path; it is no transaction file of ours.

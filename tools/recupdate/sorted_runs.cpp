@@ -36,6 +36,10 @@ std::string_view SortedRuns::gathered(std::uint32_t offset) const {
 }
 
 DosError SortedRuns::add(std::string_view record) {
+    // Room for a whole run at once: a growing buffer would double past the
+    // bound. Pages not written to take no memory.
+    if (buffer_.capacity() < run_bytes_ && run_bytes_ < UINT32_MAX / 2)
+        buffer_.reserve(run_bytes_ + (1 << 16));
     auto length = static_cast<std::uint32_t>(record.size());
     offsets_.push_back(static_cast<std::uint32_t>(buffer_.size()));
     buffer_.append(reinterpret_cast<const char*>(&length), length_bytes);
