@@ -5,9 +5,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 #include "common/machine/dos_names.h"
 #include "common/machine/drives.h"
@@ -37,6 +39,45 @@ bool creates(OpenMode mode) {
 DosError open_failure(int error_number) {
     if (error_number == ELOOP || error_number == EISDIR) return DosError::access_denied;
     return dos_error_from_errno(error_number);
+}
+
+// Reads an open file to its end into `out`. A regular file reads short only
+// at its end: with its size known that ends the reading at once; with
+// `unsized` a short read does, and the first read is of a size most files fit.
+bool read_descriptor(int fd, bool unsized, std::size_t size, std::string& out, DosError* error) {
+    if (unsized) size = 4095;
+    out.resize(size + 1);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == out.size()) out.resize(out.size() * 2);
+        std::size_t wanted = out.size() - have;
+        ssize_t got = ::read(fd, out.data() + have, wanted);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            set(error, dos_error_from_errno(errno));
+            out.clear();
+            return false;
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+        if ((unsized || have >= size) && static_cast<std::size_t>(got) < wanted) break;
+    }
+    out.resize(have);
+    set(error, DosError::none);
+    return true;
+}
+
+// Calls `work(i)` for each i below `count`, from up to `threads` threads.
+template <typename Work>
+void for_each_at_once(std::size_t count, unsigned threads, const Work& work) {
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads && t < count; ++t) helpers.emplace_back(worker);
+    worker();
+    for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace
@@ -276,35 +317,67 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
         }
     } unlock{locked ? fd.get() : -1};
     struct stat status {};
-    if (listed) {
-        // The size is not known: a first read of a size most files fit.
-        status.st_size = 4095;
-    } else if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!listed && (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
         set(error, DosError::access_denied);
         return false;
     }
-    // One read for a file that does not grow meanwhile: a regular file reads
-    // short only at its end.
-    auto size = static_cast<std::size_t>(status.st_size);
-    out.resize(size + 1);
-    std::size_t have = 0;
-    for (;;) {
-        if (have == out.size()) out.resize(out.size() * 2);
-        std::size_t wanted = out.size() - have;
-        ssize_t got = ::read(fd.get(), out.data() + have, wanted);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            set(error, dos_error_from_errno(errno));
-            out.clear();
-            return false;
+    return read_descriptor(fd.get(), listed, static_cast<std::size_t>(status.st_size), out, error);
+}
+
+void DosDirectory::read_listed_files(const std::vector<std::string>& names,
+                                     std::vector<std::string>& contents,
+                                     std::vector<DosError>& errors, unsigned threads) {
+    contents.assign(names.size(), {});
+    errors.assign(names.size(), DosError::none);
+    std::vector<char> look_up(names.size(), 0);
+    for_each_at_once(names.size(), threads, [&](std::size_t i) {
+        // Only calls relative to the directory's descriptor here: the
+        // any-case lookup (and the listing it keeps) waits for the one thread.
+        if (!is_open() || !is_plain_name(names[i])) {
+            look_up[i] = 1;
+            return;
         }
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-        if ((listed || have >= size) && static_cast<std::size_t>(got) < wanted) break;
+        std::string spelling = to_upper_ascii(names[i]);
+        HostDescriptor fd(::openat(fd_.get(), spelling.c_str(), host_open_flags(OpenMode::read)));
+        if (!fd.valid()) {
+            if (errno == ENOENT) {
+                look_up[i] = 1;
+            } else {
+                errors[i] = open_failure(errno);
+            }
+            return;
+        }
+        read_descriptor(fd.get(), true, 0, contents[i], &errors[i]);
+    });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (look_up[i]) read_whole(names[i], contents[i], &errors[i], false);
     }
-    out.resize(have);
-    set(error, DosError::none);
-    return true;
+}
+
+void DosDirectory::remove_files(const std::vector<std::string>& names,
+                                std::vector<DosError>& errors, unsigned threads) {
+    errors.assign(names.size(), DosError::none);
+    std::vector<char> look_up(names.size(), 0);
+    for_each_at_once(names.size(), threads, [&](std::size_t i) {
+        if (!is_open() || !is_plain_name(names[i])) {
+            look_up[i] = 1;
+            return;
+        }
+        std::string spelling = to_upper_ascii(names[i]);
+        if (::unlinkat(fd_.get(), spelling.c_str(), 0) == 0) return;
+        if (errno == ENOENT) {
+            look_up[i] = 1;
+        } else {
+            errors[i] = errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
+        }
+    });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (look_up[i]) {
+            errors[i] = remove_file(names[i]);
+        } else if (errors[i] == DosError::none) {
+            removed(to_upper_ascii(names[i]));
+        }
+    }
 }
 
 bool DosDirectory::file_exists(std::string_view name) {

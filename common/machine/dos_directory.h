@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/machine/dos_error.h"
 #include "common/machine/dos_files.h"
@@ -65,6 +66,18 @@ public:
     // trip). A file put in its place meanwhile is still never followed and
     // never blocks the read.
     bool read_listed_file(std::string_view name, std::string& out, DosError* error = nullptr);
+    // read_listed_file of several files at once, from `threads` threads: on
+    // a file server each call is a round trip, and those of different files
+    // overlap. `read[i]` tells whether `names[i]` was read into `contents[i]`
+    // (`errors[i]` why not); a name not found in upper case is looked up
+    // and read after the others.
+    void read_listed_files(const std::vector<std::string>& names,
+                           std::vector<std::string>& contents, std::vector<DosError>& errors,
+                           unsigned threads);
+    // remove_file of several files at once, in the same way: `errors[i]`
+    // for `names[i]`.
+    void remove_files(const std::vector<std::string>& names, std::vector<DosError>& errors,
+                      unsigned threads);
     // True when the file exists and may be written (it is not read-only).
     DosError check_writable(std::string_view name);
     bool file_exists(std::string_view name);

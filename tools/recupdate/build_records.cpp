@@ -33,17 +33,22 @@ bool ends_with_logout(std::string_view bytes) {
 // True when its last line is a whole logout line.
 enum class Reading { locked, unlocked, listed_regular };
 
+// `read_before`, when given, holds the bytes a listed regular file read.
 bool read_transaction_file(RecordsUpdate& run, TransactionEntry& entry, std::string& lessons,
-                           Reading reading) {
+                           Reading reading, const std::string* read_before = nullptr) {
     // Opening never blocks and never follows a link: a FIFO, a device or a
     // link named like a transaction file is a file that cannot be opened.
-    std::string bytes;
+    std::string own_bytes;
     lessons.clear();
     // Under the file's lock: an append a player began before the claim ends first.
     std::string name = entry.claimed_name();
-    bool read = reading == Reading::locked     ? run.transact.read_whole_file_locked(name, bytes)
-                : reading == Reading::unlocked ? run.transact.read_whole_file(name, bytes)
-                                               : run.transact.read_listed_file(name, bytes);
+    bool read = true;
+    if (!read_before) {
+        read = reading == Reading::locked     ? run.transact.read_whole_file_locked(name, own_bytes)
+               : reading == Reading::unlocked ? run.transact.read_whole_file(name, own_bytes)
+                                              : run.transact.read_listed_file(name, own_bytes);
+    }
+    const std::string& bytes = read_before ? *read_before : own_bytes;
     if (!read) {
         entry.problems |= file_not_opened;
         return false;
@@ -90,10 +95,11 @@ bool read_transaction_file(RecordsUpdate& run, TransactionEntry& entry, std::str
 // is decided on it. A file that cannot be opened cannot be read locked either.
 // A file the listing showed as a regular file is not asked its type again.
 void read_input(RecordsUpdate& run, TransactionEntry& entry, std::string& lessons,
-                bool listed_regular) {
+                bool listed_regular, const std::string* read_before) {
     TransactionEntry unread = entry;
     if (read_transaction_file(run, entry, lessons,
-                              listed_regular ? Reading::listed_regular : Reading::unlocked) ||
+                              listed_regular ? Reading::listed_regular : Reading::unlocked,
+                              read_before) ||
         (entry.problems & file_not_opened))
         return;
     entry = std::move(unread);
@@ -173,21 +179,8 @@ bool build_records(RecordsUpdate& run) {
     // stopped run's claimed file of its name waits (that one is the input);
     // each claimed file the first listing found (a file this run claims is
     // read under its claimed name at once).
-    run.transact.for_each_file("*.R??", [&](std::string_view name, bool regular) {
-        if (run.device_failed || !is_transaction_name(name) ||
-            !records::is_single_file_name(name)) {
-            return;
-        }
-        TransactionEntry entry;
-        if (is_claimed_name(name)) {
-            if (!run.claimed_listed.contains(std::string(name))) return;
-            entry.file_name = records::with_extension(name, records::transaction_extension);
-            entry.claimed = true;
-        } else {
-            if (run.claimed_listed.contains(records::claimed_name_of(name))) return;
-            entry.file_name = name;
-        }
-        read_input(run, entry, lessons, regular);
+    auto take = [&](TransactionEntry& entry, bool regular, const std::string* read_before) {
+        read_input(run, entry, lessons, regular, read_before);
         if (!entry.claimed && !entry.finished) {
             if (entry.in_progress) {
                 sessions_writing = true;
@@ -201,7 +194,59 @@ bool build_records(RecordsUpdate& run) {
         set_lesson_count(record, entry.lesson_count);
         work_error = run.entries->add(record);
         if (work_error != machine::DosError::none) run.device_failed = true;
+    };
+    // The players' files a few hundred at a time, read from several threads
+    // (on a file server the round trips overlap), then taken one by one in
+    // the order of the listing.
+    struct Pending {
+        TransactionEntry entry;
+        bool regular = false;
+        std::size_t read_slot = SIZE_MAX;
+    };
+    std::vector<Pending> batch;
+    std::vector<std::string> names, contents;
+    std::vector<machine::DosError> errors;
+    auto take_batch = [&] {
+        names.clear();
+        for (Pending& pending : batch) {
+            if (!pending.regular || pending.entry.claimed) continue;
+            pending.read_slot = names.size();
+            names.push_back(pending.entry.file_name);
+        }
+        run.transact.read_listed_files(names, contents, errors, io_threads);
+        for (Pending& pending : batch) {
+            if (run.device_failed) break;
+            std::size_t slot = pending.read_slot;
+            bool was_read = slot != SIZE_MAX && errors[slot] == machine::DosError::none;
+            take(pending.entry, pending.regular, was_read ? &contents[slot] : nullptr);
+        }
+        batch.clear();
+    };
+    run.transact.for_each_file("*.R??", [&](std::string_view name, bool regular) {
+        if (run.device_failed || !is_transaction_name(name) ||
+            !records::is_single_file_name(name)) {
+            return;
+        }
+        Pending& pending = batch.emplace_back();
+        pending.regular = regular;
+        TransactionEntry& entry = pending.entry;
+        if (is_claimed_name(name)) {
+            if (!run.claimed_listed.contains(std::string(name))) {
+                batch.pop_back();
+                return;
+            }
+            entry.file_name = records::with_extension(name, records::transaction_extension);
+            entry.claimed = true;
+        } else {
+            if (run.claimed_listed.contains(records::claimed_name_of(name))) {
+                batch.pop_back();
+                return;
+            }
+            entry.file_name = name;
+        }
+        if (batch.size() == io_batch) take_batch();
     });
+    take_batch();
     // The claims' messages in the order of the players' names.
     std::stable_sort(
         claim_failures.begin(), claim_failures.end(),

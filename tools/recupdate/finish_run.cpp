@@ -89,8 +89,10 @@ bool read_journal_steps(const std::vector<std::string>& lines, RemainingSteps& s
 namespace {
 
 // Deletes or moves one input, and tells what failed; true when it was moved.
-// With `verify`, only the very file the stopped run read.
-bool carry_out_input(RecordsUpdate& run, const InputFile& input, bool verify) {
+// With `verify`, only the very file the stopped run read. `deleted`, when
+// given, is how the deletion already done went.
+bool carry_out_input(RecordsUpdate& run, const InputFile& input, bool verify,
+                     const DosError* deleted = nullptr) {
     std::string path = records::path_in(records::transaction_directory, input.name);
     // The errors directory gets the file under the name its player gave it.
     std::string player_name = records::with_extension(input.name, records::transaction_extension);
@@ -103,6 +105,7 @@ bool carry_out_input(RecordsUpdate& run, const InputFile& input, bool verify) {
     } else {
         // The files this run has just read: each one host call.
         error = input.to_errors ? run.transact.move_file(input.name, run.errors, player_name)
+                : deleted       ? *deleted
                                 : run.transact.remove_file(input.name);
         if (error != DosError::none) outcome = records::InputStep::failed;
     }
@@ -150,11 +153,31 @@ bool carry_out_inputs(RecordsUpdate& run) {
     bool moved_any = false;
     GroupedEntries entries(*run.entries);
     FinalProblems final_problems(run);
+    // A few hundred at a time: the deletions from several threads (on a
+    // file server their round trips overlap), then each outcome told, and
+    // each move made, in the order of the runs.
+    std::vector<InputFile> batch;
+    std::vector<std::string> names;
+    std::vector<DosError> errors;
+    auto carry_out_batch = [&] {
+        names.clear();
+        for (const InputFile& input : batch) {
+            if (!input.to_errors) names.push_back(input.name);
+        }
+        run.transact.remove_files(names, errors, io_threads);
+        std::size_t deleted = 0;
+        for (const InputFile& input : batch) {
+            const DosError* outcome = input.to_errors ? nullptr : &errors[deleted++];
+            moved_any = carry_out_input(run, input, false, outcome) || moved_any;
+        }
+        batch.clear();
+    };
     while (entries.next()) {
         const EntryView& entry = entries.entry();
-        InputFile input{entry.claimed_name(), goes_to_errors(final_problems.of(entries)), {}};
-        moved_any = carry_out_input(run, input, false) || moved_any;
+        batch.push_back({entry.claimed_name(), goes_to_errors(final_problems.of(entries)), {}});
+        if (batch.size() == io_batch) carry_out_batch();
     }
+    carry_out_batch();
     // A file the list no longer gives stays, and the journal with it: the
     // next run finishes the steps.
     if (DosError error = entries.error(); error != DosError::none) {

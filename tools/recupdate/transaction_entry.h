@@ -138,6 +138,10 @@ inline constexpr records::ToolJournal recupdate_journal{
 // of the run's memory, however many transaction files there are.
 inline constexpr std::size_t default_run_bytes = std::size_t{8} << 20;
 
+// The transaction files read or deleted at once, and from how many threads.
+inline constexpr std::size_t io_batch = 256;
+inline constexpr unsigned io_threads = 4;
+
 // The state of one run.
 struct RecordsUpdate {
     std::ostream& out;
