@@ -67,9 +67,12 @@ bool read_descriptor(int fd, bool unsized, std::size_t size, std::string& out, D
     return true;
 }
 
-// Calls `work(i)` for each i below `count`, from up to `threads` threads.
+// Calls `work(i)` for each i below `count`, from up to `threads` threads;
+// a few calls are made by the calling thread alone (a thread costs more).
 template <typename Work>
 void for_each_at_once(std::size_t count, unsigned threads, const Work& work) {
+    constexpr std::size_t calls_per_thread = 32;
+    if (count < 2 * calls_per_thread) threads = 1;
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
@@ -130,8 +133,13 @@ std::string DosDirectory::host_name(std::string_view name, DosError& error, Name
         if (DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr) {
             while (dirent* entry = ::readdir(dir)) {
                 std::string_view found = entry->d_name;
-                if (found != "." && found != "..")
-                    (*listing_)[to_upper_ascii(found)].emplace(found);
+                // Only spellings other than the upper-case one: that one
+                // is found without the listing. So the listing of a
+                // directory of the system's own names is small, however
+                // many files it has.
+                std::string upper_found = to_upper_ascii(found);
+                if (found != "." && found != ".." && upper_found != found)
+                    (*listing_)[std::move(upper_found)].emplace(found);
             }
             ::closedir(dir);
         } else if (copy >= 0) {
@@ -149,7 +157,9 @@ std::string DosDirectory::host_name(std::string_view name, DosError& error, Name
 }
 
 void DosDirectory::added(const std::string& host) {
-    if (listing_) (*listing_)[to_upper_ascii(host)].insert(host);
+    if (!listing_) return;
+    std::string upper = to_upper_ascii(host);
+    if (upper != host) (*listing_)[std::move(upper)].insert(host);
 }
 
 void DosDirectory::removed(const std::string& host) {

@@ -116,7 +116,8 @@ private:
     DosError open_error_ = DosError::path_not_found;
     // The file system refused RENAME_NOREPLACE (a FUSE SMB client does).
     bool lacks_rename_noreplace_ = false;
-    // Upper-case name -> host spellings; read at the first any-case lookup.
+    // Upper-case name -> host spellings other than the upper-case one (which
+    // the lookup tries first); read at the first any-case lookup.
     std::unique_ptr<std::unordered_map<std::string, std::set<std::string>>> listing_;
 };
 
