@@ -20,6 +20,13 @@ constexpr std::string_view end_mark = "END";
 JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
                          std::string_view title, std::vector<std::string>& steps, DosError& error) {
     steps.clear();
+    return read_journal(
+        directory, name, title, [&](std::string_view step) { steps.emplace_back(step); }, error);
+}
+
+JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
+                         std::string_view title,
+                         const std::function<void(std::string_view step)>& take, DosError& error) {
     error = DosError::none;
     machine::DosFile file = directory.open_file(name, machine::OpenMode::read, &error,
                                                 machine::NameMatch::made_by_system);
@@ -34,7 +41,7 @@ JournalRead read_journal(machine::DosDirectory& directory, std::string_view name
     if (!file.read_line(line) || line != title) return JournalRead::broken;
     while (file.read_line(line)) {
         if (line == end_mark) return JournalRead::read;
-        steps.push_back(line);
+        take(line);
     }
     // Without its end mark the journal was never written whole.
     return JournalRead::broken;

@@ -10,6 +10,7 @@
 // `<journal>.$$$` and renamed into place, so it is there whole or not at all.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,14 @@ enum class JournalRead {
 // `title`. `error` tells why a journal that exists could not be read.
 JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
                          std::string_view title, std::vector<std::string>& steps,
+                         machine::DosError& error);
+// The same, each step handed to `take` as it is read, none kept: a journal
+// of a million steps costs no memory. The steps of a journal found broken
+// at its end have been handed over too: the caller acts on none of them
+// until the journal was read whole.
+JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
+                         std::string_view title,
+                         const std::function<void(std::string_view step)>& take,
                          machine::DosError& error);
 // Writes the journal and flushes it, its name and its directory to the disk.
 machine::DosError write_journal(machine::DosDirectory& directory, std::string_view name,

@@ -29,12 +29,12 @@ std::string step(std::string_view word, std::string_view argument) {
     return text;
 }
 
-bool read_input_step(std::string_view argument, bool to_errors, RemainingSteps& steps) {
+bool read_input_step(std::string_view argument, bool to_errors, InputFile& input) {
     std::size_t blank = argument.find(' ');
     if (blank == std::string_view::npos) return false;
     std::string name(argument.substr(blank + 1));
     if (!records::is_single_file_name(name)) return false;
-    steps.inputs.push_back(InputFile{name, to_errors, std::string(argument.substr(0, blank))});
+    input = InputFile{name, to_errors, std::string(argument.substr(0, blank))};
     return true;
 }
 
@@ -49,7 +49,6 @@ bool sync(RecordsUpdate& run, machine::DosDirectory& handle, std::string_view di
 
 std::vector<std::string> journal_steps(const RemainingSteps& steps) {
     std::vector<std::string> lines;
-    lines.reserve(steps.inputs.size() + 16);
     lines.push_back(step(log_word, std::to_string(steps.log_size)));
     // The report ends with a line end; each of its lines is one step.
     std::string_view report = steps.report;
@@ -58,7 +57,6 @@ std::vector<std::string> journal_steps(const RemainingSteps& steps) {
         lines.push_back(step(report_word, report.substr(0, end)));
         report = end == std::string_view::npos ? std::string_view() : report.substr(end + 1);
     }
-    for (const InputFile& input : steps.inputs) lines.push_back(input_step(input));
     return lines;
 }
 
@@ -66,24 +64,23 @@ std::string input_step(const InputFile& input) {
     return step(input.to_errors ? move_word : delete_word, input.fingerprint + " " + input.name);
 }
 
-bool read_journal_steps(const std::vector<std::string>& lines, RemainingSteps& steps) {
-    steps = {};
-    for (const std::string& line : lines) {
-        records::JournalStep read = records::split_journal_step(line);
-        if (read.word == log_word) {
-            const char* end = read.argument.data() + read.argument.size();
-            auto [stop, failure] = std::from_chars(read.argument.data(), end, steps.log_size);
-            if (failure != std::errc() || stop != end) return false;
-        } else if (read.word == report_word) {
-            steps.report += read.argument;
-            steps.report += '\n';
-        } else if (read.word == delete_word || read.word == move_word) {
-            if (!read_input_step(read.argument, read.word == move_word, steps)) return false;
-        } else {
-            return false;
-        }
+JournalStepRead read_journal_step(std::string_view line, RemainingSteps& steps, InputFile& input) {
+    records::JournalStep read = records::split_journal_step(line);
+    if (read.word == log_word) {
+        const char* end = read.argument.data() + read.argument.size();
+        auto [stop, failure] = std::from_chars(read.argument.data(), end, steps.log_size);
+        if (failure != std::errc() || stop != end) return JournalStepRead::not_ours;
+    } else if (read.word == report_word) {
+        steps.report += read.argument;
+        steps.report += '\n';
+    } else if (read.word == delete_word || read.word == move_word) {
+        if (!read_input_step(read.argument, read.word == move_word, input))
+            return JournalStepRead::not_ours;
+        return JournalStepRead::input;
+    } else {
+        return JournalStepRead::not_ours;
     }
-    return true;
+    return JournalStepRead::first_steps;
 }
 
 namespace {
@@ -140,14 +137,6 @@ bool sync_inputs(RecordsUpdate& run, bool moved_any) {
 }
 
 }  // namespace
-
-bool carry_out_stopped_inputs(RecordsUpdate& run) {
-    bool moved_any = false;
-    for (const InputFile& input : run.remaining.inputs) {
-        moved_any = carry_out_input(run, input, true) || moved_any;
-    }
-    return sync_inputs(run, moved_any);
-}
 
 bool carry_out_inputs(RecordsUpdate& run) {
     bool moved_any = false;
@@ -219,13 +208,24 @@ bool append_report(RecordsUpdate& run) {
 }
 
 bool finish_stopped_run(RecordsUpdate& run) {
+    // Read twice, nothing of it kept but its report: a journal of a million
+    // inputs costs no memory. The first reading checks every step, the
+    // second carries out the inputs' steps, only the very files read.
+    bool moved_any = false;
+    InputFile input;
     bool finished = records::finish_journal(
         run.transact, recupdate_journal, "finish_update", "Finishing the update that stopped.\n",
         run.out, run.err,
-        [&](const std::vector<std::string>& lines) {
-            return read_journal_steps(lines, run.remaining);
+        [&](std::string_view line) {
+            return read_journal_step(line, run.remaining, input) != JournalStepRead::not_ours;
         },
-        [&] { return carry_out_stopped_inputs(run) && append_report(run); });
+        [&](std::string_view line) {
+            RemainingSteps ignored;
+            if (read_journal_step(line, ignored, input) == JournalStepRead::input)
+                moved_any = carry_out_input(run, input, true) || moved_any;
+            return true;
+        },
+        [&] { return sync_inputs(run, moved_any) && append_report(run); });
     run.remaining = {};
     return finished;
 }

@@ -124,9 +124,8 @@ struct InputFile {
     std::string fingerprint;
 };
 struct RemainingSteps {
-    std::vector<InputFile> inputs;  // of a stopped run: this run's are in its runs
-    std::uint64_t log_size = 0;     // the error log's size before this run's report
-    std::string report;             // with "\n" line ends
+    std::uint64_t log_size = 0;  // the error log's size before this run's report
+    std::string report;          // with "\n" line ends
 };
 
 inline constexpr std::string_view recupdate_journal_title = "TARVO RECUPDATE JOURNAL";
@@ -215,14 +214,15 @@ bool update_database(RecordsUpdate& run);
 bool delete_files(RecordsUpdate& run);
 void record_errors(RecordsUpdate& run);
 
-// The journal's steps.
+// The journal's first steps (the error log's size and the report); each
+// input's step follows them (input_step).
 std::vector<std::string> journal_steps(const RemainingSteps& steps);
-bool read_journal_steps(const std::vector<std::string>& lines, RemainingSteps& steps);
+// One step of a journal read back: a first step goes into `steps`, an
+// input's step into `input`.
+enum class JournalStepRead { first_steps, input, not_ours };
+JournalStepRead read_journal_step(std::string_view line, RemainingSteps& steps, InputFile& input);
 // The journal's step for one input.
 std::string input_step(const InputFile& input);
-// Deletes and moves the transaction files a stopped run read, only the
-// very files it read; false when the directories cannot be flushed.
-bool carry_out_stopped_inputs(RecordsUpdate& run);
 // Deletes and moves the transaction files this run read; false when the
 // directories cannot be flushed.
 bool carry_out_inputs(RecordsUpdate& run);
