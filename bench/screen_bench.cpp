@@ -28,7 +28,7 @@ void start_bench_screen() {
 
 // A full-screen window full of text: 22 rows of 78 characters, its letters
 // shifted by `seed` so that two such windows look different.
-WindowRecord* full_screen_window(int kind, int seed) {
+WindowRecord* full_screen_window(WindowKind kind, int seed) {
     WindowRecord* window = create_window({.kind = kind,
                                           .frame = Frame::with_title,
                                           .title = "LESSON",
@@ -72,8 +72,8 @@ Measured measure(machine::TerminalRenderer& renderer, Operation operation) {
 void BM_ShowAndHideFullScreenWindow(benchmark::State& state) {
     start_bench_screen();
     bool over_another = state.range(0) != 0;
-    if (over_another) show_window(full_screen_window(kinds::menu_window, 7));
-    WindowRecord* window = full_screen_window(kinds::question_window, 0);
+    if (over_another) show_window(full_screen_window(WindowKind::menu_window, 7));
+    WindowRecord* window = full_screen_window(WindowKind::question_window, 0);
     for (auto _ : state) {
         show_window(window);
         hide_window(window);
@@ -102,7 +102,7 @@ void write_lines(WindowRecord* window) {
 
 void BM_Write1000LinesIntoScrollingWindow(benchmark::State& state) {
     start_bench_screen();
-    WindowRecord* window = create_window({.kind = kinds::question_window,
+    WindowRecord* window = create_window({.kind = WindowKind::question_window,
                                           .frame = Frame::with_title,
                                           .title = "LESSON",
                                           .top = 0,

@@ -38,10 +38,6 @@ void end_lesson_directives() {
 void install_directive_screen_services() {
     // Members left empty keep what other modules installed.
     ScreenServices services;
-    services.has_deferred_text = [](const WindowRecord& window) {
-        return has_deferred_text(window);
-    };
-    services.replay_deferred_text = [](WindowRecord& window) { replay_deferred_text(window); };
     services.take_d_window_fixed_row = [] {
         bool& fixed = directive_state().windows.d_window_fixed_row;
         bool was = fixed;

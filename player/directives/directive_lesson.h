@@ -14,8 +14,8 @@ void start_lesson_directives();
 // is an author window (they are about to be destroyed).
 void end_lesson_directives();
 
-// Gives the window manager what it asks of the directives: deferred text and
-// its replay, the D-window fixed-row flag, the help windows' scrolling; and
+// Gives the window manager what it asks of the directives: the D-window
+// fixed-row flag, the help windows' scrolling; and
 // takes over the writer of fixed texts with emphasis marks (the panic
 // screen's), so they get the whole lesson markup.
 void install_directive_screen_services();

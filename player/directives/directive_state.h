@@ -9,16 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "lesson/setting_table.h"
 #include "player/screen/window_record.h"
 
 namespace tarvo::player {
 
 struct TaskRecord;
-
-// Author windows 23 to 36: the slot index is kind - 23.
-inline constexpr int first_author_kind = kinds::first_author_window;
-inline constexpr int author_window_count = kinds::last_author_window - first_author_kind + 1;
-inline constexpr int question_window_index = kinds::question_window - first_author_kind;
 
 // One text stored for a hidden author window; node and text live in the
 // window's deferred-text pool.
@@ -36,7 +32,7 @@ struct DeferredList {
 
 // A named cursor position of one window; records and names live in pool 37.
 struct PositionMark {
-    std::int16_t kind = 0;
+    WindowKind kind{};
     const char* name = nullptr;  // lower case
     std::int16_t row = 0;
     std::int16_t col = 0;
@@ -49,8 +45,6 @@ struct LessonSetting {
     bool relative = false;
 };
 
-enum class SettingName { ans, last, fill, typ, cor, dig, pass, some };
-inline constexpr int lesson_setting_count = 8;
 inline constexpr int function_key_count = 10;
 
 struct OutputState {
@@ -113,6 +107,8 @@ struct DirectiveContext {
     // The lesson's drive and directory ("O:" and "\TARVO\C1"), for IM and GLUE.
     std::string lesson_drive;
     std::string lesson_directory;
+    // The script of a lesson started alone ("" for one of the menu).
+    std::string lone_script_path;
     // The answer COR wrote last: kept when a task reference names no task.
     std::string previous_correct_answer;
 };

@@ -68,7 +68,7 @@ bool write_out(WindowRecord* window, std::string_view text) {
 // manager knows which records are alive.
 bool still_exists(const WindowRecord* window) {
     for (int kind = 0; kind < pool_count; ++kind) {
-        if (find_window(kind) == window) return true;
+        if (find_window(static_cast<WindowKind>(kind)) == window) return true;
     }
     return false;
 }

@@ -11,6 +11,7 @@
 #include "lesson/edition.h"
 #include "player/base/ui_strings.h"
 #include "player/base/ui_text.h"
+#include "player/directives/deferral.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
@@ -120,7 +121,7 @@ bool confirms_exit(std::uint8_t character) {
 }
 
 void rewrite_russian_key_help() {
-    WindowRecord* line = find_window(kinds::key_help_line);
+    WindowRecord* line = find_window(WindowKind::key_help_line);
     if (!line) return;
     clear_window(line);
     put_text(line, ui_text(modes().cyrillic ? UiText::key_help_cyrillic_first_half
@@ -157,7 +158,7 @@ void show_time_out() {
 
 // The T window's scrolling by the keypad digits (NumLock on).
 void scroll_t_window(char digit) {
-    WindowRecord* t = find_window(kinds::t_window);
+    WindowRecord* t = find_window(WindowKind::t_window);
     if (!t) return;
     int page = t->inner_height;
     int last_page = t->line_count - page;
@@ -259,13 +260,13 @@ std::optional<AnswerEnd> Editor::handle_extended(std::uint8_t scan) {
     if (scan >= scan_alt_f1 && scan <= scan_alt_f10) {
         int function_key = scan - scan_alt_f1 + 1;
         if (fkey_enabled(function_key))
-            popup_view(find_window(kinds::first_help_window + function_key - 1));
+            popup_with_deferred_text(find_window(help_window(function_key)));
         return std::nullopt;
     }
     switch (scan) {
         case scan_f6: erase_field(); return AnswerEnd::give_up;
         case scan_f7: replay_last_prompt(); break;
-        case scan_f9: popup_view(find_window(kinds::directions_window)); break;
+        case scan_f9: popup_with_deferred_text(find_window(WindowKind::directions_window)); break;
         case scan_f10: scroll_question_window(); break;
         case scan_home: field_.home(); break;
         case scan_end: field_.end(); break;
@@ -389,7 +390,7 @@ void show_lesson_time_out() {
 }
 
 bool confirm_exit(WindowRecord* window) {
-    WindowRecord* box = find_window(kinds::exit_question_box);
+    WindowRecord* box = find_window(WindowKind::exit_question_box);
     show_window(box);
     machine::ring_bell();
     place_cursor(box);

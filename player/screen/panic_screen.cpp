@@ -42,7 +42,7 @@ constexpr FixedText fixed_texts[] = {
 };
 
 WindowRecord* panic_window() {
-    return find_window(kinds::panic_window);
+    return find_window(WindowKind::panic_window);
 }
 
 // The message as one row of the window: a control character would move the
@@ -59,8 +59,8 @@ std::string as_one_row(std::string_view message) {
 // the pool table accounts for it. Messages are formed from the constant, which
 // no release of pool 17 can take away.
 void make_suffix_copy() {
-    auto* copy =
-        static_cast<char*>(pool_alloc(kinds::panic_window, out_of_memory_suffix.size() + 1));
+    auto* copy = static_cast<char*>(
+        pool_alloc(line_pool(WindowKind::panic_window), out_of_memory_suffix.size() + 1));
     if (copy) std::memcpy(copy, out_of_memory_suffix.data(), out_of_memory_suffix.size());
 }
 
@@ -85,7 +85,7 @@ void show_in_panic_window(std::string_view message) {
 void prepare_panic_screen() {
     WindowRecord* window = panic_window();
     if (!window) {
-        window = create_window({.kind = kinds::panic_window,
+        window = create_window({.kind = WindowKind::panic_window,
                                 .frame = Frame::plain,
                                 .top = 4,
                                 .left = 8,
@@ -96,7 +96,7 @@ void prepare_panic_screen() {
     if (window) {
         clear_window(window);
     } else {
-        pool_release(kinds::panic_window);
+        pool_release(line_pool(WindowKind::panic_window));
     }
     for (const FixedText& part : fixed_texts) {
         if (part.marked) {

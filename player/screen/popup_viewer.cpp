@@ -39,10 +39,8 @@ void keep_above_prompt_line(WindowRecord& window) {
 }
 
 bool may_scroll(const WindowRecord& window) {
-    if (window.kind < kinds::first_help_window || window.kind > kinds::last_help_window) {
-        return true;
-    }
-    return screen_services().help_window_scrolls(window.kind - kinds::first_help_window + 1);
+    int function_key = help_window_key(window.kind);
+    return function_key == 0 || screen_services().help_window_scrolls(function_key);
 }
 
 void scroll_popup(WindowRecord& window, ScrollKey key) {
@@ -64,18 +62,18 @@ void scroll_popup(WindowRecord& window, ScrollKey key) {
 
 }  // namespace
 
-bool popup_view(WindowRecord* window) {
+bool popup_view(WindowRecord* window, const KeptText& kept) {
     if (!window) return false;
-    bool deferred = is_author_window(*window) && screen_services().has_deferred_text(*window);
-    if (window->line_count == 0 && !deferred) return false;
+    if (window->line_count == 0 && !kept.waiting) return false;
     window->has_content = false;
-    if (window->kind == kinds::d_window) fit_d_window(*window);
+    if (window->kind == WindowKind::d_window) fit_d_window(*window);
     keep_above_prompt_line(*window);
 
-    WindowRecord* key_help = find_window(kinds::key_help_line);
-    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    WindowRecord* key_help = find_window(WindowKind::key_help_line);
+    WindowRecord* prompt = find_window(WindowKind::lesson_prompt_line);
     hide_window(key_help);
     show_window(window);
+    if (kept.waiting && kept.write) kept.write(*window);
     show_window(prompt);
     bool scrolls = may_scroll(*window);
     for (ViewerKey key = read_viewer_key(); !dismisses(key); key = read_viewer_key()) {
@@ -84,7 +82,7 @@ bool popup_view(WindowRecord* window) {
     hide_window(window);
     hide_window(prompt);
     show_window(key_help);
-    make_active(find_window(kinds::question_window));
+    make_active(find_window(WindowKind::question_window));
     return true;
 }
 

@@ -28,8 +28,8 @@ std::string scroll_help_text(UiText name) {
 }
 
 WindowRecord* scroll_help_line() {
-    if (WindowRecord* line = find_window(kinds::scroll_help_line)) return line;
-    WindowDescription description = bottom_line_window(kinds::scroll_help_line);
+    if (WindowRecord* line = find_window(WindowKind::scroll_help_line)) return line;
+    WindowDescription description = bottom_line_window(WindowKind::scroll_help_line);
     description.follow_cursor = false;
     WindowRecord* line = create_window(description);
     if (!line) return nullptr;
@@ -79,7 +79,7 @@ void scroll_question(WindowRecord& window, ScrollKey key) {
 }  // namespace
 
 bool scroll_question_window() {
-    WindowRecord* question = find_window(kinds::question_window);
+    WindowRecord* question = find_window(WindowKind::question_window);
     if (!question) return false;
     WindowRecord* help_line = scroll_help_line();
     show_window(help_line);

@@ -8,8 +8,6 @@ namespace {
 
 ScreenServices default_services() {
     ScreenServices services;
-    services.has_deferred_text = [](const WindowRecord&) { return false; };
-    services.replay_deferred_text = [](WindowRecord&) {};
     services.take_d_window_fixed_row = [] { return false; };
     services.help_window_scrolls = [](int) { return true; };
     services.screen_string = [](UiText name) { return std::string(ui_text_built_in(name)); };
@@ -31,8 +29,6 @@ void take_if_given(Service& installed_service, Service& given) {
 
 void install_screen_services(ScreenServices services) {
     ScreenServices& current = installed();
-    take_if_given(current.has_deferred_text, services.has_deferred_text);
-    take_if_given(current.replay_deferred_text, services.replay_deferred_text);
     take_if_given(current.take_d_window_fixed_row, services.take_d_window_fixed_row);
     take_if_given(current.help_window_scrolls, services.help_window_scrolls);
     take_if_given(current.screen_string, services.screen_string);

@@ -12,11 +12,6 @@
 namespace tarvo::player {
 
 struct ScreenServices {
-    // The directive writer's text stored for a hidden author window.
-    std::function<bool(const WindowRecord& window)> has_deferred_text;
-    // Replays it into the window just shown, clears the window's deferred
-    // bit, releases the stored text and clears `has_content`.
-    std::function<void(WindowRecord& window)> replay_deferred_text;
     // The D-window fixed-row flag of the D directive: answers it and clears it.
     std::function<bool()> take_d_window_fixed_row;
     // Whether the student may scroll help window F`function_key` (1 to 10).

@@ -124,12 +124,12 @@ void destroy_window(WindowRecord* window) {
     if (!window) return;
     hide_window(window);
     window->lines.reset();
-    pool_release(window->kind);
+    pool_release(line_pool(window->kind));
     auto& windows = window_system().windows;
     std::erase_if(windows, [window](const auto& owned) { return owned.get() == window; });
 }
 
-WindowRecord* find_window(int kind) {
+WindowRecord* find_window(WindowKind kind) {
     for (const auto& window : window_system().windows) {
         if (window->kind == kind) return window.get();
     }

@@ -4,7 +4,6 @@
 #include "lesson/lesson_script.h"
 #include "lesson/panic.h"
 #include "lesson/pools.h"
-#include "player/base/session_state.h"
 #include "player/base/ui_strings.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
@@ -54,7 +53,6 @@ constexpr ModuleReset module_resets[] = {
     {ResetScope::program, reset_recorder},
     {ResetScope::program, reset_panic_state},
     {ResetScope::program, reset_ui_strings},
-    {ResetScope::program, reset_session_state},
     {ResetScope::program, [] { set_current_edition(Edition::general); }},
     {ResetScope::program, pool_release_all},
 };

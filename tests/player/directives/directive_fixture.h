@@ -49,7 +49,7 @@ protected:
     // A system window at the menu window's place, shown.
     player::WindowRecord* menu_window() {
         player::WindowRecord* menu =
-            player::create_window({.kind = 15,
+            player::create_window({.kind = player::WindowKind::menu_window,
                                    .frame = player::Frame::with_title,
                                    .top = 0,
                                    .left = 0,
@@ -80,7 +80,7 @@ protected:
     static std::vector<std::string> deferred_texts(const player::WindowRecord* window) {
         std::vector<std::string> texts;
         const player::DeferredList& list =
-            player::directive_state().output.deferred[window->kind - 23];
+            player::directive_state().output.deferred[player::author_index(window->kind)];
         for (const player::DeferredText* node = list.first; node; node = node->next) {
             texts.emplace_back(node->text, node->length);
         }

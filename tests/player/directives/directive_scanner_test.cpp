@@ -214,12 +214,12 @@ TEST_F(ScannerTest, EveryTextForAnAuthorWindowStartsInTheNormalAttribute) {
 
 TEST_F(ScannerTest, F10IsFoundThroughF1AndSwitchesToHelpWindowTen) {
     ASSERT_EQ(put_text(question, "q<F10>help"), 1);
-    WindowRecord* help = find_window(33);
+    WindowRecord* help = find_window(help_window(10));
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(current_window(), help);
     EXPECT_EQ(line_of(help, 0), "help");
     EXPECT_EQ(line_of(question, 0), "q");
-    EXPECT_EQ(find_window(24), nullptr);  // F1 was never addressed
+    EXPECT_EQ(find_window(help_window(1)), nullptr);  // F1 was never addressed
 }
 
 TEST_F(ScannerTest, HelpNamesAboveTenAreNoSwitches) {
@@ -244,24 +244,27 @@ TEST_F(ScannerTest, VisibleCharactersSetHasContent) {
 
 TEST(FindWindowSwitch, CutsAtTheEarliestSwitchToAnotherWindow) {
     struct Case {
-        int kind;
+        WindowKind kind;
         std::string_view text;
         std::optional<std::size_t> at;
     };
     WindowRecord window;
     const Case cases[] = {
-        {23, "a<DELAY 1><TOP 2><TYP><DEL x><DIR>b<Q>c", 35},
-        {34, "a<DIR>b", 1},             // DIR is a switch, only not to the D window
-        {23, "a<DIR>b", std::nullopt},  // the window's own keyword never cuts
-        {36, "a<D>b<T>", 1},
-        {36, "<Q>again", std::nullopt},
-        {24, "x<F10>", 1},             // F10, not F1
-        {23, "< DIR>", std::nullopt},  // only the keyword right after `<`
-        {23, "plain text", std::nullopt},
+        {WindowKind::directions_window, "a<DELAY 1><TOP 2><TYP><DEL x><DIR>b<Q>c", 35},
+        {WindowKind::d_window, "a<DIR>b", 1},  // DIR is a switch, only not to the D window
+        {WindowKind::directions_window, "a<DIR>b",
+         std::nullopt},  // the window's own keyword never cuts
+        {WindowKind::question_window, "a<D>b<T>", 1},
+        {WindowKind::question_window, "<Q>again", std::nullopt},
+        {help_window(1), "x<F10>", 1},  // F10, not F1
+        {WindowKind::directions_window, "< DIR>",
+         std::nullopt},  // only the keyword right after `<`
+        {WindowKind::directions_window, "plain text", std::nullopt},
     };
     for (const Case& c : cases) {
         window.kind = c.kind;
-        EXPECT_EQ(find_window_switch(&window, c.text), c.at) << c.kind << " " << c.text;
+        EXPECT_EQ(find_window_switch(&window, c.text), c.at)
+            << switch_slot_of(c.kind) << " " << c.text;
     }
 }
 

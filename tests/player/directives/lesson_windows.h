@@ -25,7 +25,7 @@ inline LessonWindows open_lesson_windows() {
     player::install_directive_screen_services();
     player::start_lesson_directives();
     LessonWindows windows;
-    windows.question = player::create_window({.kind = 36,
+    windows.question = player::create_window({.kind = player::WindowKind::question_window,
                                               .frame = player::Frame::with_title,
                                               .title = "LESSON",
                                               .top = 0,
@@ -34,7 +34,7 @@ inline LessonWindows open_lesson_windows() {
                                               .width = 80,
                                               .cursor = player::CursorStyle::underline});
     player::show_window(windows.question);
-    windows.directions = player::create_window({.kind = 23,
+    windows.directions = player::create_window({.kind = player::WindowKind::directions_window,
                                                 .frame = player::Frame::with_title,
                                                 .title = "Directions",
                                                 .top = 1,

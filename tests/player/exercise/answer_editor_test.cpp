@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         LessonFixture::SetUp();
         ASSERT_NE(open("#1\n? Q\n+ a\n"), nullptr);
-        question = find_window(kinds::question_window);
+        question = find_window(WindowKind::question_window);
         set_cursor(question, 2, 10);
     }
     AnswerEnd edit(TaskOptions options = TaskOption::LTOR, int limit = 77) {

@@ -27,7 +27,7 @@ class ViewerTest : public testing::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        question = create_window({.kind = kinds::question_window,
+        question = create_window({.kind = WindowKind::question_window,
                                   .frame = Frame::with_title,
                                   .title = "LESSON",
                                   .top = 0,
@@ -35,21 +35,21 @@ protected:
                                   .height = 24,
                                   .width = 80,
                                   .cursor = CursorStyle::underline});
-        key_help = create_window({.kind = kinds::key_help_line,
+        key_help = create_window({.kind = WindowKind::key_help_line,
                                   .frame = Frame::none,
                                   .top = 24,
                                   .left = 0,
                                   .height = 1,
                                   .width = 80,
                                   .cursor = CursorStyle::not_placed});
-        prompt = create_window({.kind = kinds::lesson_prompt_line,
+        prompt = create_window({.kind = WindowKind::lesson_prompt_line,
                                 .frame = Frame::none,
                                 .top = 24,
                                 .left = 0,
                                 .height = 1,
                                 .width = 80,
                                 .cursor = CursorStyle::not_placed});
-        directions = create_window({.kind = kinds::directions_window,
+        directions = create_window({.kind = WindowKind::directions_window,
                                     .frame = Frame::with_title,
                                     .title = "Directions",
                                     .top = 1,
@@ -129,7 +129,7 @@ TEST_F(ViewerTest, EnterLineFeedEscAndSpaceEachDismiss) {
 }
 
 TEST_F(ViewerTest, AWindowWithNothingToShowIsNotShown) {
-    WindowRecord* empty = create_window({.kind = kinds::t_window,
+    WindowRecord* empty = create_window({.kind = WindowKind::t_window,
                                          .frame = Frame::with_title,
                                          .top = 0,
                                          .left = 0,
@@ -143,7 +143,7 @@ TEST_F(ViewerTest, AWindowWithNothingToShowIsNotShown) {
 }
 
 TEST_F(ViewerTest, DeferredTextIsEnoughAndIsReplayedWhenTheWindowIsShown) {
-    WindowRecord* help = create_window({.kind = kinds::first_help_window,
+    WindowRecord* help = create_window({.kind = help_window(1),
                                         .frame = Frame::with_title,
                                         .top = 1,
                                         .left = 1,
@@ -151,28 +151,25 @@ TEST_F(ViewerTest, DeferredTextIsEnoughAndIsReplayedWhenTheWindowIsShown) {
                                         .width = 78,
                                         .cursor = CursorStyle::not_placed});
     int replays = 0;
-    ScreenServices services;
-    services.has_deferred_text = [&](const WindowRecord& window) { return &window == help; };
-    services.replay_deferred_text = [&](WindowRecord& window) {
-        ++replays;
-        write_text(&window, "replayed");
-    };
-    install_screen_services(services);
+    KeptText kept{.waiting = true, .write = [&](WindowRecord& window) {
+                      ++replays;
+                      write_text(&window, "replayed");
+                  }};
     type_keys({keys::space});
-    EXPECT_EQ(popup_view(help), 1);
+    EXPECT_EQ(popup_view(help, kept), 1);
     EXPECT_EQ(replays, 1);
     EXPECT_EQ(presented_region(2, 2, 1, 8), "replayed");
 }
 
 TEST_F(ViewerTest, AHelpWindowWhoseScrollingIsOffIgnoresTheMovementKeys) {
-    WindowRecord* f2 = create_window({.kind = 25,
+    WindowRecord* f2 = create_window({.kind = help_window(2),
                                       .frame = Frame::with_title,
                                       .top = 1,
                                       .left = 1,
                                       .height = 22,
                                       .width = 78,
                                       .cursor = CursorStyle::not_placed});
-    WindowRecord* f3 = create_window({.kind = 26,
+    WindowRecord* f3 = create_window({.kind = help_window(3),
                                       .frame = Frame::with_title,
                                       .top = 1,
                                       .left = 1,
@@ -197,7 +194,7 @@ TEST_F(ViewerTest, TheDWindowIsFittedToItsTextAtTheBottomOfTheScreen) {
         int lines, height, top;
     };
     for (Row row : {Row{15, 17, 7}, Row{30, 17, 7}, Row{3, 5, 19}}) {
-        WindowRecord* d = create_window({.kind = kinds::d_window,
+        WindowRecord* d = create_window({.kind = WindowKind::d_window,
                                          .frame = Frame::with_title,
                                          .top = 17,
                                          .left = 0,
@@ -222,7 +219,7 @@ TEST_F(ViewerTest, AFixedRowKeepsTheDWindowsTopOnce) {
     ScreenServices services;
     services.take_d_window_fixed_row = [&] { return ++asked == 1; };
     install_screen_services(services);
-    WindowRecord* d = create_window({.kind = kinds::d_window,
+    WindowRecord* d = create_window({.kind = WindowKind::d_window,
                                      .frame = Frame::with_title,
                                      .top = 17,
                                      .left = 0,
@@ -246,7 +243,7 @@ TEST_F(ViewerTest, AWindowReachingTheLastRowIsMovedUp) {
         int top, height, new_top;
     };
     for (Row row : {Row{10, 20, 4}, Row{3, 25, 0}, Row{4, 20, 4}}) {
-        WindowRecord* help = create_window({.kind = kinds::first_help_window,
+        WindowRecord* help = create_window({.kind = help_window(1),
                                             .frame = Frame::with_title,
                                             .top = row.top,
                                             .left = 1,
@@ -286,7 +283,7 @@ TEST_F(QuestionScrollTest, TheScrollHelpLineShowsUntilEscAndTheCursorComesBackIn
     EXPECT_EQ(presented_attribute(24, 54), colour(Attribute::active_border));
     EXPECT_EQ(presented_attribute(24, 55), colour(Attribute::passive_border));
     // Esc: the help line goes, and line 60 is centred again (60 - 22 / 2).
-    EXPECT_FALSE(find_window(kinds::scroll_help_line)->shown);
+    EXPECT_FALSE(find_window(WindowKind::scroll_help_line)->shown);
     EXPECT_EQ(question->first_shown, 49);
 }
 
@@ -326,7 +323,7 @@ TEST_F(QuestionScrollTest, TheGeneralEditionTakesTheHelpTextsFromItsStrings) {
 
 TEST_F(QuestionScrollTest, TheRussianEditionHasTheHelpTextsBuiltIn) {
     start_screen(Edition::russian);
-    question = create_window({.kind = kinds::question_window,
+    question = create_window({.kind = WindowKind::question_window,
                               .frame = Frame::with_title,
                               .title = "LESSON",
                               .top = 0,
