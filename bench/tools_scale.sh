@@ -164,9 +164,11 @@ for size in $sizes; do
   interleaved "$size" recupdate_floor "cat+rm" "restore '$lab' '$kept'" "$bin/recupdate" cat_rm_inputs
   # Its peak memory (resident kB) and, up to STRACE_MAX files (strace slows
   # it tenfold), its system calls per transaction file, on a fresh copy each.
-  restore "$lab" "$kept"
-  /usr/bin/time -o "$work/peak" -f %M "$bin/recupdate" > /dev/null 2>&1 || true
-  peak_kb[$size]=$(cat "$work/peak")
+  if [[ -x /usr/bin/time ]]; then
+    restore "$lab" "$kept"
+    /usr/bin/time -o "$work/peak" -f %M "$bin/recupdate" > /dev/null 2>&1 || true
+    peak_kb[$size]=$(cat "$work/peak" 2> /dev/null || true)
+  fi
   if [[ $size -le ${STRACE_MAX:-100000} ]] && command -v strace > /dev/null; then
     restore "$lab" "$kept"
     strace -f -c -o "$work/calls" "$bin/recupdate" > /dev/null 2>&1 || true
@@ -236,7 +238,7 @@ done
 
 previous=""
 for size in $sizes; do
-  [[ -n ${peak_kb[$size]:-} ]] || continue
+  [[ -n ${peak_kb[$size]:-} ]] || { previous=""; continue; }
   growth="-"
   if [[ -n $previous ]]; then
     growth=$(awk -v a="${peak_kb[$previous]}" -v b="${peak_kb[$size]}" -v n="$previous" -v m="$size" 'BEGIN { printf "%.2f", log(b / a) / log(m / n) }')
