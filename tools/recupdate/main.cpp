@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         "  \\TARVO\\TRANSACT\\ROLL           roll book: the students whose files are merged\n"
         "  \\TARVO\\TRANSACT\\*.REC          transaction files, deleted once merged\n"
         "  \\TARVO\\TRANSACT\\*.RCK          claimed by a run that stopped: the next takes them\n"
+        "  \\TARVO\\TRANSACT\\RECUPDAT.*.$$$ work files of a large run, removed at its end\n"
         "  \\TARVO\\RECORDS\\<id>            permanent student records, updated in place\n"
         "  \\TARVO\\RECORDS\\ERRORS\\ERROR.LOG  a report of every file with problems\n"
         "  \\TARVO\\RECORDS\\ERRORS\\*.REC    the transaction files that had problems\n"
