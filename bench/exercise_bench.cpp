@@ -106,7 +106,7 @@ void BM_TypedCharacter(benchmark::State& state) {
         state.ResumeTiming();
         // The screen is presented before each key: the second present is
         // the one that shows the typed character.
-        player::edit_answer(question, answer, player::TaskOption::LTOR, 77);
+        player::edit_answer(question, answer, {.options = player::TaskOption::LTOR, .limit = 77});
         bytes += lesson.rendering->last_bytes;
     }
     state.counters["bytes_per_character"] =

@@ -1,18 +1,6 @@
 #include "player/directives/arguments.h"
 
-#include "player/directives/directive_state.h"
-
 namespace tarvo::player {
-
-std::string next_arg(std::optional<std::string_view> position) {
-    std::string_view& rest = directive_state().arguments.rest;
-    if (position) rest = *position;
-    return next_argument_token(rest);
-}
-
-std::vector<std::string> remaining_args() {
-    return remaining_argument_tokens(directive_state().arguments.rest);
-}
 
 CoordinateToken read_coordinate(std::string_view token) {
     using Form = CoordinateToken::Form;

@@ -1,6 +1,6 @@
 #pragma once
-// Reading directive arguments: the scanner of the lesson library, the
-// tests' kept scan and the coordinate form.
+// Reading directive arguments: the scanner of the lesson library and the
+// coordinate form.
 
 #include <optional>
 #include <string>
@@ -12,10 +12,6 @@
 #include "lesson/script_lines.h"  // equals_ignoring_case
 
 namespace tarvo::player {
-
-// The same reading over one scan kept between calls (the tests' form).
-std::string next_arg(std::optional<std::string_view> position = std::nullopt);
-std::vector<std::string> remaining_args();
 
 // A coordinate argument: empty (keep the start), `+n`, `-n`, a number, or a
 // word (a position mark name).

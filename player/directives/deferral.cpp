@@ -10,6 +10,7 @@
 #include "player/directives/arguments.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/directive_table.h"
+#include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
@@ -166,7 +167,6 @@ void replay_deferred_text(WindowRecord& window) {
     list_of(window.kind) = {};
     if (!stored.empty()) {
         const OutputState saved = output;
-        const ArgumentScan saved_scan = directive_state().arguments;
         for (const std::string& text : stored) {
             if (!put_text(&window, text)) break;
         }
@@ -175,7 +175,6 @@ void replay_deferred_text(WindowRecord& window) {
         output.underline = saved.underline;
         output.reverse = saved.reverse;
         output.blink = saved.blink;
-        directive_state().arguments = saved_scan;
     }
     // The pool also holds anything stored during the replay; it is released
     // only when nothing new is waiting in it.
@@ -190,8 +189,19 @@ void show_with_deferred_text(WindowRecord* window) {
 }
 
 bool popup_with_deferred_text(WindowRecord* window) {
-    bool waiting = window && has_deferred_text(*window);
-    return popup_view(window, {.waiting = waiting, .write = replay_deferred_text});
+    if (!window) return false;
+    // The D directive's fixed row holds for the next showing of the D window.
+    bool& d_row_fixed = directive_state().windows.d_window_fixed_row;
+    bool is_d_window = window->kind == WindowKind::d_window;
+    int function_key = help_window_key(window->kind);
+    PopupShowing showing{
+        .kept = {.waiting = has_deferred_text(*window), .write = replay_deferred_text},
+        .d_row_fixed = is_d_window && d_row_fixed,
+        .scrolls = function_key == 0 || fkey_scroll(function_key),
+    };
+    bool shown = popup_view(window, showing);
+    if (shown && is_d_window) d_row_fixed = false;
+    return shown;
 }
 
 void discard_deferred_text(WindowKind kind) {

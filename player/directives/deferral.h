@@ -58,7 +58,9 @@ void replay_deferred_text(WindowRecord& window);
 // comes down from this layer and the window manager never calls up for it.
 void show_with_deferred_text(WindowRecord* window);
 // popup_view of the window, its stored text counting as content and
-// replayed once the window is up.
+// replayed once the window is up; the lesson's settings decide whether a
+// help window scrolls, and a D window shown takes up the D directive's fixed
+// row (which then holds no more).
 bool popup_with_deferred_text(WindowRecord* window);
 
 // The pool holding the stored text of author window `kind`. It is kind + 15,

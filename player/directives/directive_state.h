@@ -64,12 +64,6 @@ struct OutputState {
     bool directive_write_failed = false;
 };
 
-// Where the free next_arg stands (handlers have their own scanner); the
-// text is the caller's.
-struct ArgumentScan {
-    std::string_view rest;
-};
-
 // The author windows themselves are found through the window manager by
 // kind (author_windows.h), so no reference here can outlive its window.
 struct WindowDirectiveState {
@@ -115,7 +109,6 @@ struct DirectiveContext {
 
 struct DirectiveState {
     OutputState output;
-    ArgumentScan arguments;
     WindowDirectiveState windows;
     SettingsState settings;
     CentringState centring;
@@ -124,7 +117,14 @@ struct DirectiveState {
 
 // One per run: the directive writer's output state lives as long as the
 // screen it writes to, and lesson texts reach it from every module that puts
-// text (handlers are given their argument scanner; the rest stays here).
+// text. Only the directive module's own files reach it: a directive handler
+// is called through the directive table with its window and its argument
+// scanner, and what it changes (the current window, the masks and kept
+// texts of hidden windows, the settings, the marks) must still hold for the
+// next text, written by whichever module comes next. The modules above go
+// through the directives' functions (directive_lesson.h, lesson_settings.h,
+// directive_context.h) and are handed what the directives decided as
+// values, as the viewer and the answer editor are.
 DirectiveState& directive_state();
 // Back to the state of program start (for tests; pools are not touched).
 void reset_directive_state();

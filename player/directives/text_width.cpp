@@ -4,7 +4,6 @@
 
 #include "player/directives/arguments.h"
 #include "player/directives/directive_context.h"
-#include "player/directives/directive_state.h"
 #include "player/directives/directive_table.h"
 #include "player/directives/insert_fields.h"
 #include "player/screen/window_record.h"
@@ -58,9 +57,6 @@ int directive_width(const WindowRecord* window, int found, std::string_view keyw
 }  // namespace
 
 int text_width(const WindowRecord* window, std::string_view text) {
-    // The directives' arguments are read with the shared scan; a directive
-    // under way keeps its place.
-    const ArgumentScan saved = directive_state().arguments;
     int width = 0;
     std::size_t at = 0;
     while (at < text.size() && text[at] != '\0') {
@@ -90,7 +86,6 @@ int text_width(const WindowRecord* window, std::string_view text) {
         if (close == std::string_view::npos) break;
         at = close + 1;
     }
-    directive_state().arguments = saved;
     return width;
 }
 

@@ -13,7 +13,6 @@
 #include "player/base/ui_text.h"
 #include "player/directives/deferral.h"
 #include "player/directives/directive_context.h"
-#include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
 #include "player/directives/sound_prompts.h"
@@ -196,9 +195,10 @@ bool is_keypad_digit(KeyWord key) {
 
 class Editor {
 public:
-    Editor(WindowRecord* window, TaskOptions options, int limit)
+    Editor(WindowRecord* window, const AnswerField& field)
         : window_(window),
-          field_(answer_anchor_col(window, options), (options & TaskOption::LTOR) != 0, limit),
+          field_(answer_anchor_col(window, field.options, field.cursor_placed),
+                 (field.options & TaskOption::LTOR) != 0, field.limit),
           row_(window ? window->cursor_row : 0) {}
 
     AnswerEnd run(std::string& answer);
@@ -267,7 +267,10 @@ std::optional<AnswerEnd> Editor::handle_extended(std::uint8_t scan) {
         case scan_f6: erase_field(); return AnswerEnd::give_up;
         case scan_f7: replay_last_prompt(); break;
         case scan_f9: popup_with_deferred_text(find_window(WindowKind::directions_window)); break;
-        case scan_f10: scroll_question_window(); break;
+        case scan_f10:
+            scroll_question_window({.before_key = ui_text(UiText::scroll_help_start),
+                                    .after_key = ui_text(UiText::scroll_help_end)});
+            break;
         case scan_home: field_.home(); break;
         case scan_end: field_.end(); break;
         case scan_left: field_.left(); break;
@@ -379,9 +382,8 @@ AnswerEnd Editor::run(std::string& answer) {
 
 }  // namespace
 
-AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions options,
-                      int field_limit) {
-    Editor editor(window, options, field_limit);
+AnswerEnd edit_answer(WindowRecord* window, std::string& answer, const AnswerField& field) {
+    Editor editor(window, field);
     return editor.run(answer);
 }
 
@@ -400,9 +402,9 @@ bool confirm_exit(WindowRecord* window) {
     return confirms_exit(machine::key_character(key)) || keyboard_gone();
 }
 
-int answer_anchor_col(const WindowRecord* window, TaskOptions options) {
+int answer_anchor_col(const WindowRecord* window, TaskOptions options, bool cursor_placed) {
     bool left_to_right = (options & TaskOption::LTOR) != 0;
-    if (!left_to_right && !directive_state().windows.cursor_placed) return rightmost_answer_column;
+    if (!left_to_right && !cursor_placed) return rightmost_answer_column;
     return window ? window->cursor_col : 0;
 }
 

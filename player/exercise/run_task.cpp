@@ -14,7 +14,7 @@
 #include "player/base/ui_text.h"
 #include "player/directives/deferral.h"
 #include "player/directives/directive_context.h"
-#include "player/directives/directive_state.h"
+#include "player/directives/directive_lesson.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
 #include "player/directives/sound_prompts.h"
@@ -100,7 +100,7 @@ private:
 
     // The limit counts from where the editor anchors the answer.
     int field_limit() const {
-        int col = answer_anchor_col(question_window(), options_);
+        int col = answer_anchor_col(question_window(), options_, cursor_placed_by_cur());
         LessonSetting ans = lesson_setting(SettingName::ans);
         return answer_field_limit(task_, col, {ans.value, ans.relative});
     }
@@ -187,7 +187,9 @@ TaskRun::Step TaskRun::pass(bool forward) {
 }
 
 TaskRun::Step TaskRun::take_answer(std::string& answer) {
-    switch (edit_answer(question_window(), answer, options_, field_limit())) {
+    AnswerField field{
+        .options = options_, .limit = field_limit(), .cursor_placed = cursor_placed_by_cur()};
+    switch (edit_answer(question_window(), answer, field)) {
         case AnswerEnd::time_expired: capture("TIME EXPIRED", 0); return TaskEnd::time_expired;
         case AnswerEnd::quit: return TaskEnd::quit;
         case AnswerEnd::empty:
@@ -245,7 +247,7 @@ TaskRun::Step TaskRun::after_right_answer(int attempt) {
 TaskOutcome TaskRun::run() {
     LessonSetting some = lesson_setting(SettingName::some);
     set_lesson_setting(SettingName::some, {some.value, false});
-    directive_state().windows.cursor_placed = false;
+    start_task_directives();
     set_current_task(&task_);
     clear_speaking_task();
 

@@ -23,7 +23,14 @@ bool begin_transaction_file(std::string_view student_id, const std::string& more
                                       records::transaction_extension, student_id,
                                       transaction_head() + more_lines);
     if (!created) return false;
-    recorder_state().transaction_file = created->name;
+    RecorderState& state = recorder_state();
+    state.transaction_file = created->name;
+    // A file that holds the first lines alone is closed at the logout; one
+    // that holds later lines as well is not: they went into the new file.
+    if (more_lines.empty()) {
+        state.unsure_transaction_files.insert(state.unsure_transaction_files.end(),
+                                              created->unsure.begin(), created->unsure.end());
+    }
     return true;
 }
 

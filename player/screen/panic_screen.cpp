@@ -22,7 +22,7 @@ constexpr int blanked_columns = 49;
 constexpr std::size_t longest_message = max_stored_cells;
 
 // The fixed text, in the order it is written; the marked parts carry the
-// emphasis mark around Esc and go through the marked-text writer.
+// emphasis mark around Esc and go through the marked-text writer given.
 struct FixedText {
     bool marked;
     const char* text;
@@ -82,7 +82,7 @@ void show_in_panic_window(std::string_view message) {
 
 }  // namespace
 
-void prepare_panic_screen() {
+void prepare_panic_screen(const MarkedTextWriter& write_marked) {
     WindowRecord* window = panic_window();
     if (!window) {
         window = create_window({.kind = WindowKind::panic_window,
@@ -100,7 +100,7 @@ void prepare_panic_screen() {
     }
     for (const FixedText& part : fixed_texts) {
         if (part.marked) {
-            write_marked_text(window, part.text);
+            write_marked(window, part.text);
         } else {
             write_text(window, part.text);
         }

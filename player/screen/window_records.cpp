@@ -136,6 +136,13 @@ WindowRecord* find_window(WindowKind kind) {
     return nullptr;
 }
 
+bool window_exists(const WindowRecord* window) {
+    if (!window) return false;
+    const auto& windows = window_system().windows;
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](const auto& owned) { return owned.get() == window; });
+}
+
 void set_attribute(WindowRecord* window, std::uint8_t attribute) {
     if (window) window->attribute = attribute;
 }

@@ -47,6 +47,10 @@ WindowRecord* create_window(const WindowDescription& description);
 void destroy_window(WindowRecord* window);
 // The existing window of this kind, or none.
 WindowRecord* find_window(WindowKind kind);
+// Whether `window` is the record of an existing window: false for none and
+// for a record that destroy_window has let go of, so a module that keeps a
+// window between calls can tell that it is gone.
+bool window_exists(const WindowRecord* window);
 
 // Puts the window on top of the stacking list and paints it. Text the
 // directives keep for a hidden author window is theirs to write once it is

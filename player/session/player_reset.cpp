@@ -17,8 +17,6 @@
 #include "player/recorder/recorder_state.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/screen_counters.h"
-#include "player/screen/screen_services.h"
-#include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 
 namespace tarvo::player {
@@ -45,8 +43,6 @@ constexpr ModuleReset module_resets[] = {
     {ResetScope::program, reset_phrase_tables},
     {ResetScope::program, reset_directive_state},
     {ResetScope::program, init_window_system},
-    {ResetScope::program, reset_screen_services},
-    {ResetScope::program, [] { set_marked_text_writer({}); }},
     {ResetScope::program, reset_screen_counters},
     {ResetScope::program, [] { fail_window_heap_allocations_after(-1); }},
     {ResetScope::program, free_lesson_list},

@@ -17,7 +17,6 @@
 #include "player/menus/string_file.h"
 #include "player/recorder/session_record.h"
 #include "player/screen/panic_screen.h"
-#include "player/screen/screen_services.h"
 #include "player/screen/windows.h"
 #include "player/session/session.h"
 #include "player/session/sign_in.h"
@@ -48,14 +47,6 @@ void make_exit_question_box() {
     int width = text_width(box, text);
     move_window(box, 10, (78 - width) / 2 - 1, 3, width + 4);
     put_text(box, text);
-}
-
-// The directives' services first; the screen texts of this edition on top.
-void install_services() {
-    install_directive_screen_services();
-    ScreenServices services;
-    services.screen_string = [](UiText name) { return ui_text(name); };
-    install_screen_services(std::move(services));
 }
 
 // The session a signal ends. The termination hook takes no argument (a
@@ -127,8 +118,7 @@ bool start_session(Session& session) {
         machine::start_tick_clock();
         start_screen();
         set_up_display();
-        install_services();
-        prepare_panic_screen();
+        prepare_panic_screen(put_fixed_text);
         if (is_russian_edition()) start_cyrillic_font();
         make_exit_question_box();
         if (!session.single_lesson_mode && !open_signed_in_session(session)) {

@@ -13,7 +13,6 @@
 #include "player/exercise/answer_editor.h"
 #include "player/menus/string_file.h"
 #include "player/recorder/recorder_state.h"
-#include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 #include "player/session/player_reset.h"

@@ -193,11 +193,10 @@ TEST_P(PanicTest, WithoutAPanicWindowTheMessageStillWaitsForEsc) {
 
 TEST_P(PanicTest, TheMarkedLinesGoThroughTheReplaceableMarkedTextWriter) {
     std::vector<std::string> written;
-    set_marked_text_writer([&](WindowRecord* window, std::string_view text) {
+    prepare_panic_screen([&](WindowRecord* window, std::string_view text) {
         written.emplace_back(text);
         return write_text(window, "<marked>\n");
     });
-    prepare_panic_screen();
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0],
               " +   Please exit  completely from Tarvo  (with the \x02"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "common/machine/dos_files.h"
+#include "common/records/leftover_files.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
 #include "tools/capupdate/merged_marks.h"
@@ -130,6 +131,7 @@ int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     run.errors = machine::DosDirectory::open(records::errors_directory);
     if (!finish_stopped_pass(run)) return 1;
+    records::remove_abandoned_temporaries(run.transact);
     bool more_files = true;
     auto passes = std::make_unique<CapturePass>();
     while (more_files) {

@@ -9,6 +9,7 @@
 #include "common/records/claimed_files.h"
 #include "common/records/dos_text.h"
 #include "common/records/journal.h"
+#include "common/records/leftover_files.h"
 #include "common/records/numbers.h"
 #include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
@@ -54,8 +55,9 @@ bool read_transaction_file(RecordsUpdate& run, TransactionEntry& entry, std::str
         return false;
     }
     entry.fingerprint = records::content_fingerprint(bytes);
-    entry.in_progress =
-        !records::session_is_over(records::read_session_progress(bytes), machine::calendar_time());
+    entry.in_progress = !records::session_is_over(records::read_session_progress(bytes),
+                                                  machine::calendar_time()) ||
+                        records::waits_for_first_lines(run.transact, entry.claimed_name(), bytes);
     records::DosTextLines file(bytes);
     std::string_view line;
     if (!file.next(line)) {

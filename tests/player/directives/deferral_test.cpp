@@ -183,6 +183,43 @@ TEST_F(DeferralTest, TextAfterADirectiveThatShowedAWindowGoesOnWhereItWas) {
     EXPECT_EQ(current_window(), question);
 }
 
+TEST_F(DeferralTest, TheFixedRowOfDHoldsForOneShowingOfTheDWindow) {
+    ASSERT_EQ(put_text(question, "<D 5>text"), 1);
+    WindowRecord* d = d_window();
+    ASSERT_NE(d, nullptr);
+    type_keys({machine::keys::space});
+    ASSERT_TRUE(popup_with_deferred_text(d));
+    EXPECT_EQ(d->top, 4);
+    EXPECT_EQ(d->height, 3);
+    // Shown again, the one line stands just above the message row (23).
+    type_keys({machine::keys::space});
+    ASSERT_TRUE(popup_with_deferred_text(d));
+    EXPECT_EQ(d->top, 21);
+    EXPECT_EQ(d->height, 3);
+}
+
+TEST_F(DeferralTest, AHelpWindowScrollsUnlessTheLessonTurnedItsScrollingOff) {
+    ASSERT_EQ(put_text(question, "<SET F2 SCROLL OFF>"), 1);
+    struct Case {
+        int function_key;
+        int first_shown;  // after Down
+    };
+    for (Case c : {Case{2, 0}, Case{3, 1}}) {
+        WindowRecord* help = create_window({.kind = help_window(c.function_key),
+                                            .frame = Frame::with_title,
+                                            .top = 1,
+                                            .left = 1,
+                                            .height = 22,
+                                            .width = 78,
+                                            .cursor = CursorStyle::not_placed});
+        for (int line = 0; line < 40; ++line) write_text(help, "line\n");
+        set_first_shown(help, 0);
+        type_keys({machine::keys::down, machine::keys::space});
+        ASSERT_TRUE(popup_with_deferred_text(help)) << c.function_key;
+        EXPECT_EQ(help->first_shown, c.first_shown) << c.function_key;
+    }
+}
+
 TEST_F(DeferralTest, TheQuestionWindowsTextIsKeptApartFromTheTaskbasePool) {
     EXPECT_EQ(deferred_text_pool(WindowKind::directions_window), 38);
     EXPECT_EQ(deferred_text_pool(WindowKind::d_window), 49);

@@ -16,7 +16,6 @@
 #include "player/directives/directive_state.h"
 #include "player/directives/put_text.h"
 #include "player/directives/task_list.h"
-#include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/window_record.h"
 #include "player/screen/windows.h"
@@ -40,8 +39,6 @@ protected:
         player::release_tasks();
         player::init_window_system();
         player::pool_release_all();
-        player::reset_screen_services();
-        player::set_marked_text_writer({});
         player::reset_directive_state();
         LabFixture::TearDown();
     }

@@ -51,13 +51,13 @@ TEST(DirectiveTable, SystemWindowsAllowOnlyTogglesNameAndBeep) {
 }
 
 std::vector<std::string> all_args(std::string_view directive, int count) {
-    std::vector<std::string> tokens{next_arg(directive)};
-    for (int i = 1; i < count; ++i) tokens.push_back(next_arg());
+    ArgumentScanner scan(directive);
+    std::vector<std::string> tokens{scan.first()};
+    for (int i = 1; i < count; ++i) tokens.push_back(scan.next());
     return tokens;
 }
 
-TEST(NextArg, ReadsTokensAndEmptyArgumentsBetweenSeparators) {
-    reset_directive_state();
+TEST(ArgumentScanner, ReadsTokensAndEmptyArgumentsBetweenSeparators) {
     using Tokens = std::vector<std::string>;
     EXPECT_EQ(all_args("SIZE 1,,3>x", 5), (Tokens{"SIZE", "1", "", "3", ""}));
     EXPECT_EQ(all_args("SIZE 1  3>", 4), (Tokens{"SIZE", "1", "3", ""}));
@@ -68,12 +68,12 @@ TEST(NextArg, ReadsTokensAndEmptyArgumentsBetweenSeparators) {
     EXPECT_EQ(all_args("M a>b c", 4), (Tokens{"M", "a", "", ""}));
 }
 
-TEST(NextArg, CutsALongTokenAndGoesOnWithTheNextOne) {
-    reset_directive_state();
+TEST(ArgumentScanner, CutsALongTokenAndGoesOnWithTheNextOne) {
     std::string directive = "IM " + std::string(100, 'x') + " next>";
-    EXPECT_EQ(next_arg(directive), "IM");
-    EXPECT_EQ(next_arg(), std::string(79, 'x'));
-    EXPECT_EQ(next_arg(), "next");
+    ArgumentScanner scan(directive);
+    EXPECT_EQ(scan.first(), "IM");
+    EXPECT_EQ(scan.next(), std::string(79, 'x'));
+    EXPECT_EQ(scan.next(), "next");
 }
 
 TEST(ArgumentScanner, EachDirectiveReadsItsOwnArgumentsInterleaved) {
@@ -232,6 +232,15 @@ TEST_F(ScannerTest, WithoutAWindowOutputGoesWhereTheLastTextLeftIt) {
     ASSERT_EQ(put_text(question, "a<DIR>b"), 1);
     ASSERT_EQ(put_text(nullptr, "c"), 1);
     EXPECT_EQ(line_of(directions, 0), "bc");
+}
+
+TEST_F(ScannerTest, WithoutAWindowNothingIsWrittenWhenTheLastTextsWindowIsGone) {
+    WindowRecord* menu = menu_window();
+    ASSERT_EQ(put_text(menu, "a"), 1);
+    destroy_window(menu);
+    EXPECT_EQ(put_text(nullptr, "b"), 0);
+    EXPECT_EQ(current_window(), nullptr);
+    EXPECT_EQ(line_of(question, 0), "");
 }
 
 TEST_F(ScannerTest, VisibleCharactersSetHasContent) {

@@ -6,7 +6,6 @@
 #include "lesson/pools.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
-#include "player/screen/screen_services.h"
 #include "player/screen/window_record.h"
 #include "player/screen/windows.h"
 
@@ -21,8 +20,6 @@ inline LessonWindows open_lesson_windows() {
     player::pool_release_all();
     player::start_screen();
     player::reset_directive_state();
-    player::reset_screen_services();
-    player::install_directive_screen_services();
     player::start_lesson_directives();
     LessonWindows windows;
     windows.question = player::create_window({.kind = player::WindowKind::question_window,

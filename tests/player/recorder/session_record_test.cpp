@@ -81,6 +81,8 @@ TEST_F(SessionRecordTest, TransactionFileNamesFollowTheIdAndTheClock) {
 
         EXPECT_TRUE(open_session_record(session));
         EXPECT_EQ(transact(c.created), c.content);
+        // The session knows its file by the one spelling the directory holds.
+        EXPECT_EQ(recorder_state().transaction_file, c.created);
         for (const std::string& name : c.taken) EXPECT_EQ(transact(name), "taken");
         EXPECT_EQ(messages, Messages{});
     }
@@ -365,6 +367,28 @@ TEST_F(SessionRecordTest, SessionStartFailuresAndWhatSurvivesThem) {
             EXPECT_EQ(transact_names(), c.files);
         }
     }
+}
+
+// Where names are made by an exclusive create, a name whose file did not
+// read back as written was passed over at the session start, although it
+// may hold this session's first lines: the logout closes such a file, and
+// leaves one that begins with another session's lines alone.
+TEST_F(SessionRecordTest, TheLogoutClosesAPassedOverFileThatHoldsTheSessionsFirstLines) {
+    sign_in("AB");
+    ASSERT_NO_FATAL_FAILURE(start_recording());
+    write_file("tarvo/transact/AB5679.REC", "AB\r\n305419896\r\n");
+    write_file("tarvo/transact/AB567A.REC", "AB\r\n305419897\r\n");
+    write_file("tarvo/transact/AB567B.REC", "AC\r\n305419896\r\n");
+    recorder_state().unsure_transaction_files = {"AB5679.REC", "AB567A.REC", "AB567B.REC",
+                                                 "AB567C.REC"};
+    set_time(0x12345678 + 180);
+    close_session_record();
+    EXPECT_EQ(transact("AB5678.REC"), "AB\r\n305419896\r\n305420076\r\n");
+    EXPECT_EQ(transact("AB5679.REC"), "AB\r\n305419896\r\n305420076\r\n");
+    EXPECT_EQ(transact("AB567A.REC"), "AB\r\n305419897\r\n");
+    EXPECT_EQ(transact("AB567B.REC"), "AC\r\n305419896\r\n");
+    EXPECT_FALSE(std::filesystem::exists(host_path("tarvo/transact/AB567C.REC")));
+    EXPECT_EQ(messages, Messages{});
 }
 
 TEST_F(SessionRecordTest, TheLogoutFailsWithItsMessage) {

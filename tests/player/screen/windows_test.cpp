@@ -736,6 +736,17 @@ TEST_F(WindowsTest, DestroyingAShownWindowTakesItOffTheScreenAndReleasesItsPool)
     EXPECT_EQ(region(0, 0, 5, 20).find_first_not_of(" \n"), std::string::npos);
 }
 
+TEST_F(WindowsTest, AWindowExistsFromItsCreationUntilItIsDestroyed) {
+    WindowRecord* first = create_window({.kind = WindowKind::directions_window});
+    WindowRecord* second = create_window({.kind = WindowKind::d_window});
+    EXPECT_TRUE(window_exists(first));
+    EXPECT_TRUE(window_exists(second));
+    destroy_window(first);
+    EXPECT_FALSE(window_exists(first));
+    EXPECT_TRUE(window_exists(second));
+    EXPECT_FALSE(window_exists(nullptr));
+}
+
 TEST_F(WindowsTest, PlaceCursorPutsTheHardwareCursorAtTheTextCursor) {
     WindowRecord* window = create_window({.kind = WindowKind::question_window,
                                           .frame = Frame::with_title,

@@ -15,7 +15,6 @@
 #include "player/directives/directive_state.h"
 #include "player/menus/lesson_list.h"
 #include "player/menus/string_file.h"
-#include "player/screen/screen_services.h"
 #include "tests/harness/screen_fixture.h"
 #include "tests/harness/shipped_strings.h"
 
