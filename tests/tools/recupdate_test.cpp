@@ -472,14 +472,14 @@ TEST_F(RecupdateTest, EntriesThroughTheWorkFileGiveTheSameRun) {
     record("AB", "\\TARVO\\C1\\L1:1600000000,5/10\n");
     // Two sessions of one login time (in the order of their names), a file
     // a stopped run claimed, one without its logout from long ago, an id
-    // missing from the roll book, a file without an id.
+    // missing from the roll book, an id that names no record file.
     transaction("AB2.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:2/10\n1700000900\n");
     transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:1/10\n1700000900\n");
     transaction("AB0.REC", "AB\n1690000000\n1690000100:\\TARVO\\C1\\L2:3/10\n1690000900\n");
     transaction("CD1.RCK", "CD\n1700000000\n1700000100:\\TARVO\\C1\\L1:4/10\n1700000900\n");
     transaction("CD2.REC", "CD\n1600000000\n1600000100:\\TARVO\\C1\\L3:5/10\n");
     transaction("ZZ1.REC", "ZZ\n1700000000\n1700000100:\\TARVO\\C1\\L1:6/10\n1700000900\n");
-    transaction("EMPTY.REC", "");
+    transaction("BAD1.REC", "..\\AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:7/10\n1700000900\n");
     fs::path kept = host_path("KEPT");
     fs::create_directories(kept);
     fs::copy(host_path("TARVO"), kept / "TARVO", fs::copy_options::recursive);
@@ -498,6 +498,8 @@ TEST_F(RecupdateTest, EntriesThroughTheWorkFileGiveTheSameRun) {
               "\\TARVO\\C1\\L1:1600000000,5/10:1700000100,1/10:1700000100,2/10\n"
               "\\TARVO\\C1\\L2:1690000100,3/10\n");
     EXPECT_EQ(record("CD"), "\\TARVO\\C1\\L1:1700000100,4/10\n\\TARVO\\C1\\L3:1600000100,5/10\n");
+    EXPECT_EQ(through_work_file.count("TARVO/RECORDS/ERRORS/BAD1.REC"), 1u);
+    EXPECT_EQ(through_work_file.count("TARVO/RECORDS/ERRORS/ZZ1.REC"), 1u);
     EXPECT_EQ(through_work_file.count("TARVO/TRANSACT/RECUPDAT.SRT.$$$"), 0u);
     EXPECT_EQ(through_work_file.count("TARVO/TRANSACT/RECUPDAT.IDS.$$$"), 0u);
 }
