@@ -31,11 +31,12 @@ bool may_still_be_made(machine::DosDirectory& directory, std::string_view name) 
 }  // namespace
 
 bool waits_for_first_lines(machine::DosDirectory& directory, std::string_view name,
-                           std::string_view bytes) {
-    // Its first two lines only: the id and the login time.
+                           std::string_view bytes, std::size_t first_lines) {
     DosTextLines lines(bytes);
     std::string_view line;
-    if (lines.next(line) && lines.next(line)) return false;
+    std::size_t found = 0;
+    while (found < first_lines && lines.next(line)) ++found;
+    if (found == first_lines) return false;
     return may_still_be_made(directory, name);
 }
 

@@ -12,16 +12,23 @@
 // it is; in a laboratory at work the directory changes all the time. A file
 // time that far ahead of the directory's says nothing of the file: old.
 
+#include <cstddef>
 #include <string_view>
 
 #include "common/machine/dos_directory.h"
 
 namespace tarvo::records {
 
-// True for a transaction file without its first lines (`bytes`: what it
-// holds) that a player may be about to write them into: it waits.
+// The lines a player writes when it makes each kind of file: a transaction
+// file's id and login time, a capture file's id.
+constexpr std::size_t transaction_first_lines = 2;
+constexpr std::size_t capture_first_lines = 1;
+
+// True for a file of the transaction directory that does not hold its first
+// `first_lines` lines yet (`bytes`: what it holds) and that a player may be
+// about to write them into: it waits.
 bool waits_for_first_lines(machine::DosDirectory& directory, std::string_view name,
-                           std::string_view bytes);
+                           std::string_view bytes, std::size_t first_lines);
 
 // Removes the temporary files of the transaction directory that no player
 // is writing any more. A temporary file holds only what its player had not

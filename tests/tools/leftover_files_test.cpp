@@ -4,6 +4,7 @@
 // writing either (two hours by the file's time, before the directory's last
 // change).
 
+#include <ctime>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -120,6 +121,32 @@ TEST_F(LeftoverFilesTest, ATransactionFileWithoutItsFirstLinesWaitsUntilItIsOld)
         log.find("File: STUD1235.REC - Student: STUDA\nLogin time not in transaction record."),
         std::string::npos)
         << log;
+}
+
+// The same for a capture file without its id line: while its student has a
+// session going on, capupdate's batch pass leaves it to its player instead of
+// setting it aside as an empty file, until it is old.
+TEST_F(LeftoverFilesTest, ACaptureFileWithoutItsIdLineWaitsWhileItsPlayerMayWriteIt) {
+    make_directory("TARVO/CAPTURE/C1");
+    write_dos_text("TARVO/C1/L1.LSN", "C Lesson one\nLOG\n#T1\n?Say yes\n+yes\n");
+    std::string login = std::to_string(std::time(nullptr) - 10 * minutes);
+    transact_file("STUD1234.REC", "STUDA\n" + login + "\n", 10 * minutes);
+    transact_file("STUD1235.CAP", "", 30);
+    transact_file("AB1.CAP", "AB\n1700000100:\\TARVO\\C1\\L1\nT1:+:a\n", 30);
+    std::ostringstream out, err;
+    EXPECT_EQ(run_capupdate({"1"}, out, err), 0) << out.str() << err.str();
+    EXPECT_FALSE(in_transact("AB1.CAP"));
+    EXPECT_TRUE(in_transact("STUD1235.CAP"));
+    EXPECT_FALSE(exists("TARVO/RECORDS/ERRORS/STUD1235.CAP"));
+    EXPECT_EQ(read_dos_text("TARVO/CAPTURE/C1/L1"), "#T1\n+:AB:a\n");
+    EXPECT_EQ(err.str().find("STUD1235"), std::string::npos) << err.str();
+
+    // Two hours without its id line: its player stopped; the file goes aside.
+    transact_file("STUD1235.CAP", "", 2 * hours);
+    std::ostringstream out_later, err_later;
+    EXPECT_EQ(run_capupdate({"1"}, out_later, err_later), 0);
+    EXPECT_FALSE(in_transact("STUD1235.CAP"));
+    EXPECT_TRUE(exists("TARVO/RECORDS/ERRORS/STUD1235.CAP"));
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ bool read_transaction_file(RecordsUpdate& run, TransactionEntry& entry, std::str
     entry.fingerprint = records::content_fingerprint(bytes);
     entry.in_progress = !records::session_is_over(records::read_session_progress(bytes),
                                                   machine::calendar_time()) ||
-                        records::waits_for_first_lines(run.transact, entry.claimed_name(), bytes);
+                        records::waits_for_first_lines(run.transact, entry.claimed_name(), bytes,
+                                                       records::transaction_first_lines);
     records::DosTextLines file(bytes);
     std::string_view line;
     if (!file.next(line)) {
