@@ -125,8 +125,8 @@ calls_of() { # calls_of STRACE-OUTPUT: the calls that may reach the server
         END { print sum + 0 }' "$1"
 }
 
-# Transaction and capture files as a day leaves them, written fresh, named as
-# the recorder names them (upper-case hexadecimal).
+# Transaction and capture files as a day leaves them, written fresh: upper-case
+# names, as the player makes every name.
 make_inputs() { # make_inputs DIR
     local dir=$1/TARVO/TRANSACT
     rm -f "$dir"/*.REC "$dir"/*.CAP "$dir"/*.RCK "$dir"/*.CPK
