@@ -89,18 +89,8 @@ session() { # session PLACE KEYS-NAME [STRACE-OUTPUT]
         "cd '$dir' && s=\$(date +%s%N) && $run; e=\$(date +%s%N); echo \$(((e - s) / 1000)) >'$out'"
     case $2 in
     menu) tmux -L "$socket" send-keys -t s ST005 Enter Escape ;;
-    lesson)
-        tmux -L "$socket" send-keys -t s ST005 Enter
-        sleep 0.3
-        tmux -L "$socket" send-keys -t s Enter
-        sleep 0.3
-        tmux -L "$socket" send-keys -t s abc Enter
-        sleep 0.3
-        tmux -L "$socket" send-keys -t s Space
-        sleep 0.3
-        tmux -L "$socket" send-keys -t s Escape
-        sleep 0.3
-        tmux -L "$socket" send-keys -t s Escape
+    # The lesson's keys typed ahead too: the player reads them as they come.
+    lesson) tmux -L "$socket" send-keys -t s ST005 Enter Enter abc Enter Space Escape Escape
         ;;
     esac
     for _ in $(seq 1 200); do
@@ -199,7 +189,7 @@ for what in "${whats[@]}"; do
         rm -f "$trace"
         case $what in
         menu) label="sign-in to the menu and logout" ;;
-        lesson) label="sign-in, one lesson, logout (1.5 s of it waits between keys)" ;;
+        lesson) label="sign-in, one lesson recorded, logout" ;;
         *) label="$what, per file"; calls=$(awk -v c="$calls" -v n="$files" 'BEGIN { printf "%.1f", c / n }') ;;
         esac
         m=$(printf '%s\n' ${times[$what.$place]} | median)
