@@ -20,7 +20,9 @@
 # calls, the terminal's ioctl and the waits for a key (poll, select). A
 # player's writes to its terminal are counted (strace -c cannot tell them
 # from file writes); the local disk's count has the same ones.
-# TARVO_ROUNDTRIP_TRACES, a directory, keeps each strace -c table there.
+# TARVO_ROUNDTRIP_TRACES, a directory, keeps each strace -c table there, and
+# on a kernel SMB client the client's request counts (/proc/fs/cifs/Stats)
+# before and after the counted run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "${1:-build/bin}" && pwd)
@@ -178,14 +180,15 @@ for what in "${whats[@]}"; do
     local_median=""
     for place in "${places[@]}"; do
         trace="$local_root/calls.$place"
+        keep=${TARVO_ROUNDTRIP_TRACES:+$TARVO_ROUNDTRIP_TRACES/${what// /-}.$place}
+        [[ -n $keep && -r /proc/fs/cifs/Stats ]] && cp /proc/fs/cifs/Stats "$keep.requests-before" 2>/dev/null
         case $what in
         menu | lesson) session "$place" "$what" "$trace" >/dev/null ;;
         *) tool "$place" "$(run_of "$what")" "$trace" >/dev/null ;;
         esac
+        [[ -n $keep && -r /proc/fs/cifs/Stats ]] && cp /proc/fs/cifs/Stats "$keep.requests-after" 2>/dev/null
         calls=$(calls_of "$trace")
-        if [[ -n ${TARVO_ROUNDTRIP_TRACES:-} ]]; then
-            cp "$trace" "$TARVO_ROUNDTRIP_TRACES/${what// /-}.$place.txt" 2>/dev/null || true
-        fi
+        [[ -n $keep ]] && { cp "$trace" "$keep.txt" 2>/dev/null || true; }
         rm -f "$trace"
         case $what in
         menu) label="sign-in to the menu and logout" ;;

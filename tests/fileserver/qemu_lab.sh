@@ -150,7 +150,7 @@ if [[ $mode != day ]]; then
     # Each count's strace -c table, for where the time goes.
     rm -rf "$cache/last-roundtrip-calls"
     mkdir -p "$cache/last-roundtrip-calls"
-    cp "$results"/*.txt "$cache/last-roundtrip-calls/" 2>/dev/null || true
+    cp "$results"/*.txt "$results"/*.requests-* "$cache/last-roundtrip-calls/" 2>/dev/null || true
     if [[ ! -f $results/status ]]; then
         echo "qemu_lab: the guest ended without a result; its console:" >&2
         tail -40 "$work/console.txt" >&2
