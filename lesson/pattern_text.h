@@ -81,11 +81,63 @@ struct AlternativeSplit {
 
 AlternativeSplit split_alternatives(const PatternText& text, PatternText::Position start);
 
-// The same split, stepping over each inner group at once by the end of its
-// level, remembered by position in `level_ends` (grown as needed; unknown
-// entries hold no_level_end), so that nested groups are walked once in all.
+// The `}` that ends the level from `start`, or end when none does, with each
+// level's end remembered by position in `level_ends` (grown as needed;
+// unknown entries hold no_level_end). For any text of chained positions.
 inline constexpr PatternText::Position no_level_end = 0xFFFF;
-AlternativeSplit split_alternatives(const PatternText& text, PatternText::Position start,
-                                    std::vector<PatternText::Position>& level_ends);
+template <typename Text>
+PatternText::Position level_end(Text& text, PatternText::Position start,
+                                std::vector<PatternText::Position>& level_ends) {
+    if (level_ends.size() < text.size()) level_ends.resize(text.size(), no_level_end);
+    if (level_ends[start] != no_level_end) return level_ends[start];
+    PatternText::Position position = start;
+    PatternText::Position found = Text::end;
+    while (position != Text::end) {
+        unsigned char c = text.at(position);
+        if (c == '\\') {
+            position = text.next(position);
+            if (position == Text::end) break;
+        } else if (c == '{') {
+            position = level_end(text, text.next(position), level_ends);
+            if (position == Text::end) break;
+        } else if (c == '}') {
+            found = position;
+            break;
+        }
+        position = text.next(position);
+    }
+    level_ends[start] = found;
+    return found;
+}
+
+// The same split as above, stepping over each inner group at once by the end
+// of its level, so that nested groups are walked once in all.
+template <typename Text>
+AlternativeSplit split_alternatives(Text& text, PatternText::Position start,
+                                    std::vector<PatternText::Position>& level_ends) {
+    AlternativeSplit split;
+    PatternText::Position alternative = start;
+    PatternText::Position position = start;
+    while (position != Text::end) {
+        unsigned char c = text.at(position);
+        if (c == '\\') {
+            position = text.next(position);
+            if (position == Text::end) break;
+        } else if (c == '{') {
+            position = level_end(text, text.next(position), level_ends);
+            if (position == Text::end) break;
+        } else if (c == '}') {
+            split.alternatives.push_back({alternative, position});
+            split.rest = text.next(position);
+            return split;
+        } else if (c == '|') {
+            split.alternatives.push_back({alternative, position});
+            alternative = text.next(position);
+        }
+        position = text.next(position);
+    }
+    split.alternatives.push_back({alternative, Text::end});
+    return split;
+}
 
 }  // namespace tarvo::player

@@ -1,0 +1,339 @@
+#include "lesson/joined_text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarvo::player {
+namespace {
+
+constexpr std::uint64_t hash_base = 0x100000001B3u;
+constexpr std::size_t least_table_size = 64;  // a power of two
+// Beyond this many slots a text is not worth judging at every position.
+constexpr std::size_t slot_limit = std::size_t{1} << 20;
+
+std::size_t slot_of(std::uint64_t key, std::size_t mask) {
+    return static_cast<std::size_t>(key ^ key >> 29) & mask;
+}
+
+// The pattern's own text as a set's walk reads it.
+struct OwnView {
+    using Position = std::size_t;
+    static constexpr Position end = static_cast<Position>(-1);
+    const unsigned char* pattern;
+    std::size_t length;
+    unsigned char at(Position index) const { return index < length ? pattern[index] : 0; }
+    Position next(Position index) const { return index + 1 < length ? index + 1 : end; }
+};
+
+}  // namespace
+
+// A set's walk across runs.
+struct JoinedText::CursorView {
+    using Position = Cursor;
+    static constexpr Cursor end = end_cursor;
+    const JoinedText& text;
+    unsigned char at(Cursor cursor) const { return text.at(cursor); }
+    Cursor next(Cursor cursor) const { return text.advanced(cursor); }
+};
+
+void JoinedText::assign(std::string_view pattern) {
+    length_ = std::min(pattern.size(), max_pattern_length);
+    std::copy_n(pattern.begin(), length_, pattern_.begin());
+    pattern_[length_] = 0;
+    power_[0] = 1;
+    for (std::size_t i = 0; i < length_; ++i) {
+        prefix_hash_[i + 1] = prefix_hash_[i] * hash_base + pattern_[i];
+        power_[i + 1] = power_[i] * hash_base;
+    }
+    if (table_.empty()) table_.assign(least_table_size, Entry{0, 0});
+    // Entries of earlier texts carry older stamps; after a wrap none may be left.
+    if (++stamp_ == 0) {
+        std::fill(table_.begin(), table_.end(), Entry{0, 0});
+        own_levels_.fill(OwnLevel{0, 0});
+        own_events_.fill(OwnLevel{0, 0});
+        for (OwnSet& set : own_sets_) set.stamp = 0;
+        stamp_ = 1;
+    }
+    runs_.clear();
+    slots_used_ = 0;
+    places_.assign(1, Place{0, 0, 0, end, none_run, none_run});
+    copied_ = 0;
+    exhausted_ = false;
+    start_ = end;
+    if (length_ == 0) return;
+    // The first run is the pattern's own text.
+    std::uint32_t whole = run_of(0, static_cast<std::uint8_t>(length_), end);
+    start_ = place_in(whole, 0);
+}
+
+JoinedText::Position JoinedText::following(Position position) {
+    const Place& place = places_[position];
+    const Run& run = runs_[place.run];
+    if (place.offset + 1 < run.length) {
+        return place_in(place.run, static_cast<std::uint8_t>(place.offset + 1));
+    }
+    return run.rest;
+}
+
+JoinedText::Position JoinedText::place_in(std::uint32_t run, std::uint8_t offset) {
+    std::size_t slot = runs_[run].slots + offset;
+    Position known = slots_[slot];
+    if (known < places_.size() && places_[known].run == run && places_[known].offset == offset) {
+        return known;
+    }
+    if (places_.size() >= unknown_next) {
+        exhausted_ = true;
+        return end;
+    }
+    const Run& made = runs_[run];
+    places_.push_back(Place{pattern_[made.start + offset],
+                            static_cast<std::uint8_t>(made.length - offset + made.rest_length),
+                            offset, unknown_next, run, 0});
+    slots_[slot] = static_cast<Position>(places_.size() - 1);
+    return slots_[slot];
+}
+
+std::uint64_t JoinedText::key_of(std::uint8_t start, std::uint8_t length, Position rest) const {
+    std::uint64_t piece = prefix_hash_[start + length] - prefix_hash_[start] * power_[length];
+    std::uint64_t key = (piece ^ (std::uint64_t{rest} << 8 | length)) * 0x9E3779B97F4A7C15u;
+    return key ^ key >> 32;
+}
+
+std::uint32_t JoinedText::run_of(std::uint8_t start, std::uint8_t length, Position rest) {
+    std::uint64_t key = key_of(start, length, rest);
+    std::size_t mask = table_.size() - 1;
+    std::size_t slot = slot_of(key, mask);
+    for (; table_[slot].stamp == stamp_; slot = (slot + 1) & mask) {
+        const Run& run = runs_[table_[slot].run];
+        if (run.key == key && run.length == length && run.rest == rest &&
+            std::memcmp(&pattern_[run.start], &pattern_[start], length) == 0) {
+            return table_[slot].run;
+        }
+    }
+    if (slots_used_ + length > slots_size_) {
+        if (slots_used_ + length > slot_limit) {
+            exhausted_ = true;
+            return 0;
+        }
+        // Filled once when made, so that every entry holds some position.
+        std::size_t size = std::max<std::size_t>(1024, 2 * (slots_used_ + length));
+        auto grown = std::make_unique<Position[]>(size);
+        if (slots_used_ > 0) std::copy_n(slots_.get(), slots_used_, grown.get());
+        slots_ = std::move(grown);
+        slots_size_ = size;
+    }
+    auto made = static_cast<std::uint32_t>(runs_.size());
+    runs_.push_back(Run{start, length, places_[rest].length, rest,
+                        static_cast<std::uint32_t>(slots_used_), key});
+    slots_used_ += length;
+    table_[slot] = Entry{stamp_, made};
+    // Kept at most half full, so that a free entry always ends a probe.
+    if (runs_.size() * 2 > table_.size()) grow_table();
+    return made;
+}
+
+void JoinedText::grow_table() {
+    table_.assign(table_.size() * 2, Entry{0, 0});
+    std::size_t mask = table_.size() - 1;
+    for (std::uint32_t run = 0; run < runs_.size(); ++run) {
+        std::size_t slot = slot_of(runs_[run].key, mask);
+        while (table_[slot].stamp == stamp_) slot = (slot + 1) & mask;
+        table_[slot] = Entry{stamp_, run};
+    }
+}
+
+JoinedText::Position JoinedText::join(Cursor from, Cursor to, Position rest) {
+    if (from == to) return rest;
+    // An alternative that runs to the end, with nothing after it, is already its own text.
+    if (to == end_cursor && rest == end) return place(from);
+    struct Piece {
+        std::uint8_t start;
+        std::uint8_t length;
+    };
+    // Each piece is a run of the text from `from`, and no text is longer than a pattern.
+    std::array<Piece, max_pattern_length> pieces;
+    std::size_t count = 0;
+    for (Cursor at = from; at.run != none_run;) {
+        const Run& run = runs_[at.run];
+        bool ends_here = to.run == at.run && to.offset >= at.offset;
+        int length = (ends_here ? to.offset : run.length) - at.offset;
+        if (length > 0 && count < pieces.size()) {
+            pieces[count++] = Piece{static_cast<std::uint8_t>(run.start + at.offset),
+                                    static_cast<std::uint8_t>(length)};
+            copied_ += static_cast<std::size_t>(length);
+        }
+        if (ends_here) break;
+        at = cursor(run.rest);
+    }
+    Position head = rest;
+    while (count > 0 && !exhausted_) {
+        const Piece& piece = pieces[--count];
+        std::uint32_t run = run_of(piece.start, piece.length, head);
+        if (!exhausted_) head = place_in(run, 0);
+    }
+    return exhausted_ ? end : head;
+}
+
+std::size_t JoinedText::own_level_end(std::size_t index) {
+    OwnLevel& known = own_levels_[index];
+    if (known.stamp == stamp_) return known.end;
+    std::size_t found = length_;
+    for (std::size_t at = index; at < length_; ++at) {
+        unsigned char c = pattern_[at];
+        if (c == '\\') {
+            if (++at >= length_) break;
+        } else if (c == '{') {
+            at = own_level_end(at + 1);
+            if (at >= length_) break;
+        } else if (c == '}') {
+            found = at;
+            break;
+        }
+    }
+    own_levels_[index] = OwnLevel{stamp_, static_cast<std::uint8_t>(found)};
+    return found;
+}
+
+std::size_t JoinedText::own_event(std::size_t index) {
+    // The characters stepped over on the way learn the answer too.
+    std::array<std::uint8_t, max_pattern_length> passed;
+    std::size_t count = 0;
+    std::size_t at = index;
+    std::size_t found = length_;
+    while (at < length_) {
+        if (own_events_[at].stamp == stamp_) {
+            found = own_events_[at].end;
+            break;
+        }
+        unsigned char c = pattern_[at];
+        if (c == '|' || c == '}') {
+            found = at;
+            break;
+        }
+        passed[count++] = static_cast<std::uint8_t>(at);
+        if (c == '\\') {
+            at += 2;
+        } else if (c == '{') {
+            at = own_level_end(at + 1);
+            if (at >= length_) break;
+            ++at;
+        } else {
+            ++at;
+        }
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        own_events_[passed[i]] = OwnLevel{stamp_, static_cast<std::uint8_t>(found)};
+    }
+    return found;
+}
+
+JoinedText::Cursor JoinedText::level_end(Cursor from) {
+    if (from.run == none_run) return end_cursor;
+    const Run& run = runs_[from.run];
+    std::size_t own = own_level_end(run.start + from.offset);
+    if (own < std::size_t{run.start} + run.length) {
+        return Cursor{from.run, static_cast<std::uint8_t>(own - run.start)};
+    }
+    if (from.run == 0) return end_cursor;  // the pattern's own text: no level end at all
+    // The level leaves the run: walked here, once for the place where it starts.
+    Position start = place(from);
+    if (exhausted_) return end_cursor;
+    if (std::uint32_t known = places_[start].level_end; known != 0) {
+        if (known == none_run) return end_cursor;
+        return Cursor{(known - 1) >> 8, static_cast<std::uint8_t>((known - 1) & 0xFF)};
+    }
+    Cursor found = end_cursor;
+    for (Cursor at = from; at.run != none_run; at = advanced(at)) {
+        unsigned char c = this->at(at);
+        if (c == '\\') {
+            at = advanced(at);
+            if (at.run == none_run) break;
+        } else if (c == '{') {
+            at = level_end(advanced(at));
+            if (at.run == none_run) break;
+        } else if (c == '}') {
+            found = at;
+            break;
+        }
+    }
+    places_[start].level_end =
+        found.run == none_run ? none_run : (found.run << 8 | found.offset) + 1;
+    return found;
+}
+
+void JoinedText::split(Position start, Split& split) {
+    split.count = 0;
+    split.rest = end;
+    auto add = [&split](Cursor from, Cursor to) {
+        split.alternatives[split.count++] = Split::Segment{from, to};
+        return split.count < Split::most;
+    };
+    Cursor alternative = cursor(start);
+    if (alternative.run != none_run) {
+        // Where the level ends within the run, or the run is all the text
+        // left, the level is split as the pattern's own text from there.
+        const std::uint32_t run = alternative.run;
+        const std::size_t limit = std::size_t{runs_[run].start} + runs_[run].length;
+        std::size_t from = runs_[run].start + alternative.offset;
+        std::size_t close = own_level_end(from);
+        if (close < limit || (limit == length_ && runs_[run].rest == end)) {
+            for (std::size_t event = own_event(from);; event = own_event(event + 1)) {
+                if (event >= length_) {
+                    add(cursor_at(run, from), end_cursor);
+                    return;
+                }
+                if (!add(cursor_at(run, from), cursor_at(run, event))) return;
+                if (pattern_[event] == '}') {
+                    split.rest = place(cursor_at(run, event + 1));
+                    return;
+                }
+                from = event + 1;
+            }
+        }
+    }
+    for (Cursor at = alternative; at.run != none_run; at = advanced(at)) {
+        unsigned char c = this->at(at);
+        if (c == '\\') {
+            at = advanced(at);
+            if (at.run == none_run) break;
+        } else if (c == '{') {
+            at = level_end(advanced(at));
+            if (at.run == none_run) break;
+        } else if (c == '}') {
+            if (add(alternative, at)) split.rest = place(advanced(at));
+            return;
+        } else if (c == '|') {
+            if (!add(alternative, at)) return;
+            alternative = advanced(at);
+        }
+    }
+    add(alternative, end_cursor);
+}
+
+SetMembers JoinedText::set_members(Position open) {
+    Cursor at = cursor(open);
+    const Run& run = runs_[at.run];
+    std::size_t index = run.start + at.offset;
+    OwnSet& own = own_sets_[index];
+    if (own.stamp != stamp_) {
+        OwnView view{pattern_.data(), length_};
+        SetOf<std::size_t> set = members_of_set(view, index);
+        own =
+            OwnSet{stamp_,
+                   set.last == OwnView::end ? std::uint8_t{0} : static_cast<std::uint8_t>(set.last),
+                   set.members};
+    }
+    if (own.last != 0 && own.last < std::size_t{run.start} + run.length) {
+        return SetMembers{own.members,
+                          place(Cursor{at.run, static_cast<std::uint8_t>(own.last - run.start)})};
+    }
+    return set_across_runs(at);
+}
+
+SetMembers JoinedText::set_across_runs(Cursor open) {
+    CursorView view{*this};
+    SetOf<Cursor> set = members_of_set(view, open);
+    return SetMembers{set.members, place(set.last)};
+}
+
+}  // namespace tarvo::player
