@@ -46,9 +46,12 @@ void JoinedText::assign(std::string_view pattern) {
         power_[i + 1] = power_[i] * hash_base;
     }
     if (table_.empty()) table_.assign(least_table_size, Entry{0, 0});
+    if (place_table_.empty()) place_table_.assign(least_table_size, PlaceEntry{0, 0, end});
     // Entries of earlier texts carry older stamps; after a wrap none may be left.
     if (++stamp_ == 0) {
         std::fill(table_.begin(), table_.end(), Entry{0, 0});
+        std::fill(place_table_.begin(), place_table_.end(), PlaceEntry{0, 0, end});
+        for (std::size_t slot = 0; slot < slots_size_; ++slot) slots_[slot].stamp = 0;
         own_levels_.fill(OwnLevel{0, 0});
         own_events_.fill(OwnLevel{0, 0});
         for (OwnSet& set : own_sets_) set.stamp = 0;
@@ -56,7 +59,8 @@ void JoinedText::assign(std::string_view pattern) {
     }
     runs_.clear();
     slots_used_ = 0;
-    places_.assign(1, Place{0, 0, 0, end, none_run, none_run});
+    places_.assign(1, Place{0, 0, 0, end, none_run, 0, none_run});
+    places_indexed_ = 0;
     copied_ = 0;
     exhausted_ = false;
     start_ = end;
@@ -76,21 +80,77 @@ JoinedText::Position JoinedText::following(Position position) {
 }
 
 JoinedText::Position JoinedText::place_in(std::uint32_t run, std::uint8_t offset) {
-    std::size_t slot = runs_[run].slots + offset;
-    Position known = slots_[slot];
-    if (known < places_.size() && places_[known].run == run && places_[known].offset == offset) {
-        return known;
+    Slot& slot = slots_[runs_[run].slots + offset];
+    if (slot.stamp == stamp_) return slot.place;
+    const Run& made = runs_[run];
+    std::size_t from = made.start + offset;
+    std::size_t piece = made.length - offset;
+    std::uint64_t hash = (prefix_hash_[from + piece] - prefix_hash_[from] * power_[piece]) *
+                             power_[made.rest_length] +
+                         places_[made.rest].hash;
+    Position place =
+        find_or_index(run, offset, hash, static_cast<std::uint8_t>(piece + made.rest_length));
+    // The slot may have moved while the places grew.
+    slots_[runs_[run].slots + offset] = Slot{stamp_, place};
+    return place;
+}
+
+// The place of the text at `offset` of `run`, made when no place of the same
+// text is known.
+JoinedText::Position JoinedText::find_or_index(std::uint32_t run, std::uint8_t offset,
+                                               std::uint64_t hash, std::uint8_t length) {
+    std::size_t mask = place_table_.size() - 1;
+    std::size_t slot = slot_of(hash ^ length, mask);
+    for (; place_table_[slot].stamp == stamp_; slot = (slot + 1) & mask) {
+        const PlaceEntry& entry = place_table_[slot];
+        if (entry.hash == hash && places_[entry.place].length == length &&
+            same_text(Cursor{run, offset}, cursor(entry.place))) {
+            return entry.place;
+        }
     }
     if (places_.size() >= unknown_next) {
         exhausted_ = true;
         return end;
     }
     const Run& made = runs_[run];
-    places_.push_back(Place{pattern_[made.start + offset],
-                            static_cast<std::uint8_t>(made.length - offset + made.rest_length),
-                            offset, unknown_next, run, 0});
-    slots_[slot] = static_cast<Position>(places_.size() - 1);
-    return slots_[slot];
+    places_.push_back(
+        Place{pattern_[made.start + offset], length, offset, unknown_next, run, hash, 0});
+    auto place = static_cast<Position>(places_.size() - 1);
+    place_table_[slot] = PlaceEntry{hash, stamp_, place};
+    // Kept at most half full, so that a free entry always ends a probe.
+    if (++places_indexed_ * 2 > place_table_.size()) grow_place_table();
+    return place;
+}
+
+void JoinedText::grow_place_table() {
+    place_table_.assign(place_table_.size() * 2, PlaceEntry{0, 0, end});
+    std::size_t mask = place_table_.size() - 1;
+    for (std::size_t place = 1; place < places_.size(); ++place) {
+        std::uint64_t hash = places_[place].hash;
+        std::size_t slot = slot_of(hash ^ places_[place].length, mask);
+        while (place_table_[slot].stamp == stamp_) slot = (slot + 1) & mask;
+        place_table_[slot] = PlaceEntry{hash, stamp_, static_cast<Position>(place)};
+    }
+}
+
+// Whether the texts from `a` and `b`, of the same length, are equal.
+bool JoinedText::same_text(Cursor a, Cursor b) const {
+    while (a.run != none_run && b.run != none_run) {
+        const Run& in_a = runs_[a.run];
+        const Run& in_b = runs_[b.run];
+        std::size_t left_a = in_a.length - a.offset;
+        std::size_t left_b = in_b.length - b.offset;
+        std::size_t both = std::min(left_a, left_b);
+        if (std::memcmp(&pattern_[in_a.start + a.offset], &pattern_[in_b.start + b.offset], both) !=
+            0) {
+            return false;
+        }
+        a = both == left_a ? cursor(in_a.rest)
+                           : Cursor{a.run, static_cast<std::uint8_t>(a.offset + both)};
+        b = both == left_b ? cursor(in_b.rest)
+                           : Cursor{b.run, static_cast<std::uint8_t>(b.offset + both)};
+    }
+    return a.run == b.run;
 }
 
 std::uint64_t JoinedText::key_of(std::uint8_t start, std::uint8_t length, Position rest) const {
@@ -115,9 +175,9 @@ std::uint32_t JoinedText::run_of(std::uint8_t start, std::uint8_t length, Positi
             exhausted_ = true;
             return 0;
         }
-        // Filled once when made, so that every entry holds some position.
         std::size_t size = std::max<std::size_t>(1024, 2 * (slots_used_ + length));
-        auto grown = std::make_unique<Position[]>(size);
+        // Made with stamp 0, which no text has.
+        auto grown = std::make_unique<Slot[]>(size);
         if (slots_used_ > 0) std::copy_n(slots_.get(), slots_used_, grown.get());
         slots_ = std::move(grown);
         slots_size_ = size;

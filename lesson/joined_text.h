@@ -4,8 +4,9 @@
 // joins: a text is a chain of runs, each a piece of the pattern followed by
 // the text it continues with, so an alternative joined at every level of
 // nested groups costs one run per level instead of a copy of its characters.
-// Runs of equal characters and the same continuation are one run, and a place
-// of the text (a run and an offset in it) is made when it is first asked for.
+// A place of the text (a run and an offset in it) is made when it is first
+// asked for, and places of equal texts are one place however they were
+// reached: what is found out about a text holds wherever it recurs.
 // What a walk finds within a run is what the same walk finds in the
 // pattern's own text from the same character, as long as it stays within the
 // run: levels and sets are looked up there once.
@@ -99,6 +100,7 @@ private:
         std::uint8_t offset;
         Position next;
         std::uint32_t run;
+        std::uint64_t hash;  // of the text from here
         // The end of the level from here where it leaves the run: 0 when
         // unknown, none_run for none, else its run << 8 | offset, plus 1.
         std::uint32_t level_end;
@@ -151,9 +153,12 @@ private:
     std::array<std::uint64_t, max_pattern_length + 1> power_{};
     std::vector<Run> runs_;
     std::vector<Place> places_;
-    // By run and offset: its place. Kept from text to text and never cleared:
-    // an entry is the place only if that place has this run and offset.
-    std::unique_ptr<Position[]> slots_;
+    // By run and offset: its place, when the stamp is this text's.
+    struct Slot {
+        std::uint32_t stamp;
+        Position place;
+    };
+    std::unique_ptr<Slot[]> slots_;
     std::size_t slots_used_ = 0;
     std::size_t slots_size_ = 0;
     // The runs by key, open addressing; an entry of an earlier text has an older stamp.
@@ -162,6 +167,18 @@ private:
         std::uint32_t run;
     };
     std::vector<Entry> table_;
+    // The places by the hash of their text, open addressing as the runs.
+    struct PlaceEntry {
+        std::uint64_t hash;
+        std::uint32_t stamp;
+        Position place;
+    };
+    std::vector<PlaceEntry> place_table_;
+    std::size_t places_indexed_ = 0;
+    Position find_or_index(std::uint32_t run, std::uint8_t offset, std::uint64_t hash,
+                           std::uint8_t length);
+    void grow_place_table();
+    bool same_text(Cursor a, Cursor b) const;
     std::uint32_t stamp_ = 0;
     // The pattern's own levels and sets, by the index where they start, known
     // when their stamp is this text's.
