@@ -27,15 +27,6 @@ struct OwnView {
 
 }  // namespace
 
-// A set's walk across runs.
-struct JoinedText::CursorView {
-    using Position = Cursor;
-    static constexpr Cursor end = end_cursor;
-    const JoinedText& text;
-    unsigned char at(Cursor cursor) const { return text.at(cursor); }
-    Cursor next(Cursor cursor) const { return text.advanced(cursor); }
-};
-
 void JoinedText::assign(std::string_view pattern) {
     length_ = std::min(pattern.size(), max_pattern_length);
     std::copy_n(pattern.begin(), length_, pattern_.begin());
@@ -88,8 +79,8 @@ JoinedText::Position JoinedText::place_in(std::uint32_t run, std::uint8_t offset
     std::uint64_t hash = (prefix_hash_[from + piece] - prefix_hash_[from] * power_[piece]) *
                              power_[made.rest_length] +
                          places_[made.rest].hash;
-    Position place =
-        find_or_index(run, offset, hash, static_cast<std::uint8_t>(piece + made.rest_length));
+    auto length = static_cast<std::uint8_t>(piece + made.rest_length);
+    Position place = find_or_index(run, offset, hash, length);
     // The slot may have moved while the places grew.
     slots_[runs_[run].slots + offset] = Slot{stamp_, place};
     return place;
@@ -120,6 +111,17 @@ JoinedText::Position JoinedText::find_or_index(std::uint32_t run, std::uint8_t o
     // Kept at most half full, so that a free entry always ends a probe.
     if (++places_indexed_ * 2 > place_table_.size()) grow_place_table();
     return place;
+}
+
+JoinedText::Position JoinedText::new_place(std::uint32_t run, std::uint8_t offset,
+                                           std::uint64_t hash, std::uint8_t length) {
+    if (places_.size() >= unknown_next) {
+        exhausted_ = true;
+        return end;
+    }
+    places_.push_back(
+        Place{pattern_[runs_[run].start + offset], length, offset, unknown_next, run, hash, 0});
+    return static_cast<Position>(places_.size() - 1);
 }
 
 void JoinedText::grow_place_table() {
@@ -390,10 +392,50 @@ SetMembers JoinedText::set_members(Position open) {
     return set_across_runs(at);
 }
 
+// The walk of members_of_set, a run's characters at a time.
 SetMembers JoinedText::set_across_runs(Cursor open) {
-    CursorView view{*this};
-    SetOf<Cursor> set = members_of_set(view, open);
-    return SetMembers{set.members, place(set.last)};
+    SetMembers set{{}, end};
+    Cursor at = advanced(open);
+    if (this->at(at) == '-') set.members.set('-');
+    unsigned char previous = '[';
+    while (at.run != none_run) {
+        const std::uint32_t run_id = at.run;
+        const Run& run = runs_[run_id];
+        const unsigned char* piece = &pattern_[run.start];
+        Cursor after_run = cursor(run.rest);
+        std::size_t offset = at.offset;
+        at = after_run;
+        for (; offset < run.length; ++offset) {
+            unsigned char c = piece[offset];
+            if (c == ']') {
+                set.last = place(Cursor{run_id, static_cast<std::uint8_t>(offset)});
+                return set;
+            }
+            if (c == '\\' && previous != '\\') {
+                if (offset + 1 == run.length) {
+                    // The member escaped is the first character after the run.
+                    if (after_run.run == none_run) break;
+                    c = this->at(after_run);
+                    set.members.set(c);
+                    previous = c;
+                    at = advanced(after_run);
+                    break;
+                }
+                c = piece[++offset];
+                set.members.set(c);
+            } else if (c == '-' && previous != '\\') {
+                unsigned char last =
+                    offset + 1 < run.length ? piece[offset + 1] : this->at(after_run);
+                for (int member = previous + 1; member <= last; ++member) set.members.set(member);
+            } else {
+                set.members.set(c);
+            }
+            previous = c;
+        }
+    }
+    set.members.set();
+    set.last = end;
+    return set;
 }
 
 }  // namespace tarvo::player

@@ -84,7 +84,6 @@ public:
 
 private:
     static constexpr Position unknown_next = 0xFFFF;
-    struct CursorView;
     static constexpr Cursor end_cursor{none_run, 0};
     struct Run {
         std::uint8_t start;   // in the pattern
@@ -177,6 +176,8 @@ private:
     std::size_t places_indexed_ = 0;
     Position find_or_index(std::uint32_t run, std::uint8_t offset, std::uint64_t hash,
                            std::uint8_t length);
+    Position new_place(std::uint32_t run, std::uint8_t offset, std::uint64_t hash,
+                       std::uint8_t length);
     void grow_place_table();
     bool same_text(Cursor a, Cursor b) const;
     std::uint32_t stamp_ = 0;

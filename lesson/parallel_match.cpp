@@ -121,7 +121,8 @@ struct ParallelWorkspace {
     JoinedText text;
     JoinedText::Split split;
     std::deque<AlternativeList> group_lists;
-    std::vector<Place> places;
+    std::vector<Place> places;  // by position
+    std::size_t marked = 1;     // the places the last call may have marked
     std::array<std::vector<Position>, depth_count> by_depth;
     std::size_t deepest = 0;  // of the places queued
     std::vector<std::int32_t> set_at;
@@ -147,9 +148,16 @@ public:
         text_.assign(pattern);
         pattern_length_ = pattern.size();
         w_.group_lists.clear();
+        // Room for every place there can be, so that a place made by the
+        // text is there to be marked; what the last call marked is cleared.
+        if (w_.places.empty()) {
+            w_.places.assign(std::size_t{std::numeric_limits<Position>::max()} + 1, fresh_place);
+        }
+        std::fill(w_.places.begin(), w_.places.begin() + static_cast<std::ptrdiff_t>(w_.marked),
+                  fresh_place);
         // The end's skips lead to itself.
-        w_.places.assign(
-            1, Place{0, 0, nullptr, JoinedText::end, JoinedText::end, JoinedText::end, false});
+        w_.places[JoinedText::end] =
+            Place{0, 0, nullptr, JoinedText::end, JoinedText::end, JoinedText::end, false};
         w_.set_at.clear();
         w_.sets.clear();
         for (std::size_t depth = 0; depth <= w_.deepest; ++depth) w_.by_depth[depth].clear();
@@ -157,6 +165,10 @@ public:
         w_.compared.reset();
         describe_answer(answer);
     }
+
+    ~ParallelMatcher() { w_.marked = text_.size(); }
+    ParallelMatcher(const ParallelMatcher&) = delete;
+    ParallelMatcher& operator=(const ParallelMatcher&) = delete;
 
     std::optional<bool> fits() {
         AlternativeList* list = build_alternatives(
@@ -221,14 +233,7 @@ private:
                1 + pattern_length_ + text_.copied() > std::numeric_limits<Position>::max();
     }
 
-    Place& place(Position p) {
-        // Grown by more than asked, so that a text growing by a place at a
-        // time is not filled a place at a time.
-        if (p >= w_.places.size()) {
-            w_.places.resize(std::max(text_.size(), w_.places.size() + 256), fresh_place);
-        }
-        return w_.places[p];
-    }
+    Place& place(Position p) { return w_.places[p]; }
 
     // The first place from `p` whose character `passes` does not pass.
     template <typename Passes>
