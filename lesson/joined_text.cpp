@@ -27,10 +27,15 @@ struct OwnView {
 
 }  // namespace
 
-void JoinedText::assign(std::string_view pattern) {
+void JoinedText::assign(std::string_view pattern, std::size_t copies) {
+    copy_limit_ = copies;
     length_ = std::min(pattern.size(), max_pattern_length);
     std::copy_n(pattern.begin(), length_, pattern_.begin());
     pattern_[length_] = 0;
+    next_bracket_[length_] = static_cast<std::uint8_t>(length_);
+    for (std::size_t i = length_; i-- > 0;) {
+        next_bracket_[i] = pattern_[i] == ']' ? static_cast<std::uint8_t>(i) : next_bracket_[i + 1];
+    }
     power_[0] = 1;
     for (std::size_t i = 0; i < length_; ++i) {
         prefix_hash_[i + 1] = prefix_hash_[i] * hash_base + pattern_[i];
@@ -143,8 +148,9 @@ bool JoinedText::same_text(Cursor a, Cursor b) const {
         std::size_t left_a = in_a.length - a.offset;
         std::size_t left_b = in_b.length - b.offset;
         std::size_t both = std::min(left_a, left_b);
-        if (std::memcmp(&pattern_[in_a.start + a.offset], &pattern_[in_b.start + b.offset], both) !=
-            0) {
+        std::size_t from_a = in_a.start + a.offset;
+        std::size_t from_b = in_b.start + b.offset;
+        if (from_a != from_b && std::memcmp(&pattern_[from_a], &pattern_[from_b], both) != 0) {
             return false;
         }
         a = both == left_a ? cursor(in_a.rest)
@@ -168,7 +174,8 @@ std::uint32_t JoinedText::run_of(std::uint8_t start, std::uint8_t length, Positi
     for (; table_[slot].stamp == stamp_; slot = (slot + 1) & mask) {
         const Run& run = runs_[table_[slot].run];
         if (run.key == key && run.length == length && run.rest == rest &&
-            std::memcmp(&pattern_[run.start], &pattern_[start], length) == 0) {
+            (run.start == start ||
+             std::memcmp(&pattern_[run.start], &pattern_[start], length) == 0)) {
             return table_[slot].run;
         }
     }
@@ -227,6 +234,7 @@ JoinedText::Position JoinedText::join(Cursor from, Cursor to, Position rest) {
         if (ends_here) break;
         at = cursor(run.rest);
     }
+    if (copied_ > copy_limit_) exhausted_ = true;
     Position head = rest;
     while (count > 0 && !exhausted_) {
         const Piece& piece = pieces[--count];
@@ -376,6 +384,9 @@ SetMembers JoinedText::set_members(Position open) {
     Cursor at = cursor(open);
     const Run& run = runs_[at.run];
     std::size_t index = run.start + at.offset;
+    std::size_t limit = std::size_t{run.start} + run.length;
+    // With no `]` left in the run the set goes on after it.
+    if (next_bracket_[index] >= limit) return set_across_runs(at);
     OwnSet& own = own_sets_[index];
     if (own.stamp != stamp_) {
         OwnView view{pattern_.data(), length_};
@@ -385,7 +396,7 @@ SetMembers JoinedText::set_members(Position open) {
                    set.last == OwnView::end ? std::uint8_t{0} : static_cast<std::uint8_t>(set.last),
                    set.members};
     }
-    if (own.last != 0 && own.last < std::size_t{run.start} + run.length) {
+    if (own.last != 0 && own.last < limit) {
         return SetMembers{own.members,
                           place(Cursor{at.run, static_cast<std::uint8_t>(own.last - run.start)})};
     }

@@ -51,8 +51,9 @@ public:
     };
 
     // Starts again with the text of `pattern` (at most 255 characters, no
-    // NUL), keeping the storage.
-    void assign(std::string_view pattern);
+    // NUL), keeping the storage. Its joins may copy `copies` characters in
+    // all; past them it is exhausted.
+    void assign(std::string_view pattern, std::size_t copies);
 
     Position start() const { return start_; }
     unsigned char at(Position position) const { return places_[position].character; }
@@ -77,9 +78,7 @@ public:
     // The set at `open` (its `[`), walked without making places for its members.
     SetMembers set_members(Position open);
 
-    // The characters all joins so far have copied: what copying them would take.
-    std::size_t copied() const { return copied_; }
-    // The places ran out: what was asked since reads as the end.
+    // The places or the copies ran out: what was asked since reads as the end.
     bool exhausted() const { return exhausted_; }
 
 private:
@@ -195,7 +194,10 @@ private:
         std::bitset<256> members;
     };
     std::array<OwnSet, max_pattern_length> own_sets_{};
+    // By index of the pattern: the first `]` from there, or its length.
+    std::array<std::uint8_t, max_pattern_length + 1> next_bracket_{};
     std::size_t copied_ = 0;
+    std::size_t copy_limit_ = 0;
     bool exhausted_ = false;
     Position start_ = end;
 };

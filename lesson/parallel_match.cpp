@@ -145,8 +145,11 @@ public:
           text_(workspace.text),
           options_(options),
           classes_(character_classes(options.edition)) {
-        text_.assign(pattern);
-        pattern_length_ = pattern.size();
+        // The stepwise walk copies each alternative it joins, into at most
+        // 65535 positions; where the groups it may join could outgrow them,
+        // which of them it still joins depends on its order, and only that
+        // walk can tell.
+        text_.assign(pattern, std::numeric_limits<Position>::max() - 1 - pattern.size());
         w_.group_lists.clear();
         // Room for every place there can be, so that a place made by the
         // text is there to be marked; what the last call marked is cleared.
@@ -225,13 +228,7 @@ private:
         }
     }
 
-    // The stepwise walk copies each alternative it joins, into at most 65535
-    // positions; where the groups it may join could outgrow them, which of
-    // them it still joins depends on its order, and only that walk can tell.
-    bool exhausted() const {
-        return text_.exhausted() ||
-               1 + pattern_length_ + text_.copied() > std::numeric_limits<Position>::max();
-    }
+    bool exhausted() const { return text_.exhausted(); }
 
     Place& place(Position p) { return w_.places[p]; }
 
@@ -239,11 +236,15 @@ private:
     template <typename Passes>
     Position first_not(Position p, Position Place::*known, Passes passes) {
         Position found = place(p).*known;
-        if (found != unknown_place) return found;
+        return found != unknown_place ? found : find_first_not(p, known, passes);
+    }
+    template <typename Passes>
+    [[gnu::noinline]] Position find_first_not(Position p, Position Place::*known, Passes passes) {
         // Every place passed on the way learns the answer too.
         std::array<Position, depth_count> passed;
         std::size_t count = 0;
-        for (found = p; found != JoinedText::end && passes(text_.at(found));) {
+        Position found = p;
+        while (found != JoinedText::end && passes(text_.at(found))) {
             passed[count++] = found;
             found = text_.next(found);
             Position known_there = place(found).*known;
@@ -253,7 +254,7 @@ private:
             }
         }
         place(p).*known = found;
-        for (std::size_t i = 0; i < count; ++i) w_.places[passed[i]].*known = found;
+        for (std::size_t i = 0; i < count; ++i) place(passed[i]).*known = found;
         return found;
     }
 
@@ -462,7 +463,6 @@ private:
 
     ParallelWorkspace& w_;
     JoinedText& text_;
-    std::size_t pattern_length_ = 0;
     JudgingOptions options_;
     const CharacterClasses& classes_;
     const KeyTable* keys_ = nullptr;  // when one key relates characters exactly
