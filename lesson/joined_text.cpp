@@ -437,7 +437,7 @@ SetMembers JoinedText::set_across_runs(Cursor open) {
             } else if (c == '-' && previous != '\\') {
                 unsigned char last =
                     offset + 1 < run.length ? piece[offset + 1] : this->at(after_run);
-                for (int member = previous + 1; member <= last; ++member) set.members.set(member);
+                add_range(set.members, previous, last);
             } else {
                 set.members.set(c);
             }

@@ -29,6 +29,17 @@ using SetMembers = SetOf<PatternText::Position>;
 
 SetMembers set_members(const PatternText& text, PatternText::Position open);
 
+// The characters after `previous` up to and including `last` made members.
+inline void add_range(std::bitset<256>& members, unsigned char previous, unsigned char last) {
+    if (previous >= last) return;
+    std::bitset<256> range;
+    range.set();
+    range >>= 255 - last;
+    range >>= previous + 1;
+    range <<= previous + 1;
+    members |= range;
+}
+
 // The walk of scan_set, with each member and range put into the table, for
 // any text of chained positions.
 template <typename Text>
@@ -49,8 +60,7 @@ SetOf<typename Text::Position> members_of_set(Text& text, typename Text::Positio
             c = text.at(position);
             set.members.set(c);
         } else if (c == '-' && previous != '\\') {
-            unsigned char after = text.at(text.next(position));
-            for (int member = previous + 1; member <= after; ++member) set.members.set(member);
+            add_range(set.members, previous, text.at(text.next(position)));
         } else {
             set.members.set(c);
         }
