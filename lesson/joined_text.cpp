@@ -41,11 +41,9 @@ void JoinedText::assign(std::string_view pattern, std::size_t copies) {
         prefix_hash_[i + 1] = prefix_hash_[i] * hash_base + pattern_[i];
         power_[i + 1] = power_[i] * hash_base;
     }
-    if (table_.empty()) table_.assign(least_table_size, Entry{0, 0});
     if (place_table_.empty()) place_table_.assign(least_table_size, PlaceEntry{0, 0, end});
     // Entries of earlier texts carry older stamps; after a wrap none may be left.
     if (++stamp_ == 0) {
-        std::fill(table_.begin(), table_.end(), Entry{0, 0});
         std::fill(place_table_.begin(), place_table_.end(), PlaceEntry{0, 0, end});
         for (std::size_t slot = 0; slot < slots_size_; ++slot) slots_[slot].stamp = 0;
         own_levels_.fill(OwnLevel{0, 0});
@@ -62,8 +60,7 @@ void JoinedText::assign(std::string_view pattern, std::size_t copies) {
     start_ = end;
     if (length_ == 0) return;
     // The first run is the pattern's own text.
-    std::uint32_t whole = run_of(0, static_cast<std::uint8_t>(length_), end);
-    start_ = place_in(whole, 0);
+    start_ = joined_place(0, static_cast<std::uint8_t>(length_), end);
 }
 
 JoinedText::Position JoinedText::following(Position position) {
@@ -143,6 +140,7 @@ void JoinedText::grow_place_table() {
 // Whether the texts from `a` and `b`, of the same length, are equal.
 bool JoinedText::same_text(Cursor a, Cursor b) const {
     while (a.run != none_run && b.run != none_run) {
+        if (a == b) return true;
         const Run& in_a = runs_[a.run];
         const Run& in_b = runs_[b.run];
         std::size_t left_a = in_a.length - a.offset;
@@ -161,28 +159,27 @@ bool JoinedText::same_text(Cursor a, Cursor b) const {
     return a.run == b.run;
 }
 
-std::uint64_t JoinedText::key_of(std::uint8_t start, std::uint8_t length, Position rest) const {
-    std::uint64_t piece = prefix_hash_[start + length] - prefix_hash_[start] * power_[length];
-    std::uint64_t key = (piece ^ (std::uint64_t{rest} << 8 | length)) * 0x9E3779B97F4A7C15u;
-    return key ^ key >> 32;
-}
-
-std::uint32_t JoinedText::run_of(std::uint8_t start, std::uint8_t length, Position rest) {
-    std::uint64_t key = key_of(start, length, rest);
-    std::size_t mask = table_.size() - 1;
-    std::size_t slot = slot_of(key, mask);
-    for (; table_[slot].stamp == stamp_; slot = (slot + 1) & mask) {
-        const Run& run = runs_[table_[slot].run];
-        if (run.key == key && run.length == length && run.rest == rest &&
-            (run.start == start ||
-             std::memcmp(&pattern_[run.start], &pattern_[start], length) == 0)) {
-            return table_[slot].run;
+// A run is made only for a text no place has yet, so the same piece and
+// continuation are never made twice.
+JoinedText::Position JoinedText::joined_place(std::uint8_t start, std::uint8_t length,
+                                              Position rest) {
+    auto total = static_cast<std::uint8_t>(length + places_[rest].length);
+    std::uint64_t hash = (prefix_hash_[start + length] - prefix_hash_[start] * power_[length]) *
+                             power_[places_[rest].length] +
+                         places_[rest].hash;
+    std::size_t mask = place_table_.size() - 1;
+    std::size_t slot = slot_of(hash ^ total, mask);
+    for (; place_table_[slot].stamp == stamp_; slot = (slot + 1) & mask) {
+        const PlaceEntry& entry = place_table_[slot];
+        if (entry.hash == hash && places_[entry.place].length == total &&
+            same_as_piece(entry.place, start, length, rest)) {
+            return entry.place;
         }
     }
     if (slots_used_ + length > slots_size_) {
         if (slots_used_ + length > slot_limit) {
             exhausted_ = true;
-            return 0;
+            return end;
         }
         std::size_t size = std::max<std::size_t>(1024, 2 * (slots_used_ + length));
         // Made with stamp 0, which no text has.
@@ -191,24 +188,37 @@ std::uint32_t JoinedText::run_of(std::uint8_t start, std::uint8_t length, Positi
         slots_ = std::move(grown);
         slots_size_ = size;
     }
-    auto made = static_cast<std::uint32_t>(runs_.size());
-    runs_.push_back(Run{start, length, places_[rest].length, rest,
-                        static_cast<std::uint32_t>(slots_used_), key});
+    auto run = static_cast<std::uint32_t>(runs_.size());
+    runs_.push_back(
+        Run{start, length, places_[rest].length, rest, static_cast<std::uint32_t>(slots_used_)});
     slots_used_ += length;
-    table_[slot] = Entry{stamp_, made};
-    // Kept at most half full, so that a free entry always ends a probe.
-    if (runs_.size() * 2 > table_.size()) grow_table();
-    return made;
+    Position place = new_place(run, 0, hash, total);
+    if (place == end) return end;
+    slots_[runs_[run].slots] = Slot{stamp_, place};
+    place_table_[slot] = PlaceEntry{hash, stamp_, place};
+    if (++places_indexed_ * 2 > place_table_.size()) grow_place_table();
+    return place;
 }
 
-void JoinedText::grow_table() {
-    table_.assign(table_.size() * 2, Entry{0, 0});
-    std::size_t mask = table_.size() - 1;
-    for (std::uint32_t run = 0; run < runs_.size(); ++run) {
-        std::size_t slot = slot_of(runs_[run].key, mask);
-        while (table_[slot].stamp == stamp_) slot = (slot + 1) & mask;
-        table_[slot] = Entry{stamp_, run};
+// Whether the text at `candidate` is the piece of the pattern followed by the
+// text at `rest`, of the same length.
+bool JoinedText::same_as_piece(Position candidate, std::uint8_t start, std::uint8_t length,
+                               Position rest) const {
+    Cursor at = cursor(candidate);
+    for (std::size_t done = 0; done < length && at.run != none_run;) {
+        const Run& run = runs_[at.run];
+        std::size_t left = run.length - at.offset;
+        std::size_t both = std::min(left, length - done);
+        std::size_t from = run.start + at.offset;
+        if (from != start + done &&
+            std::memcmp(&pattern_[from], &pattern_[start + done], both) != 0) {
+            return false;
+        }
+        done += both;
+        at = both == left ? cursor(run.rest)
+                          : Cursor{at.run, static_cast<std::uint8_t>(at.offset + both)};
     }
+    return same_text(at, cursor(rest));
 }
 
 JoinedText::Position JoinedText::join(Cursor from, Cursor to, Position rest) {
@@ -238,8 +248,7 @@ JoinedText::Position JoinedText::join(Cursor from, Cursor to, Position rest) {
     Position head = rest;
     while (count > 0 && !exhausted_) {
         const Piece& piece = pieces[--count];
-        std::uint32_t run = run_of(piece.start, piece.length, head);
-        if (!exhausted_) head = place_in(run, 0);
+        head = joined_place(piece.start, piece.length, head);
     }
     return exhausted_ ? end : head;
 }

@@ -90,7 +90,6 @@ private:
         std::uint8_t rest_length;
         Position rest;
         std::uint32_t slots;  // the first of its places' slots
-        std::uint64_t key;
     };
     struct Place {
         unsigned char character;
@@ -124,9 +123,9 @@ private:
     }
     Position following(Position position);
     Position place_in(std::uint32_t run, std::uint8_t offset);
-    std::uint32_t run_of(std::uint8_t start, std::uint8_t length, Position rest);
-    std::uint64_t key_of(std::uint8_t start, std::uint8_t length, Position rest) const;
-    void grow_table();
+    Position joined_place(std::uint8_t start, std::uint8_t length, Position rest);
+    bool same_as_piece(Position candidate, std::uint8_t start, std::uint8_t length,
+                       Position rest) const;
     Cursor level_end(Cursor from);
     // In the pattern's own text: the `}` ending the level from `index`, or
     // its length when none does.
@@ -159,13 +158,8 @@ private:
     std::unique_ptr<Slot[]> slots_;
     std::size_t slots_used_ = 0;
     std::size_t slots_size_ = 0;
-    // The runs by key, open addressing; an entry of an earlier text has an older stamp.
-    struct Entry {
-        std::uint32_t stamp;
-        std::uint32_t run;
-    };
-    std::vector<Entry> table_;
-    // The places by the hash of their text, open addressing as the runs.
+    // The places by the hash of their text, open addressing; an entry of an
+    // earlier text has an older stamp.
     struct PlaceEntry {
         std::uint64_t hash;
         std::uint32_t stamp;

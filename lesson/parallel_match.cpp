@@ -291,6 +291,11 @@ private:
     }
 
     // The walk's loop top at `p` for the positions `at`.
+    // The place after `p`, made only when some position goes there.
+    void reach_after(Position p, Positions at) {
+        if (at != 0) reach(text_.next(p), at);
+    }
+
     void reach(Position p, Positions at) {
         if (at == 0) return;
         if (p == JoinedText::end) {
@@ -337,10 +342,10 @@ private:
                 }
                 return 0;
             }
-            case '^': reach(text_.next(p), at << 1); return 0;
+            case '^': reach_after(p, at << 1); return 0;
             case '[': {
                 const SetMask& set = set_at(p);
-                reach(text_.next(set.last), (at & set.members) << 1);
+                reach_after(set.last, (at & set.members) << 1);
                 return 0;
             }
             case '\\':
@@ -354,7 +359,7 @@ private:
     Positions compare(Position p, Position q, Positions at) {
         unsigned char c = text_.at(q);
         if (!w_.compared.test(c)) describe_character(c);
-        reach(text_.next(q), (at & w_.matching[c]) << 1);
+        reach_after(q, (at & w_.matching[c]) << 1);
         Positions skipping = at & w_.punctuation_case[c];
         if (skipping == 0) return 0;
         Position after = skip_pattern_punctuation(q);
