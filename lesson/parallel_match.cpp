@@ -4,9 +4,11 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "lesson/alternative_list.h"
@@ -102,14 +104,14 @@ struct Place {
     Positions examined;           // and those that go straight to the character's test
     const AlternativeList* list;  // of the level that starts here, once built
     // The first place from here that is no blank, no punctuation, and nothing
-    // an answer's end passes over; unknown until first asked.
+    // an answer's end passes over, plus 1; 0 until first asked.
     Position after_blanks;
     Position after_punctuation;
     Position after_end_skips;
     bool queued;
 };
-constexpr Position unknown_place = 0xFFFF;
-constexpr Place fresh_place{0, 0, nullptr, unknown_place, unknown_place, unknown_place, false};
+// Fresh marks are all zero, so that clearing them is filling memory.
+static_assert(std::is_trivially_copyable_v<Place>);
 
 struct SetMask {
     Positions members;  // the answer positions whose character the set takes
@@ -153,14 +155,9 @@ public:
         w_.group_lists.clear();
         // Room for every place there can be, so that a place made by the
         // text is there to be marked; what the last call marked is cleared.
-        if (w_.places.empty()) {
-            w_.places.assign(std::size_t{std::numeric_limits<Position>::max()} + 1, fresh_place);
-        }
-        std::fill(w_.places.begin(), w_.places.begin() + static_cast<std::ptrdiff_t>(w_.marked),
-                  fresh_place);
-        // The end's skips lead to itself.
-        w_.places[JoinedText::end] =
-            Place{0, 0, nullptr, JoinedText::end, JoinedText::end, JoinedText::end, false};
+        if (w_.places.empty())
+            w_.places.resize(std::size_t{std::numeric_limits<Position>::max()} + 1);
+        std::memset(static_cast<void*>(w_.places.data()), 0, w_.marked * sizeof(Place));
         w_.set_at.clear();
         w_.sets.clear();
         for (std::size_t depth = 0; depth <= w_.deepest; ++depth) w_.by_depth[depth].clear();
@@ -236,7 +233,7 @@ private:
     template <typename Passes>
     Position first_not(Position p, Position Place::*known, Passes passes) {
         Position found = place(p).*known;
-        return found != unknown_place ? found : find_first_not(p, known, passes);
+        return found != 0 ? found - 1 : find_first_not(p, known, passes);
     }
     template <typename Passes>
     [[gnu::noinline]] Position find_first_not(Position p, Position Place::*known, Passes passes) {
@@ -248,13 +245,13 @@ private:
             passed[count++] = found;
             found = text_.next(found);
             Position known_there = place(found).*known;
-            if (known_there != unknown_place) {
-                found = known_there;
+            if (known_there != 0) {
+                found = known_there - 1;
                 break;
             }
         }
-        place(p).*known = found;
-        for (std::size_t i = 0; i < count; ++i) place(passed[i]).*known = found;
+        place(p).*known = found + 1;
+        for (std::size_t i = 0; i < count; ++i) place(passed[i]).*known = found + 1;
         return found;
     }
 
