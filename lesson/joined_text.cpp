@@ -53,6 +53,8 @@ void JoinedText::assign(std::string_view pattern, std::size_t copies) {
     }
     runs_.clear();
     slots_used_ = 0;
+    set_from_of_.clear();
+    set_froms_.clear();
     places_.assign(1, Place{0, 0, 0, end, none_run, 0, none_run});
     places_indexed_ = 0;
     copied_ = 0;
@@ -414,10 +416,18 @@ SetMembers JoinedText::set_members(Position open) {
 
 // The walk of members_of_set, a run's characters at a time.
 SetMembers JoinedText::set_across_runs(Cursor open) {
+    Cursor first = advanced(open);
+    SetMembers set = set_from(first, '[');
+    if (at(first) == '-') set.members.set('-');
+    return set;
+}
+
+// The members from `at` on and the closing `]`, the character before `at`
+// being `previous`. The walk from where a run goes on is made once for that
+// place, when the character before it makes no difference there (it starts
+// with no backslash or range).
+SetMembers JoinedText::set_from(Cursor at, unsigned char previous) {
     SetMembers set{{}, end};
-    Cursor at = advanced(open);
-    if (this->at(at) == '-') set.members.set('-');
-    unsigned char previous = '[';
     while (at.run != none_run) {
         const std::uint32_t run_id = at.run;
         const Run& run = runs_[run_id];
@@ -425,6 +435,7 @@ SetMembers JoinedText::set_across_runs(Cursor open) {
         Cursor after_run = cursor(run.rest);
         std::size_t offset = at.offset;
         at = after_run;
+        bool escaped_across = false;
         for (; offset < run.length; ++offset) {
             unsigned char c = piece[offset];
             if (c == ']') {
@@ -439,6 +450,7 @@ SetMembers JoinedText::set_across_runs(Cursor open) {
                     set.members.set(c);
                     previous = c;
                     at = advanced(after_run);
+                    escaped_across = true;
                     break;
                 }
                 c = piece[++offset];
@@ -452,6 +464,19 @@ SetMembers JoinedText::set_across_runs(Cursor open) {
             }
             previous = c;
         }
+        Position rest = run.rest;
+        unsigned char next = places_[rest].character;
+        if (escaped_across || rest == end || next == '\\' || next == '-') continue;
+        if (set_from_of_.size() < places_.size()) set_from_of_.resize(places_.size(), -1);
+        if (set_from_of_[rest] < 0) {
+            SetMembers after = set_from(after_run, previous);
+            set_from_of_[rest] = static_cast<std::int32_t>(set_froms_.size());
+            set_froms_.push_back(after);
+        }
+        const SetMembers& after = set_froms_[static_cast<std::size_t>(set_from_of_[rest])];
+        set.members |= after.members;
+        set.last = after.last;
+        return set;
     }
     set.members.set();
     set.last = end;

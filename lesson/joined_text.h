@@ -141,6 +141,9 @@ private:
         return Cursor{run, static_cast<std::uint8_t>(index - of.start)};
     }
     SetMembers set_across_runs(Cursor open);
+    SetMembers set_from(Cursor at, unsigned char previous);
+    std::vector<std::int32_t> set_from_of_;  // by place: its walk in set_froms_, or -1
+    std::vector<SetMembers> set_froms_;
 
     std::array<unsigned char, max_pattern_length + 1> pattern_{};
     std::size_t length_ = 0;
