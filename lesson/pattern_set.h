@@ -29,7 +29,8 @@ using SetMembers = SetOf<PatternText::Position>;
 
 SetMembers set_members(const PatternText& text, PatternText::Position open);
 
-// The characters after `previous` up to and including `last` made members.
+// The characters after `previous` up to and including `last` made members,
+// a word at a time.
 inline void add_range(std::bitset<256>& members, unsigned char previous, unsigned char last) {
     if (previous >= last) return;
     std::bitset<256> range;
@@ -60,7 +61,8 @@ SetOf<typename Text::Position> members_of_set(Text& text, typename Text::Positio
             c = text.at(position);
             set.members.set(c);
         } else if (c == '-' && previous != '\\') {
-            add_range(set.members, previous, text.at(text.next(position)));
+            unsigned char after = text.at(text.next(position));
+            for (int member = previous + 1; member <= after; ++member) set.members.set(member);
         } else {
             set.members.set(c);
         }
