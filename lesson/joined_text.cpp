@@ -7,7 +7,9 @@ namespace tarvo::player {
 namespace {
 
 constexpr std::uint64_t hash_base = 0x100000001B3u;
-constexpr std::size_t least_table_size = 64;  // a power of two
+// Each text starts with a small index of its places, which stays in the
+// cache; a power of two.
+constexpr std::size_t least_table_size = 1024;
 // Beyond this many slots a text is not worth judging at every position.
 constexpr std::size_t slot_limit = std::size_t{1} << 20;
 
@@ -42,9 +44,10 @@ void JoinedText::assign(std::string_view pattern, std::size_t copies) {
         power_[i + 1] = power_[i] * hash_base;
     }
     if (place_table_.empty()) place_table_.assign(least_table_size, PlaceEntry{0, 0, end});
+    table_mask_ = least_table_size - 1;
+    new_table_stamp();
     // Entries of earlier texts carry older stamps; after a wrap none may be left.
     if (++stamp_ == 0) {
-        std::fill(place_table_.begin(), place_table_.end(), PlaceEntry{0, 0, end});
         for (std::size_t slot = 0; slot < slots_size_; ++slot) slots_[slot].stamp = 0;
         own_levels_.fill(OwnLevel{0, 0});
         own_events_.fill(OwnLevel{0, 0});
@@ -94,9 +97,9 @@ JoinedText::Position JoinedText::place_in(std::uint32_t run, std::uint8_t offset
 // text is known.
 JoinedText::Position JoinedText::find_or_index(std::uint32_t run, std::uint8_t offset,
                                                std::uint64_t hash, std::uint8_t length) {
-    std::size_t mask = place_table_.size() - 1;
+    std::size_t mask = table_mask_;
     std::size_t slot = slot_of(hash ^ length, mask);
-    for (; place_table_[slot].stamp == stamp_; slot = (slot + 1) & mask) {
+    for (; place_table_[slot].stamp == table_stamp_; slot = (slot + 1) & mask) {
         const PlaceEntry& entry = place_table_[slot];
         if (entry.hash == hash && places_[entry.place].length == length &&
             same_text(Cursor{run, offset}, cursor(entry.place))) {
@@ -111,9 +114,9 @@ JoinedText::Position JoinedText::find_or_index(std::uint32_t run, std::uint8_t o
     places_.push_back(
         Place{pattern_[made.start + offset], length, offset, unknown_next, run, hash, 0});
     auto place = static_cast<Position>(places_.size() - 1);
-    place_table_[slot] = PlaceEntry{hash, stamp_, place};
+    place_table_[slot] = PlaceEntry{hash, table_stamp_, place};
     // Kept at most half full, so that a free entry always ends a probe.
-    if (++places_indexed_ * 2 > place_table_.size()) grow_place_table();
+    if (++places_indexed_ * 2 > table_mask_ + 1) grow_place_table();
     return place;
 }
 
@@ -128,14 +131,25 @@ JoinedText::Position JoinedText::new_place(std::uint32_t run, std::uint8_t offse
     return static_cast<Position>(places_.size() - 1);
 }
 
+void JoinedText::new_table_stamp() {
+    // After a wrap no entry may be left with the stamp of a later text.
+    if (++table_stamp_ == 0) {
+        std::fill(place_table_.begin(), place_table_.end(), PlaceEntry{0, 0, end});
+        table_stamp_ = 1;
+    }
+}
+
+// The entries made so far are left behind by a new stamp.
 void JoinedText::grow_place_table() {
-    place_table_.assign(place_table_.size() * 2, PlaceEntry{0, 0, end});
-    std::size_t mask = place_table_.size() - 1;
+    table_mask_ = 2 * table_mask_ + 1;
+    if (place_table_.size() <= table_mask_)
+        place_table_.resize(table_mask_ + 1, PlaceEntry{0, 0, end});
+    new_table_stamp();
     for (std::size_t place = 1; place < places_.size(); ++place) {
         std::uint64_t hash = places_[place].hash;
-        std::size_t slot = slot_of(hash ^ places_[place].length, mask);
-        while (place_table_[slot].stamp == stamp_) slot = (slot + 1) & mask;
-        place_table_[slot] = PlaceEntry{hash, stamp_, static_cast<Position>(place)};
+        std::size_t slot = slot_of(hash ^ places_[place].length, table_mask_);
+        while (place_table_[slot].stamp == table_stamp_) slot = (slot + 1) & table_mask_;
+        place_table_[slot] = PlaceEntry{hash, table_stamp_, static_cast<Position>(place)};
     }
 }
 
@@ -169,9 +183,9 @@ JoinedText::Position JoinedText::joined_place(std::uint8_t start, std::uint8_t l
     std::uint64_t hash = (prefix_hash_[start + length] - prefix_hash_[start] * power_[length]) *
                              power_[places_[rest].length] +
                          places_[rest].hash;
-    std::size_t mask = place_table_.size() - 1;
+    std::size_t mask = table_mask_;
     std::size_t slot = slot_of(hash ^ total, mask);
-    for (; place_table_[slot].stamp == stamp_; slot = (slot + 1) & mask) {
+    for (; place_table_[slot].stamp == table_stamp_; slot = (slot + 1) & mask) {
         const PlaceEntry& entry = place_table_[slot];
         if (entry.hash == hash && places_[entry.place].length == total &&
             same_as_piece(entry.place, start, length, rest)) {
@@ -197,8 +211,8 @@ JoinedText::Position JoinedText::joined_place(std::uint8_t start, std::uint8_t l
     Position place = new_place(run, 0, hash, total);
     if (place == end) return end;
     slots_[runs_[run].slots] = Slot{stamp_, place};
-    place_table_[slot] = PlaceEntry{hash, stamp_, place};
-    if (++places_indexed_ * 2 > place_table_.size()) grow_place_table();
+    place_table_[slot] = PlaceEntry{hash, table_stamp_, place};
+    if (++places_indexed_ * 2 > table_mask_ + 1) grow_place_table();
     return place;
 }
 

@@ -168,8 +168,11 @@ private:
         std::uint32_t stamp;
         Position place;
     };
-    std::vector<PlaceEntry> place_table_;
+    std::vector<PlaceEntry> place_table_;  // of which the first table_mask_ + 1 are used
+    std::size_t table_mask_ = 0;
+    std::uint32_t table_stamp_ = 0;
     std::size_t places_indexed_ = 0;
+    void new_table_stamp();
     Position find_or_index(std::uint32_t run, std::uint8_t offset, std::uint64_t hash,
                            std::uint8_t length);
     Position new_place(std::uint32_t run, std::uint8_t offset, std::uint64_t hash,
