@@ -187,10 +187,14 @@ JoinedText::Position JoinedText::joined_place(std::uint8_t start, std::uint8_t l
     std::size_t slot = slot_of(hash ^ total, mask);
     for (; place_table_[slot].stamp == table_stamp_; slot = (slot + 1) & mask) {
         const PlaceEntry& entry = place_table_[slot];
-        if (entry.hash == hash && places_[entry.place].length == total &&
-            same_as_piece(entry.place, start, length, rest)) {
-            return entry.place;
-        }
+        if (entry.hash != hash || places_[entry.place].length != total) continue;
+        // Mostly the same piece before the same place, made by an earlier join.
+        const Place& found = places_[entry.place];
+        const Run& run = runs_[found.run];
+        bool same_run = found.offset == 0 && run.length == length && run.rest == rest &&
+                        (run.start == start ||
+                         std::memcmp(&pattern_[run.start], &pattern_[start], length) == 0);
+        if (same_run || same_as_piece(entry.place, start, length, rest)) return entry.place;
     }
     if (slots_used_ + length > slots_size_) {
         if (slots_used_ + length > slot_limit) {
