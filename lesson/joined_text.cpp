@@ -7,9 +7,7 @@ namespace tarvo::player {
 namespace {
 
 constexpr std::uint64_t hash_base = 0x100000001B3u;
-// Each text starts with a small index of its places, which stays in the
-// cache; a power of two.
-constexpr std::size_t least_table_size = 1024;
+constexpr std::size_t least_table_size = 1024;  // a power of two
 // Beyond this many slots a text is not worth judging at every position.
 constexpr std::size_t slot_limit = std::size_t{1} << 20;
 
@@ -43,8 +41,12 @@ void JoinedText::assign(std::string_view pattern, std::size_t copies) {
         prefix_hash_[i + 1] = prefix_hash_[i] * hash_base + pattern_[i];
         power_[i + 1] = power_[i] * hash_base;
     }
-    if (place_table_.empty()) place_table_.assign(least_table_size, PlaceEntry{0, 0, end});
-    table_mask_ = least_table_size - 1;
+    // The index keeps the size the last text grew it to, so that patterns
+    // judged again and again do not grow it again each time.
+    if (place_table_.empty()) {
+        place_table_.assign(least_table_size, PlaceEntry{0, 0, end});
+        table_mask_ = least_table_size - 1;
+    }
     new_table_stamp();
     // Entries of earlier texts carry older stamps; after a wrap none may be left.
     if (++stamp_ == 0) {
