@@ -29,6 +29,8 @@ struct OwnView {
 
 void JoinedText::assign(std::string_view pattern, std::size_t copies) {
     copy_limit_ = copies;
+    // Without braces or bars nothing is ever joined, and each text is new.
+    joins_ = pattern.find_first_of("{|}") != std::string_view::npos;
     length_ = std::min(pattern.size(), max_pattern_length);
     std::copy_n(pattern.begin(), length_, pattern_.begin());
     pattern_[length_] = 0;
@@ -99,6 +101,7 @@ JoinedText::Position JoinedText::place_in(std::uint32_t run, std::uint8_t offset
 // text is known.
 JoinedText::Position JoinedText::find_or_index(std::uint32_t run, std::uint8_t offset,
                                                std::uint64_t hash, std::uint8_t length) {
+    if (!joins_) return new_place(run, offset, hash, length);
     std::size_t mask = table_mask_;
     std::size_t slot = slot_of(hash ^ length, mask);
     for (; place_table_[slot].stamp == table_stamp_; slot = (slot + 1) & mask) {

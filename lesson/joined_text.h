@@ -198,6 +198,7 @@ private:
     std::array<std::uint8_t, max_pattern_length + 1> next_bracket_{};
     std::size_t copied_ = 0;
     std::size_t copy_limit_ = 0;
+    bool joins_ = false;  // whether the pattern can join anything
     bool exhausted_ = false;
     Position start_ = end;
 };
