@@ -14,7 +14,7 @@
 #include "common/machine/machine.h"
 #include "common/machine/test_machine.h"
 #include "lesson/task_record.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/directives/task_list.h"
 #include "player/exercise/answer_editor.h"
 #include "player/exercise/task_display.h"
@@ -64,13 +64,11 @@ public:
         machine::drive_table().map('O', root_);
         machine::drive_table().select_drive('O');
         player::load_strings(TARVO_SOURCE_DIR "/player/userint.ini");
-        player::reset_session_state();
-        player::SessionState& session = player::session_state();
         session.single_lesson_mode = true;
         session.script_path = "LESSON.LSN";
         session.current_lesson = "LESSON.LSN";
-        player::start_session();
-        opened = player::open_lesson("LESSON.LSN");
+        player::start_session(session);
+        opened = player::open_lesson(session, "LESSON.LSN");
         task = player::next_task();
     }
     ~OpenLesson() {
@@ -81,6 +79,7 @@ public:
 
     machine::TestMachine testing;
     RenderingDisplay* rendering = nullptr;
+    player::Session session;
     player::OpenedLesson opened;  // its tasks live as long as the bench's lesson
     player::TaskRecord* task = nullptr;
 
@@ -90,9 +89,9 @@ private:
 
 void BM_TypedCharacter(benchmark::State& state) {
     OpenLesson lesson;
-    player::show_texts(*lesson.task);
+    player::show_texts(*lesson.task, lesson.session.current_lesson);
     player::show_questions(*lesson.task);
-    player::WindowRecord* question = player::find_window(player::kinds::question_window);
+    player::WindowRecord* question = player::find_window(player::WindowKind::question_window);
     std::size_t bytes = 0;
     std::string answer;
     for (auto _ : state) {
@@ -107,7 +106,7 @@ void BM_TypedCharacter(benchmark::State& state) {
         state.ResumeTiming();
         // The screen is presented before each key: the second present is
         // the one that shows the typed character.
-        player::edit_answer(question, answer, player::TaskOption::LTOR, 77);
+        player::edit_answer(question, answer, {.options = player::TaskOption::LTOR, .limit = 77});
         bytes += lesson.rendering->last_bytes;
     }
     state.counters["bytes_per_character"] =
@@ -119,11 +118,11 @@ void BM_TaskScreen(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        player::clear_window(player::find_window(player::kinds::question_window));
-        player::clear_window(player::find_window(player::kinds::t_window));
+        player::clear_window(player::find_window(player::WindowKind::question_window));
+        player::clear_window(player::find_window(player::WindowKind::t_window));
         machine::present_screen();
         state.ResumeTiming();
-        player::show_texts(*lesson.task);
+        player::show_texts(*lesson.task, lesson.session.current_lesson);
         player::show_questions(*lesson.task);
         machine::present_screen();
         bytes += lesson.rendering->last_bytes;

@@ -6,10 +6,12 @@
 # times them side by side: interleaved rounds, the median of each, the ratio
 # to the local disk.
 #
-#   bench/fileserver_roundtrips.sh [BIN_DIR] [ROUNDS] [FILES]
+#   bench/fileserver_roundtrips.sh [BIN_DIR | BUILD_DIR] [ROUNDS] [FILES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "${1:-build/bin}" && pwd)
+# A build directory will do (bench/run.sh gives one): its programs are in bin/.
+[[ -x $bin/bin/player ]] && bin=$bin/bin
 rounds=${2:-5}
 files=${3:-200}
 if [[ -z ${TARVO_LAB_DIR:-} ]]; then

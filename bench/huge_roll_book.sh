@@ -15,6 +15,8 @@
 set -euo pipefail
 
 bin=$(cd "${1:?usage: huge_roll_book.sh BUILD/bin [SIZE_MIB] [LIMIT_MB]}" && pwd)
+# A build directory will do (bench/run.sh gives one): its programs are in bin/.
+[[ -d $bin/bin ]] && bin=$bin/bin
 size_mib=${2:-1024}
 limit_mb=${3:-200}
 cap_mb=${4:-8000}

@@ -13,6 +13,7 @@
 # measured at every size.
 #
 #   bench/merge_tools.sh [BUILD_DIR]     SIZES="10000 100000 1000000" BEFORE=...
+#                                        TOOLS="recupdate capupdate"
 set -euo pipefail
 
 build=${1:-build}
@@ -21,6 +22,11 @@ before=${BEFORE:+$(cd "$BEFORE/bin" && pwd)}
 sizes=${SIZES:-10000 100000 1000000}
 repeat=${REPEAT:-5}
 rec_max=${REC_MAX:-1000000}
+tools=${TOOLS:-recupdate capupdate}
+# Without recupdate no transaction file is made, timed or counted.
+with_recupdate=0
+[[ " $tools " == *" recupdate "* ]] && with_recupdate=1
+((with_recupdate)) || rec_max=0
 strace_max=${STRACE_MAX:-100000}
 for tool in recupdate capupdate; do
   [[ -x $bin/$tool ]] || { echo "no $bin/$tool" >&2; exit 1; }
@@ -35,7 +41,7 @@ generate() {
   local lab=$1 files=$2
   mkdir -p "$lab/TARVO/TRANSACT/LOGFILES" "$lab/TARVO/RECORDS/ERRORS" "$lab/TARVO/CAPTURE"
   for class in 1 2 3 4; do mkdir -p "$lab/TARVO/C$class" "$lab/TARVO/CAPTURE/C$class"; done
-  (cd "$lab" && awk -v students="$((files / 10))" -v files="$files" 'BEGIN {
+  (cd "$lab" && awk -v students="$((files / 10))" -v files="$files" -v recs="$with_recupdate" 'BEGIN {
     for (s = 0; s < students; s++) printf "S%06d:Student %06d:C%d:K%02d\r\n", s, s, s % 4 + 1, s % 20 > "TARVO/TRANSACT/ROLL"
     for (c = 1; c <= 4; c++) for (l = 1; l <= 5; l++) {
       script = sprintf("TARVO/C%d/L%d.LSN", c, l)
@@ -49,7 +55,7 @@ generate() {
       for (k = 1; k <= 10; k++) printf "\\TARVO\\C%d\\L%d:16000%05d,%d/20\r\n", (k - 1) % 4 + 1, (k - 1) % 5 + 1, k, int(rand() * 100) > record
       close(record)
     }
-    for (f = 0; f < 10; f++) for (s = 0; s < students; s++) {
+    for (f = 0; f < 10 * recs; f++) for (s = 0; s < students; s++) {
       name = sprintf("TARVO/TRANSACT/S%03d%X.REC", s % 1000, f * students + s)
       t = 1700000000 + f * 86400 + s
       printf "S%06d\r\n%d\r\n", s, t > name
@@ -145,6 +151,7 @@ for size in $sizes; do
   done
   # Peak memory and system calls, untimed.
   for tool in "$bin" ${before:+"$before"}; do
+    ((with_recupdate)) || continue
     fresh "$lab" "$kept" rec
     peak[$size,$tool]=$(cd "$lab" && /usr/bin/time -f %M "$tool/recupdate" 2>&1 > /dev/null | tail -1)
     if ((size <= strace_max)) && command -v strace > /dev/null; then
@@ -176,6 +183,7 @@ for size in $sizes; do
       "$(echo "scale=4; $t / $r" | bc)" "$growth"
   done
   for tool in "$bin" ${before:+"$before"}; do
+    ((with_recupdate)) || continue
     label=after; [[ $tool == "$before" ]] && label=before
     printf '%-9s recupdate (%s): peak %s kB, %s system calls per transaction file\n' \
       "$size" "$label" "${peak[$size,$tool]}" "${calls[$size,$tool]:-?}"

@@ -8,8 +8,10 @@
 // sent for each typed character (mean and worst), the bytes sent for each
 // UTF-8 byte of the cells that changed (over the tour, and the worst screen
 // that changed at least two rows' worth), and the same for each screen drawn
-// whole (full_ratio: best and worst screen). The table of the screens that
-// changed is printed once before the benchmarks run.
+// whole (full_ratio: best and worst screen), for each kind of terminal (the
+// xterm family, tmux, the Linux console, GNU screen: what they repeat, how
+// they erase, whether they draw lines from the DEC set). The table of the
+// screens that changed is printed once before the benchmarks run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -222,6 +224,23 @@ const std::vector<TourScreen>& tour_screens() {
     return screens;
 }
 
+// The terminals, by what they repeat and whether they erase in the pen: the
+// xterm family, tmux, the Linux console and GNU screen.
+struct TerminalClass {
+    const char* name;
+    GlyphRepeats repeats;
+    bool erase_in_pen;
+    bool line_drawing_set;
+};
+constexpr TerminalClass terminal_classes[] = {
+    {"any repeats (xterm)", GlyphRepeats::any, true, false},
+    {"one-byte repeats (tmux)", GlyphRepeats::one_byte, false, true},
+    {"no repeats, erases in the pen (linux console)", GlyphRepeats::none, true, false},
+    {"no repeats, no erase (GNU screen)", GlyphRepeats::none, false, false}};
+
+// Every screen of the tour that changed: its changed cells and their bytes,
+// then the bytes sent and their ratio to the changed bytes per depth, for
+// each class of terminal.
 // A screen with at least two rows' worth of changed cells: a task drawn, a
 // window shown or closed.
 constexpr int changed_screen_cells = 2 * screen_columns;
@@ -232,8 +251,9 @@ struct ScreenFigures {
     std::size_t sent = 0;
 };
 
-std::vector<ScreenFigures> render_tour(ColourDepth depth) {
-    TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437});
+std::vector<ScreenFigures> render_tour(ColourDepth depth, const TerminalClass& terminal) {
+    TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats,
+                                               terminal.erase_in_pen, terminal.line_drawing_set});
     std::vector<ScreenFigures> figures;
     const VideoState* previous = nullptr;
     std::string glyph;
@@ -255,7 +275,7 @@ std::vector<ScreenFigures> render_tour(ColourDepth depth) {
 
 // Each screen of the tour drawn whole on a terminal that shows nothing yet
 // (as after a resize): the bytes sent for each UTF-8 byte of its cells.
-std::vector<double> repaint_ratios(ColourDepth depth) {
+std::vector<double> repaint_ratios(ColourDepth depth, const TerminalClass& terminal) {
     std::vector<double> ratios;
     std::string glyph;
     for (const TourScreen& screen : tour_screens()) {
@@ -265,17 +285,19 @@ std::vector<double> repaint_ratios(ColourDepth depth) {
             append_glyph_utf8(glyph, cell_character(cell), CharacterSet::cp437);
             cell_bytes += glyph.size();
         }
-        TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437});
+        TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats,
+                                                   terminal.erase_in_pen,
+                                                   terminal.line_drawing_set});
         ratios.push_back(static_cast<double>(renderer.render(screen.video).size()) /
                          static_cast<double>(cell_bytes));
     }
     return ratios;
 }
 
-void tour(benchmark::State& state, ColourDepth depth) {
+void tour(benchmark::State& state, ColourDepth depth, int terminal) {
     std::vector<ScreenFigures> figures;
     for (auto _ : state) {
-        figures = render_tour(depth);
+        figures = render_tour(depth, terminal_classes[terminal]);
         benchmark::DoNotOptimize(figures.data());
     }
     const std::vector<TourScreen>& screens = tour_screens();
@@ -300,7 +322,7 @@ void tour(benchmark::State& state, ColourDepth depth) {
                                                         static_cast<double>(figure.changed_bytes));
         }
     }
-    std::vector<double> repaints = repaint_ratios(depth);
+    std::vector<double> repaints = repaint_ratios(depth, terminal_classes[terminal]);
     state.counters["screens"] = static_cast<double>(figures.size());
     state.counters["typed_chars"] = typed;
     state.counters["typed_bytes_mean"] = typed > 0 ? typed_sum / typed : 0;
@@ -311,32 +333,44 @@ void tour(benchmark::State& state, ColourDepth depth) {
     state.counters["full_ratio_worst"] = *std::max_element(repaints.begin(), repaints.end());
 }
 
-// Every screen of the tour that changed: its changed cells and their bytes,
-// then the bytes sent and their ratio to the changed bytes per depth.
 void print_tour_table() {
-    std::vector<ScreenFigures> depths[3] = {render_tour(ColourDepth::truecolor),
-                                            render_tour(ColourDepth::indexed256),
-                                            render_tour(ColourDepth::ansi16)};
     const std::vector<TourScreen>& screens = tour_screens();
-    std::printf("tour screen  cells  bytes | truecolor      | 256 colours    | 16 colours\n");
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        const ScreenFigures& figure = depths[0][i];
-        if (figure.changed_cells == 0) continue;
-        std::printf("%4zu%s       %5d  %5zu", i, screens[i].after_typed_character ? "t" : " ",
-                    figure.changed_cells, figure.changed_bytes);
-        for (const std::vector<ScreenFigures>& depth : depths) {
-            std::printf(
-                " | %6zu %5.2fx ", depth[i].sent,
-                static_cast<double>(depth[i].sent) / static_cast<double>(figure.changed_bytes));
+    for (const TerminalClass& terminal : terminal_classes) {
+        std::vector<ScreenFigures> depths[3] = {render_tour(ColourDepth::truecolor, terminal),
+                                                render_tour(ColourDepth::indexed256, terminal),
+                                                render_tour(ColourDepth::ansi16, terminal)};
+        std::printf("%s\n", terminal.name);
+        std::printf("tour screen  cells  bytes | truecolor      | 256 colours    | 16 colours\n");
+        for (std::size_t i = 0; i < screens.size(); ++i) {
+            const ScreenFigures& figure = depths[0][i];
+            if (figure.changed_cells == 0) continue;
+            std::printf("%4zu%s       %5d  %5zu", i, screens[i].after_typed_character ? "t" : " ",
+                        figure.changed_cells, figure.changed_bytes);
+            for (const std::vector<ScreenFigures>& depth : depths) {
+                std::printf(
+                    " | %6zu %5.2fx ", depth[i].sent,
+                    static_cast<double>(depth[i].sent) / static_cast<double>(figure.changed_bytes));
+            }
+            std::printf("\n");
         }
-        std::printf("\n");
     }
     std::printf("(t: the screen after a typed character)\n");
 }
 
-BENCHMARK_CAPTURE(tour, truecolor, ColourDepth::truecolor)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, colours256, ColourDepth::indexed256)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(tour, colours16, ColourDepth::ansi16)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, truecolor, ColourDepth::truecolor, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours256, ColourDepth::indexed256, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours16, ColourDepth::ansi16, 0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, truecolor_tmux, ColourDepth::truecolor, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours256_tmux, ColourDepth::indexed256, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours16_tmux, ColourDepth::ansi16, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, truecolor_linux, ColourDepth::truecolor, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours256_linux, ColourDepth::indexed256, 2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours16_linux, ColourDepth::ansi16, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, truecolor_screen, ColourDepth::truecolor, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours256_screen, ColourDepth::indexed256, 3)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(tour, colours16_screen, ColourDepth::ansi16, 3)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_CAPTURE(full_screen_change, truecolor, ColourDepth::truecolor);
 BENCHMARK_CAPTURE(full_screen_change, colours256, ColourDepth::indexed256);

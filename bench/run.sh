@@ -7,7 +7,8 @@
 #   - the judge's instructions beside the stepwise walk (callgrind);
 #   - every other script bench/*.sh (the scale scripts of the tools and any
 #     an engineer adds), each given the build directory (their sizes and
-#     repeats come from their own variables, such as SIZES and REPEAT).
+#     repeats come from their own variables, such as SIZES and REPEAT), but
+#     demo_build_time.sh, which builds fresh clones of two revisions.
 # The machine's load is printed before each part. Fails when any part fails.
 set -uo pipefail
 build=${1:-build}
@@ -43,6 +44,8 @@ part judge_instructions bash "$here/judge_instructions.sh" "$build"
 for script in "$here"/*.sh; do
   case $(basename "$script") in
     run.sh | judge_instructions.sh) continue ;;
+    # Times fresh clones of two revisions, not this build: run by hand.
+    demo_build_time.sh) continue ;;
   esac
   part "$(basename "$script")" bash "$script" "$build"
 done

@@ -28,7 +28,7 @@ void start_bench_screen() {
 
 // A full-screen window full of text: 22 rows of 78 characters, its letters
 // shifted by `seed` so that two such windows look different.
-WindowRecord* full_screen_window(int kind, int seed) {
+WindowRecord* full_screen_window(WindowKind kind, int seed) {
     WindowRecord* window = create_window({.kind = kind,
                                           .frame = Frame::with_title,
                                           .title = "LESSON",
@@ -46,10 +46,27 @@ WindowRecord* full_screen_window(int kind, int seed) {
     return window;
 }
 
-machine::TerminalRenderer make_renderer() {
-    return machine::TerminalRenderer(machine::RendererSettings{machine::ColourDepth::truecolor, 5,
-                                                               machine::CharacterSet::cp437});
+// The renderer of a truecolor terminal of a kind: 0 the xterm family (any
+// glyph repeated), 1 tmux (one-byte glyphs repeated, lines from the DEC
+// set), 2 the Linux console (no repeats, erases in the pen), 3 GNU screen
+// (neither).
+machine::TerminalRenderer make_renderer(std::int64_t kind) {
+    using machine::GlyphRepeats;
+    struct Kind {
+        GlyphRepeats repeats;
+        bool erase_in_pen;
+        bool line_drawing_set;
+    };
+    constexpr Kind kinds[] = {{GlyphRepeats::any, true, false},
+                              {GlyphRepeats::one_byte, false, true},
+                              {GlyphRepeats::none, true, false},
+                              {GlyphRepeats::none, false, false}};
+    const Kind& chosen = kinds[kind];
+    return machine::TerminalRenderer(
+        machine::RendererSettings{machine::ColourDepth::truecolor, 5, machine::CharacterSet::cp437,
+                                  chosen.repeats, chosen.erase_in_pen, chosen.line_drawing_set});
 }
+constexpr const char* kind_names[] = {"xterm", "tmux", "linux console", "GNU screen"};
 
 std::size_t bytes_to_show(machine::TerminalRenderer& renderer) {
     return renderer.render(machine::the_machine().video).size();
@@ -72,13 +89,14 @@ Measured measure(machine::TerminalRenderer& renderer, Operation operation) {
 void BM_ShowAndHideFullScreenWindow(benchmark::State& state) {
     start_bench_screen();
     bool over_another = state.range(0) != 0;
-    if (over_another) show_window(full_screen_window(kinds::menu_window, 7));
-    WindowRecord* window = full_screen_window(kinds::question_window, 0);
+    std::int64_t kind = state.range(1);
+    if (over_another) show_window(full_screen_window(WindowKind::menu_window, 7));
+    WindowRecord* window = full_screen_window(WindowKind::question_window, 0);
     for (auto _ : state) {
         show_window(window);
         hide_window(window);
     }
-    machine::TerminalRenderer renderer = make_renderer();
+    machine::TerminalRenderer renderer = make_renderer(kind);
     bytes_to_show(renderer);
     Measured shown = measure(renderer, [&] { show_window(window); });
     Measured hidden = measure(renderer, [&] { hide_window(window); });
@@ -86,9 +104,10 @@ void BM_ShowAndHideFullScreenWindow(benchmark::State& state) {
     state.counters["stores_per_hide"] = static_cast<double>(hidden.stores);
     state.counters["bytes_per_show"] = static_cast<double>(shown.bytes);
     state.counters["bytes_per_hide"] = static_cast<double>(hidden.bytes);
-    state.SetLabel(over_another ? "over a full-screen window" : "alone");
+    state.SetLabel(std::string(over_another ? "over a full-screen window" : "alone") + ", " +
+                   kind_names[kind]);
 }
-BENCHMARK(BM_ShowAndHideFullScreenWindow)->Arg(0)->Arg(1);
+BENCHMARK(BM_ShowAndHideFullScreenWindow)->ArgsProduct({{0, 1}, {0, 1, 2, 3}});
 
 constexpr int lines_written = 1000;
 
@@ -102,7 +121,7 @@ void write_lines(WindowRecord* window) {
 
 void BM_Write1000LinesIntoScrollingWindow(benchmark::State& state) {
     start_bench_screen();
-    WindowRecord* window = create_window({.kind = kinds::question_window,
+    WindowRecord* window = create_window({.kind = WindowKind::question_window,
                                           .frame = Frame::with_title,
                                           .title = "LESSON",
                                           .top = 0,
@@ -120,7 +139,7 @@ void BM_Write1000LinesIntoScrollingWindow(benchmark::State& state) {
     // The counts of one run: the renderer once at the end (as before a key
     // is read), and after every line (the most a terminal could be sent).
     clear_window(window);
-    machine::TerminalRenderer renderer = make_renderer();
+    machine::TerminalRenderer renderer = make_renderer(state.range(0));
     bytes_to_show(renderer);
     Measured once = measure(renderer, [&] { write_lines(window); });
     clear_window(window);
@@ -135,8 +154,9 @@ void BM_Write1000LinesIntoScrollingWindow(benchmark::State& state) {
     state.counters["bytes_rendered_once"] = static_cast<double>(once.bytes);
     state.counters["bytes_per_line_rendered_each"] =
         static_cast<double>(bytes_every_line) / lines_written;
+    state.SetLabel(kind_names[state.range(0)]);
 }
-BENCHMARK(BM_Write1000LinesIntoScrollingWindow);
+BENCHMARK(BM_Write1000LinesIntoScrollingWindow)->DenseRange(0, 3);
 
 }  // namespace
 }  // namespace tarvo::player

@@ -10,6 +10,8 @@
 # made: a mount of a file server measures the share.
 set -euo pipefail
 bin=$(cd "${1:-build/bin}" && pwd)
+# A build directory will do (bench/run.sh gives one): its programs are in bin/.
+[[ -d $bin/bin ]] && bin=$bin/bin
 students=${2:-20000}
 rounds=${3:-7}
 root=${4:-}

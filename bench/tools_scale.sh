@@ -87,7 +87,9 @@ generate() { # generate DIR TRANSACTION_FILES
     }
   }'
   # Ten sessions per student, three lessons each; upper-case names, as the
-  # drive layer makes every name the player creates.
+  # drive layer makes every name the player creates. capupdate alone needs
+  # none: recupdate has taken them when it runs.
+  if wanted recupdate || wanted stureport; then
   awk -v students="$students" 'BEGIN {
     srand(2)
     for (f = 0; f < 10; f++) for (s = 0; s < students; s++) {
@@ -99,6 +101,7 @@ generate() { # generate DIR TRANSACTION_FILES
       close(name)
     }
   }'
+  fi
   # Capture files of 100 responses, each answering 20 tasks of 5 lessons.
   awk -v files="$((files / 100))" 'BEGIN {
     srand(3)

@@ -11,7 +11,7 @@
 #include "fuzz/support/player_state.h"
 #include "lesson/panic.h"
 #include "player/base/lesson_path.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/recorder/recorder_state.h"
 #include "player/recorder/session_record.h"
 
@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::begin_player_input();
     lab.make_record_tree();
     lab.write_file("TARVO/TRANSACT/LOGFILES/AB.LOG", bytes);
-    player::session_state().student_id = "AB";
-    if (!player::open_session_record()) std::abort();  // the lab has its records
-    player::session_state().recording_on = true;
+    player::Session session{.student_id = "AB"};
+    if (!player::open_session_record(session)) std::abort();  // the lab has its records
+    session.recording_on = true;
 
     const std::vector<player::LessonPath> lessons = {
         {"\\TARVO\\C1", "VERBS"},

@@ -14,7 +14,7 @@
 #include "fuzz/support/fuzz_lab.h"
 #include "fuzz/support/player_state.h"
 #include "lesson/edition.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/recorder/session_record.h"
 #include "player/session/sign_in.h"
 
@@ -71,12 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!id.empty()) {
         if (std::optional<player::RollBookEntry> entry = player::find_in_roll_book(id)) {
-            player::SessionState& session = player::session_state();
-            session.student_id = id;
-            session.student_name = entry->student_name;
-            session.lesson_database = entry->class_directory;
+            player::Session session{.student_id = std::string(id), .entry = *entry};
             if (entry->log_answers) session.log_answers = true;
-            session.recording_on = player::open_session_record();
+            session.recording_on = player::open_session_record(session);
             if (session.recording_on) player::close_session_record();
         }
     }

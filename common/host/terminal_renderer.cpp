@@ -12,6 +12,8 @@ namespace tarvo::machine {
 namespace {
 
 constexpr std::string_view csi = "\x1b[";
+// Switches the terminal's newline mode off: a line feed then only moves down.
+constexpr std::string_view newline_mode_reset = "\x1b[20l";
 
 void append_number(std::string& out, int value) {
     out += std::to_string(value);
@@ -25,17 +27,56 @@ constexpr int blinking_underline = 3;
 // move over, when they already have the current pen.
 constexpr int max_rewritten_gap = 4;
 
+// About what a move to a run at the start of a row costs after writing
+// elsewhere (more than a line feed and a backspace, less than an absolute
+// move): what reaching it by wrapping from the last column saves.
+constexpr std::size_t wrap_saving = 4;
+
+// How far a run in the next or the previous row may start from the cursor
+// to be worth a look for a short move there.
+constexpr int near_columns = 3;
+
 }  // namespace
 
 GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux) {
     if (tmux != nullptr && *tmux != '\0') return GlyphRepeats::one_byte;
     std::string_view name = term != nullptr ? term : "";
     if (name.starts_with("tmux")) return GlyphRepeats::one_byte;
-    if (name == "linux" || name.starts_with("screen") || name == "dumb" || name.empty()) {
+    if (name.starts_with("linux") || name.starts_with("screen") || name == "dumb" || name.empty()) {
         return GlyphRepeats::none;
     }
     return GlyphRepeats::any;
 }
+
+bool detect_erase_in_pen(const char* term, const char* tmux) {
+    if (tmux != nullptr && *tmux != '\0') return false;
+    std::string_view name = term != nullptr ? term : "";
+    return !(name.starts_with("tmux") || name.starts_with("screen") || name == "dumb" ||
+             name.empty());
+}
+
+bool detect_line_drawing_set(const char* term, const char* tmux) {
+    return detect_glyph_repeats(term, tmux) == GlyphRepeats::one_byte;
+}
+
+namespace {
+
+// The single box lines and their characters in the DEC special graphics set.
+struct LineGlyph {
+    std::string_view text;
+    char character;
+};
+constexpr LineGlyph line_glyphs[] = {
+    {"─", 'q'}, {"│", 'x'}, {"┌", 'l'}, {"┐", 'k'}, {"└", 'm'}, {"┘", 'j'},
+    {"├", 't'}, {"┤", 'u'}, {"┬", 'w'}, {"┴", 'v'}, {"┼", 'n'},
+};
+
+// G1 designated as the line drawing set, shifted in, shifted out.
+constexpr std::string_view designate_line_set = "\x1b)0";
+constexpr char shift_in_lines = '\x0e';
+constexpr char shift_out = '\x0f';
+
+}  // namespace
 
 TerminalRenderer::TerminalRenderer(const RendererSettings& settings, int rows, int columns)
     : settings_(settings), rows_(rows), columns_(columns) {
@@ -51,6 +92,12 @@ void TerminalRenderer::use_font(const std::shared_ptr<const ScreenFont>& font) {
             glyph_text_[byte] = font->glyph_text[byte];
         } else {
             append_glyph_utf8(glyph_text_[byte], static_cast<std::uint8_t>(byte), settings_.set);
+        }
+    }
+    line_glyph_.fill(0);
+    for (int byte = 0; byte < 256 && settings_.line_drawing_set; ++byte) {
+        for (const LineGlyph& line : line_glyphs) {
+            if (glyph_text_[byte] == line.text) line_glyph_[byte] = line.character;
         }
     }
     shown_font_ = font;
@@ -69,6 +116,9 @@ void TerminalRenderer::forget_screen() {
     head_.pen_known = false;
     head_.known = false;
     head_.wrapped_row = -1;
+    head_.newline_mode_off = false;
+    head_.line_set_ready = false;
+    head_.line_set_in = false;
     cursor_visible_.reset();
     cursor_look_.reset();
 }
@@ -173,80 +223,181 @@ void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
     head_.pen_known = true;
 }
 
-// Moves the terminal's cursor by the shortest of: an absolute move, a
-// relative one, a carriage return and line feeds (always together, so the
-// terminal's newline translation makes no difference), backspaces, an
-// absolute column, or writing again the unchanged cells in between.
-void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
-    if (head_.known && row == head_.row && col == head_.col) return;
+namespace {
 
-    std::string best = std::string(csi);
-    if (row != 0 || col != 0) {
-        append_number(best, row + 1);
-        if (col != 0) {
-            best += ';';
-            append_number(best, col + 1);
+std::size_t decimal_length(int value) {
+    std::size_t length = 1;
+    for (; value >= 10; value /= 10) ++length;
+    return length;
+}
+
+// CSI n and a final byte; n left out when it is 1; nothing for no move.
+std::size_t relative_length(int count) {
+    if (count == 0) return 0;
+    return 3 + (std::abs(count) != 1 ? decimal_length(std::abs(count)) : 0);
+}
+
+void append_relative(std::string& out, int count, char forward, char backward) {
+    if (count == 0) return;
+    out += csi;
+    if (std::abs(count) != 1) append_number(out, std::abs(count));
+    out += count > 0 ? forward : backward;
+}
+
+}  // namespace
+
+// One way of moving the cursor: a way to the target row (and perhaps to its
+// first column), then along the row from `start` to the target column.
+struct TerminalRenderer::CursorMove {
+    enum class Row { absolute, relative, line_feed, reverse_index, relative_return, return_feeds };
+    enum class Along { relative, backspaces, rewritten, absolute_column };
+    Row to_row = Row::absolute;
+    Along along = Along::relative;
+    int start = 0;
+    std::size_t length = SIZE_MAX;
+};
+
+// The shortest way from `from` to the cell: an absolute move, a relative
+// one, a carriage return and line feeds (always together, so the terminal's
+// newline translation makes no difference), a lone line feed once the
+// newline mode is known to be off, a reverse index, backspaces, an absolute
+// column, or writing again the unchanged cells in between.
+TerminalRenderer::CursorMove TerminalRenderer::shortest_move(const WriteHead& from, int row,
+                                                             int col) const {
+    CursorMove best;
+    best.length = 3 + (row != 0 || col != 0 ? decimal_length(row + 1) : 0) +
+                  (col != 0 ? 1 + decimal_length(col + 1) : 0);
+    if (!from.known) return best;
+
+    auto consider = [&best](CursorMove::Row to_row, CursorMove::Along along, int start,
+                            std::size_t length) {
+        if (length < best.length) best = {to_row, along, start, length};
+    };
+    // Writing again the cells from `start` to `col` of the target row, when
+    // they look the same in the current pen: their bytes, or SIZE_MAX.
+    auto rewritten_length = [&](int start) -> std::size_t {
+        if (col <= start || col - start > max_rewritten_gap || !from.pen_known ||
+            from.line_set_in) {
+            return SIZE_MAX;
         }
-    }
-    best += 'H';
-
-    auto consider = [&best](const std::string& candidate) {
-        if (candidate.size() < best.size()) best = candidate;
-    };
-    auto relative = [](int count, char forward, char backward) {
-        std::string text;
-        if (count == 0) return text;
-        text = std::string(csi);
-        if (std::abs(count) != 1) append_number(text, std::abs(count));
-        text += count > 0 ? forward : backward;
-        return text;
-    };
-    // Writing again the cells from `from` to `col` of the target row, when
-    // they look the same in the current pen.
-    auto rewritten = [&](int from) -> std::optional<std::string> {
-        if (col <= from || col - from > max_rewritten_gap || !head_.pen_known) return std::nullopt;
-        std::string gap;
-        for (int c = from; c < col; ++c) {
+        std::size_t length = 0;
+        for (int c = start; c < col; ++c) {
             Cell cell = shown_[row * screen_columns + c];
             const Pen& pen = pens_[cell_attribute(cell)];
-            if (!(pen == head_.pen) || pen.blank) return std::nullopt;
-            gap += glyph_text_[cell_character(cell)];
+            if (!(pen == from.pen) || pen.blank || line_glyph_[cell_character(cell)] != 0) {
+                return SIZE_MAX;
+            }
+            length += glyph_text_[cell_character(cell)].size();
         }
-        return gap;
+        return length;
     };
-    // From column `from` of the target row to `col`.
-    auto along_row = [&](const std::string& before, int from) {
-        if (col < from) {
-            consider(before + relative(col - from, 'C', 'D'));
-            if (from - col <= 2)
-                consider(before + std::string(static_cast<std::size_t>(from - col), '\b'));
-        } else {
-            consider(before + relative(col - from, 'C', 'D'));
-            if (std::optional<std::string> gap = rewritten(from)) consider(before + *gap);
+    // From column `start` of the target row to `col`, after `before` bytes.
+    auto along_row = [&](CursorMove::Row to_row, std::size_t before, int start) {
+        consider(to_row, CursorMove::Along::relative, start, before + relative_length(col - start));
+        if (col < start && start - col <= 2) {
+            consider(to_row, CursorMove::Along::backspaces, start,
+                     before + static_cast<std::size_t>(start - col));
         }
+        std::size_t gap = rewritten_length(start);
+        if (gap != SIZE_MAX) consider(to_row, CursorMove::Along::rewritten, start, before + gap);
     };
-    if (head_.known) {
-        int down = row - head_.row;
-        std::string vertical = relative(down, 'B', 'A');
-        along_row(vertical, head_.col);
-        along_row(vertical + "\r", 0);
-        std::string column = std::string(csi);
-        append_number(column, col + 1);
-        consider(vertical + column + 'G');
-        if (down > 0 && down <= 2)
-            along_row("\r" + std::string(static_cast<std::size_t>(down), '\n'), 0);
+    int down = row - from.row;
+    std::size_t vertical = relative_length(down);
+    along_row(CursorMove::Row::relative, vertical, from.col);
+    if (down == 1 && from.newline_mode_off) along_row(CursorMove::Row::line_feed, 1, from.col);
+    if (down == -1) along_row(CursorMove::Row::reverse_index, 2, from.col);
+    along_row(CursorMove::Row::relative_return, vertical + 1, 0);
+    consider(CursorMove::Row::relative, CursorMove::Along::absolute_column, from.col,
+             vertical + 3 + decimal_length(col + 1));
+    if (down > 0 && down <= 2) {
+        along_row(CursorMove::Row::return_feeds, 1 + static_cast<std::size_t>(down), 0);
     }
-    out += best;
+    return best;
+}
+
+void TerminalRenderer::append_move(std::string& out, const CursorMove& move, int row,
+                                   int col) const {
+    using Row = CursorMove::Row;
+    int down = row - head_.row;
+    switch (move.to_row) {
+        case Row::absolute:
+            out += csi;
+            if (row != 0 || col != 0) {
+                append_number(out, row + 1);
+                if (col != 0) {
+                    out += ';';
+                    append_number(out, col + 1);
+                }
+            }
+            out += 'H';
+            return;
+        case Row::relative: append_relative(out, down, 'B', 'A'); break;
+        case Row::line_feed: out += '\n'; break;
+        case Row::reverse_index: out += "\x1bM"; break;
+        case Row::relative_return:
+            append_relative(out, down, 'B', 'A');
+            out += '\r';
+            break;
+        case Row::return_feeds:
+            out += '\r';
+            out.append(static_cast<std::size_t>(down), '\n');
+            break;
+    }
+    switch (move.along) {
+        case CursorMove::Along::relative: append_relative(out, col - move.start, 'C', 'D'); break;
+        case CursorMove::Along::backspaces:
+            out.append(static_cast<std::size_t>(move.start - col), '\b');
+            break;
+        case CursorMove::Along::rewritten:
+            for (int c = move.start; c < col; ++c) {
+                out += glyph_text_[cell_character(shown_[row * screen_columns + c])];
+            }
+            break;
+        case CursorMove::Along::absolute_column:
+            out += csi;
+            append_number(out, col + 1);
+            out += 'G';
+            break;
+    }
+}
+
+// Moves the terminal's cursor by the shortest way there.
+void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
+    if (head_.known && row == head_.row && col == head_.col) return;
+    append_move(out, shortest_move(head_, row, col), row, col);
     head_.row = row;
     head_.col = col;
     head_.known = true;
     head_.wrapped_row = -1;
 }
 
+// The bytes a glyph takes in the stream (shifts aside).
+std::size_t TerminalRenderer::glyph_bytes(std::uint8_t character) const {
+    return line_glyph_[character] != 0 ? 1 : glyph_text_[character].size();
+}
+
+// Back to the usual characters (before a save or restore of the cursor,
+// whose keeping of the shift terminals differ in, and at the end of a render).
+void TerminalRenderer::shift_out_lines(std::string& out) {
+    if (!head_.line_set_in) return;
+    out += shift_out;
+    head_.line_set_in = false;
+}
+
 void TerminalRenderer::write_cell(std::string& out, int row, int col, Cell cell) {
     const Pen& pen = pens_[cell_attribute(cell)];
     set_pen(out, pen);
-    out += pen.blank ? std::string_view(" ") : std::string_view(glyph_text_[cell_character(cell)]);
+    char line = pen.blank ? 0 : line_glyph_[cell_character(cell)];
+    if (line != 0) {
+        if (!head_.line_set_ready) out += designate_line_set;
+        if (!head_.line_set_in) out += shift_in_lines;
+        head_.line_set_ready = head_.line_set_in = true;
+        out += line;
+    } else {
+        shift_out_lines(out);
+        out +=
+            pen.blank ? std::string_view(" ") : std::string_view(glyph_text_[cell_character(cell)]);
+    }
     shown_[row * screen_columns + col] = cell;
     ++head_.col;
     // At the terminal's last column the cursor stays put or wraps, as the
@@ -323,10 +474,11 @@ std::size_t TerminalRenderer::repeat_run(std::string& out, const VideoState& vid
     };
     auto [pen, character] = look(video.cells[index]);
     if (!repeatable(character)) return 0;
-    std::size_t glyph_bytes = glyph_text_[character].size();
+    std::size_t bytes = glyph_bytes(character);
+    bool line = line_glyph_[character] != 0;
     if (settings_.repeats == GlyphRepeats::none ||
-        (settings_.repeats == GlyphRepeats::one_byte && glyph_bytes > 1) ||
-        (!repeat_blanks_ && glyph_bytes == 1)) {
+        (settings_.repeats == GlyphRepeats::one_byte && bytes > 1) ||
+        (!repeat_blanks_ && bytes == 1 && !line)) {
         return 0;
     }
     std::size_t next = at + 1;
@@ -346,12 +498,44 @@ std::size_t TerminalRenderer::repeat_run(std::string& out, const VideoState& vid
     }
     if (run == 0) return 0;
     std::string repeat = std::string(csi) + std::to_string(run) + 'b';
-    if (repeat.size() >= static_cast<std::size_t>(run) * glyph_text_[character].size()) return 0;
+    if (repeat.size() >= static_cast<std::size_t>(run) * bytes) return 0;
     out += repeat;
-    repeat_saving_ += static_cast<std::size_t>(run) * glyph_text_[character].size() - repeat.size();
+    repeat_saving_ += static_cast<std::size_t>(run) * bytes - repeat.size();
     for (int k = 1; k <= run; ++k) shown_[index + k] = video.cells[index + k];
     head_.col += run;
     return taken;
+}
+
+// Where the terminal repeats nothing but erases in the current pen: the
+// cell at `cells[at]` and the blanks of its look after it in the list, next
+// to each other in its row, are erased (the cursor stays), when that and the
+// move past them are shorter than the blanks. Returns the cells it wrote.
+std::size_t TerminalRenderer::erase_run(std::string& out, const VideoState& video,
+                                        const std::vector<int>& cells, std::size_t at) {
+    if (!settings_.erase_in_pen || settings_.repeats != GlyphRepeats::none) return 0;
+    int index = cells[at];
+    Cell cell = video.cells[index];
+    const Pen& pen = pens_[cell_attribute(cell)];
+    // What an erase leaves: a blank in the pen's colours, nothing else.
+    if (glyph_text_[cell_character(cell)] != " " || pen.blank || pen.bold || pen.underline ||
+        pen.blink || pen.reverse) {
+        return 0;
+    }
+    int col = index % screen_columns;
+    std::size_t end = at + 1;
+    while (end < cells.size() && cells[end] == index + static_cast<int>(end - at) &&
+           col + static_cast<int>(end - at) < columns_ && video.cells[cells[end]] == cell) {
+        ++end;
+    }
+    int count = static_cast<int>(end - at);
+    std::string erase = std::string(csi) + std::to_string(count) + 'X';
+    std::string past = std::string(csi) + std::to_string(count) + 'C';
+    if (erase.size() + past.size() >= static_cast<std::size_t>(count)) return 0;
+    set_pen(out, pen);
+    out += erase;
+    repeat_saving_ += static_cast<std::size_t>(count) - erase.size();
+    for (int k = 0; k < count; ++k) shown_[index + k] = cell;
+    return end - at;
 }
 
 std::string TerminalRenderer::write_cells(const VideoState& video, const std::vector<int>& cells) {
@@ -360,7 +544,9 @@ std::string TerminalRenderer::write_cells(const VideoState& video, const std::ve
         int index = cells[at];
         int row = index / screen_columns;
         int col = index % screen_columns;
-        if (!head_.known && head_.wrapped_row >= 0 && row == head_.wrapped_row + 1 && col == 0) {
+        bool by_wrap =
+            !head_.known && head_.wrapped_row >= 0 && row == head_.wrapped_row + 1 && col == 0;
+        if (by_wrap) {
             // Whether the terminal wrapped at once or waits for the next
             // character, that character lands at the start of the next row
             // (the cursor itself may still be on the last column).
@@ -369,6 +555,12 @@ std::string TerminalRenderer::write_cells(const VideoState& video, const std::ve
             head_.known = true;
         } else {
             move_cursor(out, row, col);
+        }
+        // (Only a character moves the cursor on from the last column.)
+        std::size_t erased = by_wrap ? 0 : erase_run(out, video, cells, at);
+        if (erased > 0) {
+            at += erased - 1;
+            continue;
         }
         write_cell(out, row, col, video.cells[index]);
         at += repeat_run(out, video, cells, at);
@@ -401,6 +593,124 @@ std::vector<int> TerminalRenderer::grouped_by_pen(const VideoState& video,
     return order;
 }
 
+// The cost of a move between two places the cursor knows, as move_cursor
+// would make it.
+std::size_t TerminalRenderer::move_length(int from_row, int from_col, int row, int col) const {
+    if (from_row == row && from_col == col) return 0;
+    WriteHead from = head_;
+    from.row = from_row;
+    from.col = from_col;
+    from.known = true;
+    return shortest_move(from, row, col).length;
+}
+
+// `order` as runs (cells next to each other in one row and one pen, in the
+// order's order), each run followed by the next one of the order, unless a
+// run of its pen starting just above or below where it ended is cheaper to
+// reach, or one of its row: a window's sides then go down a column, a line
+// feed and a backspace a row, instead of a return and a move along every
+// row; a side on the last column goes on at the start of the next row.
+std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::vector<int>& order) {
+    struct Run {
+        int row, start, end;       // columns start..end
+        std::size_t pen;           // in `pens`
+        std::size_t first, count;  // in `order`
+        bool taken = false;
+    };
+    constexpr std::size_t none = SIZE_MAX;
+    std::vector<const Pen*> pens;  // the different ones
+    std::vector<Run> runs;
+    std::vector<std::vector<std::size_t>> row_runs(screen_rows);
+    std::array<std::size_t, screen_rows> row_start_run;  // the run at a row's first column
+    row_start_run.fill(none);
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        int index = order[at];
+        int row = index / screen_columns;
+        int col = index % screen_columns;
+        const Pen& look = pens_[cell_attribute(video.cells[index])];
+        std::size_t pen = 0;
+        while (pen < pens.size() && !(*pens[pen] == look)) ++pen;
+        if (pen == pens.size()) pens.push_back(&look);
+        if (!runs.empty()) {
+            Run& last = runs.back();
+            if (last.row == row && last.end + 1 == col && last.pen == pen) {
+                last.end = col;
+                ++last.count;
+                continue;
+            }
+        }
+        if (col == 0) row_start_run[row] = runs.size();
+        row_runs[row].push_back(runs.size());
+        runs.push_back({row, col, col, pen, at, 1});
+    }
+    // An untaken run of `pen` at the start of the row after `row`, or none.
+    auto next_row_start = [&](int row, std::size_t pen) {
+        if (row + 1 >= screen_rows) return none;
+        std::size_t other = row_start_run[row + 1];
+        return other != none && !runs[other].taken && runs[other].pen == pen ? other : none;
+    };
+    int last_col = std::min(screen_columns, columns_) - 1;
+    std::vector<int> result;
+    result.reserve(order.size());
+    std::size_t next_in_order = 0;
+    std::size_t current = 0;
+    for (std::size_t written = 0; written < runs.size(); ++written) {
+        Run& run = runs[current];
+        run.taken = true;
+        result.insert(result.end(), order.begin() + static_cast<std::ptrdiff_t>(run.first),
+                      order.begin() + static_cast<std::ptrdiff_t>(run.first + run.count));
+        while (next_in_order < runs.size() && runs[next_in_order].taken) ++next_in_order;
+        if (next_in_order == runs.size()) break;
+        std::size_t best = next_in_order;
+        int col = run.end + 1;
+        if (col > last_col) {
+            // After the last column the next character lands at the start
+            // of the next row, whatever the terminal does with its cursor.
+            std::size_t wrapped = next_row_start(run.row, run.pen);
+            current = wrapped != none ? wrapped : best;
+            continue;
+        }
+        // A run that ends on the last column with one of its pen at the start
+        // of the next row saves that one a move: it counts as nearer.
+        auto cost_of = [&](std::size_t other) {
+            const Run& candidate = runs[other];
+            std::size_t cost = move_length(run.row, col, candidate.row, candidate.start);
+            if (candidate.end >= last_col && next_row_start(candidate.row, candidate.pen) != none) {
+                return cost - std::min(cost, wrap_saving);
+            }
+            return cost;
+        };
+        // The candidates: the next run of the order, the nearest of the pen
+        // ahead in the row, and those starting a few columns either side of
+        // the cursor in the rows above and below.
+        std::size_t best_cost = cost_of(best);
+        auto try_run = [&](std::size_t other) {
+            std::size_t cost = cost_of(other);
+            if (cost < best_cost) {
+                best = other;
+                best_cost = cost;
+            }
+        };
+        std::size_t ahead = none;
+        for (int row : {run.row - 1, run.row, run.row + 1}) {
+            if (row < 0 || row >= screen_rows) continue;
+            for (std::size_t other : row_runs[row]) {
+                const Run& candidate = runs[other];
+                if (candidate.taken || candidate.pen != run.pen) continue;
+                if (row != run.row) {
+                    if (std::abs(candidate.start - col) <= near_columns) try_run(other);
+                } else if (candidate.start >= col &&
+                           (ahead == none || candidate.start < runs[ahead].start)) {
+                    ahead = other;
+                }
+            }
+        }
+        if (ahead != none) try_run(ahead);
+        current = best;
+    }
+    return result;
+}
+
 // The cells of `order`, then the move to a visible cursor. With
 // `save_first`, the cursor (and pen) is saved after the first cell and
 // restored after the last, standing where the first cell left it.
@@ -409,11 +719,21 @@ std::string TerminalRenderer::write_order(const VideoState& video, const std::ve
     std::string out;
     if (save_first) {
         out = write_cells(video, {order.front()});
+        shift_out_lines(out);
+        // The restore brings back the sets designated at the save (in most
+        // terminals): one the rest needs is designated before it.
+        if (!head_.line_set_ready && std::any_of(order.begin() + 1, order.end(), [&](int index) {
+                return line_glyph_[cell_character(video.cells[index])] != 0;
+            })) {
+            out += designate_line_set;
+            head_.line_set_ready = true;
+        }
         out +=
             "\x1b"
             "7";
         WriteHead saved = head_;
         out += write_cells(video, std::vector<int>(order.begin() + 1, order.end()));
+        shift_out_lines(out);
         out +=
             "\x1b"
             "8";
@@ -421,6 +741,7 @@ std::string TerminalRenderer::write_order(const VideoState& video, const std::ve
     } else {
         out = write_cells(video, order);
     }
+    shift_out_lines(out);
     if (cursor_shows(video)) move_cursor(out, video.cursor_row, video.cursor_col);
     return out;
 }
@@ -490,23 +811,33 @@ std::string TerminalRenderer::render(const VideoState& video) {
     // In screen order, grouped by pen, and (when the cell just before the
     // cursor changed: a typed character) that cell first with the cursor
     // saved after it and restored at the end, which also brings back its pen
-    // for the next one. Whichever is shortest, counting the move to the
+    // for the next one; each also with its runs chained down columns.
+    // Whichever is shortest, counting the move to the
     // cursor and the pen the next character at the cursor needs. All leave
     // the same cells shown; a rewritten gap shows what it showed before or
     // what it is about to show.
     const WriteHead start = head_;
     std::vector<Candidate> candidates;
-    auto consider = [&](const std::vector<int>& order, bool save_first) {
-        head_ = start;
-        repeat_saving_ = 0;
-        Candidate candidate{write_order(video, order, save_first), {}, 0, repeat_saving_};
-        candidate.end = head_;
-        candidate.cost = candidate.bytes.size() + next_character_cost(video);
-        candidates.push_back(std::move(candidate));
+    auto consider = [&](const std::vector<int>& order, bool save_first, bool chain = false) {
+        // Until the terminal's newline mode is known to be off, each chained
+        // order is also tried switching it off first, for line feeds to move down.
+        for (bool mode_off : {false, true}) {
+            if (mode_off && (start.newline_mode_off || !chain)) break;
+            head_ = start;
+            head_.newline_mode_off = head_.newline_mode_off || mode_off;
+            repeat_saving_ = 0;
+            std::string bytes = mode_off ? std::string(newline_mode_reset) : std::string();
+            bytes += write_order(video, order, save_first);
+            Candidate candidate{std::move(bytes), head_, 0, repeat_saving_};
+            candidate.cost = candidate.bytes.size() + next_character_cost(video);
+            candidates.push_back(std::move(candidate));
+        }
     };
     consider(changed, false);
     std::vector<int> grouped = grouped_by_pen(video, changed, start.pen);
     if (grouped != changed) consider(grouped, false);
+    std::vector<int> grouped_chained = chained(video, grouped);
+    if (grouped_chained != grouped) consider(grouped_chained, false, true);
     if (cursor_shows(video)) {
         // The pen at the cursor last, for the character typed next.
         const Pen& wanted = pens_[cell_attribute(
@@ -518,7 +849,11 @@ std::string TerminalRenderer::render(const VideoState& video) {
         std::copy_if(
             grouped.begin(), grouped.end(), std::back_inserter(wanted_last),
             [&](int index) { return pens_[cell_attribute(video.cells[index])] == wanted; });
-        if (wanted_last != grouped && wanted_last != changed) consider(wanted_last, false);
+        if (wanted_last != grouped && wanted_last != changed) {
+            consider(wanted_last, false);
+            std::vector<int> wanted_last_chained = chained(video, wanted_last);
+            if (wanted_last_chained != wanted_last) consider(wanted_last_chained, false, true);
+        }
     }
     int typed = typed_cell(video, changed);
     if (typed >= 0) {
@@ -527,10 +862,14 @@ std::string TerminalRenderer::render(const VideoState& video) {
             if (index != typed) typed_first.push_back(index);
         }
         consider(typed_first, true);
+        std::vector<int> rest_chained =
+            chained(video, std::vector<int>(typed_first.begin() + 1, typed_first.end()));
+        rest_chained.insert(rest_chained.begin(), typed);
+        if (rest_chained != typed_first) consider(rest_chained, true, true);
     }
     // The cheapest counting the next character, but never longer than the
-    // shortest would be without its repeats: a screen costs at most what it
-    // did before repeats, whatever the terminal repeats.
+    // shortest would be without its repeats and erases: a screen costs at
+    // most what it did before them, whatever the terminal repeats or erases.
     std::size_t longest_allowed = SIZE_MAX;
     for (const Candidate& c : candidates) {
         longest_allowed = std::min(longest_allowed, c.bytes.size() + c.repeat_saving);

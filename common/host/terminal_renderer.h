@@ -25,11 +25,25 @@ enum class GlyphRepeats { none, one_byte, any };
 // From the environment (null pointers are unset variables): TERM and TMUX.
 GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux);
 
+// Whether erasing characters (ECH) leaves them blank in the current
+// foreground and background, as a blank written in that pen: the xterm
+// family and the Linux console do; tmux keeps only the background, GNU
+// screen (without its bce option) neither.
+bool detect_erase_in_pen(const char* term, const char* tmux);
+
+// Whether the single box lines go out in the DEC special graphics set (one
+// byte each, which tmux repeats), G1 holding the set, shifted in: under tmux.
+// (The xterm family draws the set too but repeats any glyph anyway; the Linux
+// console and GNU screen ignore the set in UTF-8.)
+bool detect_line_drawing_set(const char* term, const char* tmux);
+
 struct RendererSettings {
     ColourDepth depth = ColourDepth::truecolor;
     int display_type = 5;  // 0 to 5, as the video BIOS reports it
     CharacterSet set = CharacterSet::cp437;
     GlyphRepeats repeats = GlyphRepeats::any;
+    bool erase_in_pen = true;  // used where nothing is repeated
+    bool line_drawing_set = false;
 };
 
 class TerminalRenderer {
@@ -72,8 +86,11 @@ private:
         bool pen_known = false;
         int row = 0;
         int col = 0;
-        bool known = false;    // the cursor's place
-        int wrapped_row = -1;  // the row whose last column was just written, or -1
+        bool known = false;             // the cursor's place
+        int wrapped_row = -1;           // the row whose last column was just written, or -1
+        bool newline_mode_off = false;  // a line feed does not return
+        bool line_set_ready = false;    // G1 holds the line drawing set
+        bool line_set_in = false;       // and is shifted in
     };
 
     // One way of writing a render's cells.
@@ -81,7 +98,7 @@ private:
         std::string bytes;
         WriteHead end;
         std::size_t cost;           // with the pen the next character needs
-        std::size_t repeat_saving;  // bytes its repeats saved
+        std::size_t repeat_saving;  // bytes its repeats and erases saved
     };
     std::string write_order(const VideoState& video, const std::vector<int>& order,
                             bool save_first);
@@ -94,13 +111,22 @@ private:
     void update_pens(const VideoState& video, std::array<bool, 256>& changed);
     void use_font(const std::shared_ptr<const ScreenFont>& font);
     void write_cell(std::string& out, int row, int col, Cell cell);
+    void shift_out_lines(std::string& out);
+    std::size_t glyph_bytes(std::uint8_t character) const;
     std::string write_cells(const VideoState& video, const std::vector<int>& cells);
     bool repeatable(std::uint8_t character) const;
     std::size_t repeat_run(std::string& out, const VideoState& video, const std::vector<int>& cells,
                            std::size_t at);
+    std::size_t erase_run(std::string& out, const VideoState& video, const std::vector<int>& cells,
+                          std::size_t at);
     std::vector<int> grouped_by_pen(const VideoState& video, const std::vector<int>& cells,
                                     const Pen& current) const;
+    std::vector<int> chained(const VideoState& video, const std::vector<int>& order);
+    std::size_t move_length(int from_row, int from_col, int row, int col) const;
     void set_pen(std::string& out, const Pen& pen);
+    struct CursorMove;
+    CursorMove shortest_move(const WriteHead& from, int row, int col) const;
+    void append_move(std::string& out, const CursorMove& move, int row, int col) const;
     void move_cursor(std::string& out, int row, int col);
     void show_cursor(std::string& out, const VideoState& video);
     std::string small_terminal_notice() const;
@@ -110,6 +136,9 @@ private:
     int columns_;
     // The UTF-8 text of each screen byte, from the font shown.
     std::array<std::string, 256> glyph_text_;
+    // The glyph's character in the line drawing set, or 0 (when the
+    // terminal draws that set).
+    std::array<char, 256> line_glyph_{};
     std::shared_ptr<const ScreenFont> shown_font_;
 
     // What the terminal shows.
@@ -120,7 +149,7 @@ private:
     std::array<Pen, 256> pens_{};  // the look of each attribute under shown_palette_
     bool pens_known_ = false;
     WriteHead head_;
-    std::size_t repeat_saving_ = 0;  // by the repeats written since it was cleared
+    std::size_t repeat_saving_ = 0;  // by the repeats and erases written since it was cleared
     bool repeat_blanks_ = false;     // runs of one-byte glyphs may go out as a repeat too
     std::optional<bool> cursor_visible_;
     std::optional<CursorLook> cursor_look_;

@@ -260,6 +260,22 @@ bool DosDirectory::file_exists(std::string_view name) {
     return !spelling.empty() && S_ISREG(status.st_mode);
 }
 
+DosError DosDirectory::modified_time(std::string_view name, std::int64_t& seconds) {
+    DosError error = DosError::none;
+    struct stat status {};
+    if (host_name(name, error, NameMatch::any_case, &status).empty()) return error;
+    seconds = static_cast<std::int64_t>(status.st_mtime);
+    return DosError::none;
+}
+
+DosError DosDirectory::last_change_time(std::int64_t& seconds) {
+    if (!is_open()) return open_error_;
+    struct stat status {};
+    if (::fstat(fd_.get(), &status) != 0) return dos_error_from_errno(errno);
+    seconds = static_cast<std::int64_t>(status.st_mtime);
+    return DosError::none;
+}
+
 DosError DosDirectory::check_writable(std::string_view name) {
     DosError error = DosError::none;
     struct stat status {};

@@ -52,6 +52,12 @@ public:
     bool read_whole_file_locked(std::string_view name, std::string& out, DosError* error = nullptr);
     // True when the file exists and may be written (it is not read-only).
     DosError check_writable(std::string_view name);
+    // The time the file was last written, in seconds since 1970 by the clock
+    // of the machine that holds it (the file server's).
+    DosError modified_time(std::string_view name, std::int64_t& seconds);
+    // The time an entry of the directory was last made, removed or renamed,
+    // by the same clock.
+    DosError last_change_time(std::int64_t& seconds);
     bool file_exists(std::string_view name);
     DosError remove_file(std::string_view name, NameMatch match = NameMatch::any_case);
     // Moves a file to `to_name` in `target`, never over an existing name;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -55,20 +56,13 @@ bool begins_with(machine::DosFile& file, std::string_view head) {
     return bytes == head;
 }
 
-// A name no other machine makes: 64 random bits. The extension is none the
-// tools search for.
-std::string temporary_name() {
-    static std::random_device source;
-    std::uint64_t bits = (static_cast<std::uint64_t>(source()) << 32) ^ source();
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llX.TMP", static_cast<unsigned long long>(bits));
-    return name;
-}
+constexpr std::size_t temporary_digits = 16;
+constexpr std::string_view temporary_extension = ".TMP";
 
 // The temporary file, written whole and flushed; none when it cannot be.
 std::optional<std::string> write_temporary(std::string_view directory, std::string_view text) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        std::string path = path_in(directory, temporary_name());
+        std::string path = path_in(directory, make_temporary_record_name());
         machine::DosError error = machine::DosError::none;
         machine::DosFile file =
             machine::DosFile::open(path, machine::OpenMode::exclusive_create, &error);
@@ -94,7 +88,9 @@ bool claim_waits(std::string_view directory, const std::string& name) {
     return !claimed.empty() && machine::file_exists(path_in(directory, claimed));
 }
 
-enum class ExclusiveResult { made, taken, failed };
+// `unsure`: made and written here, but it did not read back as written, so
+// it is taken for another's, though it may hold this text.
+enum class ExclusiveResult { made, taken, unsure, failed };
 
 // Where the server can neither link nor rename without replacing: the
 // exclusive create, whose loser hears EEXIST or EPERM.
@@ -123,15 +119,15 @@ ExclusiveResult create_exclusively(std::string_view directory, const std::string
     // to be ours: it holds at most these first lines, so the next name loses
     // nothing.
     std::string written;
-    if (!machine::read_whole_file(path, written)) return ExclusiveResult::taken;
-    return written == to_dos_text(text) ? ExclusiveResult::made : ExclusiveResult::taken;
+    if (!machine::read_whole_file(path, written)) return ExclusiveResult::unsure;
+    return written == to_dos_text(text) ? ExclusiveResult::made : ExclusiveResult::unsure;
 }
 
 }  // namespace
 
 std::optional<std::string> publish_record_file(
     std::string_view directory, const std::function<std::string(std::uint32_t)>& name_at,
-    std::uint32_t attempts, std::string_view text) {
+    std::uint32_t attempts, std::string_view text, std::vector<std::string>* unsure) {
     std::optional<std::string> temporary = write_temporary(directory, text);
     if (!temporary) return std::nullopt;
     std::optional<std::string> made;
@@ -146,6 +142,7 @@ std::optional<std::string> publish_record_file(
         } else if (result == machine::PublishResult::unsupported) {
             ExclusiveResult created = create_exclusively(directory, path, text);
             if (created == ExclusiveResult::made) made = name;
+            if (created == ExclusiveResult::unsure && unsure) unsure->push_back(name);
             if (created == ExclusiveResult::failed) break;
         } else if (result == machine::PublishResult::failed &&
                    publish_error != machine::DosError::io_error) {
@@ -155,6 +152,25 @@ std::optional<std::string> publish_record_file(
     // Published, the temporary name is gone; otherwise it goes now.
     if (!made || machine::file_exists(*temporary)) machine::remove_file(*temporary);
     return made;
+}
+
+// A name no other machine makes: 64 random bits. The extension is none the
+// tools search for.
+std::string make_temporary_record_name() {
+    static std::random_device source;
+    std::uint64_t bits = (static_cast<std::uint64_t>(source()) << 32) ^ source();
+    char digits[temporary_digits + 1];
+    std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(bits));
+    return digits + std::string(temporary_extension);
+}
+
+bool is_temporary_record_name(std::string_view name) {
+    if (name.size() != temporary_digits + temporary_extension.size() ||
+        !name.ends_with(temporary_extension)) {
+        return false;
+    }
+    return std::all_of(name.begin(), name.begin() + temporary_digits,
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
 }
 
 AppendResult append_to_record(std::string_view dos_path, std::string_view text,

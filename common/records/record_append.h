@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/machine/dos_files.h"
 
@@ -50,10 +51,19 @@ bool write_record_text(machine::DosFile& file, std::string_view text);
 // is then published without replacing anything (machine::publish_file). A
 // name is passed over while a tool's claimed file of it waits
 // (claimed_files.h). Where the server offers neither links nor renames
-// that never replace, the name is made by an exclusive create. The name
-// made, or none (the names ran out, or a file could not be written).
+// that never replace, the name is made by an exclusive create; `unsure`,
+// when given, receives the names whose create was won here but whose file
+// did not read back as written (some clients let two machines win it, or
+// do not yet show the file): they were passed over, yet may hold `text`
+// and nobody else's. The name made, or none (the names ran out, or a file
+// could not be written).
 std::optional<std::string> publish_record_file(
     std::string_view directory, const std::function<std::string(std::uint32_t)>& name_at,
-    std::uint32_t attempts, std::string_view text);
+    std::uint32_t attempts, std::string_view text, std::vector<std::string>* unsure = nullptr);
+// The name of the temporary file publish_record_file writes first: 16
+// hexadecimal digits of 64 random bits, `.TMP`, which no tool reads and no
+// other machine makes.
+std::string make_temporary_record_name();
+bool is_temporary_record_name(std::string_view name);
 
 }  // namespace tarvo::records

@@ -30,20 +30,18 @@ constexpr std::array<WindowGeometry, 13> default_geometry = {{
 }};
 // clang-format on
 
-constexpr int question_kind = first_author_kind + question_window_index;
-
 }  // namespace
 
 WindowRecord* author_window(int index) {
     if (index < 0 || index >= author_window_count) return nullptr;
-    return find_window(kind_of_author_index(index));
+    return find_window(author_window_kind(index));
 }
 
 WindowRecord* author_window_or_create(int index) {
     if (index < 0 || index >= static_cast<int>(default_geometry.size())) return nullptr;
     if (WindowRecord* existing = author_window(index)) return existing;
     const WindowGeometry& place = default_geometry[index];
-    return create_window({.kind = kind_of_author_index(index),
+    return create_window({.kind = author_window_kind(index),
                           .frame = Frame::with_title,
                           .top = place.top,
                           .left = place.left,
@@ -54,7 +52,7 @@ WindowRecord* author_window_or_create(int index) {
 }
 
 WindowRecord* question_window() {
-    return find_window(question_kind);
+    return find_window(WindowKind::question_window);
 }
 WindowRecord* t_window() {
     return author_window(t_window_index);
@@ -64,13 +62,13 @@ WindowRecord* d_window() {
 }
 
 bool is_question_window(const WindowRecord* window) {
-    return window && window->kind == question_kind;
+    return window && window->kind == WindowKind::question_window;
 }
 bool is_t_window(const WindowRecord* window) {
-    return window && window->kind == kind_of_author_index(t_window_index);
+    return window && window->kind == WindowKind::t_window;
 }
 bool is_d_window(const WindowRecord* window) {
-    return window && window->kind == kind_of_author_index(d_window_index);
+    return window && window->kind == WindowKind::d_window;
 }
 bool defer_in_hidden_window(const WindowRecord* window) {
     if (!is_hidden_author_window(window)) return false;

@@ -4,6 +4,7 @@
 // kind = index + 23) and the question window (index 13, kind 36).
 
 #include "player/directives/directive_state.h"
+#include "player/screen/window_kind.h"
 
 namespace tarvo::player {
 
@@ -12,10 +13,6 @@ struct WindowRecord;
 inline constexpr int directions_index = 0;
 inline constexpr int d_window_index = 11;
 inline constexpr int t_window_index = 12;
-
-inline constexpr int kind_of_author_index(int index) {
-    return index + first_author_kind;
-}
 
 // The existing author window of `index` (0 to 13), or none.
 WindowRecord* author_window(int index);

@@ -10,15 +10,17 @@
 #include "player/directives/arguments.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/directive_table.h"
+#include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
+#include "player/screen/popup_viewer.h"
 #include "player/screen/windows.h"
 
 namespace tarvo::player {
 
 namespace {
 
-DeferredList& list_of(int kind) {
-    return directive_state().output.deferred[kind - first_author_kind];
+DeferredList& list_of(WindowKind kind) {
+    return directive_state().output.deferred[author_index(kind)];
 }
 
 // The keyword-sized look-alikes that a search for `<D` or `<T` meets.
@@ -61,7 +63,7 @@ bool has_visible_content(std::string_view text) {
 }  // namespace
 
 std::optional<std::size_t> find_window_switch(const WindowRecord* window, std::string_view text) {
-    const int own_kind = window ? window->kind : 0;
+    const int own_slot = window ? switch_slot_of(window->kind) : 0;
     std::optional<std::size_t> earliest;
     for (int index = slot::first_window_switch; index <= slot::last_window_switch; ++index) {
         std::string pattern = "<" + std::string(directive_table()[index].keyword);
@@ -71,13 +73,13 @@ std::optional<std::size_t> find_window_switch(const WindowRecord* window, std::s
                is_look_alike(index, text.substr(found))) {
             from = found + 1;
         }
-        if (found == std::string_view::npos || index == own_kind) continue;
+        if (found == std::string_view::npos || index == own_slot) continue;
         if (!earliest || found < *earliest) earliest = found;
     }
     return earliest;
 }
 
-std::optional<BlankMarker> find_blank_marker(int kind, std::string_view text) {
+std::optional<BlankMarker> find_blank_marker(WindowKind kind, std::string_view text) {
     std::size_t start = text.find("<BL");
     if (start == std::string_view::npos) return std::nullopt;
     auto ends_word = [](char c) { return is_separator(c) || c == '>' || c == '\0'; };
@@ -91,14 +93,14 @@ std::optional<BlankMarker> find_blank_marker(int kind, std::string_view text) {
 
     if (!name.empty()) {
         int index = parse_window_name(name);
-        if (index >= 0 && index + first_author_kind != kind) return std::nullopt;
+        if (index >= 0 && author_window_kind(index) != kind) return std::nullopt;
     }
     return BlankMarker{start, std::min(at + 1, text.size())};
 }
 
-int deferred_text_pool(int kind) {
-    if (kind == kinds::question_window) return pool_number(Pool::question_deferred_text);
-    return pool_number(Pool::first_deferred_text) + kind - first_author_kind;
+int deferred_text_pool(WindowKind kind) {
+    if (kind == WindowKind::question_window) return pool_number(Pool::question_deferred_text);
+    return pool_number(Pool::first_deferred_text) + author_index(kind);
 }
 
 bool store_deferred_text(WindowRecord* window, std::string_view text) {
@@ -165,7 +167,6 @@ void replay_deferred_text(WindowRecord& window) {
     list_of(window.kind) = {};
     if (!stored.empty()) {
         const OutputState saved = output;
-        const ArgumentScan saved_scan = directive_state().arguments;
         for (const std::string& text : stored) {
             if (!put_text(&window, text)) break;
         }
@@ -174,7 +175,6 @@ void replay_deferred_text(WindowRecord& window) {
         output.underline = saved.underline;
         output.reverse = saved.reverse;
         output.blink = saved.blink;
-        directive_state().arguments = saved_scan;
     }
     // The pool also holds anything stored during the replay; it is released
     // only when nothing new is waiting in it.
@@ -182,15 +182,37 @@ void replay_deferred_text(WindowRecord& window) {
     window.has_content = false;
 }
 
-void discard_deferred_text(int kind) {
+void show_with_deferred_text(WindowRecord* window) {
+    if (!window) return;
+    show_window(window);
+    if (has_deferred_text(*window)) replay_deferred_text(*window);
+}
+
+bool popup_with_deferred_text(WindowRecord* window) {
+    if (!window) return false;
+    // The D directive's fixed row holds for the next showing of the D window.
+    bool& d_row_fixed = directive_state().windows.d_window_fixed_row;
+    bool is_d_window = window->kind == WindowKind::d_window;
+    int function_key = help_window_key(window->kind);
+    PopupShowing showing{
+        .kept = {.waiting = has_deferred_text(*window), .write = replay_deferred_text},
+        .d_row_fixed = is_d_window && d_row_fixed,
+        .scrolls = function_key == 0 || fkey_scroll(function_key),
+    };
+    bool shown = popup_view(window, showing);
+    if (shown && is_d_window) d_row_fixed = false;
+    return shown;
+}
+
+void discard_deferred_text(WindowKind kind) {
     if (!is_author_kind(kind)) return;
     pool_release(deferred_text_pool(kind));
     list_of(kind) = {};
 }
 
 void discard_all_deferred_text() {
-    for (int kind = first_author_kind; kind < first_author_kind + author_window_count; ++kind) {
-        discard_deferred_text(kind);
+    for (int index = 0; index < author_window_count; ++index) {
+        discard_deferred_text(author_window_kind(index));
     }
 }
 

@@ -13,6 +13,7 @@
 namespace tarvo::player {
 
 struct WindowRecord;
+enum class WindowKind : int;
 
 // Position of the first window-switching directive in `text` for another
 // window than `window`, or none. `<DE`, `<TO` and `<TY` are not switches
@@ -28,7 +29,7 @@ struct BlankMarker {
     std::size_t start = 0;
     std::size_t resume = 0;
 };
-std::optional<BlankMarker> find_blank_marker(int kind, std::string_view text);
+std::optional<BlankMarker> find_blank_marker(WindowKind kind, std::string_view text);
 
 // Appends a copy of `text` to the window's stored texts: true, or false after the
 // panic screen (IO1: no room for the list node, IO2: for the text).
@@ -52,14 +53,24 @@ bool has_deferred_text(const WindowRecord& window);
 // window still goes where it was going.
 void replay_deferred_text(WindowRecord& window);
 
+// Shows the window (show_window), then replays what was stored for it.
+// Every window the lesson's text can reach is shown this way, so the text
+// comes down from this layer and the window manager never calls up for it.
+void show_with_deferred_text(WindowRecord* window);
+// popup_view of the window, its stored text counting as content and
+// replayed once the window is up; the lesson's settings decide whether a
+// help window scrolls, and a D window shown takes up the D directive's fixed
+// row (which then holds no more).
+bool popup_with_deferred_text(WindowRecord* window);
+
 // The pool holding the stored text of author window `kind`. It is kind + 15,
 // except for the question window, whose text is kept in pool 8 so that it
 // never shares pool 51 with the attached taskbase index (detaching one
 // would free the other).
-int deferred_text_pool(int kind);
+int deferred_text_pool(WindowKind kind);
 
 // Drops the stored text of one window, or of all author windows (lesson end).
-void discard_deferred_text(int kind);
+void discard_deferred_text(WindowKind kind);
 void discard_all_deferred_text();
 
 }  // namespace tarvo::player

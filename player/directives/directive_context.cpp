@@ -45,4 +45,11 @@ std::string path_in_lesson_directory(std::string_view name) {
     return context().lesson_drive + context().lesson_directory + "\\" + std::string(name);
 }
 
+void set_lone_lesson_script(std::string_view script_path) {
+    context().lone_script_path = script_path;
+}
+const std::string& lone_lesson_script() {
+    return context().lone_script_path;
+}
+
 }  // namespace tarvo::player

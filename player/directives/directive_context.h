@@ -28,5 +28,10 @@ const std::optional<std::string>& last_answer();
 void set_lesson_location(std::string_view drive, std::string_view directory);
 // Drive, directory, a backslash and the name.
 std::string path_in_lesson_directory(std::string_view name);
+// The script path of a lesson started alone from the command line, as the
+// argument gave it ("" for a lesson of the menu): its sound files are found
+// beside it too.
+void set_lone_lesson_script(std::string_view script_path);
+const std::string& lone_lesson_script();
 
 }  // namespace tarvo::player

@@ -7,8 +7,6 @@
 #include "player/directives/position_marks.h"
 #include "player/directives/put_text.h"
 #include "player/directives/t_window_layout.h"
-#include "player/screen/screen_services.h"
-#include "player/screen/text_writer.h"
 #include "player/screen/window_record.h"
 
 namespace tarvo::player {
@@ -25,6 +23,14 @@ void start_lesson_directives() {
     state.context.previous_correct_answer.clear();
 }
 
+void start_task_directives() {
+    directive_state().windows.cursor_placed = false;
+}
+
+bool cursor_placed_by_cur() {
+    return directive_state().windows.cursor_placed;
+}
+
 void end_lesson_directives() {
     release_position_marks();
     discard_all_deferred_text();
@@ -33,30 +39,6 @@ void end_lesson_directives() {
     if (output.current_window && is_author_window(*output.current_window)) {
         output.current_window = nullptr;
     }
-}
-
-void install_directive_screen_services() {
-    // Members left empty keep what other modules installed.
-    ScreenServices services;
-    services.has_deferred_text = [](const WindowRecord& window) {
-        return has_deferred_text(window);
-    };
-    services.replay_deferred_text = [](WindowRecord& window) { replay_deferred_text(window); };
-    services.take_d_window_fixed_row = [] {
-        bool& fixed = directive_state().windows.d_window_fixed_row;
-        bool was = fixed;
-        fixed = false;
-        return was;
-    };
-    services.help_window_scrolls = [](int function_key) { return fkey_scroll(function_key); };
-    install_screen_services(std::move(services));
-    // A fixed text is no lesson text: the output the lesson left goes on where it was.
-    set_marked_text_writer([](WindowRecord* window, std::string_view text) {
-        WindowRecord* lesson_output = current_window();
-        int written = put_text(window, text);
-        set_current_window(lesson_output);
-        return written;
-    });
 }
 
 }  // namespace tarvo::player

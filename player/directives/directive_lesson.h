@@ -1,5 +1,6 @@
 #pragma once
-// The directive module's part in the life of a lesson and of the player.
+// The directive module's part in the life of a lesson, of a task and of the
+// player.
 
 namespace tarvo::player {
 
@@ -14,10 +15,10 @@ void start_lesson_directives();
 // is an author window (they are about to be destroyed).
 void end_lesson_directives();
 
-// Gives the window manager what it asks of the directives: deferred text and
-// its replay, the D-window fixed-row flag, the help windows' scrolling; and
-// takes over the writer of fixed texts with emphasis marks (the panic
-// screen's), so they get the whole lesson markup.
-void install_directive_screen_services();
+// When a task starts: no cursor placed by CUR yet.
+void start_task_directives();
+// Whether CUR placed the cursor since the task started: the answer editor
+// then anchors a right-to-left answer at the cursor.
+bool cursor_placed_by_cur();
 
 }  // namespace tarvo::player

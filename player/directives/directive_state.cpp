@@ -26,7 +26,7 @@ void reset_directive_state() {
 
 std::uint16_t window_bit(const WindowRecord* window) {
     if (!window || !is_author_window(*window)) return 0;
-    return static_cast<std::uint16_t>(1u << (window->kind - first_author_kind));
+    return static_cast<std::uint16_t>(1u << author_index(window->kind));
 }
 
 }  // namespace tarvo::player

@@ -9,16 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "lesson/setting_table.h"
 #include "player/screen/window_record.h"
 
 namespace tarvo::player {
 
 struct TaskRecord;
-
-// Author windows 23 to 36: the slot index is kind - 23.
-inline constexpr int first_author_kind = kinds::first_author_window;
-inline constexpr int author_window_count = kinds::last_author_window - first_author_kind + 1;
-inline constexpr int question_window_index = kinds::question_window - first_author_kind;
 
 // One text stored for a hidden author window; node and text live in the
 // window's deferred-text pool.
@@ -36,7 +32,7 @@ struct DeferredList {
 
 // A named cursor position of one window; records and names live in pool 37.
 struct PositionMark {
-    std::int16_t kind = 0;
+    WindowKind kind{};
     const char* name = nullptr;  // lower case
     std::int16_t row = 0;
     std::int16_t col = 0;
@@ -49,8 +45,6 @@ struct LessonSetting {
     bool relative = false;
 };
 
-enum class SettingName { ans, last, fill, typ, cor, dig, pass, some };
-inline constexpr int lesson_setting_count = 8;
 inline constexpr int function_key_count = 10;
 
 struct OutputState {
@@ -68,12 +62,6 @@ struct OutputState {
     bool import_active = false;
     // Set by an inserting directive whose write failed: put_text then fails.
     bool directive_write_failed = false;
-};
-
-// Where the free next_arg stands (handlers have their own scanner); the
-// text is the caller's.
-struct ArgumentScan {
-    std::string_view rest;
 };
 
 // The author windows themselves are found through the window manager by
@@ -113,13 +101,14 @@ struct DirectiveContext {
     // The lesson's drive and directory ("O:" and "\TARVO\C1"), for IM and GLUE.
     std::string lesson_drive;
     std::string lesson_directory;
+    // The script of a lesson started alone ("" for one of the menu).
+    std::string lone_script_path;
     // The answer COR wrote last: kept when a task reference names no task.
     std::string previous_correct_answer;
 };
 
 struct DirectiveState {
     OutputState output;
-    ArgumentScan arguments;
     WindowDirectiveState windows;
     SettingsState settings;
     CentringState centring;
@@ -128,7 +117,14 @@ struct DirectiveState {
 
 // One per run: the directive writer's output state lives as long as the
 // screen it writes to, and lesson texts reach it from every module that puts
-// text (handlers are given their argument scanner; the rest stays here).
+// text. Only the directive module's own files reach it: a directive handler
+// is called through the directive table with its window and its argument
+// scanner, and what it changes (the current window, the masks and kept
+// texts of hidden windows, the settings, the marks) must still hold for the
+// next text, written by whichever module comes next. The modules above go
+// through the directives' functions (directive_lesson.h, lesson_settings.h,
+// directive_context.h) and are handed what the directives decided as
+// values, as the viewer and the answer editor are.
 DirectiveState& directive_state();
 // Back to the state of program start (for tests; pools are not touched).
 void reset_directive_state();

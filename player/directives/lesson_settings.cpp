@@ -28,7 +28,7 @@ void reset_lesson_settings() {
 
 void reset_settings(SettingsState& state) {
     for (int i = 0; i < lesson_setting_count; ++i) {
-        state.settings[i] = {lesson_setting_table[i].default_value, false};
+        state.settings[i] = {setting_default(static_cast<SettingName>(i)), false};
     }
     state.fkey_enabled.fill(true);
     state.fkey_scroll.fill(true);
@@ -41,13 +41,6 @@ LessonSetting lesson_setting(SettingName name) {
 
 void set_lesson_setting(SettingName name, LessonSetting setting) {
     settings().settings[index_of(name)] = setting;
-}
-
-std::optional<SettingName> find_setting_name(std::string_view token) {
-    for (int i = 0; i < lesson_setting_count; ++i) {
-        if (token.starts_with(lesson_setting_table[i].name)) return static_cast<SettingName>(i);
-    }
-    return std::nullopt;
 }
 
 int fixed_field_width(SettingName name) {

@@ -18,7 +18,7 @@ WindowDirectiveState& marks() {
     return directive_state().windows;
 }
 
-PositionMark* find_record(int kind, std::string_view name) {
+PositionMark* find_record(WindowKind kind, std::string_view name) {
     for (PositionMark* mark = marks().first_mark; mark; mark = mark->next) {
         if (mark->kind == kind && equals_ignoring_case(mark->name, name)) return mark;
     }
@@ -52,7 +52,7 @@ bool record_mark(const WindowRecord* window, std::string_view name) {
         panic(out_of_memory_message("MA2"));
         return false;
     }
-    *mark = {static_cast<std::int16_t>(window->kind), copy, row, col, nullptr};
+    *mark = {window->kind, copy, row, col, nullptr};
     if (marks().last_mark) {
         marks().last_mark->next = mark;
     } else {

@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "lesson/pools.h"
 #include "player/directives/arguments.h"
 #include "player/directives/attribute_toggles.h"
 #include "player/directives/deferral.h"
@@ -62,15 +61,6 @@ bool write_out(WindowRecord* window, std::string_view text) {
     if (text.empty()) return true;
     if (typewriter_on(window)) return type_out(window, text);
     return write_text(window, text) != 0;
-}
-
-// Was the current window put out of use by its destruction? Only the window
-// manager knows which records are alive.
-bool still_exists(const WindowRecord* window) {
-    for (int kind = 0; kind < pool_count; ++kind) {
-        if (find_window(kind) == window) return true;
-    }
-    return false;
 }
 
 class Scanner {
@@ -172,7 +162,8 @@ bool put_text(WindowRecord* window, std::string_view text) {
     OutputState& state = output();
     if (window) {
         state.current_window = window;
-    } else if (state.current_window && !still_exists(state.current_window)) {
+    } else if (!window_exists(state.current_window)) {
+        // The window the earlier output went to was destroyed since.
         state.current_window = nullptr;
     }
     WindowRecord* current = state.current_window;
@@ -182,6 +173,13 @@ bool put_text(WindowRecord* window, std::string_view text) {
 
     std::size_t end = text.find('\0');
     return Scanner(std::string(text.substr(0, end))).run();
+}
+
+bool put_fixed_text(WindowRecord* window, std::string_view text) {
+    WindowRecord* lesson_output = current_window();
+    bool written = put_text(window, text);
+    set_current_window(lesson_output);
+    return written;
 }
 
 bool put_plain(WindowRecord* window, std::string_view text) {

@@ -25,6 +25,11 @@ bool put_text(WindowRecord* window, std::string_view text);
 // is shown, else in one write. False when a write failed.
 bool put_plain(WindowRecord* window, std::string_view text);
 
+// Writes a fixed text of the player (one with emphasis marks, say) with the
+// whole lesson markup, as put_text does. A fixed text is no lesson text: the
+// current window the lesson's output left stays current.
+bool put_fixed_text(WindowRecord* window, std::string_view text);
+
 // The window that receives output, or none.
 WindowRecord* current_window();
 void set_current_window(WindowRecord* window);

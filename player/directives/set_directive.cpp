@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/machine/clock.h"
+#include "lesson/set_directives.h"
 #include "player/directives/arguments.h"
 #include "player/directives/directive_handlers.h"
 #include "player/directives/lesson_settings.h"
@@ -76,8 +77,8 @@ DirectiveResult set_time_limit(ArgumentScanner& args) {
 
 DirectiveResult set_value(SettingName name, std::string_view value) {
     LessonSetting setting = lesson_setting(name);
-    std::optional<SettingChange> change = set_setting_value(
-        setting.value, lesson_setting_table[static_cast<int>(name)].default_value, value);
+    std::optional<SettingChange> change =
+        set_setting_value(setting.value, setting_default(name), value);
     if (!change) return DirectiveResult::not_handled;
     setting.value = change->value;
     if (change->relative) setting.relative = true;
@@ -92,11 +93,10 @@ DirectiveResult handle_set(WindowRecord*&, ArgumentScanner& args) {
     if (std::optional<DirectiveResult> keys = set_function_keys(args)) return *keys;
 
     args.first();
-    std::string first = args.next();
-    if (first == "TIME") return set_time_limit(args);
-    std::optional<SettingName> name = find_setting_name(first);
-    if (!name) return DirectiveResult::not_handled;
-    return set_value(*name, args.next());
+    if (args.next() == "TIME") return set_time_limit(args);
+    std::optional<SettingAssignment> assignment = read_setting_assignment(args);
+    if (!assignment) return DirectiveResult::not_handled;
+    return set_value(assignment->name, assignment->value);
 }
 
 }  // namespace tarvo::player

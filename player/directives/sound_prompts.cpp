@@ -7,7 +7,6 @@
 #include "common/machine/dos_files.h"
 #include "common/machine/machine.h"
 #include "common/machine/speech.h"
-#include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/directive_context.h"
 
@@ -43,11 +42,9 @@ std::string find_sound_file(std::string_view name) {
     std::string beside = path_in_lesson_directory(name);
     if (machine::file_exists(beside)) return beside;
     // One lesson started from the command line: beside its script.
-    const SessionState& session = session_state();
-    std::size_t cut = session.script_path.find_last_of("\\/:");
-    if (session.single_lesson_mode && cut != std::string::npos) {
-        return session.script_path.substr(0, cut + 1) + given;
-    }
+    const std::string& script = lone_lesson_script();
+    std::size_t cut = script.find_last_of("\\/:");
+    if (cut != std::string::npos) return script.substr(0, cut + 1) + given;
     return beside;
 }
 

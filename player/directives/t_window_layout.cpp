@@ -4,6 +4,7 @@
 
 #include "common/machine/video_memory.h"
 #include "player/directives/author_windows.h"
+#include "player/directives/deferral.h"
 #include "player/screen/screen_geometry.h"
 #include "player/screen/windows.h"
 
@@ -96,7 +97,7 @@ void layout_t_window() {
         lay_out_question(question, question_top, question_rows);
         return;
     }
-    show_window(text_window);
+    show_with_deferred_text(text_window);
     lay_out_question(question, question_top, question_rows);
 }
 

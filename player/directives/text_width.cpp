@@ -1,8 +1,9 @@
 #include "player/directives/text_width.h"
 
+#include <optional>
+
 #include "player/directives/arguments.h"
 #include "player/directives/directive_context.h"
-#include "player/directives/directive_state.h"
 #include "player/directives/directive_table.h"
 #include "player/directives/insert_fields.h"
 #include "player/screen/window_record.h"
@@ -15,13 +16,15 @@ bool counts_a_column(char c) {
     return static_cast<unsigned char>(c) >= ' ';
 }
 
-// The kind a window switch at `keyword` goes to (F10 is found through F1).
-int switch_target_kind(int found, std::string_view keyword) {
+// The window a window switch at `keyword` goes to (F10 is found through F1);
+// none for a name that is no window's.
+std::optional<WindowKind> switch_target_kind(int found, std::string_view keyword) {
     if (found >= slot::directions && found < slot::d_window) {
         int index = parse_window_name(ArgumentScanner(keyword).first());
-        return index < 0 ? -1 : index + first_author_kind;
+        if (index < 0) return std::nullopt;
+        return author_window_kind(index);
     }
-    return found;
+    return window_of_slot(found);
 }
 
 // What a directive adds; `ends` when it switches away from an author window.
@@ -54,9 +57,6 @@ int directive_width(const WindowRecord* window, int found, std::string_view keyw
 }  // namespace
 
 int text_width(const WindowRecord* window, std::string_view text) {
-    // The directives' arguments are read with the shared scan; a directive
-    // under way keeps its place.
-    const ArgumentScan saved = directive_state().arguments;
     int width = 0;
     std::size_t at = 0;
     while (at < text.size() && text[at] != '\0') {
@@ -86,7 +86,6 @@ int text_width(const WindowRecord* window, std::string_view text) {
         if (close == std::string_view::npos) break;
         at = close + 1;
     }
-    directive_state().arguments = saved;
     return width;
 }
 

@@ -5,6 +5,7 @@
 
 #include "player/directives/arguments.h"
 #include "player/directives/author_windows.h"
+#include "player/directives/deferral.h"
 #include "player/directives/directive_handlers.h"
 #include "player/directives/position_marks.h"
 #include "player/directives/t_window_layout.h"
@@ -102,7 +103,7 @@ DirectiveResult handle_size(WindowRecord*& current, ArgumentScanner& args) {
     }
     // A window hidden here is shown again however the directive ends.
     auto finish = [&](DirectiveResult result) {
-        if (hidden_here) show_window(window);
+        if (hidden_here) show_with_deferred_text(window);
         return result;
     };
 
@@ -171,7 +172,7 @@ DirectiveResult handle_pop(WindowRecord*& current, ArgumentScanner& args) {
     if (!window) return DirectiveResult::not_handled;
     WindowRecord* text_window = t_window();
     if (text_window && text_window->has_content) layout_t_window();
-    popup_view(window);
+    popup_with_deferred_text(window);
     return DirectiveResult::handled;
 }
 

@@ -6,6 +6,7 @@
 #include "common/machine/services.h"
 #include "player/directives/arguments.h"
 #include "player/directives/author_windows.h"
+#include "player/directives/deferral.h"
 #include "player/directives/directive_handlers.h"
 #include "player/directives/t_window_layout.h"
 #include "player/screen/popup_viewer.h"
@@ -25,7 +26,7 @@ bool importing() {
 
 // A D-window message is shown before the output moves on.
 void pop_up_d_window(WindowRecord* current) {
-    if (is_d_window(current) && current->has_content) popup_view(current);
+    if (is_d_window(current) && current->has_content) popup_with_deferred_text(current);
 }
 
 // Leaving the T window places it against the question window.

@@ -156,9 +156,9 @@ void run_menu(WindowRecord* menu, const SavedColours& saved) {
 void colour_menu() {
     if (!has_colour_settings()) return;
     const std::string title = ui_text(UiText::colour_menu_title);
-    WindowRecord* menu = find_window(kinds::colour_menu);
+    WindowRecord* menu = find_window(WindowKind::colour_menu);
     if (!menu) {
-        menu = create_window({.kind = kinds::colour_menu,
+        menu = create_window({.kind = WindowKind::colour_menu,
                               .frame = Frame::with_title,
                               .title = title.c_str(),
                               .top = menu_top,

@@ -11,8 +11,8 @@
 #include "lesson/edition.h"
 #include "player/base/ui_strings.h"
 #include "player/base/ui_text.h"
+#include "player/directives/deferral.h"
 #include "player/directives/directive_context.h"
-#include "player/directives/directive_state.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
 #include "player/directives/sound_prompts.h"
@@ -120,7 +120,7 @@ bool confirms_exit(std::uint8_t character) {
 }
 
 void rewrite_russian_key_help() {
-    WindowRecord* line = find_window(kinds::key_help_line);
+    WindowRecord* line = find_window(WindowKind::key_help_line);
     if (!line) return;
     clear_window(line);
     put_text(line, ui_text(modes().cyrillic ? UiText::key_help_cyrillic_first_half
@@ -157,7 +157,7 @@ void show_time_out() {
 
 // The T window's scrolling by the keypad digits (NumLock on).
 void scroll_t_window(char digit) {
-    WindowRecord* t = find_window(kinds::t_window);
+    WindowRecord* t = find_window(WindowKind::t_window);
     if (!t) return;
     int page = t->inner_height;
     int last_page = t->line_count - page;
@@ -195,9 +195,10 @@ bool is_keypad_digit(KeyWord key) {
 
 class Editor {
 public:
-    Editor(WindowRecord* window, TaskOptions options, int limit)
+    Editor(WindowRecord* window, const AnswerField& field)
         : window_(window),
-          field_(answer_anchor_col(window, options), (options & TaskOption::LTOR) != 0, limit),
+          field_(answer_anchor_col(window, field.options, field.cursor_placed),
+                 (field.options & TaskOption::LTOR) != 0, field.limit),
           row_(window ? window->cursor_row : 0) {}
 
     AnswerEnd run(std::string& answer);
@@ -259,14 +260,17 @@ std::optional<AnswerEnd> Editor::handle_extended(std::uint8_t scan) {
     if (scan >= scan_alt_f1 && scan <= scan_alt_f10) {
         int function_key = scan - scan_alt_f1 + 1;
         if (fkey_enabled(function_key))
-            popup_view(find_window(kinds::first_help_window + function_key - 1));
+            popup_with_deferred_text(find_window(help_window(function_key)));
         return std::nullopt;
     }
     switch (scan) {
         case scan_f6: erase_field(); return AnswerEnd::give_up;
         case scan_f7: replay_last_prompt(); break;
-        case scan_f9: popup_view(find_window(kinds::directions_window)); break;
-        case scan_f10: scroll_question_window(); break;
+        case scan_f9: popup_with_deferred_text(find_window(WindowKind::directions_window)); break;
+        case scan_f10:
+            scroll_question_window({.before_key = ui_text(UiText::scroll_help_start),
+                                    .after_key = ui_text(UiText::scroll_help_end)});
+            break;
         case scan_home: field_.home(); break;
         case scan_end: field_.end(); break;
         case scan_left: field_.left(); break;
@@ -378,9 +382,8 @@ AnswerEnd Editor::run(std::string& answer) {
 
 }  // namespace
 
-AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions options,
-                      int field_limit) {
-    Editor editor(window, options, field_limit);
+AnswerEnd edit_answer(WindowRecord* window, std::string& answer, const AnswerField& field) {
+    Editor editor(window, field);
     return editor.run(answer);
 }
 
@@ -389,7 +392,7 @@ void show_lesson_time_out() {
 }
 
 bool confirm_exit(WindowRecord* window) {
-    WindowRecord* box = find_window(kinds::exit_question_box);
+    WindowRecord* box = find_window(WindowKind::exit_question_box);
     show_window(box);
     machine::ring_bell();
     place_cursor(box);
@@ -399,9 +402,9 @@ bool confirm_exit(WindowRecord* window) {
     return confirms_exit(machine::key_character(key)) || keyboard_gone();
 }
 
-int answer_anchor_col(const WindowRecord* window, TaskOptions options) {
+int answer_anchor_col(const WindowRecord* window, TaskOptions options, bool cursor_placed) {
     bool left_to_right = (options & TaskOption::LTOR) != 0;
-    if (!left_to_right && !directive_state().windows.cursor_placed) return rightmost_answer_column;
+    if (!left_to_right && !cursor_placed) return rightmost_answer_column;
     return window ? window->cursor_col : 0;
 }
 

@@ -16,11 +16,22 @@ struct WindowRecord;
 // the task keys and events run_task acts on.
 enum class AnswerEnd { typed, quit, pass_on, pass_back, give_up, empty, time_expired };
 
+// The rightmost column an answer reaches: where a right-to-left answer ends
+// unless CUR placed the cursor, and the farthest a field limit goes.
+inline constexpr int rightmost_answer_column = 77;
+
+// Where the answer is typed, as run_task worked it out.
+struct AnswerField {
+    TaskOptions options{};  // only LTOR is read
+    int limit = rightmost_answer_column;
+    // CUR placed the cursor in this task.
+    bool cursor_placed = false;
+};
+
 // Takes one answer into `answer` (emptied first; at most 127 characters) in
-// `window` at its cursor. Only LTOR of `options` is read; `field_limit` is the
-// column run_task computed. The answer is left as typed, not trimmed.
-AnswerEnd edit_answer(WindowRecord* window, std::string& answer, TaskOptions options,
-                      int field_limit);
+// `window` at its cursor, in `field`. The answer is left as typed, not
+// trimmed.
+AnswerEnd edit_answer(WindowRecord* window, std::string& answer, const AnswerField& field);
 
 // The exit question ("Really exit?") over `window`: true when the student
 // confirms (or the keyboard is gone for good).
@@ -30,14 +41,10 @@ bool confirm_exit(WindowRecord* window);
 // line until the student answers); for other loops that take keys.
 void show_lesson_time_out();
 
-// The rightmost column an answer reaches: where a right-to-left answer ends
-// unless CUR placed the cursor, and the farthest a field limit goes.
-inline constexpr int rightmost_answer_column = 77;
-
 // The column where the answer in `window` starts (left to right) or ends
 // (right to left): the window's cursor, but column 77 for a right-to-left
 // answer unless CUR placed the cursor.
-int answer_anchor_col(const WindowRecord* window, TaskOptions options);
+int answer_anchor_col(const WindowRecord* window, TaskOptions options, bool cursor_placed);
 
 // Insert mode lasts for the whole run (initially on); the Russian edition's
 // Cyrillic layer too (initially off).

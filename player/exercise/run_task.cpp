@@ -10,10 +10,11 @@
 #include "lesson/match_answer.h"
 #include "lesson/pattern_width.h"
 #include "lesson/spell_feedback.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/base/ui_text.h"
+#include "player/directives/deferral.h"
 #include "player/directives/directive_context.h"
-#include "player/directives/directive_state.h"
+#include "player/directives/directive_lesson.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/put_text.h"
 #include "player/directives/sound_prompts.h"
@@ -78,14 +79,15 @@ std::string literal_text(std::string_view pattern) {
 
 class TaskRun {
 public:
-    explicit TaskRun(TaskRecord& task) : task_(task), options_(task.options) {}
+    TaskRun(const Session& session, TaskRecord& task)
+        : session_(session), task_(task), options_(task.options) {}
     TaskOutcome run();
 
 private:
-    WindowRecord* question_window() const { return find_window(kinds::question_window); }
+    WindowRecord* question_window() const { return find_window(WindowKind::question_window); }
 
     void capture(std::string_view text, int right) const {
-        if (session_state().log_answers) capture_answer(text_of(task_.name), text, right != 0);
+        if (session_.log_answers) capture_answer(text_of(task_.name), text, right != 0);
     }
 
     void note_task_list_change(const AnswerEntry& answer) {
@@ -98,7 +100,7 @@ private:
 
     // The limit counts from where the editor anchors the answer.
     int field_limit() const {
-        int col = answer_anchor_col(question_window(), options_);
+        int col = answer_anchor_col(question_window(), options_, cursor_placed_by_cur());
         LessonSetting ans = lesson_setting(SettingName::ans);
         return answer_field_limit(task_, col, {ans.value, ans.relative});
     }
@@ -115,6 +117,7 @@ private:
     // The ALL bookkeeping after a right answer; the outcome, or none to go on.
     Step after_right_answer(int attempt);
 
+    const Session& session_;
     TaskRecord& task_;
     TaskOptions options_;
     int attempt_ = 1;
@@ -154,7 +157,7 @@ TaskOutcome TaskRun::give_up() {
             text += "   " + literal_text(text_of(task_.right_answers->pattern)) + "\n";
         }
         put_text(question_window(), text);
-        popup_view(find_window(kinds::d_window));
+        popup_with_deferred_text(find_window(WindowKind::d_window));
     } else if (AnswerEntry* entry = find_key_answer(task_.wrong_answers, {KeyAnswer::give_up})) {
         show_feedback(options_, *entry);
     }
@@ -184,7 +187,9 @@ TaskRun::Step TaskRun::pass(bool forward) {
 }
 
 TaskRun::Step TaskRun::take_answer(std::string& answer) {
-    switch (edit_answer(question_window(), answer, options_, field_limit())) {
+    AnswerField field{
+        .options = options_, .limit = field_limit(), .cursor_placed = cursor_placed_by_cur()};
+    switch (edit_answer(question_window(), answer, field)) {
         case AnswerEnd::time_expired: capture("TIME EXPIRED", 0); return TaskEnd::time_expired;
         case AnswerEnd::quit: return TaskEnd::quit;
         case AnswerEnd::empty:
@@ -242,12 +247,12 @@ TaskRun::Step TaskRun::after_right_answer(int attempt) {
 TaskOutcome TaskRun::run() {
     LessonSetting some = lesson_setting(SettingName::some);
     set_lesson_setting(SettingName::some, {some.value, false});
-    directive_state().windows.cursor_placed = false;
+    start_task_directives();
     set_current_task(&task_);
     clear_speaking_task();
 
     if (task_.directions) show_directions(task_);
-    if (task_.texts) show_texts(task_);
+    if (task_.texts) show_texts(task_, session_.current_lesson);
     attempt_ = 1;
     JudgingOptions judging = judging_options(options_, current_edition());
 
@@ -260,7 +265,7 @@ TaskOutcome TaskRun::run() {
         if (task_.questions) show_questions(task_);
         // SPEAK in the task's texts: the answer is spoken, not typed.
         if (std::optional<std::uint32_t> limit = speaking_limit_ms()) {
-            return run_speaking_task(task_, *limit);
+            return run_speaking_task(session_, task_, *limit);
         }
         if (!task_.right_answers) return TaskEnd::no_answers;
 
@@ -298,8 +303,8 @@ TaskOutcome TaskRun::run() {
 
 }  // namespace
 
-TaskOutcome run_task(TaskRecord& task) {
-    TaskRun run(task);
+TaskOutcome run_task(const Session& session, TaskRecord& task) {
+    TaskRun run(session, task);
     return run.run();
 }
 

@@ -6,6 +6,7 @@
 
 #include "lesson/key_answer.h"
 #include "lesson/task_record.h"
+#include "player/base/session.h"
 
 namespace tarvo::player {
 
@@ -33,7 +34,9 @@ struct TaskOutcome {
     friend constexpr bool operator==(const TaskOutcome&, const TaskOutcome&) = default;
 };
 
-TaskOutcome run_task(TaskRecord& task);
+// The session tells whether answers are captured and where a kept
+// recording goes; the T window is titled with its lesson.
+TaskOutcome run_task(const Session& session, TaskRecord& task);
 
 // The answer field's limit column: with LEN from the longest right answer
 // (or the ANS setting), else 77 left to right and -1 right to left.

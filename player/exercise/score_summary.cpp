@@ -8,7 +8,6 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/services.h"
 #include "lesson/edition.h"
-#include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
 #include "player/recorder/session_record.h"
@@ -161,14 +160,14 @@ std::string summary_lesson_name(std::string_view current_lesson) {
     return std::string(name.substr(0, 8));
 }
 
-bool show_summary(int items, std::string_view current_lesson, int pass_mark) {
-    WindowRecord* box = find_window(kinds::score_summary_box);
+bool show_summary(const Session& session, int items, int pass_mark) {
+    WindowRecord* box = find_window(WindowKind::score_summary_box);
     clear_window(box);
-    make_passive(find_window(kinds::question_window));
+    make_passive(find_window(WindowKind::question_window));
     if (items <= 0) return true;
 
     const ScoreCounters& score = score_counters();
-    std::string name = summary_lesson_name(current_lesson);
+    std::string name = summary_lesson_name(session.current_lesson);
     bool russian = is_russian_edition();
     SummaryResult result = summary_result(score, items, pass_mark);
     bool passed = result.passed;
@@ -178,15 +177,15 @@ bool show_summary(int items, std::string_view current_lesson, int pass_mark) {
         write_general_box(box, score, items, name, passed);
     }
     write_prompt(box, ui_text(UiText::summary_prompt));
-    make_passive(find_window(kinds::t_window));
+    make_passive(find_window(WindowKind::t_window));
     if (russian) {
         move_window(box, 0, 15, passed ? 19 : 21, 50);
     } else {
         move_window(box, 1, 15, passed ? 21 : 23, 51);
     }
     show_window(box);
-    if (session_state().recording_on) {
-        record_lesson(session_state().selected_lesson, result.score, items, passed);
+    if (session.recording_on) {
+        record_lesson(session, session.selected_lesson, result.score, items, passed);
     }
     wait_for_escape();
     hide_window(box);

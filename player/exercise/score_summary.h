@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "player/base/session.h"
 #include "player/exercise/score_counters.h"
 
 namespace tarvo::player {
@@ -35,9 +36,11 @@ SummaryResult summary_result(const ScoreCounters& counters, int items, int pass_
 // and extension, at most 8 characters, so the box keeps its frame.
 std::string summary_lesson_name(std::string_view current_lesson);
 
-// Draws the box for `items` scored items, waits for Esc and returns whether
-// the lesson counts as completed successfully. With no items nothing is
-// shown and the lesson counts as completed. `pass_mark` is the PASS setting.
-bool show_summary(int items, std::string_view current_lesson, int pass_mark);
+// Draws the box for `items` scored items of the session's current lesson,
+// records the lesson when the session is recorded, waits for Esc and returns
+// whether the lesson counts as completed successfully. With no items nothing
+// is shown and the lesson counts as completed. `pass_mark` is the PASS
+// setting.
+bool show_summary(const Session& session, int items, int pass_mark);
 
 }  // namespace tarvo::player

@@ -6,7 +6,7 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/machine.h"
 #include "common/records/recording_file.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/base/ui_text.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/sound_prompts.h"
@@ -32,7 +32,8 @@ const char* text_of(const char* text) {
 
 class SpeakingTask {
 public:
-    SpeakingTask(TaskRecord& task, std::uint32_t limit_ms) : task_(task), limit_ms_(limit_ms) {}
+    SpeakingTask(const Session& session, TaskRecord& task, std::uint32_t limit_ms)
+        : session_(session), task_(task), limit_ms_(limit_ms) {}
     TaskOutcome run();
 
 private:
@@ -52,6 +53,7 @@ private:
         if (std::optional<std::string> notice = take_sound_notice()) message_box(*notice);
     }
 
+    const Session& session_;
     TaskRecord& task_;
     std::uint32_t limit_ms_;
     bool recording_ = false;
@@ -100,7 +102,7 @@ void SpeakingTask::finish_recording() {
 
 TaskOutcome SpeakingTask::keep() {
     stop_sound();
-    const SessionState& session = session_state();
+    const Session& session = session_;
     std::string captured = records::recorded_response("");
     if (session.recording_on && !session.selected_lesson.empty()) {
         std::optional<std::string> name = keep_recording(
@@ -122,15 +124,14 @@ TaskOutcome SpeakingTask::run() {
     if (!device.start_recording(machine::recording_rate, 1, error)) return cannot_record(error);
     device.stop_recording();
     message_box(ui_text(UiText::speaking_help));
-    WindowRecord* question = find_window(kinds::question_window);
+    WindowRecord* question = find_window(WindowKind::question_window);
     for (;;) {
         std::optional<KeyWord> key = next_key();
         if (time_expired_) {
             if (recording_) finish_recording();
             stop_sound();
             show_lesson_time_out();
-            if (session_state().log_answers)
-                capture_answer(text_of(task_.name), "TIME EXPIRED", false);
+            if (session_.log_answers) capture_answer(text_of(task_.name), "TIME EXPIRED", false);
             return TaskEnd::time_expired;
         }
         if (!key) {
@@ -169,8 +170,8 @@ TaskOutcome SpeakingTask::run() {
 
 }  // namespace
 
-TaskOutcome run_speaking_task(TaskRecord& task, std::uint32_t limit_ms) {
-    SpeakingTask speaking(task, limit_ms);
+TaskOutcome run_speaking_task(const Session& session, TaskRecord& task, std::uint32_t limit_ms) {
+    SpeakingTask speaking(session, task, limit_ms);
     return speaking.run();
 }
 

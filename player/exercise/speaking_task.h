@@ -11,6 +11,6 @@
 
 namespace tarvo::player {
 
-TaskOutcome run_speaking_task(TaskRecord& task, std::uint32_t limit_ms);
+TaskOutcome run_speaking_task(const Session& session, TaskRecord& task, std::uint32_t limit_ms);
 
 }  // namespace tarvo::player

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "lesson/edition.h"
-#include "player/base/session_state.h"
 #include "player/base/ui_text.h"
+#include "player/directives/deferral.h"
 #include "player/directives/put_text.h"
 #include "player/directives/t_window_layout.h"
 #include "player/screen/popup_viewer.h"
@@ -21,15 +21,15 @@ std::vector<std::string> line_texts(const TextLine* line) {
 }
 
 WindowRecord* question_window() {
-    return find_window(kinds::question_window);
+    return find_window(WindowKind::question_window);
 }
 
 // After text that may have gone into the T or D window.
 void fit_side_windows() {
-    WindowRecord* t = find_window(kinds::t_window);
+    WindowRecord* t = find_window(WindowKind::t_window);
     if (t && t->has_content) layout_t_window();
-    WindowRecord* d = find_window(kinds::d_window);
-    if (d && d->has_content) popup_view(d);
+    WindowRecord* d = find_window(WindowKind::d_window);
+    if (d && d->has_content) popup_with_deferred_text(d);
 }
 
 std::string cut_at_spell_marker(std::string line) {
@@ -64,7 +64,7 @@ bool show_feedback(TaskOptions options, const AnswerEntry& answer) {
 }
 
 bool show_directions(const TaskRecord& task) {
-    WindowRecord* directions = find_window(kinds::directions_window);
+    WindowRecord* directions = find_window(WindowKind::directions_window);
     if (directions) directions->has_content = false;
     if ((task.options & TaskOption::BLA) && task.questions) clear_window(question_window());
     if (task.options & TaskOption::COMP) clear_window(directions);
@@ -82,19 +82,19 @@ bool show_directions(const TaskRecord& task) {
     }
     if (directions && directions->has_content) {
         set_first_shown(directions, 0);
-        popup_view(directions);
+        popup_with_deferred_text(directions);
     }
     layout_t_window();
     return result;
 }
 
-bool show_texts(const TaskRecord& task) {
+bool show_texts(const TaskRecord& task, const std::string& lesson_title) {
     if ((task.options & TaskOption::BLA) && task.questions) clear_window(question_window());
-    WindowRecord* t = find_window(kinds::t_window);
+    WindowRecord* t = find_window(WindowKind::t_window);
     if (!t) {
-        t = create_window({.kind = kinds::t_window,
+        t = create_window({.kind = WindowKind::t_window,
                            .frame = Frame::with_title,
-                           .title = session_state().current_lesson.c_str(),
+                           .title = lesson_title.c_str(),
                            .top = 0,
                            .left = 0,
                            .height = 18,

@@ -13,7 +13,8 @@
 namespace tarvo::player {
 
 bool show_directions(const TaskRecord& task);
-bool show_texts(const TaskRecord& task);
+// The T window, made titled `lesson_title` when the lesson has none yet.
+bool show_texts(const TaskRecord& task, const std::string& lesson_title);
 bool show_questions(const TaskRecord& task);
 
 // The feedback lines of an answer as they stand.

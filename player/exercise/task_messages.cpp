@@ -5,7 +5,7 @@
 
 #include "common/machine/clock.h"
 #include "common/machine/keyboard.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
 #include "player/directives/text_width.h"
@@ -22,13 +22,12 @@ unsigned random_slot() {
     return machine::tick_count() & 0xFFFFu;
 }
 
-void load_phrases() {
-    const SessionState& session = session_state();
+}  // namespace
+
+void load_lesson_phrases(const Session& session) {
     load_phrase_tables(session.current_drive + session.current_directory,
                        ui_text(UiText::praise_phrase_file), ui_text(UiText::censure_phrase_file));
 }
-
-}  // namespace
 
 void task_message(TaskMessage message) {
     switch (message) {
@@ -38,7 +37,6 @@ void task_message(TaskMessage message) {
         case TaskMessage::censure:
             message_box(choose_phrase(censure_phrases(), random_slot()));
             return;
-        case TaskMessage::load_phrases: load_phrases(); return;
         case TaskMessage::cannot_pass: message_box(ui_text(UiText::cannot_pass)); return;
         case TaskMessage::too_early: message_box(ui_text(UiText::too_early)); return;
         case TaskMessage::already_given: message_box(ui_text(UiText::already_given)); return;
@@ -48,7 +46,7 @@ void task_message(TaskMessage message) {
 }
 
 void message_box(std::string_view text) {
-    WindowRecord* line = find_window(kinds::message_line);
+    WindowRecord* line = find_window(WindowKind::message_line);
     if (!line) return;
     clear_window(line);
     // A phrase wider than the screen is cut by the line, which never
@@ -60,12 +58,12 @@ void message_box(std::string_view text) {
 }
 
 void hide_message_line() {
-    hide_window(find_window(kinds::message_line));
+    hide_window(find_window(WindowKind::message_line));
 }
 
 void message_until_continued(std::string_view text) {
     message_box(text);
-    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    WindowRecord* prompt = find_window(WindowKind::lesson_prompt_line);
     show_window(prompt);
     for (;;) {
         int c = machine::dos_read_char();

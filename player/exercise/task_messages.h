@@ -4,12 +4,13 @@
 
 #include <string_view>
 
+#include "player/base/session.h"
+
 namespace tarvo::player {
 
 enum class TaskMessage {
     praise,
     censure,
-    load_phrases,
     cannot_pass,
     too_early,
     already_given,
@@ -17,9 +18,11 @@ enum class TaskMessage {
     attempt_limit,
 };
 
-// Shows `message` on the message line; TaskMessage::load_phrases loads the
-// lesson's phrase tables instead.
+// Shows `message` on the message line.
 void task_message(TaskMessage message);
+// Loads the lesson's praise and censure phrases, from the session's menu
+// directory first.
+void load_lesson_phrases(const Session& session);
 
 // The message line (window 18) fitted round `text`, centred on row 23 and
 // shown until the answer editor's next key. The text may hold directives.

@@ -11,7 +11,7 @@
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
 #include "lesson/panic.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
 #include "player/screen/windows.h"
@@ -101,10 +101,10 @@ bool drive_readable(char letter) {
     return machine::find_file_error() == machine::DosError::no_more_files;
 }
 
-void select_drive() {
+void select_drive(Session& session) {
     std::vector<char> drives = find_drives();
     std::string title = ui_text(UiText::drive_title);
-    WindowRecord* window = create_window({.kind = drive_window_kind,
+    WindowRecord* window = create_window({.kind = WindowKind::drive_window,
                                           .frame = Frame::with_title,
                                           .title = title.c_str(),
                                           .top = 5,
@@ -168,7 +168,6 @@ void select_drive() {
         }
     }
     destroy_window(window);
-    SessionState& session = session_state();
     if (chosen) {
         session.current_drive = drive_text(drives[selection]);
         session.current_directory = machine::current_lesson_directory();

@@ -2,14 +2,14 @@
 // The drive window of the lesson menu (F1): the drives of the machine, the
 // choice of one, and the test that it can be read.
 
-namespace tarvo::player {
+#include "player/base/session.h"
 
-inline constexpr int drive_window_kind = 52;
+namespace tarvo::player {
 
 // Lets the student choose a drive. A readable drive chosen with Enter
 // becomes the menu's drive, at that drive's current directory; after Esc
 // nothing changes.
-void select_drive();
+void select_drive(Session& session);
 
 // A drive holding something, or an empty disk, can be read; a drive that is
 // not ready or cannot be searched cannot.

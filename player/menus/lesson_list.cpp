@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "common/machine/find_file.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/recorder/session_record.h"
 
 namespace tarvo::player {
@@ -35,19 +35,20 @@ int rank(const LessonEntry& entry) {
     return entry.is_directory() ? 1 : 2;
 }
 
-std::string root_pattern() {
-    return "O:\\TARVO\\" + session_state().lesson_database + "\\*.*";
+std::string root_pattern(const Session& session) {
+    return "O:\\TARVO\\" + session.entry.class_directory + "\\*.*";
 }
 
 constexpr std::string_view script_extension = ".LSN";
 
 }  // namespace
 
-const LessonList& scan_lessons(std::string_view pattern, std::string_view directory) {
+const LessonList& scan_lessons(const Session& session, std::string_view pattern) {
+    const std::string& directory = session.current_directory;
     LessonList& list = the_list();
     list.clear();
     // The root of the lesson database has no way up, not even DOS's "..".
-    const bool at_root = same_without_case(pattern, root_pattern());
+    const bool at_root = same_without_case(pattern, root_pattern(session));
     if (!at_root) list.push_back({std::string(up_entry_name), 0x1000, false});
     std::string name;
     std::uint16_t attribute = machine::attribute_directory;
@@ -69,7 +70,7 @@ const LessonList& scan_lessons(std::string_view pattern, std::string_view direct
                 continue;
             }
             entry.name.resize(name.size() - script_extension.size());
-            entry.completed = lesson_completed(LessonPath{std::string(directory), entry.name});
+            entry.completed = lesson_completed(LessonPath{directory, entry.name});
         }
         list.push_back(std::move(entry));
     }

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "player/base/session.h"
+
 namespace tarvo::player {
 
 // The name of an entry that leads to the parent directory: the up arrow of
@@ -28,9 +30,10 @@ struct LessonEntry {
 using LessonList = std::vector<LessonEntry>;
 
 // Builds the list for `pattern` (drive, directory and "\*.*"); the lessons of
-// `directory` (the menu's directory) are marked by the recorder's list of
-// completed lessons. Empty for an empty root of the lesson database.
-const LessonList& scan_lessons(std::string_view pattern, std::string_view directory);
+// the session's menu directory are marked by the recorder's list of
+// completed lessons. Empty for an empty root of the session's lesson
+// database.
+const LessonList& scan_lessons(const Session& session, std::string_view pattern);
 // The list of the last scan.
 const LessonList& lesson_list();
 void free_lesson_list();

@@ -5,7 +5,7 @@
 #include "common/machine/keyboard.h"
 #include "common/machine/person_text_file.h"
 #include "common/machine/services.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/base/ui_text.h"
 #include "player/directives/put_text.h"
 #include "player/directives/text_width.h"
@@ -33,7 +33,7 @@ std::uint8_t colour(Attribute which) {
 }
 
 WindowRecord* menu_window() {
-    return find_window(kinds::menu_window);
+    return find_window(WindowKind::menu_window);
 }
 
 // Displays that have the colour menu.
@@ -98,8 +98,8 @@ bool first_script_line(const std::string& path, std::string& line) {
     return true;
 }
 
-void go_into(const LessonEntry& entry) {
-    std::string& directory = session_state().current_directory;
+void go_into(Session& session, const LessonEntry& entry) {
+    std::string& directory = session.current_directory;
     if (entry.is_up_entry()) {
         std::size_t cut = directory.rfind('\\');
         directory.resize(cut == std::string::npos ? 0 : cut);
@@ -134,7 +134,7 @@ void draw_menu_header() {
 }
 
 void draw_menu_help() {
-    WindowRecord* help = find_window(kinds::menu_help_lines);
+    WindowRecord* help = find_window(WindowKind::menu_help_lines);
     if (!help) return;
     const machine::VideoSettings& video = machine::video_settings();
     std::uint8_t normal = video.attribute(Attribute::normal_text);
@@ -151,7 +151,7 @@ void draw_menu_help() {
     set_attribute(help, normal);
 }
 
-void draw_lesson_list(const LessonList& list) {
+void draw_lesson_list(const Session& session, const LessonList& list) {
     WindowRecord* window = menu_window();
     if (!window) return;
     set_attribute(window, colour(Attribute::normal_text));
@@ -167,7 +167,6 @@ void draw_lesson_list(const LessonList& list) {
         put_text(window, "\t\t" + ui_text(UiText::no_lessons_3) + "\r\n");
         return;
     }
-    const SessionState& session = session_state();
     set_cursor(window, 7, 8);
     set_attribute(window, colour(Attribute::bold_text));
     // Written as they stand: a directory holds backslashes.
@@ -179,10 +178,9 @@ void draw_lesson_list(const LessonList& list) {
     }
 }
 
-std::string describe_entry(const LessonEntry& entry) {
+std::string describe_entry(const Session& session, const LessonEntry& entry) {
     if (entry.is_up_entry()) return ui_text(UiText::up_description);
     if (entry.is_directory()) return ui_text(UiText::directory_description);
-    const SessionState& session = session_state();
     std::string line;
     if (!first_script_line(
             session.current_drive + session.current_directory + "\\" + entry.name + ".LSN", line)) {
@@ -198,7 +196,7 @@ void open_colour_menu_from_lesson_menu() {
     colour_menu();
 }
 
-MenuChoice choose_lesson(const LessonList& list, std::string& name) {
+MenuChoice choose_lesson(Session& session, const LessonList& list, std::string& name) {
     WindowRecord* window = menu_window();
     const int last = static_cast<int>(list.size()) - 1;
     int selection = list.size() >= 2 ? 1 : 0;
@@ -206,7 +204,7 @@ MenuChoice choose_lesson(const LessonList& list, std::string& name) {
         if (!list.empty() && window) {
             const LessonEntry& entry = list[static_cast<std::size_t>(selection)];
             draw_entry(window, list, selection, colour(Attribute::reverse_text));
-            show_description(window, describe_entry(entry));
+            show_description(window, describe_entry(session, entry));
         }
         int key = machine::dos_read_char();
         if (!list.empty() && window) {
@@ -217,7 +215,7 @@ MenuChoice choose_lesson(const LessonList& list, std::string& name) {
             if (list.empty()) continue;
             const LessonEntry& entry = list[static_cast<std::size_t>(selection)];
             if (entry.is_directory()) {
-                go_into(entry);
+                go_into(session, entry);
                 return MenuChoice::directory_changed;
             }
             name = entry.name;
@@ -227,7 +225,7 @@ MenuChoice choose_lesson(const LessonList& list, std::string& name) {
         if (key != 0) continue;
         int scan = machine::dos_read_char();
         if (scan == scan_f1) {
-            select_drive();
+            select_drive(session);
             return MenuChoice::directory_changed;
         }
         if (scan == scan_f2) {
@@ -237,7 +235,7 @@ MenuChoice choose_lesson(const LessonList& list, std::string& name) {
                 if (machine::video_settings().display_type == 1) {
                     draw_menu_header();
                     draw_menu_help();
-                    draw_lesson_list(list);
+                    draw_lesson_list(session, list);
                 }
             }
             continue;

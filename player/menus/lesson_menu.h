@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "player/base/session.h"
 #include "player/menus/lesson_list.h"
 #include "player/screen/windows.h"
 
@@ -16,7 +17,7 @@ inline constexpr int grid_column_width = 15;
 inline constexpr int max_drawn_entries = 72;
 
 // The two help lines below the menu window, which draw_menu_help fills.
-inline constexpr WindowDescription menu_help_lines_window = {.kind = kinds::menu_help_lines,
+inline constexpr WindowDescription menu_help_lines_window = {.kind = WindowKind::menu_help_lines,
                                                              .frame = Frame::none,
                                                              .top = 23,
                                                              .left = 0,
@@ -26,17 +27,18 @@ inline constexpr WindowDescription menu_help_lines_window = {.kind = kinds::menu
 
 void draw_menu_header();
 void draw_menu_help();
-void draw_lesson_list(const LessonList& list);
+// The list of the session's menu directory.
+void draw_lesson_list(const Session& session, const LessonList& list);
 
 enum class MenuChoice {
     leave = -1,             // Esc
     directory_changed = 0,  // the directory or drive changed: scan again
     lesson_chosen = 1,      // `name` holds the lesson's name
 };
-MenuChoice choose_lesson(const LessonList& list, std::string& name);
+MenuChoice choose_lesson(Session& session, const LessonList& list, std::string& name);
 
 // The description line of an entry (row 5 of the menu window).
-std::string describe_entry(const LessonEntry& entry);
+std::string describe_entry(const Session& session, const LessonEntry& entry);
 
 // F2 on a display that has the colour menu: the one place the lesson menu
 // calls the colour menu. It does nothing until the colour menu is built.

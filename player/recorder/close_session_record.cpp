@@ -21,11 +21,20 @@ void close_session_record() {
         panic(ui_text(UiText::rc5_records_at_exit));
         return;
     }
-    if (!append_to_transaction_file(records::format_time_line(machine::calendar_time()) + "\n")) {
+    std::string logout = records::format_time_line(machine::calendar_time()) + "\n";
+    if (!append_to_transaction_file(logout)) {
         panic(ui_text(UiText::rc6_session_at_exit));
         return;
     }
     state.session_closed = true;
+    // A file the session start passed over that holds this session's first
+    // lines (and only they, so nothing in it is merged) ends with it; one
+    // that begins otherwise is another's and is left alone.
+    for (const std::string& name : state.unsure_transaction_files) {
+        records::append_to_record(on_server(records::path_in(records::transaction_directory, name)),
+                                  logout, transaction_head());
+    }
+    state.unsure_transaction_files.clear();
 }
 
 }  // namespace tarvo::player

@@ -6,7 +6,6 @@
 #include "common/records/record_paths.h"
 #include "common/records/roll_book.h"
 #include "lesson/panic.h"
-#include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/recorder/session_record.h"
 
@@ -30,10 +29,8 @@ std::optional<RollBookEntry> find_in_roll_book(std::string_view id) {
         if (read != machine::LineRead::line) continue;
         auto entry = records::read_roll_book_line(line);
         if (!entry || entry->id != id) continue;
-        RollBookEntry found{std::string(entry->name), std::string(entry->class_directory),
-                            entry->capture_answers};
-        if (found.log_answers) session_state().log_answers = true;
-        return found;
+        return RollBookEntry{std::string(entry->name), std::string(entry->class_directory),
+                             entry->capture_answers};
     }
     return std::nullopt;
 }

@@ -1,7 +1,6 @@
 #include "player/recorder/keep_recording.h"
 
 #include "common/machine/dos_files.h"
-#include "common/machine/dos_names.h"
 #include "common/records/record_paths.h"
 #include "common/records/recording_file.h"
 #include "player/recorder/record_files.h"
@@ -33,8 +32,7 @@ std::optional<std::string> keep_recording(const machine::SoundClip& take,
         return std::nullopt;
     }
     machine::sync_directory(directory);
-    // The name as the directory holds it: DOS names are upper case.
-    return machine::to_upper_ascii(created->name);
+    return created->name;
 }
 
 }  // namespace tarvo::player

@@ -8,7 +8,6 @@
 #include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
 #include "lesson/panic.h"
-#include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/recorder/record_files.h"
 #include "player/recorder/recorder_state.h"
@@ -24,7 +23,14 @@ bool begin_transaction_file(std::string_view student_id, const std::string& more
                                       records::transaction_extension, student_id,
                                       transaction_head() + more_lines);
     if (!created) return false;
-    recorder_state().transaction_file = created->name;
+    RecorderState& state = recorder_state();
+    state.transaction_file = created->name;
+    // A file that holds the first lines alone is closed at the logout; one
+    // that holds later lines as well is not: they went into the new file.
+    if (more_lines.empty()) {
+        state.unsure_transaction_files.insert(state.unsure_transaction_files.end(),
+                                              created->unsure.begin(), created->unsure.end());
+    }
     return true;
 }
 
@@ -41,7 +47,8 @@ bool append_to_transaction_file(const std::string& lines) {
     return begin_transaction_file(state.student_id, lines);
 }
 
-bool open_session_record(std::string_view student_id) {
+bool open_session_record(const Session& session) {
+    const std::string& student_id = session.student_id;
     RecorderState& state = recorder_state();
     // The drive the session starts on is the server drive for all of it.
     machine::current_drive(state.server_drive);
@@ -49,21 +56,17 @@ bool open_session_record(std::string_view student_id) {
         panic(ui_text(UiText::rc1_records_not_found));
         return false;
     }
-    state.student_id = std::string(student_id);
+    state.student_id = student_id;
     state.login_time = machine::calendar_time();
     if (!begin_transaction_file(student_id, "")) {
         panic(ui_text(UiText::rc3_record_file));
         return false;
     }
     if (!read_completed_log()) panic(ui_text(UiText::rc14_log_file));
-    if (session_state().log_answers && !start_capture_file()) {
+    if (session.log_answers && !start_capture_file()) {
         panic(ui_text(UiText::rc4_answers_at_start));
     }
     return true;
-}
-
-bool open_session_record() {
-    return open_session_record(session_state().student_id);
 }
 
 }  // namespace tarvo::player

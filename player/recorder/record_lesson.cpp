@@ -10,7 +10,6 @@
 #include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
 #include "lesson/panic.h"
-#include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/recorder/capture_list.h"
 #include "player/recorder/record_files.h"
@@ -62,7 +61,8 @@ bool append_log_line(const std::string& lesson_path) {
 // The steps of a lesson end; a failure of the transaction file reports its
 // message and leaves the rest of the lesson unrecorded. A log file that
 // cannot grow loses only the completion: the responses are still written.
-void record_steps(const std::string& lesson_path, int score, int tasks, bool completed) {
+void record_steps(const std::string& lesson_path, int score, int tasks, bool completed,
+                  bool log_answers) {
     if (!machine::server_check(on_server(records::transaction_directory))) {
         panic(ui_text(UiText::rc7_records_at_lesson_end));
         return;
@@ -75,17 +75,18 @@ void record_steps(const std::string& lesson_path, int score, int tasks, bool com
         return;
     }
     if (completed && !append_log_line(lesson_path)) panic(ui_text(UiText::rc9_completed_lesson));
-    if (!session_state().log_answers) return;
+    if (!log_answers) return;
     if (!write_captured_answers(now, lesson_path))
         panic(ui_text(UiText::rc10_answers_at_lesson_end));
 }
 
 }  // namespace
 
-void record_lesson(const LessonPath& lesson, int score, int tasks, bool completed) {
+void record_lesson(const Session& session, const LessonPath& lesson, int score, int tasks,
+                   bool completed) {
     recorder_state().lesson_in_progress.reset();
-    if (session_state().recording_on && !lesson.empty()) {
-        record_steps(lesson.text(), score, tasks, completed);
+    if (session.recording_on && !lesson.empty()) {
+        record_steps(lesson.text(), score, tasks, completed, session.log_answers);
     }
     // Responses of a lesson whose end was not recorded are dropped here:
     // they must never appear under a later lesson's header.
@@ -100,9 +101,10 @@ void forget_lesson_in_progress() {
     recorder_state().lesson_in_progress.reset();
 }
 
-void record_lesson_in_progress() {
+void record_lesson_in_progress(const Session& session) {
     std::optional<LessonInProgress> lesson = recorder_state().lesson_in_progress;
-    if (lesson) record_lesson(lesson->lesson, lesson->score, lesson->tasks, lesson->completed);
+    if (lesson)
+        record_lesson(session, lesson->lesson, lesson->score, lesson->tasks, lesson->completed);
 }
 
 }  // namespace tarvo::player

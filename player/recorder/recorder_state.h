@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lesson/pools.h"
 #include "player/base/lesson_path.h"
@@ -59,6 +60,11 @@ struct RecorderState {
     // The session's login time: a transaction file claimed by recupdate
     // while the session goes on is begun again with it.
     std::int64_t login_time = 0;
+    // Names passed over at the session start whose files may begin with
+    // this session's first lines all the same (CreatedRecordFile::unsure):
+    // the logout line closes each that does, so that none waits for a
+    // session that has ended.
+    std::vector<std::string> unsure_transaction_files;
     // The logout line is written once, however the session ends.
     bool session_closed = false;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/machine/clock.h"
+#include "common/machine/dos_names.h"
 #include "common/records/record_append.h"
 #include "common/records/record_paths.h"
 #include "player/recorder/recorder_state.h"
@@ -35,13 +36,18 @@ std::optional<CreatedRecordFile> create_record_file(std::string_view directory,
     // An id is what a roll book line allows: it must not lead the name into
     // another directory.
     if (!records::is_single_file_name(record_file_name(prefix, 0, extension))) return std::nullopt;
+    // The name as the directory holds it, upper case as DOS stores every
+    // name it makes: the session then reaches its file by that one spelling,
+    // which a case-blind file server and a case-sensitive one both answer
+    // alike (another spelling is another name to a file server's client).
     auto name_at = [&](std::uint32_t tried) {
-        return record_file_name(prefix, static_cast<std::uint16_t>(first_counter + tried),
-                                extension);
+        return machine::to_upper_ascii(
+            record_file_name(prefix, static_cast<std::uint16_t>(first_counter + tried), extension));
     };
-    auto made = records::publish_record_file(directory, name_at, attempts, text);
+    std::vector<std::string> unsure;
+    auto made = records::publish_record_file(directory, name_at, attempts, text, &unsure);
     if (!made) return std::nullopt;
-    return CreatedRecordFile{std::move(*made)};
+    return CreatedRecordFile{std::move(*made), std::move(unsure)};
 }
 
 std::optional<CreatedRecordFile> unique_record_name(std::string_view directory,

@@ -2,22 +2,26 @@
 // The unique name probe of transaction and capture files: up to the first
 // four characters of the student id, the time in seconds as a counter (its
 // low 16 bits in lower-case hexadecimal without leading zeros), the
-// extension. The probe makes the file whole in the same step as it takes
-// the name (record_append.h: published without replacing any file), so two
-// players can never share a file, even where an exclusive create is not
-// one step on the file server.
+// extension; the file is made, and known to the session, by that name in
+// upper case, as DOS stores every name it makes. The probe makes the file whole in the same step as
+// it takes the name (record_append.h: published without replacing any file), so two players can
+// never share a file, even where an exclusive create is not one step on the file server.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "player/recorder/recorder_state.h"
 
 namespace tarvo::player {
 
 struct CreatedRecordFile {
-    std::string name;  // the 8.3 name in the directory
+    std::string name;  // the 8.3 name in the directory: upper case
+    // Names passed over that may hold the same text all the same
+    // (records::publish_record_file).
+    std::vector<std::string> unsure;
 };
 
 // `<prefix><counter in %x>.<extension>`.

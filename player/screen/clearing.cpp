@@ -33,7 +33,7 @@ void blank_up_to_cursor(WindowRecord& window, LineSlot* slot) {
 
 void clear_window(WindowRecord* window) {
     if (!window) return;
-    pool_release(window->kind);
+    pool_release(line_pool(window->kind));
     forget_all_lines(*window);
     window->cursor_row = 0;
     window->cursor_col = 0;

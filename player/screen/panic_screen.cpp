@@ -22,7 +22,7 @@ constexpr int blanked_columns = 49;
 constexpr std::size_t longest_message = max_stored_cells;
 
 // The fixed text, in the order it is written; the marked parts carry the
-// emphasis mark around Esc and go through the marked-text writer.
+// emphasis mark around Esc and go through the marked-text writer given.
 struct FixedText {
     bool marked;
     const char* text;
@@ -42,7 +42,7 @@ constexpr FixedText fixed_texts[] = {
 };
 
 WindowRecord* panic_window() {
-    return find_window(kinds::panic_window);
+    return find_window(WindowKind::panic_window);
 }
 
 // The message as one row of the window: a control character would move the
@@ -59,8 +59,8 @@ std::string as_one_row(std::string_view message) {
 // the pool table accounts for it. Messages are formed from the constant, which
 // no release of pool 17 can take away.
 void make_suffix_copy() {
-    auto* copy =
-        static_cast<char*>(pool_alloc(kinds::panic_window, out_of_memory_suffix.size() + 1));
+    auto* copy = static_cast<char*>(
+        pool_alloc(line_pool(WindowKind::panic_window), out_of_memory_suffix.size() + 1));
     if (copy) std::memcpy(copy, out_of_memory_suffix.data(), out_of_memory_suffix.size());
 }
 
@@ -82,10 +82,10 @@ void show_in_panic_window(std::string_view message) {
 
 }  // namespace
 
-void prepare_panic_screen() {
+void prepare_panic_screen(const MarkedTextWriter& write_marked) {
     WindowRecord* window = panic_window();
     if (!window) {
-        window = create_window({.kind = kinds::panic_window,
+        window = create_window({.kind = WindowKind::panic_window,
                                 .frame = Frame::plain,
                                 .top = 4,
                                 .left = 8,
@@ -96,11 +96,11 @@ void prepare_panic_screen() {
     if (window) {
         clear_window(window);
     } else {
-        pool_release(kinds::panic_window);
+        pool_release(line_pool(WindowKind::panic_window));
     }
     for (const FixedText& part : fixed_texts) {
         if (part.marked) {
-            write_marked_text(window, part.text);
+            write_marked(window, part.text);
         } else {
             write_text(window, part.text);
         }

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "player/screen/screen_geometry.h"
-#include "player/screen/screen_services.h"
 #include "player/screen/viewer_keys.h"
 #include "player/screen/windows.h"
 
@@ -24,9 +23,8 @@ bool dismisses(const ViewerKey& key) {
 
 // The D window is sized to its text and, unless the D directive fixed its
 // row, stands at the bottom of the screen, above the prompt line.
-void fit_d_window(WindowRecord& window) {
+void fit_d_window(WindowRecord& window, bool row_fixed) {
     int lines = std::min(window.line_count, d_window_most_lines);
-    bool row_fixed = screen_services().take_d_window_fixed_row();
     int top = row_fixed ? window.top : message_row - 1 - lines;
     move_window(&window, top, window.left, lines + 2, window.width);
 }
@@ -36,13 +34,6 @@ void keep_above_prompt_line(WindowRecord& window) {
     if (window.top + window.height <= bottom_row) return;
     int top = window.height < machine::screen_rows ? bottom_row - window.height : 0;
     move_window(&window, top, window.left, window.height, window.width);
-}
-
-bool may_scroll(const WindowRecord& window) {
-    if (window.kind < kinds::first_help_window || window.kind > kinds::last_help_window) {
-        return true;
-    }
-    return screen_services().help_window_scrolls(window.kind - kinds::first_help_window + 1);
 }
 
 void scroll_popup(WindowRecord& window, ScrollKey key) {
@@ -64,27 +55,27 @@ void scroll_popup(WindowRecord& window, ScrollKey key) {
 
 }  // namespace
 
-bool popup_view(WindowRecord* window) {
+bool popup_view(WindowRecord* window, const PopupShowing& showing) {
     if (!window) return false;
-    bool deferred = is_author_window(*window) && screen_services().has_deferred_text(*window);
-    if (window->line_count == 0 && !deferred) return false;
+    const KeptText& kept = showing.kept;
+    if (window->line_count == 0 && !kept.waiting) return false;
     window->has_content = false;
-    if (window->kind == kinds::d_window) fit_d_window(*window);
+    if (window->kind == WindowKind::d_window) fit_d_window(*window, showing.d_row_fixed);
     keep_above_prompt_line(*window);
 
-    WindowRecord* key_help = find_window(kinds::key_help_line);
-    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    WindowRecord* key_help = find_window(WindowKind::key_help_line);
+    WindowRecord* prompt = find_window(WindowKind::lesson_prompt_line);
     hide_window(key_help);
     show_window(window);
+    if (kept.waiting && kept.write) kept.write(*window);
     show_window(prompt);
-    bool scrolls = may_scroll(*window);
     for (ViewerKey key = read_viewer_key(); !dismisses(key); key = read_viewer_key()) {
-        if (scrolls) scroll_popup(*window, scroll_key_of(key));
+        if (showing.scrolls) scroll_popup(*window, scroll_key_of(key));
     }
     hide_window(window);
     hide_window(prompt);
     show_window(key_help);
-    make_active(find_window(kinds::question_window));
+    make_active(find_window(WindowKind::question_window));
     return true;
 }
 

@@ -2,10 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "player/base/ui_text.h"
 #include "player/screen/popup_viewer.h"
 #include "player/screen/screen_geometry.h"
-#include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/viewer_keys.h"
 #include "player/screen/window_system.h"
@@ -21,26 +19,20 @@ namespace {
 constexpr int grey_up_code = 117;
 constexpr int grey_down_code = 96;
 
-// The scroll-help line's texts come through the screen services: the session
-// installs the edition's texts, a screen on its own shows the built-in ones.
-std::string scroll_help_text(UiText name) {
-    return screen_services().screen_string(name);
-}
-
-WindowRecord* scroll_help_line() {
-    if (WindowRecord* line = find_window(kinds::scroll_help_line)) return line;
-    WindowDescription description = bottom_line_window(kinds::scroll_help_line);
+WindowRecord* scroll_help_line(const ScrollHelpText& help) {
+    if (WindowRecord* line = find_window(WindowKind::scroll_help_line)) return line;
+    WindowDescription description = bottom_line_window(WindowKind::scroll_help_line);
     description.follow_cursor = false;
     WindowRecord* line = create_window(description);
     if (!line) return nullptr;
     std::uint8_t passive = colour(machine::Attribute::passive_border);
     std::uint8_t active = colour(machine::Attribute::active_border);
     set_attribute(line, passive);
-    write_text(line, scroll_help_text(UiText::scroll_help_start));
+    write_text(line, help.before_key);
     set_attribute(line, active);
     write_text(line, "[Esc]");
     set_attribute(line, passive);
-    write_text(line, scroll_help_text(UiText::scroll_help_end));
+    write_text(line, help.after_key);
     return line;
 }
 
@@ -78,10 +70,10 @@ void scroll_question(WindowRecord& window, ScrollKey key) {
 
 }  // namespace
 
-bool scroll_question_window() {
-    WindowRecord* question = find_window(kinds::question_window);
+bool scroll_question_window(const ScrollHelpText& help) {
+    WindowRecord* question = find_window(WindowKind::question_window);
     if (!question) return false;
-    WindowRecord* help_line = scroll_help_line();
+    WindowRecord* help_line = scroll_help_line(help);
     show_window(help_line);
     // Code 224 introduces the grey keys on some keyboards; on this machine
     // they arrive as extended keys, so it is ignored like any other code.

@@ -21,7 +21,7 @@ inline constexpr int rightmost_column = machine::screen_columns - 1;
 
 // A line of the bottom row, without a frame: the key-help, prompt and
 // scroll-help lines.
-constexpr WindowDescription bottom_line_window(int kind) {
+constexpr WindowDescription bottom_line_window(WindowKind kind) {
     return {.kind = kind,
             .frame = Frame::none,
             .top = bottom_row,

@@ -1,7 +1,6 @@
 // The stacking list: showing, hiding and moving windows.
 #include <algorithm>
 
-#include "player/screen/screen_services.h"
 #include "player/screen/window_system.h"
 #include "player/screen/windows.h"
 
@@ -58,10 +57,6 @@ void show_window(WindowRecord* window) {
     claim_rectangle(*window);
     window->shown = true;
     redraw_window(window);
-    const ScreenServices& services = screen_services();
-    if (is_author_window(*window) && services.has_deferred_text(*window)) {
-        services.replay_deferred_text(*window);
-    }
 }
 
 void hide_window(WindowRecord* window) {

@@ -47,7 +47,8 @@ std::string characters_of(const Cell* cells, int length) {
 // Cells for a line that receives text for the first time.
 bool allocate_line(WindowRecord& window, LineSlot& slot, std::string_view rest_of_text) {
     if (is_russian_edition()) {
-        void* cells = pool_alloc(window.kind, sizeof(Cell) * (russian_minimum_capacity + 1));
+        void* cells =
+            pool_alloc(line_pool(window.kind), sizeof(Cell) * (russian_minimum_capacity + 1));
         if (!cells) {
             std::string_view line = rest_of_text.substr(0, rest_of_text.find(line_feed));
             panic("WN7B: " + std::string(line));
@@ -57,7 +58,7 @@ bool allocate_line(WindowRecord& window, LineSlot& slot, std::string_view rest_o
         slot.size = russian_minimum_capacity;
         return true;
     }
-    void* cells = pool_alloc(window.kind, sizeof(Cell) * general_line_cells);
+    void* cells = pool_alloc(line_pool(window.kind), sizeof(Cell) * general_line_cells);
     if (!cells) {
         clear_window(&window);
         panic(out_of_memory_message("WN7B The author wrote too large script."));
@@ -74,8 +75,8 @@ bool store_work_line(WindowRecord& window, LineSlot& slot, const WorkLine& work)
     int length = work.length();
     if (is_russian_edition()) {
         if (length > slot.size) {
-            void* cells =
-                pool_alloc(window.kind, sizeof(Cell) * (static_cast<std::size_t>(length) + 1));
+            void* cells = pool_alloc(line_pool(window.kind),
+                                     sizeof(Cell) * (static_cast<std::size_t>(length) + 1));
             if (!cells) {
                 panic("WN7B: " + characters_of(work.cells(), length));
                 return false;

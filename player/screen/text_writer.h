@@ -28,13 +28,12 @@ void show_line_at_cursor(WindowRecord* window);
 // True when the sequence was accepted, false when it was rejected.
 bool apply_escape(WindowRecord* window, std::string_view text, std::size_t& position);
 
-// Fixed texts that carry the emphasis mark (a pair of character 2 around a
-// word) go through this one call. By default each character 2 toggles bold
-// and the rest is written with write_text; the directive writer takes it
-// over (set_marked_text_writer) so such texts get the whole lesson markup.
+// Writes a fixed text that carries the emphasis mark (a pair of character 2
+// around a word): each character 2 toggles bold, the rest is written with
+// write_text. The screen's own way with such a text, for a caller that has
+// no lesson markup to give it.
 bool write_marked_text(WindowRecord* window, std::string_view text);
+// A writer of such texts, given by the caller that has a better one.
 using MarkedTextWriter = std::function<bool(WindowRecord* window, std::string_view text)>;
-// An empty function restores the default.
-void set_marked_text_writer(MarkedTextWriter writer);
 
 }  // namespace tarvo::player

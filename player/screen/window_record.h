@@ -12,6 +12,7 @@
 
 #include "common/machine/services.h"
 #include "common/machine/video_memory.h"
+#include "player/screen/window_kind.h"
 
 namespace tarvo::player {
 
@@ -101,39 +102,12 @@ struct WindowRecord {
     // The colour the attribute toggles and an escape reset go back to.
     machine::Attribute plain_text = machine::Attribute::normal_text;
     std::unique_ptr<LinePage> lines;
-    // The window's kind number, which is also the pool of its line cells.
-    int kind = 0;
+    // Its line cells come from the kind's pool (line_pool).
+    WindowKind kind{};
     bool scroll_bar = false;
     int border_state = border_none;
 };
 
-// Window kinds the window manager itself reaches for.
-namespace kinds {
-inline constexpr int exit_question_box = 10;
-inline constexpr int banner = 11;
-inline constexpr int scroll_help_line = 12;
-inline constexpr int lesson_prompt_line = 13;
-inline constexpr int colour_menu = 14;
-inline constexpr int menu_window = 15;
-inline constexpr int menu_help_lines = 16;
-inline constexpr int panic_window = 17;
-inline constexpr int message_line = 18;
-inline constexpr int score_summary_box = 19;
-inline constexpr int key_help_line = 20;
-inline constexpr int directions_window = 23;
-inline constexpr int first_help_window = 24;  // F1; F10 is 33
-inline constexpr int last_help_window = 33;
-inline constexpr int d_window = 34;
-inline constexpr int t_window = 35;
-inline constexpr int question_window = 36;
-inline constexpr int first_author_window = 23;
-inline constexpr int last_author_window = 36;
-}  // namespace kinds
-
-// The author windows: the directions, help, D, T and question windows.
-inline constexpr bool is_author_kind(int kind) {
-    return kind >= kinds::first_author_window && kind <= kinds::last_author_window;
-}
 inline bool is_author_window(const WindowRecord& window) {
     return is_author_kind(window.kind);
 }

@@ -124,16 +124,23 @@ void destroy_window(WindowRecord* window) {
     if (!window) return;
     hide_window(window);
     window->lines.reset();
-    pool_release(window->kind);
+    pool_release(line_pool(window->kind));
     auto& windows = window_system().windows;
     std::erase_if(windows, [window](const auto& owned) { return owned.get() == window; });
 }
 
-WindowRecord* find_window(int kind) {
+WindowRecord* find_window(WindowKind kind) {
     for (const auto& window : window_system().windows) {
         if (window->kind == kind) return window.get();
     }
     return nullptr;
+}
+
+bool window_exists(const WindowRecord* window) {
+    if (!window) return false;
+    const auto& windows = window_system().windows;
+    return std::any_of(windows.begin(), windows.end(),
+                       [window](const auto& owned) { return owned.get() == window; });
 }
 
 void set_attribute(WindowRecord* window, std::uint8_t attribute) {

@@ -23,7 +23,7 @@ constexpr std::array<std::uint8_t, 15> standard_ega_registers = {1,  2,  3,  4, 
 
 void init_window_system() {
     WindowSystem& system = window_system();
-    for (const auto& window : system.windows) pool_release(window->kind);
+    for (const auto& window : system.windows) pool_release(line_pool(window->kind));
     system.windows.clear();
     system.stacking.clear();
     system.screen_map.fill(0);

@@ -26,7 +26,7 @@ void close_windows();
 
 // What a window is made with: its kind, frame, title, place, cursor style.
 struct WindowDescription {
-    int kind = 0;
+    WindowKind kind{};
     Frame frame = Frame::none;
     const char* title = nullptr;  // shown by Frame::with_title only
     // Outer place and size, frame included.
@@ -46,10 +46,15 @@ WindowRecord* create_window(const WindowDescription& description);
 // Hides the window, frees its line store, releases its pool and the record.
 void destroy_window(WindowRecord* window);
 // The existing window of this kind, or none.
-WindowRecord* find_window(int kind);
+WindowRecord* find_window(WindowKind kind);
+// Whether `window` is the record of an existing window: false for none and
+// for a record that destroy_window has let go of, so a module that keeps a
+// window between calls can tell that it is gone.
+bool window_exists(const WindowRecord* window);
 
-// Puts the window on top of the stacking list and paints it; an author
-// window's deferred text is replayed.
+// Puts the window on top of the stacking list and paints it. Text the
+// directives keep for a hidden author window is theirs to write once it is
+// shown (show_with_deferred_text).
 void show_window(WindowRecord* window);
 // Takes the window off the screen and repaints what was under it.
 void hide_window(WindowRecord* window);

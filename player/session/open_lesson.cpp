@@ -4,8 +4,9 @@
 
 #include "common/machine/services.h"
 #include "lesson/edition.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/base/ui_text.h"
+#include "player/directives/deferral.h"
 #include "player/directives/directive_context.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/lesson_settings.h"
@@ -46,8 +47,8 @@ bool ensure_window(const WindowDescription& description) {
 }
 
 bool make_key_help_line() {
-    if (find_window(kinds::key_help_line)) return true;
-    WindowRecord* line = create_window(bottom_line_window(kinds::key_help_line));
+    if (find_window(WindowKind::key_help_line)) return true;
+    WindowRecord* line = create_window(bottom_line_window(WindowKind::key_help_line));
     if (!line) return false;
     set_attribute(line, machine::video_settings().attribute(Attribute::normal_text));
     bool written = put_text(line, key_help_first_half()) && put_text(line, key_help_second_half());
@@ -59,8 +60,8 @@ bool make_key_help_line() {
 // colour is the bold one, so an escape back to normal inside the text stays
 // bold.
 bool make_prompt_line() {
-    if (find_window(kinds::lesson_prompt_line)) return true;
-    WindowRecord* line = create_window(bottom_line_window(kinds::lesson_prompt_line));
+    if (find_window(WindowKind::lesson_prompt_line)) return true;
+    WindowRecord* line = create_window(bottom_line_window(WindowKind::lesson_prompt_line));
     if (!line) return false;
     const machine::VideoSettings& video = machine::video_settings();
     std::uint8_t normal = video.attribute(Attribute::normal_text);
@@ -77,12 +78,12 @@ bool make_prompt_line() {
 }
 
 bool make_question_window(const std::string& title) {
-    if (WindowRecord* question = find_window(kinds::question_window)) {
+    if (WindowRecord* question = find_window(WindowKind::question_window)) {
         set_title(question, title);
-        show_window(question);
+        show_with_deferred_text(question);
         return true;
     }
-    WindowRecord* question = create_window({.kind = kinds::question_window,
+    WindowRecord* question = create_window({.kind = WindowKind::question_window,
                                             .frame = Frame::with_title,
                                             .title = title.c_str(),
                                             .top = 0,
@@ -91,14 +92,13 @@ bool make_question_window(const std::string& title) {
                                             .width = machine::screen_columns,
                                             .cursor = CursorStyle::underline});
     if (!question) return false;
-    show_window(question);
+    show_with_deferred_text(question);
     return true;
 }
 
 }  // namespace
 
-OpenedLesson open_lesson(std::string_view name) {
-    SessionState& session = session_state();
+OpenedLesson open_lesson(Session& session, std::string_view name) {
     start_lesson_directives();
     std::string script =
         session.single_lesson_mode
@@ -111,15 +111,16 @@ OpenedLesson open_lesson(std::string_view name) {
     if (lesson.log_answers()) session.log_answers = true;
 
     clear_time_limit();
-    task_message(TaskMessage::load_phrases);
+    load_lesson_phrases(session);
     clear_last_answer();
     clear_capture_list();
     set_lesson_location(session.current_drive, session.current_directory);
+    set_lone_lesson_script(session.single_lesson_mode ? session.script_path : std::string());
 
-    hide_window(find_window(kinds::menu_window));
-    hide_window(find_window(kinds::menu_help_lines));
+    hide_window(find_window(WindowKind::menu_window));
+    hide_window(find_window(WindowKind::menu_help_lines));
 
-    bool ready = ensure_window({.kind = kinds::score_summary_box,
+    bool ready = ensure_window({.kind = WindowKind::score_summary_box,
                                 .frame = Frame::plain,
                                 .top = 0,
                                 .left = 15,
@@ -127,13 +128,13 @@ OpenedLesson open_lesson(std::string_view name) {
                                 .width = 50}) &&
                  make_key_help_line() && make_prompt_line() &&
                  make_question_window(session.current_lesson) &&
-                 ensure_window({.kind = kinds::message_line,
+                 ensure_window({.kind = WindowKind::message_line,
                                 .frame = Frame::none_too,
                                 .top = message_row,
                                 .left = 0,
                                 .height = 1,
                                 .width = machine::screen_columns}) &&
-                 ensure_window({.kind = kinds::directions_window,
+                 ensure_window({.kind = WindowKind::directions_window,
                                 .frame = Frame::with_title,
                                 .title = directions_title().c_str(),
                                 .top = 1,

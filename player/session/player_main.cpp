@@ -92,11 +92,13 @@ int player_main(Edition edition, int argc, char** argv) {
         return 2;
     }
     machine::install_sound_device(machine::make_host_sound_device(options.sound_device));
+    Session session;
     if (command_line.arguments.empty()) {
-        run_signed_in_session();
-        leave_player();
+        run_signed_in_session(session);
+        leave_player(session);
     } else {
-        run_single_lesson(machine::lesson_argument_dos_path(command_line.arguments.front()));
+        run_single_lesson(session,
+                          machine::lesson_argument_dos_path(command_line.arguments.front()));
     }
     machine::install_sound_device(nullptr);
     machine::close_host_terminal();

@@ -4,7 +4,6 @@
 #include "lesson/lesson_script.h"
 #include "lesson/panic.h"
 #include "lesson/pools.h"
-#include "player/base/session_state.h"
 #include "player/base/ui_strings.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
@@ -18,8 +17,6 @@
 #include "player/recorder/recorder_state.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/screen_counters.h"
-#include "player/screen/screen_services.h"
-#include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 
 namespace tarvo::player {
@@ -46,15 +43,12 @@ constexpr ModuleReset module_resets[] = {
     {ResetScope::program, reset_phrase_tables},
     {ResetScope::program, reset_directive_state},
     {ResetScope::program, init_window_system},
-    {ResetScope::program, reset_screen_services},
-    {ResetScope::program, [] { set_marked_text_writer({}); }},
     {ResetScope::program, reset_screen_counters},
     {ResetScope::program, [] { fail_window_heap_allocations_after(-1); }},
     {ResetScope::program, free_lesson_list},
     {ResetScope::program, reset_recorder},
     {ResetScope::program, reset_panic_state},
     {ResetScope::program, reset_ui_strings},
-    {ResetScope::program, reset_session_state},
     {ResetScope::program, [] { set_current_edition(Edition::general); }},
     {ResetScope::program, pool_release_all},
 };

@@ -6,7 +6,7 @@
 #include "lesson/edition.h"
 #include "lesson/lesson_script.h"
 #include "lesson/task_chain.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/base/ui_text.h"
 #include "player/directives/author_windows.h"
 #include "player/directives/directive_context.h"
@@ -43,6 +43,7 @@ int items_of(const TaskRecord& task) {
 
 class LessonRun {
 public:
+    explicit LessonRun(Session& session) : session_(session) {}
     int run(std::string_view name);
 
 private:
@@ -59,11 +60,12 @@ private:
     // What a session ended now (a signal) records of the lesson: a lesson
     // left early, with the items so far.
     void note_progress() const {
-        note_lesson_in_progress(session_state().selected_lesson, 0, items_, false);
+        note_lesson_in_progress(session_.selected_lesson, 0, items_, false);
     }
     // Once the tasks are done: the result the summary is to record.
     void note_finished() const;
 
+    Session& session_;
     int items_ = 0;
 };
 
@@ -98,7 +100,7 @@ void LessonRun::act_on(TaskRecord& task, TaskOutcome outcome) {
 
 bool LessonRun::run_tasks() {
     while (TaskRecord* task = next_task()) {
-        TaskOutcome outcome = run_task(*task);
+        TaskOutcome outcome = run_task(session_, *task);
         if (outcome.end == TaskEnd::quit) return false;
         act_on(*task, outcome);
         note_progress();
@@ -113,7 +115,7 @@ void LessonRun::note_finished() const {
     }
     SummaryResult result =
         summary_result(score_counters(), items_, lesson_setting(SettingName::pass).value);
-    note_lesson_in_progress(session_state().selected_lesson, result.score, items_, result.passed);
+    note_lesson_in_progress(session_.selected_lesson, result.score, items_, result.passed);
 }
 
 int LessonRun::finish() {
@@ -122,42 +124,41 @@ int LessonRun::finish() {
     if (end && !is_scored(*end)) items_ = 0;
     note_finished();
     if (end) {
-        run_task(*end);
+        run_task(session_, *end);
         note_finished();  // its text may have set the pass mark
     }
-    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    WindowRecord* prompt = find_window(WindowKind::lesson_prompt_line);
     if (items_ != 0) {
         clear_window(prompt);
         put_text(prompt, ui_text(UiText::score_prompt, {"\t\t\t", "\t\t\t\t\t"}));
     }
-    hide_window(find_window(kinds::key_help_line));
-    hide_window(find_window(kinds::message_line));
+    hide_window(find_window(WindowKind::key_help_line));
+    hide_window(find_window(WindowKind::message_line));
     show_window(prompt);
     machine::bios_read_key();
-    hide_window(find_window(kinds::message_line));
+    hide_window(find_window(WindowKind::message_line));
     hide_window(prompt);
-    clear_window(find_window(kinds::question_window));
-    clear_window(find_window(kinds::t_window));
-    return show_summary(items_, session_state().current_lesson,
-                        lesson_setting(SettingName::pass).value);
+    clear_window(find_window(WindowKind::question_window));
+    clear_window(find_window(WindowKind::t_window));
+    return show_summary(session_, items_, lesson_setting(SettingName::pass).value);
 }
 
 // A lesson left with Esc is recorded too: score 0, not completed, with the
 // responses captured so far.
 void LessonRun::record_left_lesson() const {
-    const SessionState& session = session_state();
-    if (session.recording_on) record_lesson(session.selected_lesson, 0, items_, false);
+    if (session_.recording_on) record_lesson(session_, session_.selected_lesson, 0, items_, false);
 }
 
-void tidy_up(bool log_answers) {
+void tidy_up(Session& session, bool log_answers) {
     // Responses that no record took (single-lesson mode, a lesson without
     // items) go with their lesson.
     reset_player_state(ResetScope::lesson);
-    session_state().log_answers = log_answers;
+    session.log_answers = log_answers;
     destroy_author_windows();
     set_t_window_placed(false);
-    for (int kind : {kinds::question_window, kinds::lesson_prompt_line, kinds::key_help_line,
-                     kinds::score_summary_box, kinds::message_line, kinds::scroll_help_line}) {
+    for (WindowKind kind :
+         {WindowKind::question_window, WindowKind::lesson_prompt_line, WindowKind::key_help_line,
+          WindowKind::score_summary_box, WindowKind::message_line, WindowKind::scroll_help_line}) {
         destroy_window(find_window(kind));
     }
     // Lesson text went to windows that are gone now.
@@ -165,13 +166,13 @@ void tidy_up(bool log_answers) {
 }
 
 int LessonRun::run(std::string_view name) {
-    SessionState& session = session_state();
+    Session& session = session_;
     bool log_answers = session.log_answers;
     std::string lesson = session.single_lesson_mode ? session.script_path : std::string(name);
     session.current_lesson = lesson;
 
     int result = 0;
-    OpenedLesson opened = open_lesson(lesson);  // its tasks live to the tidy-up
+    OpenedLesson opened = open_lesson(session, lesson);  // its tasks live to the tidy-up
     if (opened.ready) {
         note_progress();
         if (run_tasks()) {
@@ -182,25 +183,24 @@ int LessonRun::run(std::string_view name) {
     }
     if (result == 1 && !session.single_lesson_mode) add_completed_lesson(session.selected_lesson);
     forget_lesson_in_progress();
-    tidy_up(log_answers);
+    tidy_up(session, log_answers);
     return result;
 }
 
 }  // namespace
 
-bool run_lesson(std::string_view name) {
-    LessonRun lesson;
+bool run_lesson(Session& session, std::string_view name) {
+    LessonRun lesson(session);
     return lesson.run(name);
 }
 
-void run_single_lesson(std::string_view script_path) {
-    SessionState& session = session_state();
+void run_single_lesson(Session& session, std::string_view script_path) {
     session.single_lesson_mode = true;
-    start_session();
+    start_session(session);
     session.script_path = std::string(script_path);
-    session.student_name = ui_text(UiText::default_student_name);
-    set_student_name(session.student_name);
-    run_lesson(script_path);
+    session.entry.student_name = ui_text(UiText::default_student_name);
+    set_student_name(session.entry.student_name);
+    run_lesson(session, script_path);
     close_windows();
 }
 

@@ -2,7 +2,8 @@
 // way out.
 #include <string>
 
-#include "player/base/session_state.h"
+#include "common/host/signals.h"
+#include "player/base/session.h"
 #include "player/menus/lesson_list.h"
 #include "player/menus/lesson_menu.h"
 #include "player/recorder/session_record.h"
@@ -11,34 +12,34 @@
 
 namespace tarvo::player {
 
-void run_signed_in_session() {
-    SessionState& session = session_state();
+void run_signed_in_session(Session& session) {
     for (;;) {
-        if (!start_session()) return;
+        if (!start_session(session)) return;
         std::string name;
         MenuChoice choice = MenuChoice::directory_changed;
         while (choice == MenuChoice::directory_changed) {
             std::string pattern = session.current_drive + session.current_directory + "\\*.*";
-            const LessonList& list = scan_lessons(pattern, session.current_directory);
-            draw_lesson_list(list);
-            choice = choose_lesson(list, name);
+            const LessonList& list = scan_lessons(session, pattern);
+            draw_lesson_list(session, list);
+            choice = choose_lesson(session, list, name);
             free_lesson_list();
             if (choice == MenuChoice::leave) return;
         }
         // The lesson's own place is its key in the records, whatever the
         // current directory is when they are written.
         session.selected_lesson = LessonPath{session.current_directory, name};
-        run_lesson(name);  // a completed lesson is added to the completed list there
+        run_lesson(session, name);  // a completed lesson is added to the completed list there
     }
 }
 
-void leave_player() {
+void leave_player(Session& session) {
     close_windows();
-    SessionState& session = session_state();
     if (session.recording_on) {
         close_session_record();
         session.recording_on = false;
     }
+    // Nothing is left for a signal to close, and the session is about to go.
+    machine::set_termination_hook(nullptr);
 }
 
 }  // namespace tarvo::player

@@ -4,7 +4,6 @@
 #include "common/machine/machine.h"
 #include "common/machine/services.h"
 #include "lesson/edition.h"
-#include "player/base/session_state.h"
 #include "player/base/ui_text.h"
 #include "player/menus/string_file.h"
 #include "player/recorder/session_record.h"
@@ -48,9 +47,9 @@ int id_prompt_row() {
 }
 
 WindowRecord* show_banner() {
-    WindowRecord* banner = find_window(kinds::banner);
+    WindowRecord* banner = find_window(WindowKind::banner);
     if (!banner) {
-        banner = create_window({.kind = kinds::banner,
+        banner = create_window({.kind = WindowKind::banner,
                                 .frame = Frame::none_too,
                                 .top = 0,
                                 .left = 0,
@@ -94,20 +93,18 @@ std::string read_id(int limit, WindowRecord* window) {
     }
 }
 
-std::optional<SignedIn> sign_in() {
+bool sign_in(Session& session) {
     WindowRecord* banner = show_banner();
-    SessionState& session = session_state();
     for (;;) {
         place_cursor(banner);
         std::string id = read_id(student_id_limit, banner);
         session.student_id = id;
         machine::hide_cursor();
-        if (id.empty()) return std::nullopt;
+        if (id.empty()) return false;
         if (std::optional<RollBookEntry> entry = find_in_roll_book(id)) {
-            session.student_name = entry->student_name;
-            session.lesson_database = entry->class_directory;
             if (entry->log_answers) session.log_answers = true;
-            return SignedIn{std::move(id), std::move(*entry)};
+            session.entry = std::move(*entry);
+            return true;
         }
         set_cursor(banner, id_prompt_row(), id_prompt_column);
         erase(banner, EraseMode::to_end_of_line);

@@ -2,10 +2,9 @@
 // The student's sign-in on the banner screen: the ID typed, looked up in the
 // roll book, and asked for again until it is found or left empty.
 
-#include <optional>
 #include <string>
 
-#include "player/recorder/session_record.h"
+#include "player/base/session.h"
 
 namespace tarvo::player {
 
@@ -24,15 +23,9 @@ WindowRecord* show_banner();
 // `limit` characters, a bell for one more.
 std::string read_id(int limit, WindowRecord* window);
 
-// The student signed in: the ID typed and its roll book entry.
-struct SignedIn {
-    std::string student_id;
-    RollBookEntry entry;
-};
-
-// Signs the student in: the student, whose id, name and lesson database (and
-// answer logging) the session state also shows; none when the student left
-// the ID empty.
-std::optional<SignedIn> sign_in();
+// Signs the student in: the ID typed into `session`, with its roll book
+// entry (and the entry's answer logging) once it is found. False when the
+// student left the ID empty.
+bool sign_in(Session& session);
 
 }  // namespace tarvo::player

@@ -398,85 +398,272 @@ TEST_F(TerminalRendererTest, ATypedCharacterWithALineElsewhereStaysShort) {
     EXPECT_EQ(shown(7, 3).text, "a");
 }
 
-// Many presents of windows, rows, text and single cells in a few pens, at
-// every depth: after each one the terminal shows what a fresh renderer shows
-// for the same video memory, whatever order and cursor moves the changes took
-// (rows that end at the last column, runs of one pen across rows, short
-// moves back and down among them).
+// The kinds of terminal by what the renderer may ask of them: the xterm
+// family, tmux, the Linux console, GNU screen.
+struct TerminalKind {
+    const char* name;
+    GlyphRepeats repeats;
+    bool erase_in_pen;
+    bool line_drawing_set;
+};
+constexpr TerminalKind terminal_kinds[] = {
+    {"any repeats", GlyphRepeats::any, true, false},
+    {"one-byte repeats, line drawing set", GlyphRepeats::one_byte, false, true},
+    {"no repeats, erases", GlyphRepeats::none, true, false},
+    {"no repeats, no erase", GlyphRepeats::none, false, false}};
+
+// Many presents of windows, rows, text, cleared areas, window sides and
+// single cells in a few pens, at every depth and for every kind of terminal:
+// after each one the terminal shows what a fresh renderer shows for the same
+// video memory, whatever order, cursor moves, repeats and erases the changes
+// took (rows that end at the last column, runs of one pen across rows, short
+// moves back and down among them, sides taken down a column).
 TEST_F(TerminalRendererTest, EveryPresentShowsWhatAWholeRepaintShows) {
     auto same = [](const TerminalColour& a, const TerminalColour& b) {
         return a.is_default == b.is_default && a.red == b.red && a.green == b.green &&
                a.blue == b.blue;
     };
-    for (ColourDepth depth :
-         {ColourDepth::truecolor, ColourDepth::indexed256, ColourDepth::ansi16}) {
-        use(depth, 5);
-        VtermScreen& incremental = terminal_;
-        std::mt19937 random(static_cast<unsigned>(depth) + 1);
-        auto below = [&random](int n) {
-            return static_cast<int>(random() % static_cast<unsigned>(n));
-        };
-        const std::uint8_t attributes[] = {0x07, 0x1F, 0x1E, 0x4E, 0x70, 0x9F, 0x17};
-        for (int present_number = 0; present_number < 80; ++present_number) {
-            int changes = 1 + below(4);
-            for (int k = 0; k < changes; ++k) {
-                std::uint8_t attribute = attributes[below(7)];
-                int kind = below(5);
-                int top = below(screen_rows);
-                int left = kind == 1 ? 0 : below(screen_columns);
-                int bottom =
-                    kind == 2 || kind == 3 ? top : std::min(screen_rows - 1, top + below(12));
-                int right = kind == 1   ? screen_columns - 1
-                            : kind == 3 ? left  // single cells, here and there
-                            : kind == 4 ? left  // a column
-                                        : std::min(screen_columns - 1, left + below(40));
-                for (int repeat = kind == 3 ? 12 : 1; repeat > 0; --repeat) {
-                    if (kind == 3) {
-                        // Often the last column, then the first columns of the next row.
-                        top = bottom = repeat % 2 == 0 ? below(screen_rows)
-                                                       : std::min(top + 1, screen_rows - 1);
-                        left = right = repeat % 2 == 0 ? screen_columns - 1 - below(2) : below(3);
+    for (const TerminalKind& kind_of_terminal : terminal_kinds)
+        for (ColourDepth depth :
+             {ColourDepth::truecolor, ColourDepth::indexed256, ColourDepth::ansi16}) {
+            renderer_ = std::make_unique<TerminalRenderer>(
+                RendererSettings{depth, 5, CharacterSet::cp437, kind_of_terminal.repeats,
+                                 kind_of_terminal.erase_in_pen, kind_of_terminal.line_drawing_set});
+            VtermScreen incremental;
+            std::mt19937 random(static_cast<unsigned>(depth) + 1);
+            auto below = [&random](int n) {
+                return static_cast<int>(random() % static_cast<unsigned>(n));
+            };
+            const std::uint8_t attributes[] = {0x07, 0x1F, 0x1E, 0x4E, 0x70, 0x9F, 0x17};
+            // (The first kind gets the most: the others share most of its paths.)
+            int presents = &kind_of_terminal == &terminal_kinds[0] ? 80 : 40;
+            for (int present_number = 0; present_number < presents; ++present_number) {
+                int changes = 1 + below(4);
+                for (int k = 0; k < changes; ++k) {
+                    std::uint8_t attribute = attributes[below(7)];
+                    int kind = below(7);
+                    int top = below(screen_rows);
+                    int left = kind == 1 ? 0 : below(screen_columns);
+                    int bottom =
+                        kind == 2 || kind == 3 ? top : std::min(screen_rows - 1, top + below(12));
+                    int right = kind == 1   ? screen_columns - 1
+                                : kind == 3 ? left  // single cells, here and there
+                                : kind == 4 ? left  // a column
+                                            : std::min(screen_columns - 1, left + below(40));
+                    if (kind == 5) {
+                        // A cleared area, often whole rows to the last column.
+                        if (below(2) == 0) left = 0, right = screen_columns - 1;
+                        for (int row = top; row <= bottom; ++row) {
+                            for (int col = left; col <= right; ++col) put(row, col, ' ', attribute);
+                        }
+                        continue;
                     }
-                    for (int row = top; row <= bottom; ++row) {
-                        for (int col = left; col <= right; ++col) {
-                            auto character =
-                                static_cast<std::uint8_t>(below(3) == 0 ? ' ' : 'a' + below(26));
-                            if (below(8) == 0)
-                                character = 0xC4;  // a box line: three bytes of UTF-8
-                            put(row, col, character,
-                                below(4) == 0 ? attributes[below(7)] : attribute);
+                    if (kind == 6) {
+                        // A window's sides, sometimes on the first and last columns.
+                        if (below(2) == 0) left = 0, right = screen_columns - 1;
+                        for (int row = top; row <= bottom; ++row) {
+                            put(row, left, 0xBA, attribute);
+                            put(row, right, 0xBA, attribute);
+                        }
+                        continue;
+                    }
+                    for (int repeat = kind == 3 ? 12 : 1; repeat > 0; --repeat) {
+                        if (kind == 3) {
+                            // Often the last column, then the first columns of the next row.
+                            top = bottom = repeat % 2 == 0 ? below(screen_rows)
+                                                           : std::min(top + 1, screen_rows - 1);
+                            left = right =
+                                repeat % 2 == 0 ? screen_columns - 1 - below(2) : below(3);
+                        }
+                        for (int row = top; row <= bottom; ++row) {
+                            for (int col = left; col <= right; ++col) {
+                                auto character = static_cast<std::uint8_t>(
+                                    below(3) == 0 ? ' ' : 'a' + below(26));
+                                if (below(8) == 0)
+                                    character = 0xC4;  // a box line: three bytes of UTF-8
+                                put(row, col, character,
+                                    below(4) == 0 ? attributes[below(7)] : attribute);
+                            }
                         }
                     }
                 }
-            }
-            video_.cursor_row = below(screen_rows);
-            video_.cursor_col = below(screen_columns);
-            if (below(3) == 0) {
-                // Just after a row that ends at the last column.
-                video_.cursor_row = std::min(video_.cursor_row, screen_rows - 2) + 1;
-                video_.cursor_col = 0;
-                put(video_.cursor_row - 1, screen_columns - 1, 'z', attributes[below(7)]);
-            }
-            present();
-            TerminalRenderer fresh(RendererSettings{depth, 5, CharacterSet::cp437});
-            VtermScreen whole;
-            whole.feed(fresh.render(video_));
-            for (int row = 0; row < screen_rows; ++row) {
-                for (int col = 0; col < screen_columns; ++col) {
-                    TerminalCell got = incremental.cell(row, col);
-                    TerminalCell expected = whole.cell(row, col);
-                    ASSERT_TRUE(
-                        got.text == expected.text && same(got.foreground, expected.foreground) &&
-                        same(got.background, expected.background) && got.blink == expected.blink)
-                        << "depth " << static_cast<int>(depth) << " present " << present_number
-                        << " row " << row << " col " << col << ": \"" << got.text << "\" for \""
-                        << expected.text << "\"";
+                video_.cursor_row = below(screen_rows);
+                video_.cursor_col = below(screen_columns);
+                if (below(3) == 0) {
+                    // Just after a row that ends at the last column.
+                    video_.cursor_row = std::min(video_.cursor_row, screen_rows - 2) + 1;
+                    video_.cursor_col = 0;
+                    put(video_.cursor_row - 1, screen_columns - 1, 'z', attributes[below(7)]);
                 }
+                incremental.feed(renderer_->render(video_));
+                TerminalRenderer fresh(RendererSettings{depth, 5, CharacterSet::cp437});
+                VtermScreen whole;
+                whole.feed(fresh.render(video_));
+                for (int row = 0; row < screen_rows; ++row) {
+                    for (int col = 0; col < screen_columns; ++col) {
+                        TerminalCell got = incremental.cell(row, col);
+                        TerminalCell expected = whole.cell(row, col);
+                        ASSERT_TRUE(got.text == expected.text &&
+                                    same(got.foreground, expected.foreground) &&
+                                    same(got.background, expected.background) &&
+                                    got.blink == expected.blink)
+                            << kind_of_terminal.name << " depth " << static_cast<int>(depth)
+                            << " present " << present_number << " row " << row << " col " << col
+                            << ": \"" << got.text << "\" for \"" << expected.text << "\"";
+                    }
+                }
+                ASSERT_EQ(incremental.cursor_row(), video_.cursor_row);
+                ASSERT_EQ(incremental.cursor_col(), video_.cursor_col);
             }
-            ASSERT_EQ(incremental.cursor_row(), video_.cursor_row);
-            ASSERT_EQ(incremental.cursor_col(), video_.cursor_col);
+        }
+}
+
+TEST(GlyphRepeatsTest, TheEnvironmentSaysHowTheTerminalErasesAndDrawsLines) {
+    struct Case {
+        const char* term;
+        const char* tmux;
+        bool erase_in_pen;
+        bool line_drawing_set;
+    } const cases[] = {
+        {"xterm-256color", nullptr, true, false},
+        {"linux", nullptr, true, false},
+        {"linux-16color", nullptr, true, false},
+        {"xterm-256color", "/tmp/tmux-1000/default,123,0", false, true},
+        {"tmux-256color", nullptr, false, true},
+        {"screen-256color", nullptr, false, false},
+        {"dumb", nullptr, false, false},
+        {nullptr, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        const char* name = c.term ? c.term : "unset";
+        EXPECT_EQ(detect_erase_in_pen(c.term, c.tmux), c.erase_in_pen) << name;
+        EXPECT_EQ(detect_line_drawing_set(c.term, c.tmux), c.line_drawing_set) << name;
+        // The Linux console's other names repeat nothing either.
+        if (std::string_view(name).starts_with("linux")) {
+            EXPECT_EQ(detect_glyph_repeats(c.term, c.tmux), GlyphRepeats::none) << name;
         }
     }
+}
+
+// Each present, fed to `terminal`, shows what a fresh renderer shows.
+void expect_as_a_repaint(const VtermScreen& terminal, const VideoState& video, const char* what) {
+    TerminalRenderer fresh(RendererSettings{ColourDepth::truecolor, 5, CharacterSet::cp437});
+    VtermScreen whole;
+    whole.feed(fresh.render(video));
+    for (int row = 0; row < screen_rows; ++row) {
+        ASSERT_EQ(terminal.row_text(row), whole.row_text(row)) << what << " row " << row;
+    }
+}
+
+// A window's sides drawn over a cleared screen go down their columns (on
+// the last column, on to the first of the next row): each side cell costs
+// its glyph and a move of at most three bytes (not a return and moves along
+// every row), on every kind of terminal.
+TEST_F(TerminalRendererTest, AWindowsSidesGoDownTheirColumns) {
+    struct Sides {
+        const char* what;
+        int left, right;
+    } const sides[] = {{"inner sides", 10, 69}, {"sides on the first and last columns", 0, 79}};
+    for (const TerminalKind& kind : terminal_kinds) {
+        for (const Sides& side : sides) {
+            renderer_ = std::make_unique<TerminalRenderer>(
+                RendererSettings{ColourDepth::truecolor, 5, CharacterSet::cp437, kind.repeats,
+                                 kind.erase_in_pen, kind.line_drawing_set});
+            VtermScreen terminal;
+            video_.cells.fill(make_cell(' ', 0x17));
+            terminal.feed(renderer_->render(video_));
+            std::size_t cells = 0;
+            for (int row = 3; row <= 20; ++row) {
+                put(row, side.left, 0xBA, 0x1E);
+                put(row, side.right, 0xBA, 0x1E);
+                cells += 2;
+            }
+            std::string bytes = renderer_->render(video_);
+            terminal.feed(bytes);
+            // A pen, a move there, one between the sides, the newline mode.
+            std::size_t overhead = 48;
+            EXPECT_LE(bytes.size(), cells * (3 + 3) + overhead) << kind.name << ", " << side.what;
+            expect_as_a_repaint(terminal, video_, side.what);
+        }
+    }
+}
+
+// Where the terminal repeats nothing, a cleared window is erased if the
+// terminal erases in the pen, and written out blank by blank if not.
+TEST_F(TerminalRendererTest, ABlankAreaIsErasedWhereTheTerminalErasesInThePen) {
+    for (bool erase_in_pen : {true, false}) {
+        renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
+            ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::none, erase_in_pen});
+        VtermScreen terminal;
+        for (int row = 5; row < 15; ++row) put_text(row, 10, std::string(60, 'a' + row), 0x1E);
+        terminal.feed(renderer_->render(video_));
+        for (int row = 5; row < 15; ++row) put_text(row, 10, std::string(60, ' '), 0x1F);
+        std::string bytes = renderer_->render(video_);
+        terminal.feed(bytes);
+        if (erase_in_pen) {
+            EXPECT_LT(bytes.size(), 200u);
+            EXPECT_NE(bytes.find("60X"), std::string::npos);
+        } else {
+            EXPECT_GE(bytes.size(), 600u);
+            EXPECT_EQ(bytes.find('X'), std::string::npos);
+        }
+        expect_as_a_repaint(terminal, video_, erase_in_pen ? "erased" : "written");
+        TerminalCell blank = terminal.cell(9, 40);
+        EXPECT_TRUE(same_rgb(blank.foreground, {0xFF, 0xFF, 0xFF}));
+        EXPECT_TRUE(same_rgb(blank.background, {0x00, 0x00, 0xAA}));
+    }
+}
+
+// Under tmux a single line goes out in the DEC line drawing set, one byte a
+// glyph, and repeats; afterwards the usual characters are back.
+TEST_F(TerminalRendererTest, SingleLinesGoOutInTheLineDrawingSet) {
+    renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
+        ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::one_byte, false, true});
+    present();
+    put(3, 9, 0xDA, 0x1E);
+    for (int col = 10; col < 60; ++col) put(3, col, 0xC4, 0x1E);
+    put(3, 60, 0xBF, 0x1E);
+    // A move, a pen, the set, a corner, a repeated line, a corner, the cursor
+    // home: a third of the 156 bytes of their glyphs.
+    EXPECT_LE(present(), 56u);
+    std::string line = std::string(9, ' ') + "┌";
+    for (int i = 0; i < 50; ++i) line += "─";
+    line += "┐";
+    EXPECT_EQ(terminal_.row_text(3), line);
+    put_text(4, 9, "quit", 0x1E);
+    present();
+    EXPECT_EQ(terminal_.row_text(4), std::string(9, ' ') + "quit");
+}
+
+// Restoring the cursor also restores the sets designated when it was saved
+// (tmux and the xterm family do; libvterm does not): a typed character with
+// a line elsewhere designates the line drawing set before the save, so that
+// it is still there after the restore.
+TEST_F(TerminalRendererTest, TheLineDrawingSetIsDesignatedBeforeACursorSave) {
+    renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
+        ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::one_byte, false, true});
+    put_text(7, 2, "   ", 0x1F);
+    video_.cursor_row = 7;
+    video_.cursor_col = 2;
+    present();
+    put(7, 2, 'c', 0x1F);
+    for (int col = 30; col < 46; ++col) put(23, col, 0xC4, 0x1E);
+    video_.cursor_col = 3;
+    std::string typed = renderer_->render(video_);
+    std::size_t save = typed.find(
+        "\x1b"
+        "7");
+    ASSERT_NE(save, std::string::npos);
+    EXPECT_LT(typed.find("\x1b)0"), save);
+    EXPECT_EQ(typed.find("\x1b)0", save), std::string::npos);
+    terminal_.feed(typed);
+    put(10, 10, 0xC4, 0x1E);
+    std::string after = renderer_->render(video_);
+    EXPECT_EQ(after.find("\x1b)0"), std::string::npos);  // still designated
+    terminal_.feed(after);
+    EXPECT_EQ(shown(10, 10).text, "─");
+    EXPECT_EQ(shown(23, 30).text, "─");
+    EXPECT_EQ(shown(7, 2).text, "c");
 }
 
 }  // namespace

@@ -40,10 +40,10 @@ for case in "recupdate" "capupdate" "capupdate 1" "capupdate 2"; do
   record_lines "$lab" > "$work/reference.lines"
 
   make_lab "$lab"
-  (cd "$lab" && strace -qq -o "$work/trace" "$tool" "${command[@]:1}" > /dev/null 2>&1)
-  # Every (name, K) of the run, in the order the calls were made.
-  grep -oE '^[a-z_0-9]+\(' "$work/trace" | tr -d '(' |
-    awk '{ print $0, ++seen[$0] }' > "$work/points"
+  (cd "$lab" && strace -f -qq -o "$work/trace" "$tool" "${command[@]:1}" > /dev/null 2>&1)
+  # Every (name, K) of the run, in the order the calls were made; the calls
+  # of a tool's helper threads too.
+  thread_call_points "$work/trace" > "$work/points"
   if [[ $sample == --sample ]]; then
     grep -E "${sample_names%$}"' ' "$work/points" > "$work/candidates" || true
     total=$(wc -l < "$work/candidates")
@@ -56,7 +56,7 @@ for case in "recupdate" "capupdate" "capupdate 1" "capupdate 2"; do
   while read -r name count; do
     tried=$((tried + 1))
     make_lab "$lab"
-    (cd "$lab" && strace -qq -o /dev/null -e trace="$name" \
+    (cd "$lab" && strace -f -qq -o /dev/null -e trace="$name" \
       -e inject="$name":signal=SIGKILL:when="$count" "$tool" "${command[@]:1}" > /dev/null 2>&1) 2> /dev/null
     status=$?
     [[ $status -eq 137 ]] && killed=$((killed + 1))

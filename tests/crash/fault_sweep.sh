@@ -80,9 +80,11 @@ for case in "recupdate" "capupdate 1" "capupdate 2"; do
   snapshot "$work/new" > "$work/reference"
   known_versions "$tool" "${command[@]:1}" > "$work/versions.list"
   make_lab "$lab"
-  (cd "$lab" && strace -qq -o "$work/trace" "$tool" "${command[@]:1}" > /dev/null 2>&1)
+  (cd "$lab" && strace -f -qq -o "$work/trace" "$tool" "${command[@]:1}" > /dev/null 2>&1)
+  thread_call_points "$work/trace" > "$work/points"
   for name in write fsync syncfs rename renameat renameat2 close unlink unlinkat; do
-    count=$(grep -cE "^$name\(" "$work/trace")
+    # The most calls of the name one thread made: each thread's K-th fails.
+    count=$(awk -v name="$name" '$1 == name { k = $2 } END { print k + 0 }' "$work/points")
     ((count > 0)) || continue
     points=$(seq 1 "$count")
     if [[ $sample == --sample ]]; then
@@ -95,7 +97,7 @@ for case in "recupdate" "capupdate 1" "capupdate 2"; do
       for k in $points; do
         tried=$((tried + 1))
         make_lab "$lab"
-        (cd "$lab" && strace -qq -o /dev/null -e trace="$name" \
+        (cd "$lab" && strace -f -qq -o /dev/null -e trace="$name" \
           -e inject="$name":error="$fault":when="$k" "$tool" "${command[@]:1}" \
           > /dev/null 2> "$work/err")
         status=$?

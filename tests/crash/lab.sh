@@ -86,3 +86,12 @@ snapshot() {
     sed 's/^Generated on:  .*$/Generated on:  <time>/' "$file" | od -An -c
   done)
 }
+
+# The calls of a trace of every thread (strace -f), as "NAME K": the K-th
+# call of NAME in some thread, each once, in the order first made. strace
+# counts an injection's calls in each thread, so "NAME K" is the point where
+# the first thread to make its K-th NAME call is stopped.
+thread_call_points() { # thread_call_points TRACE
+  sed -E 's/^[0-9]+ +//' "$1" | grep -oE '^[a-z_0-9]+\(' | tr -d '(' |
+    awk '{ count = ++seen[$0]; if (count > most[$0]) { most[$0] = count; print $0, count } }'
+}

@@ -130,8 +130,8 @@ protected:
         }
         sign_in(student(player), true);
         set_time(first_login);  // every player in the same second
-        bool ok = open_session_record();
-        session_state().recording_on = ok;
+        bool ok = open_session_record(session);
+        session.recording_on = ok;
         for (int l = 0; ok && l < lessons; ++l) {
             for (int r = 0; r < answers_per_lesson; ++r)
                 capture_answer("T" + std::to_string(r), answer(player, l, r), r % 2 == 0);
@@ -139,7 +139,7 @@ protected:
             ::usleep(static_cast<useconds_t>(50000 + (player * 37 + l * 101) % 200 * 1000));
             set_time(first_login + 10 * (l + 1));  // the lesson ends in the same second too
             // The lesson and the player it belongs to: score and task count.
-            record_lesson({"\\TARVO\\C1", lesson_name(l)}, l + 1, player + 1, false);
+            record_lesson(session, {"\\TARVO\\C1", lesson_name(l)}, l + 1, player + 1, false);
         }
         set_time(first_login + 10 * (lessons + 1));
         close_session_record();

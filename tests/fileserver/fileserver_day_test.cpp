@@ -9,6 +9,7 @@
 // starts them and names their directory in TARVO_LAB_DIR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -42,7 +43,12 @@ struct Lesson {
     int tasks;
 };
 constexpr Lesson lessons[] = {{"L1", "Lesson one", 2}, {"L2", "Lesson two", 1}};
-constexpr int players_per_pc = 2;
+// Two players on each PC; more for a heavier day (TARVO_DAY_PLAYERS_PER_PC,
+// up to 4: the ids are STUD and one letter).
+int players_per_pc() {
+    const char* count = std::getenv("TARVO_DAY_PLAYERS_PER_PC");
+    return count ? std::clamp(std::atoi(count), 1, 4) : 2;
+}
 
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -135,7 +141,7 @@ protected:
         // name probe collides with every other's.
         std::string roll;
         for (std::size_t p = 0; p < this->pcs.size(); ++p) {
-            for (int i = 0; i < players_per_pc; ++i) {
+            for (int i = 0; i < players_per_pc(); ++i) {
                 std::string id = "STUD" + std::string(1, static_cast<char>('A' + ids.size()));
                 ids.push_back(id);
                 player_pc.push_back(p);
@@ -366,6 +372,10 @@ TEST_F(FileServerDay, EveryLessonAndAnswerIsFiledUnderItsOwnStudentExactlyOnce) 
     table << "files left in TARVO/TRANSACT:";
     for (const std::string& name : left) table << " " << name;
     table << "\n" << lesson_count.not_once() << answer_count.not_once();
+    // What a file left behind holds says which session it was and how far it got.
+    for (const std::string& name : left) {
+        table << "--- " << name << "\n" << read_file(share / "TARVO/TRANSACT" / name);
+    }
     std::cout << table.str();
     if (const char* report = std::getenv("TARVO_DAY_REPORT")) {
         std::ofstream(report, std::ios::app) << table.str();
@@ -388,7 +398,7 @@ TEST_F(FileServerDay, EveryLessonAndAnswerIsFiledUnderItsOwnStudentExactlyOnce) 
 // every client) before any two sessions meet.
 TEST_F(FileServerDay, OnePlayerAfterAnotherOnEachPcRecordsEverything) {
     std::vector<std::string> played;
-    for (std::size_t i = 0; i < ids.size(); i += players_per_pc) {
+    for (std::size_t i = 0; i < ids.size(); i += players_per_pc()) {
         EXPECT_EQ(play(pcs[player_pc[i]], ids[i]), "")
             << ids[i] << " on " << pcs[player_pc[i]].name;
         played.push_back(ids[i]);

@@ -52,7 +52,44 @@ wait_for() { # wait_for SECONDS COMMAND...: true once the command succeeds
     return 1
 }
 
-start_smbd() {
+# How long a server may take to listen: several laboratories starting at
+# once on a loaded machine each take seconds.
+listen_seconds=30
+
+# Starts a server command in a session of its own (a signal to its process
+# group must not reach us) and waits until it listens on PORT, or ends (a
+# port taken meanwhile); on a failure it is stopped again. start_listening NAME PORT PIDFILE LOG COMMAND...
+start_listening() {
+    local name=$1 port=$2 pidfile=$3 log=$4 pid
+    shift 4
+    setsid "$@" </dev/null >"$log" 2>&1 &
+    pid=$!
+    echo "$pid" >"$pidfile"
+    local deadline=$((SECONDS + listen_seconds))
+    while ((SECONDS < deadline)) && kill -0 "$pid" 2>/dev/null; do
+        if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then return 0; fi
+        sleep 0.05
+    done
+    echo "lab_servers: $name did not listen on port $port within ${listen_seconds}s:" >&2
+    cat "$log" >&2
+    kill "$pid" 2>/dev/null || true
+    wait_for 5 bash -c "! kill -0 $pid" || kill -9 "$pid" 2>/dev/null || true
+    return 1
+}
+
+# Tries twice, each time on a new free port (another laboratory on this
+# machine may have taken the one chosen before this server bound it).
+# start_twice NAME START_FUNCTION DIR
+start_twice() {
+    local attempt
+    for attempt in 1 2; do
+        if "$2" "$3"; then return 0; fi
+        [[ $attempt == 1 ]] && echo "lab_servers: starting $1 again" >&2
+    done
+    return 1
+}
+
+start_smbd_once() {
     local dir=$1 port
     port=$(free_port)
     mkdir -p "$dir"/samba/{private,lock,state,cache,pid,ncalrpc,log}
@@ -92,17 +129,12 @@ start_smbd() {
   force user = $(id -un)
   case sensitive = yes
 EOF
-    # A session of its own: a signal to smbd's process group must not reach us.
-    setsid /usr/sbin/smbd --foreground --no-process-group -s "$dir/samba/smb.conf" \
-        </dev/null >"$dir/samba/log/smbd.out" 2>&1 &
-    echo $! >"$dir/smbd.pid"
     echo "$port" >"$dir/smbd.port"
-    if ! wait_for 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port"; then
-        echo "lab_servers: smbd did not start:" >&2
-        cat "$dir/samba/log/smbd.out" >&2
-        return 1
-    fi
+    start_listening smbd "$port" "$dir/smbd.pid" "$dir/samba/log/smbd.out" \
+        /usr/sbin/smbd --foreground --no-process-group -s "$dir/samba/smb.conf"
 }
+
+start_smbd() { start_twice smbd start_smbd_once "$1"; }
 
 # One FUSE SMB client: its own configuration, so its own session with the server.
 mount_smb() {
@@ -128,7 +160,7 @@ EOF
         </dev/null >"$dir/samba/log/smbnetfs-$name.out" 2>&1
     # The host directory names the port: the client has no option for it.
     local seen="$dir/mnt/$name/127.0.0.1:$port/$share"
-    if ! wait_for 10 test -d "$seen"; then
+    if ! wait_for "$listen_seconds" test -d "$seen"; then
         echo "lab_servers: the FUSE SMB client did not mount $share" >&2
         return 1
     fi
@@ -136,14 +168,16 @@ EOF
     echo "$dir/mnt/$name" >>"$dir/mounts"
 }
 
-start_sshd() {
+start_sshd_once() {
     local dir=$1 port
     port=$(free_port)
     mkdir -p "$dir/ssh"
-    ssh-keygen -q -t ed25519 -N "" -f "$dir/ssh/host_key"
-    ssh-keygen -q -t ed25519 -N "" -f "$dir/ssh/client_key"
-    cp "$dir/ssh/client_key.pub" "$dir/ssh/authorized_keys"
-    chmod 600 "$dir/ssh/authorized_keys"
+    if [[ ! -f $dir/ssh/host_key ]]; then
+        ssh-keygen -q -t ed25519 -N "" -f "$dir/ssh/host_key"
+        ssh-keygen -q -t ed25519 -N "" -f "$dir/ssh/client_key"
+        cp "$dir/ssh/client_key.pub" "$dir/ssh/authorized_keys"
+        chmod 600 "$dir/ssh/authorized_keys"
+    fi
     cat >"$dir/ssh/sshd_config" <<EOF
 Port $port
 ListenAddress 127.0.0.1
@@ -159,15 +193,12 @@ Subsystem sftp internal-sftp
 EOF
     # sshd refuses to start without its privilege separation directory.
     mkdir -p /run/sshd 2>/dev/null || true
-    setsid /usr/sbin/sshd -D -e -f "$dir/ssh/sshd_config" </dev/null >"$dir/ssh/sshd.log" 2>&1 &
-    echo $! >"$dir/sshd.pid"
     echo "$port" >"$dir/sshd.port"
-    if ! wait_for 10 bash -c "exec 3<>/dev/tcp/127.0.0.1/$port"; then
-        echo "lab_servers: sshd did not start:" >&2
-        cat "$dir/ssh/sshd.log" >&2
-        return 1
-    fi
+    start_listening sshd "$port" "$dir/sshd.pid" "$dir/ssh/sshd.log" \
+        /usr/sbin/sshd -D -e -f "$dir/ssh/sshd_config"
 }
+
+start_sshd() { start_twice sshd start_sshd_once "$1"; }
 
 mount_sshfs() {
     local dir=$1 name=$2 port

@@ -6,14 +6,13 @@
 #include "lesson/edition.h"
 #include "lesson/lesson_script.h"
 #include "lesson/pools.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
 #include "player/directives/task_list.h"
 #include "player/exercise/answer_editor.h"
 #include "player/menus/string_file.h"
 #include "player/recorder/recorder_state.h"
-#include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 #include "player/session/player_reset.h"
@@ -36,10 +35,10 @@ void LessonFixture::SetUp() {
     player::reset_player_state(player::ResetScope::program);
     ASSERT_TRUE(load_shipped_strings());
     player::load_key_table();
-    player::session_state().single_lesson_mode = true;
-    player::session_state().script_path = "LESSON.LSN";
-    player::session_state().student_name = "TARVO User";
-    player::start_session();
+    session.single_lesson_mode = true;
+    session.script_path = "LESSON.LSN";
+    session.entry.student_name = "TARVO User";
+    player::start_session(session);
 }
 
 void LessonFixture::TearDown() {
@@ -49,13 +48,13 @@ void LessonFixture::TearDown() {
 
 int LessonFixture::play(std::string_view script) {
     write_dos_text("LESSON.LSN", script);
-    return player::run_lesson("LESSON.LSN");
+    return player::run_lesson(session, "LESSON.LSN");
 }
 
 player::TaskRecord* LessonFixture::open(std::string_view script) {
     write_dos_text("LESSON.LSN", script);
-    player::session_state().current_lesson = "LESSON.LSN";
-    opened_ = player::open_lesson("LESSON.LSN");
+    session.current_lesson = "LESSON.LSN";
+    opened_ = player::open_lesson(session, "LESSON.LSN");
     if (!opened_.ready) return nullptr;
     return player::next_task();
 }

@@ -54,6 +54,8 @@ protected:
     void answer(std::string_view text);
 
     RecordingDisplay* display_ = nullptr;
+    // The single-lesson session the lessons run in.
+    player::Session session;
     player::OpenedLesson opened_;  // the lesson open() opened
 };
 

@@ -9,7 +9,6 @@
 #include "player/screen/heap_faults.h"
 #include "player/screen/panic_screen.h"
 #include "player/screen/screen_counters.h"
-#include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 #include "player/session/player_reset.h"

@@ -76,7 +76,7 @@ TEST_P(PanicTest, TheMessageShowsInTheFixedTextOnRowThree) {
     EXPECT_EQ(presented_attribute(17, 9 + 25), colour(Attribute::bold_text));
     EXPECT_EQ(presented_attribute(4, 8), colour(Attribute::active_border));
     // Dismissed, the window is gone.
-    EXPECT_FALSE(find_window(kinds::panic_window)->shown);
+    EXPECT_FALSE(find_window(WindowKind::panic_window)->shown);
     EXPECT_EQ(region(4, 8, 15, 63).find_first_not_of(" \n"), std::string::npos);
 }
 
@@ -84,11 +84,11 @@ TEST_P(PanicTest, ThePoolOfThePanicWindowHoldsItsLinesAndTheSuffix) {
     // Seven lines with text (rows 1, 3, 6, 7, 9, 10 and 12) and the 22 bytes
     // of ": Out of memory (RAM)" with its end mark.
     std::size_t line_bytes = GetParam() == Edition::russian ? 202 : 162;
-    EXPECT_EQ(pool_bytes_used(kinds::panic_window), 7 * line_bytes + 22);
+    EXPECT_EQ(pool_bytes_used(line_pool(WindowKind::panic_window)), 7 * line_bytes + 22);
     EXPECT_EQ(out_of_memory_message("TA2"), "TA2: Out of memory (RAM)");
     // Preparing again starts the pool afresh.
     prepare_panic_screen();
-    EXPECT_EQ(pool_bytes_used(kinds::panic_window), 7 * line_bytes + 22);
+    EXPECT_EQ(pool_bytes_used(line_pool(WindowKind::panic_window)), 7 * line_bytes + 22);
 }
 
 TEST_P(PanicTest, TheSecondOfTwoMessagesReplacesTheFirst) {
@@ -122,7 +122,7 @@ TEST_P(PanicTest, KeysTypedBeforeTheMessageDoNotDismissIt) {
 }
 
 TEST_P(PanicTest, TheWindowsUnderThePanicScreenArePaintedAgainFromTheirText) {
-    WindowRecord* question = create_window({.kind = kinds::question_window,
+    WindowRecord* question = create_window({.kind = WindowKind::question_window,
                                             .frame = Frame::with_title,
                                             .title = "LESSON",
                                             .top = 0,
@@ -163,8 +163,9 @@ TEST_P(PanicTest, TheMachineLayersFailuresShowOnThePanicScreen) {
 TEST_P(PanicTest, AMessageShowsEvenWhenNoMemoryIsLeft) {
     // The panic window's pool nearly full and the block table full: the
     // message row must not need memory of its own.
-    std::size_t used = pool_bytes_used(kinds::panic_window);
-    pool_alloc(kinds::panic_window, pool_block_sizes[kinds::panic_window] - used - 1);
+    std::size_t used = pool_bytes_used(line_pool(WindowKind::panic_window));
+    pool_alloc(line_pool(WindowKind::panic_window),
+               pool_block_sizes[line_pool(WindowKind::panic_window)] - used - 1);
     while (pool_blocks_in_use() < block_table_size) pool_alloc(9, 101);
     dismiss_panic_screen();
     panic("WN7B The author wrote too large script.: Out of memory (RAM)");
@@ -187,16 +188,15 @@ TEST_P(PanicTest, WithoutAPanicWindowTheMessageStillWaitsForEsc) {
     panic("MA1: Out of memory (RAM)");
     EXPECT_TRUE(machine_.keyboard->used_up());
     EXPECT_EQ(region(0, 0, 25, 80), before);
-    EXPECT_EQ(find_window(kinds::panic_window), nullptr);
+    EXPECT_EQ(find_window(WindowKind::panic_window), nullptr);
 }
 
 TEST_P(PanicTest, TheMarkedLinesGoThroughTheReplaceableMarkedTextWriter) {
     std::vector<std::string> written;
-    set_marked_text_writer([&](WindowRecord* window, std::string_view text) {
+    prepare_panic_screen([&](WindowRecord* window, std::string_view text) {
         written.emplace_back(text);
         return write_text(window, "<marked>\n");
     });
-    prepare_panic_screen();
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0],
               " +   Please exit  completely from Tarvo  (with the \x02"

@@ -19,7 +19,7 @@ protected:
         TaskRecord* task =
             open("LOG\n@ <NOD> <NOPR> <MAX 9>\n#1 <NOA>\n? Sch\xC3\xB6n?\n+ sch\xC3\xB6n\n- x\n");
         EXPECT_NE(task, nullptr);
-        if (task) run_task(*task);
+        if (task) run_task(session, *task);
         std::vector<bool> right;
         for (const CapturedAnswerText& c : captured_answers()) right.push_back(c.right != 0);
         return right;

@@ -12,7 +12,7 @@
 #include "common/machine/clock.h"
 #include "common/machine/keyboard.h"
 #include "lesson/edition.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/recorder/recorder_state.h"
 #include "player/recorder/session_record.h"
 #include "player/session/session.h"
@@ -52,17 +52,17 @@ protected:
     // already typed; the summary's verdict.
     bool session(const std::string& id) {
         player::reset_recorder();
-        player::SessionState& state = player::session_state();
+        player::Session state;
         state.single_lesson_mode = false;
         state.student_id = id;
         state.log_answers = false;
         state.current_drive = "O:";
         state.current_directory = "\\TARVO\\C1";
-        state.recording_on = player::open_session_record();
+        state.recording_on = player::open_session_record(state);
         EXPECT_TRUE(state.recording_on);
         state.selected_lesson = {"\\TARVO\\C1", "L1"};
         state.current_lesson = "L1";
-        bool passed = player::run_lesson("L1") == 1;
+        bool passed = player::run_lesson(state, "L1") == 1;
         player::close_session_record();
         return passed;
     }

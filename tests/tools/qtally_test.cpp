@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/records/dos_text.h"
 #include "tests/tools/tools_fixture.h"
 #include "tools/qtally/capture_report.h"
 
@@ -110,6 +111,44 @@ TEST(CaptureReportTest, PiecesOfTheCaptureFileMakeTheSameReport) {
             qtally::capture_report("P", script, pieces, true,
                                    [&report](std::string_view text) { report += text; });
             EXPECT_EQ(report, whole) << "pieces of " << size << " of \"" << capture << "\"";
+        }
+    }
+}
+
+// The report made from the lesson capture file's bytes, in pieces of any
+// size, is the report of its text written as DOS text, whatever odd line
+// ends or Ctrl-Z the bytes hold.
+TEST(CaptureReportTest, TheBytesOfTheCaptureFileMakeTheReportOfItsText) {
+    const std::string_view captures[] = {
+        "#T1\r\n+:AB:yes\r\n-:CD:yo #1\r\n#T3\r\n-:AB:x\r\n",
+        "#T1\n+:A:lone line feeds\n-:B:x\r\n#T3\n+:C:y",
+        "#T1\r\r\n+:A:a carriage return\r alone\r\r\n#T3\r\n-:B:z\r",
+        "#T1\r\n+:A:before the end\r\n\x1a#T3\r\n+:B:after it\r\n",
+        "#T2 <NOSC>\r\n+:A:b\r\n#",
+        "#T1\r\n\r\n#T3\r\n+:A:#T1\r\n"};
+    for (std::string_view bytes : captures) {
+        std::string expected = records::to_dos_text(
+            qtally::capture_report("P", script, records::from_dos_text(std::string(bytes)), true));
+        for (std::size_t size : {1, 2, 3, 7, 1000}) {
+            std::size_t at = 0;
+            qtally::CanonicalDosText canonical;
+            qtally::CaptureSource pieces = [&](std::string& text) {
+                for (;;) {
+                    std::string_view piece = bytes.substr(std::min(at, bytes.size()), size);
+                    at += size;
+                    if (piece.empty()) return false;
+                    std::size_t before = text.size();
+                    bool more = canonical.add(piece, text);
+                    if (text.size() != before) return true;
+                    if (!more) return false;
+                }
+            };
+            std::string report;
+            qtally::capture_report_from_dos_text(
+                "P", script, pieces, true,
+                [&report](std::string_view text) { report += records::to_dos_text(text); },
+                [&report](std::string_view dos) { report += dos; });
+            EXPECT_EQ(report, expected) << "pieces of " << size << " of \"" << bytes << "\"";
         }
     }
 }

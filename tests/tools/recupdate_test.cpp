@@ -48,8 +48,11 @@ protected:
         int status = run_recupdate({}, out, err);
         return {status, out.str(), err.str()};
     }
+    // As the night finds it: written hours ago (a file without its first
+    // lines is left to its player for two hours by its time).
     void transaction(std::string_view name, std::string_view text) {
         write_dos_text("TARVO/TRANSACT/" + std::string(name), text);
+        set_file_age("TARVO/TRANSACT/" + std::string(name), 3 * 60 * 60);
     }
     void record(std::string_view id, std::string_view text) {
         write_dos_text("TARVO/RECORDS/" + std::string(id), text);

@@ -5,8 +5,11 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <ctime>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -66,6 +69,14 @@ protected:
             }
         }
         return text;
+    }
+    // Gives a file of the lab the time it was last written: `age` seconds
+    // before now by the clock of the disk that holds it (negative: after).
+    // The tools' own clock is years away from it.
+    void set_file_age(std::string_view relative, std::int64_t age) {
+        std::int64_t written = ::time(nullptr) - age;
+        struct timespec times[2] = {{written, 0}, {written, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, host_path(relative).c_str(), times, 0), 0) << relative;
     }
     bool exists(std::string_view relative) const {
         std::error_code ignored;

@@ -3,7 +3,7 @@
 // files it read, grouped by lesson and by task.
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <ostream>
 #include <set>
 #include <string>
@@ -89,8 +89,8 @@ struct CapturePass {
     std::unordered_map<std::string, std::size_t> lesson_of_key;
     std::vector<std::string> ids;
     std::vector<CaptureFileRead> files;
-    // The bytes of the files read; a deque, so that each stays where it is.
-    std::deque<std::string> file_bytes;
+    // The bytes of the files read, each where it was read to.
+    std::vector<std::unique_ptr<std::string>> file_bytes;
     std::uint64_t arrivals = 0;
     std::uint64_t bytes_read = 0;
     // Batch mode reads pass after pass into one CapturePass and writes the

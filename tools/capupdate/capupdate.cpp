@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "common/machine/dos_files.h"
+#include "common/records/leftover_files.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
 #include "tools/capupdate/merged_marks.h"
+#include "tools/capupdate/ordered_work.h"
 
 namespace tarvo::tools {
 
@@ -28,6 +30,35 @@ bool read_files_per_pass(const std::string& argument, std::size_t& count) {
     return failure == std::errc() && stop == end && count > 0;
 }
 
+// Runs `step` for the lessons 0 .. count-1 a few at a time, and hands each
+// result to `told` in their order, once the lesson's messages are told;
+// `told` returns false when the run stops there.
+template <class Step, class Told>
+void in_parallel(CaptureUpdate& run, std::size_t count, Step step, Told told) {
+    struct Done {
+        LessonStep step = LessonStep::done;
+        std::string err;
+        bool incomplete = false;
+    };
+    std::mutex machine_calls;
+    constexpr std::size_t threads = 4;
+    OrderedWork<Done, int> work(count, threads, std::vector<int>(std::min(threads, count)),
+                                [&](std::size_t i, int&) {
+                                    LessonOutput output{machine_calls};
+                                    Done done;
+                                    done.step = step(i, output);
+                                    done.err = output.err.str();
+                                    done.incomplete = output.incomplete;
+                                    return done;
+                                });
+    for (std::size_t i = 0; i < count; ++i) {
+        Done done = work.take(i);
+        run.err << done.err;
+        run.incomplete = run.incomplete || done.incomplete;
+        if (!told(i, done.step)) return;
+    }
+}
+
 // The files with answers to a refused lesson stay, and the lessons that
 // were updated mark each file that stays as merged.
 LessonStep mark_kept_files(CaptureUpdate& run, CapturePass& pass) {
@@ -42,24 +73,39 @@ LessonStep mark_kept_files(CaptureUpdate& run, CapturePass& pass) {
                 added[lesson].insert(merged_mark(file.name, file.fingerprint));
         }
     }
+    // A lesson capture file rewritten takes its marks along: they belong to
+    // the file they were written with.
+    std::vector<std::size_t> marked;
+    std::vector<std::set<std::string>> marks;
     for (std::size_t i = 0; i < pass.lessons.size(); ++i) {
-        // A lesson capture file rewritten takes its marks along: they belong
-        // to the file they were written with.
         CaptureLesson& lesson = pass.lessons[i];
         if (!lesson.temporary_written) continue;
         if (added[i].empty() &&
             run.marks_of(records::lesson_capture_path(lesson.lesson_path)).empty()) {
             continue;
         }
-        if (LessonStep step = update_marks(run, pass.lessons[i], added[i]);
-            step != LessonStep::done) {
-            // Without its marks the lesson is not replaced either.
-            pass.lessons[i].temporary_written = false;
-            pass.lessons[i].refused = true;
-            if (step == LessonStep::stop) return step;
-            run.incomplete = true;
-        }
+        marked.push_back(i);
+        marks.push_back(marks_to_write(run, lesson, std::move(added[i])));
     }
+    bool stop = false;
+    in_parallel(
+        run, marked.size(),
+        [&](std::size_t k, LessonOutput& output) {
+            return write_marks(output, pass.lessons[marked[k]], marks[k]);
+        },
+        [&](std::size_t k, LessonStep step) {
+            CaptureLesson& lesson = pass.lessons[marked[k]];
+            if (step == LessonStep::done) {
+                run.marks[records::lesson_capture_path(lesson.lesson_path)] = std::move(marks[k]);
+                return true;
+            }
+            // Without its marks the lesson is not replaced either.
+            lesson.temporary_written = false;
+            lesson.refused = true;
+            stop = step == LessonStep::stop;
+            return !stop;
+        });
+    if (stop) return LessonStep::stop;
     return LessonStep::done;
 }
 
@@ -98,12 +144,24 @@ bool update_lessons(CaptureUpdate& run, CapturePass& pass) {
 // run must stop.
 bool write_lessons(CaptureUpdate& run, CapturePass& pass) {
     prepare_responses(pass);
+    std::vector<CaptureLesson*> lessons;
     for (CaptureLesson& lesson : pass.lessons) {
-        if (lesson.done || lesson.refused) continue;
-        LessonStep step = update_file(run, lesson, pass.ids);
-        if (step == LessonStep::stop) return false;
-        lesson.refused = step == LessonStep::refused;
+        if (!lesson.done && !lesson.refused) lessons.push_back(&lesson);
     }
+    // A few lessons at a time: merging is work for a core, and each
+    // temporary file's flush waits for the disk.
+    bool stopped = false;
+    in_parallel(
+        run, lessons.size(),
+        [&](std::size_t i, LessonOutput& output) {
+            return update_file(output, *lessons[i], pass.ids);
+        },
+        [&](std::size_t i, LessonStep step) {
+            stopped = step == LessonStep::stop;
+            lessons[i]->refused = step == LessonStep::refused;
+            return !stopped;
+        });
+    if (stopped) return false;
     return mark_kept_files(run, pass) != LessonStep::stop;
 }
 
@@ -130,6 +188,7 @@ int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, 
     }
     run.errors = machine::DosDirectory::open(records::errors_directory);
     if (!finish_stopped_pass(run)) return 1;
+    records::remove_abandoned_temporaries(run.transact);
     bool more_files = true;
     auto passes = std::make_unique<CapturePass>();
     while (more_files) {
@@ -143,9 +202,13 @@ int run_capupdate(const std::vector<std::string>& arguments, std::ostream& out, 
             return 1;
         }
         if (more_files && pass.bytes_read < bytes_per_write) continue;
-        if (!commit_pass(run, pass)) return 1;
+        if (!commit_pass(run, pass)) {
+            end_reading(run);
+            return 1;
+        }
         passes = std::make_unique<CapturePass>();
     }
+    end_reading(run);
     if (run.incomplete) return 1;
     out << "Capture update completed!\n";
     out.flush();

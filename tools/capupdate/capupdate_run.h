@@ -2,8 +2,11 @@
 // The steps of capupdate and the state that lasts from pass to pass.
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "common/machine/dos_directory.h"
@@ -43,6 +46,8 @@ struct CaptureUpdate {
     // Batch mode: the students whose sessions are in progress when the run
     // begins; their capture files wait for a later run.
     std::set<std::string> students_writing{};
+    // The listed files' claims and reads, run ahead on a few threads.
+    std::shared_ptr<struct InputReading> reading{};
 };
 
 // stopped: a capture file could not be claimed for a full disk or an I/O error.
@@ -59,19 +64,34 @@ void prepare_responses(CapturePass& pass);
 enum class LessonStep { done, refused, stop };
 // Reads the script's task lines into the lesson's chain (once).
 LessonStep map_file(CaptureUpdate& run, CaptureLesson& lesson);
+// What one lesson's update tells, kept until it is told in the lessons'
+// order: the lessons are updated a few at a time.
+struct LessonOutput {
+    // The drive layer's path services are called one at a time.
+    std::mutex& machine_calls;
+    std::ostringstream err{};
+    bool incomplete = false;  // the lesson waits for a later run
+    machine::DosFile open(std::string_view path, machine::OpenMode mode, machine::DosError* error);
+};
 // Writes the new lesson capture file as its temporary file.
-LessonStep update_file(CaptureUpdate& run, CaptureLesson& lesson,
+LessonStep update_file(LessonOutput& output, CaptureLesson& lesson,
                        const std::vector<std::string>& ids);
-// Writes the lesson's marks beside its temporary file: the old ones of files
-// still present and `added`.
-LessonStep update_marks(CaptureUpdate& run, CaptureLesson& lesson,
-                        const std::set<std::string>& added);
+// The marks to write beside a lesson's temporary file: the old ones of
+// files still present and `added`.
+std::set<std::string> marks_to_write(CaptureUpdate& run, const CaptureLesson& lesson,
+                                     std::set<std::string> added);
+// Writes them beside its temporary file.
+LessonStep write_marks(LessonOutput& output, CaptureLesson& lesson,
+                       const std::set<std::string>& marks);
 // Batch mode: gives a claimed file none of whose answers were merged its
 // player's name back, so it stays as it was (one whose name was taken
 // meanwhile stays claimed, for the next run); release_claims does so for
 // every file of a pass that stopped.
 void release(CaptureUpdate& run, const std::string& name, const std::string& claimed);
 void release_claims(CaptureUpdate& run, const CapturePass& pass);
+// Stops the reading ahead; a file it claimed that no pass took gets its
+// player's name back (a run that stops leaves such files as they were).
+void end_reading(CaptureUpdate& run);
 
 // Batch mode. A pass's steps after its temporary files are written: the
 // lesson capture files to replace and the capture files to delete. They go

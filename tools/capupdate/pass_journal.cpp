@@ -3,6 +3,7 @@
 // and a run that finds a journal finishes it first. So every captured
 // response is merged exactly once, whatever stops a run.
 #include <algorithm>
+#include <map>
 
 #include "common/machine/dos_files.h"
 #include "common/records/journal.h"
@@ -10,6 +11,7 @@
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
 #include "tools/capupdate/merged_marks.h"
+#include "tools/capupdate/ordered_work.h"
 
 namespace tarvo::tools::capupdate {
 
@@ -69,6 +71,90 @@ PassSteps steps_of(CaptureUpdate& run, const CapturePass& pass) {
     return steps;
 }
 
+struct DeleteResult {
+    records::InputStep step = records::InputStep::done;
+    DosError error = DosError::none;
+};
+
+// Deletes the pass's capture files, a few at a time: on a file server each
+// delete is a round trip. A finishing run (`verify`) first checks that each
+// is the file the pass read; a pass deletes the claimed files it read, whose
+// names it made, so a name that is gone was deleted already.
+std::vector<DeleteResult> delete_inputs(const PassSteps& steps, bool verify) {
+    constexpr std::size_t threads = 4;
+    std::vector<machine::DosDirectory> directories;
+    for (std::size_t t = 0; t < std::min(threads, steps.inputs.size()); ++t)
+        directories.push_back(machine::DosDirectory::open(records::transaction_directory));
+    std::vector<DeleteResult> results(steps.inputs.size());
+    if (directories.empty()) return results;
+    OrderedWork<DeleteResult, machine::DosDirectory> work(
+        steps.inputs.size(), 256, std::move(directories),
+        [&](std::size_t i, machine::DosDirectory& transact) {
+            const PassSteps::Input& input = steps.inputs[i];
+            DeleteResult result;
+            if (verify) {
+                result.step = records::carry_out_input_step(transact, input.name, nullptr,
+                                                            input.fingerprint, result.error);
+                return result;
+            }
+            result.error = transact.remove_file(input.name, machine::NameMatch::made_by_system);
+            if (result.error == DosError::file_not_found) {
+                result.step = records::InputStep::already_done;
+                result.error = DosError::none;
+            } else if (result.error != DosError::none) {
+                result.step = records::InputStep::failed;
+            }
+            return result;
+        });
+    for (std::size_t i = 0; i < results.size(); ++i) results[i] = work.take(i);
+    return results;
+}
+
+// Renames each temporary file still there over its lesson capture file (or
+// marks file), then flushes each directory once: the journal stays until
+// the capture files are deleted, after the flushes, so a rename the disk
+// did not keep is made again by the next run. The temporary files were
+// flushed before the journal named them. False when a full disk or an I/O
+// error stops a step.
+bool replace_lesson_files(CaptureUpdate& run, const PassSteps& steps) {
+    struct Directory {
+        machine::DosDirectory handle;
+        std::string first_target{};  // the first file renamed in it, for a message
+    };
+    std::map<std::string, Directory> directories;
+    bool device_failed = false;
+    std::string failed_target;
+    for (const std::string& target : steps.replaced) {
+        if (!failed_target.empty() && target == marks_path(failed_target)) continue;
+        std::string temporary = records::temporary_path(target);
+        std::size_t separator = target.rfind('\\');
+        std::string name = target.substr(separator + 1);
+        auto [entry, added] = directories.try_emplace(target.substr(0, separator));
+        Directory& directory = entry->second;
+        if (added) directory.handle = machine::DosDirectory::open(entry->first);
+        std::string temporary_name = records::temporary_path(name);
+        if (!directory.handle.file_exists(temporary_name)) continue;
+        if (DosError error = directory.handle.replace_file(temporary_name, name);
+            error != DosError::none) {
+            print_replace_failure(run.err, temporary, target, machine::ReplaceStep::rename, error);
+            device_failed = device_failed || machine::is_device_failure(error);
+            failed_target = target;
+            continue;
+        }
+        if (directory.first_target.empty()) directory.first_target = target;
+    }
+    for (auto& [path, directory] : directories) {
+        if (directory.first_target.empty()) continue;
+        if (DosError error = directory.handle.sync(); error != DosError::none) {
+            print_replace_failure(run.err, records::temporary_path(directory.first_target),
+                                  directory.first_target, machine::ReplaceStep::flush_directory,
+                                  error);
+            device_failed = device_failed || machine::is_device_failure(error);
+        }
+    }
+    return !device_failed;
+}
+
 // Replaces every lesson capture file whose temporary file is still there (a
 // finishing run finds the ones already renamed gone), then deletes the
 // capture files. A replacement that fails is reported and its temporary
@@ -76,38 +162,26 @@ PassSteps steps_of(CaptureUpdate& run, const CapturePass& pass) {
 // when it is merged again). False when a full disk or an I/O error stops a
 // step: the journal stays for the next run.
 bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
-    bool device_failed = false;
-    std::string failed_target;
-    for (const std::string& target : steps.replaced) {
-        if (!failed_target.empty() && target == marks_path(failed_target)) continue;
-        std::string temporary = records::temporary_path(target);
-        if (!machine::file_exists(temporary)) continue;
-        machine::ReplaceStep step = machine::ReplaceStep::none;
-        if (DosError error = machine::replace_file(temporary, target, &step);
-            error != DosError::none) {
-            print_replace_failure(run.err, temporary, target, step, error);
-            device_failed = device_failed || machine::is_device_failure(error);
-            if (step != machine::ReplaceStep::flush_directory) failed_target = target;
-        }
-    }
+    bool device_failed = !replace_lesson_files(run, steps);
     // The capture files stay until every response of theirs is in place.
     if (device_failed) return false;
     bool deleted = true;
-    for (const PassSteps::Input& input : steps.inputs) {
-        std::string path = records::path_in(records::transaction_directory, input.name);
-        DosError error = DosError::none;
-        switch (records::carry_out_input_step(run.transact, input.name, nullptr,
-                                              verify ? input.fingerprint : "", error)) {
+    std::vector<DeleteResult> results = delete_inputs(steps, verify);
+    for (std::size_t i = 0; i < steps.inputs.size(); ++i) {
+        const DeleteResult& result = results[i];
+        std::string path = records::path_in(records::transaction_directory, steps.inputs[i].name);
+        switch (result.step) {
             case records::InputStep::done:
             case records::InputStep::already_done: break;
             case records::InputStep::changed:
                 run.err << "delete_files: " << path << " kept: not the file the pass read\n";
                 break;
             case records::InputStep::failed:
-                print_system_error(run.err, "delete_files: cannot delete file " + path, error);
+                print_system_error(run.err, "delete_files: cannot delete file " + path,
+                                   result.error);
                 // A file that cannot be deleted would be merged again: only a
                 // passing fault (a full disk, an I/O error) keeps the journal.
-                deleted = deleted && !machine::is_device_failure(error);
+                deleted = deleted && !machine::is_device_failure(result.error);
                 break;
         }
     }

@@ -1,5 +1,7 @@
 // read_files: the capture files of one pass, grouped by lesson and task.
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/machine/clock.h"
@@ -9,9 +11,11 @@
 #include "common/records/capture_file.h"
 #include "common/records/dos_text.h"
 #include "common/records/journal.h"
+#include "common/records/leftover_files.h"
 #include "common/records/record_paths.h"
 #include "tools/capupdate/capupdate_run.h"
 #include "tools/capupdate/merged_marks.h"
+#include "tools/capupdate/ordered_work.h"
 
 namespace tarvo::tools::capupdate {
 
@@ -88,51 +92,168 @@ void order_by_session(CapturePass& pass) {
     }
 }
 
-// False when the file is reported and left in place.
-bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirectory& transact,
-                       const records::ClaimedInput& input) {
+// A capture file whose student has a session in progress may still grow:
+// it waits for a later run (claimed_files.h).
+bool may_still_grow(const CaptureUpdate& run, machine::DosDirectory& transact,
+                    const records::ClaimedInput& input) {
+    if (input.is_claimed || run.students_writing.empty()) return false;
+    std::string bytes;
+    if (!transact.read_whole_file(input.name, bytes)) return false;
+    // Made a moment ago, where names are made by an exclusive create: its
+    // player is about to write the id line, so it is not an empty file yet.
+    if (records::waits_for_first_lines(transact, input.name, bytes, records::capture_first_lines)) {
+        return true;
+    }
+    records::DosTextLines file(bytes);
+    std::string_view id;
+    return file.next(id) && run.students_writing.contains(std::string(id));
+}
+
+}  // namespace
+
+// What the steps of one listed capture file found, done ahead of the pass
+// that takes it: in batch mode the check for a session in progress and the
+// claim, then the read; the file's lines read into place.
+struct ReadAhead {
+    bool waits = false;  // its student's session is in progress
+    machine::DosError claim_error = machine::DosError::none;
+    bool claimed_now = false;  // claimed by this step
+    bool read = false;
+    machine::DosError read_error = machine::DosError::none;
+    std::unique_ptr<std::string> bytes;  // the views below point into it
+    bool has_id = false;
+    std::string_view id;
+    std::vector<records::CaptureLine> lines;  // the lines after the id, skipped ones left out
+    std::string fingerprint;
+};
+
+struct InputReading {
+    OrderedWork<ReadAhead, machine::DosDirectory> work;
+    template <class... Arguments>
+    explicit InputReading(Arguments&&... arguments) : work(std::forward<Arguments>(arguments)...) {}
+};
+
+namespace {
+
+ReadAhead read_ahead(const CaptureUpdate& run, const records::ClaimedInput& listed,
+                     machine::DosDirectory& transact) {
+    ReadAhead ahead;
+    records::ClaimedInput input = listed;
+    if (!run.single_pass) {
+        if (may_still_grow(run, transact, input)) {
+            ahead.waits = true;
+            return ahead;
+        }
+        ahead.claim_error = records::claim(transact, input);
+        if (ahead.claim_error != machine::DosError::none) return ahead;
+        ahead.claimed_now = !listed.is_claimed;
+    }
+    // Never blocks and never follows a link: a FIFO, a device or a link
+    // named like a capture file is a file that cannot be opened. Under the
+    // file's lock: an append a player began before the claim ends first.
+    ahead.bytes = std::make_unique<std::string>();
+    ahead.read = transact.read_whole_file_locked(input.is_claimed ? input.claimed : input.name,
+                                                 *ahead.bytes, &ahead.read_error);
+    if (!ahead.read) return ahead;
+    records::DosTextLines file(*ahead.bytes);
+    ahead.has_id = file.next(ahead.id);
+    if (!ahead.has_id) return ahead;
+    ahead.fingerprint = records::content_fingerprint(*ahead.bytes);
+    std::string_view line;
+    while (file.next(line)) {
+        records::CaptureLine captured = records::read_capture_line(line);
+        if (captured.kind != records::CaptureLine::Kind::skipped) ahead.lines.push_back(captured);
+    }
+    return ahead;
+}
+
+// Files read ahead of the pass that takes them, and threads that read them.
+constexpr std::size_t files_ahead = 64;
+constexpr std::size_t reading_threads = 4;
+
+// The students whose sessions are in progress, as records::students_in_session
+// finds them, their transaction files read a few at a time: on a file server
+// each read is a round trip.
+std::set<std::string> students_in_session(std::int64_t now) {
+    std::vector<std::string> names;
+    std::string pattern = records::path_in(records::transaction_directory, "*.REC");
+    std::string name;
+    std::uint16_t attribute = 0;
+    for (bool found = machine::find_file(pattern.c_str(), name, attribute); found;
+         found = machine::find_file(nullptr, name, attribute)) {
+        if (records::is_single_file_name(name)) names.push_back(name);
+    }
+    std::vector<machine::DosDirectory> directories;
+    for (std::size_t t = 0; t < std::min(reading_threads, names.size()); ++t)
+        directories.push_back(machine::DosDirectory::open(records::transaction_directory));
+    std::set<std::string> ids;
+    if (names.empty()) return ids;
+    OrderedWork<std::optional<std::string>, machine::DosDirectory> work(
+        names.size(), files_ahead, std::move(directories),
+        [&](std::size_t i, machine::DosDirectory& transact) -> std::optional<std::string> {
+            std::string bytes;
+            if (!transact.read_whole_file(names[i], bytes)) return std::nullopt;
+            records::SessionProgress session = records::read_session_progress(bytes);
+            if (records::session_is_over(session, now)) return std::nullopt;
+            return session.id;
+        });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (std::optional<std::string> id = work.take(i)) ids.insert(std::move(*id));
+    }
+    return ids;
+}
+
+void start_reading(CaptureUpdate& run) {
+    std::vector<machine::DosDirectory> directories;
+    std::size_t threads = std::min(reading_threads, std::max<std::size_t>(run.listed.size(), 1));
+    // Each thread its own handle of the directory, opened here, before the threads start.
+    for (std::size_t t = 0; t < threads; ++t)
+        directories.push_back(machine::DosDirectory::open(records::transaction_directory));
+    run.reading =
+        std::make_shared<InputReading>(run.listed.size(), files_ahead, std::move(directories),
+                                       [&run](std::size_t job, machine::DosDirectory& transact) {
+                                           return read_ahead(run, run.listed[job], transact);
+                                       });
+}
+
+// The answers of one capture file read ahead, into the pass. False when the
+// file is reported and left in place.
+bool take_capture_file(CaptureUpdate& run, CapturePass& pass, const records::ClaimedInput& input,
+                       ReadAhead& ahead) {
     const std::string& name = input.name;
     const std::string& read_as = input.is_claimed ? input.claimed : input.name;
-    std::string path = records::path_in(records::transaction_directory, name);
-    // Never blocks and never follows a link: a FIFO, a device or a link
-    // named like a capture file is a file that cannot be opened.
-    // The answers are views into the file's bytes, kept for the pass.
-    std::string& bytes = pass.file_bytes.emplace_back();
-    machine::DosError error = machine::DosError::none;
-    // Under the file's lock: an append a player began before the claim ends first.
-    if (!transact.read_whole_file_locked(read_as, bytes, &error)) {
-        pass.file_bytes.pop_back();
-        print_system_error(run.err, "Cannot open file " + path, error);
+    if (!ahead.read) {
+        print_system_error(
+            run.err, "Cannot open file " + records::path_in(records::transaction_directory, name),
+            ahead.read_error);
         if (!run.single_pass) release(run, input.name, input.claimed);
         return false;
     }
-    records::DosTextLines file(bytes);
-    std::string_view line;
-    if (!file.next(line)) {
-        pass.file_bytes.pop_back();
+    if (!ahead.has_id) {
         set_aside_empty_file(run, input);
         return false;
     }
     auto id = static_cast<std::uint32_t>(pass.ids.size());
-    pass.ids.emplace_back(line);
+    pass.ids.emplace_back(ahead.id);
     CaptureFileRead read{.name = name,
                          .read_as = read_as,
-                         .fingerprint = records::content_fingerprint(bytes),
+                         .fingerprint = std::move(ahead.fingerprint),
                          .first_arrival = pass.arrivals,
                          .pass_number = pass.passes};
-    pass.bytes_read += bytes.size();
+    pass.bytes_read += ahead.bytes->size();
     std::string mark = merged_mark(name, read.fingerprint);
     CaptureLesson* lesson = nullptr;
     std::size_t lesson_index = 0;
     CaptureTask* task = nullptr;  // the last response's: the next is mostly to the same
     bool timed = false;
-    while (file.next(line)) {
-        records::CaptureLine captured = records::read_capture_line(line);
+    bool lesson_answered = false;  // the file has answers to the current lesson
+    for (const records::CaptureLine& captured : ahead.lines) {
         if (captured.kind == records::CaptureLine::Kind::lesson_header) {
             if (!timed) read.session_time = captured.time;
             timed = true;
             task = nullptr;
             lesson = nullptr;
+            lesson_answered = false;
             // Answers a lesson capture file holds already (the file stayed) are passed by.
             if (records::is_lesson_path_under_tarvo(captured.lesson_path) &&
                 run.marks_of(records::lesson_capture_path(captured.lesson_path)).contains(mark)) {
@@ -140,28 +261,17 @@ bool read_capture_file(CaptureUpdate& run, CapturePass& pass, machine::DosDirect
             }
             lesson_index = pass.lesson(captured.lesson_path);
             lesson = &pass.lessons[lesson_index];
-        } else if (captured.kind == records::CaptureLine::Kind::response && lesson) {
-            if (!task || task->name != captured.task_name) {
-                task = &lesson->task(captured.task_name);
-                read.lessons.insert(lesson_index);
-            }
+        } else if (lesson) {
+            if (!task || task->name != captured.task_name) task = &lesson->task(captured.task_name);
+            if (!lesson_answered) read.lessons.insert(lesson_index);
+            lesson_answered = true;
             task->responses.push_back(
                 Response{id, pass.arrivals++, captured.correct, captured.answer});
         }
     }
+    pass.file_bytes.push_back(std::move(ahead.bytes));
     pass.files.push_back(std::move(read));
     return true;
-}
-
-// A capture file whose student has a session in progress may still grow:
-// it waits for a later run (claimed_files.h).
-bool may_still_grow(CaptureUpdate& run, const records::ClaimedInput& input) {
-    if (input.is_claimed || run.students_writing.empty()) return false;
-    std::string bytes;
-    if (!run.transact.read_whole_file(input.name, bytes)) return false;
-    records::DosTextLines file(bytes);
-    std::string_view id;
-    return file.next(id) && run.students_writing.contains(std::string(id));
 }
 
 }  // namespace
@@ -181,6 +291,16 @@ void release(CaptureUpdate& run, const std::string& name, const std::string& cla
 
 void release_claims(CaptureUpdate& run, const CapturePass& pass) {
     for (const CaptureFileRead& file : pass.files) release(run, file.name, file.read_as);
+    end_reading(run);
+}
+
+void end_reading(CaptureUpdate& run) {
+    if (!run.reading) return;
+    for (auto& [job, ahead] : run.reading->work.stop()) {
+        const records::ClaimedInput& input = run.listed[job];
+        if (ahead.claimed_now) release(run, input.name, input.claimed);
+    }
+    run.reading.reset();
 }
 
 ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
@@ -195,9 +315,7 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
         run.next_listed = 0;
         run.have_listed = true;
         // Searched after the capture files: see students_in_session.
-        if (!run.single_pass)
-            run.students_writing =
-                records::students_in_session(run.transact, machine::calendar_time());
+        if (!run.single_pass) run.students_writing = students_in_session(machine::calendar_time());
         if (!found_any) {
             run.err << "No capture files to update!\n";
             more_files = false;
@@ -206,19 +324,20 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
     }
     std::vector<records::ClaimedInput>& names = run.listed;
     std::size_t& next = run.next_listed;
+    if (!run.reading) start_reading(run);
     pass.next_pass();
     std::size_t first_file = pass.files.size();
     for (; next < names.size() &&
            (run.single_pass || pass.files.size() - first_file < run.files_per_pass);
          ++next) {
         records::ClaimedInput& input = names[next];
-        if (!run.single_pass && may_still_grow(run, input)) continue;
+        ReadAhead ahead = run.reading->work.take(next);
+        if (ahead.waits) continue;
         run.out << '\t' << input.name << '\n';
         // A batch pass claims each file before it reads it; a single pass
         // leaves the files as they are.
         if (!run.single_pass) {
-            if (machine::DosError error = records::claim(run.transact, input);
-                error != machine::DosError::none) {
+            if (machine::DosError error = ahead.claim_error; error != machine::DosError::none) {
                 print_system_error(run.err,
                                    "read_files: cannot claim " +
                                        records::path_in(records::transaction_directory, input.name),
@@ -228,10 +347,9 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
                 more_files = false;
                 return ReadResult::stopped;
             }
+            input.is_claimed = true;
         }
-        if (!read_capture_file(run, pass, run.transact, input)) {
-            run.left_in_place.insert(input.name);
-        }
+        if (!take_capture_file(run, pass, input, ahead)) run.left_in_place.insert(input.name);
     }
     more_files = next < names.size();
     return ReadResult::read;

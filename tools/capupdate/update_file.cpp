@@ -29,42 +29,47 @@ void read_old_sections(DosFile& file, std::vector<OldSection>& sections) {
 
 // False (reported) when the existing file cannot be replaced: a file that
 // is not writable (read-only, immutable) keeps the answers of this pass out.
-bool replaceable(CaptureUpdate& run, const std::string& path) {
+bool replaceable(LessonOutput& output, const std::string& path) {
     DosError error = DosError::none;
-    DosFile file = DosFile::open(path, OpenMode::read_write, &error);
+    DosFile file = output.open(path, OpenMode::read_write, &error);
     if (file || error == DosError::file_not_found || error == DosError::path_not_found) return true;
-    print_system_error(run.err, "update_file: cannot replace file " + path, error);
+    print_system_error(output.err, "update_file: cannot replace file " + path, error);
     return false;
 }
 
 // A temporary file that cannot be written: a full disk or an I/O error
 // stops the run, anything else keeps this lesson for a later run.
-LessonStep write_failed(CaptureUpdate& run, const std::string& message, DosError error) {
-    print_system_error(run.err, message, error);
-    run.incomplete = true;
+LessonStep write_failed(LessonOutput& output, const std::string& message, DosError error) {
+    print_system_error(output.err, message, error);
+    output.incomplete = true;
     return machine::is_device_failure(error) ? LessonStep::stop : LessonStep::refused;
 }
 
 // Writes `text` as `temporary`, on the disk before the journal names it.
-LessonStep write_temporary(CaptureUpdate& run, const std::string& temporary,
+LessonStep write_temporary(LessonOutput& output, const std::string& temporary,
                            std::string_view text) {
     DosError error = DosError::none;
-    DosFile output = DosFile::open(temporary, OpenMode::write, &error);
-    if (!output) return write_failed(run, "update_file: cannot open file " + temporary, error);
-    if (!output.write(text) || !output.sync() || !output.close()) {
-        return write_failed(run, "update_file: cannot write file " + temporary, output.error());
+    DosFile file = output.open(temporary, OpenMode::write, &error);
+    if (!file) return write_failed(output, "update_file: cannot open file " + temporary, error);
+    if (!file.write(text) || !file.sync() || !file.close()) {
+        return write_failed(output, "update_file: cannot write file " + temporary, file.error());
     }
     return LessonStep::done;
 }
 
 }  // namespace
 
-LessonStep update_file(CaptureUpdate& run, CaptureLesson& lesson,
+DosFile LessonOutput::open(std::string_view path, OpenMode mode, DosError* error) {
+    std::lock_guard lock(machine_calls);
+    return DosFile::open(path, mode, error);
+}
+
+LessonStep update_file(LessonOutput& output, CaptureLesson& lesson,
                        const std::vector<std::string>& ids) {
     std::string capture_path = records::lesson_capture_path(lesson.lesson_path);
     std::vector<OldSection> old;
     DosError error = DosError::none;
-    DosFile old_file = DosFile::open(capture_path, OpenMode::read, &error);
+    DosFile old_file = output.open(capture_path, OpenMode::read, &error);
     bool had_old = static_cast<bool>(old_file);
     if (had_old) {
         read_old_sections(old_file, old);
@@ -72,29 +77,32 @@ LessonStep update_file(CaptureUpdate& run, CaptureLesson& lesson,
     } else if (error != DosError::file_not_found && error != DosError::path_not_found) {
         // An old file that exists but cannot be read is never replaced: its
         // responses would be lost.
-        print_system_error(run.err, "update_file: cannot read file " + capture_path, error);
+        print_system_error(output.err, "update_file: cannot read file " + capture_path, error);
         return machine::is_device_failure(error) ? LessonStep::stop : LessonStep::refused;
     }
-    if (had_old && !replaceable(run, capture_path)) return LessonStep::refused;
+    if (had_old && !replaceable(output, capture_path)) return LessonStep::refused;
     std::string text;
     merge_lesson_capture(lesson.chain, old, lesson, ids, text);
-    LessonStep step = write_temporary(run, records::temporary_path(capture_path), text);
+    LessonStep step = write_temporary(output, records::temporary_path(capture_path), text);
     lesson.temporary_written = step == LessonStep::done;
     lesson.written_fingerprint = records::content_fingerprint(text);
     return step;
 }
 
-LessonStep update_marks(CaptureUpdate& run, CaptureLesson& lesson,
-                        const std::set<std::string>& added) {
-    std::string capture_path = records::lesson_capture_path(lesson.lesson_path);
-    std::set<std::string> marks = added;
-    for (const std::string& mark : run.marks_of(capture_path)) {
-        if (run.present.contains(std::string(mark_name(mark)))) marks.insert(mark);
+std::set<std::string> marks_to_write(CaptureUpdate& run, const CaptureLesson& lesson,
+                                     std::set<std::string> added) {
+    for (const std::string& mark : run.marks_of(records::lesson_capture_path(lesson.lesson_path))) {
+        if (run.present.contains(std::string(mark_name(mark)))) added.insert(mark);
     }
-    LessonStep step = write_temporary(run, records::temporary_path(marks_path(capture_path)),
+    return added;
+}
+
+LessonStep write_marks(LessonOutput& output, CaptureLesson& lesson,
+                       const std::set<std::string>& marks) {
+    std::string capture_path = records::lesson_capture_path(lesson.lesson_path);
+    LessonStep step = write_temporary(output, records::temporary_path(marks_path(capture_path)),
                                       marks_text(lesson.written_fingerprint, marks));
     lesson.marks_written = step == LessonStep::done;
-    if (lesson.marks_written) run.marks[capture_path] = std::move(marks);
     return step;
 }
 

@@ -9,10 +9,10 @@ namespace tarvo::tools::labreport {
 // tasks from `first` on: the lesson's tasks in the order the run takes them
 // (from the task named `0`, or the first, up to the end task, then the end
 // task), every SET of the texts each run writes (directions, text and
-// question lines) carried out by the player's own directive table. A SET in
-// a comment, in a header line the loader skips, in lower case or in a
+// question lines) read by the lesson library as the player reads them. A SET
+// in a comment, in a header line the loader skips, in lower case or in a
 // feedback line (shown only for some answers) changes nothing, as in the
-// player. The default, 70, when no SET PASS is met.
+// player. The setting's default when no SET PASS is met.
 int lesson_pass_mark(const player::TaskRecord* first);
 
 }  // namespace tarvo::tools::labreport

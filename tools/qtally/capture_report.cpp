@@ -135,6 +135,7 @@ private:
 };
 
 constexpr std::size_t tarvo_prefix_length = 6;  // `\TARVO`
+constexpr char end_of_text = 0x1A;              // Ctrl-Z
 constexpr std::size_t extension_length = 4;     // `.LSN`
 
 }  // namespace
@@ -146,13 +147,25 @@ std::string lesson_capture_path_of(std::string_view typed_script_path) {
     return "\\TARVO\\CAPTURE" + std::string(rest);
 }
 
-void capture_report(std::string_view typed_script_path, std::string_view script,
-                    const CaptureSource& lesson_capture, bool full_form, const ReportSink& write) {
+namespace {
+
+// The report; the lesson capture file's text is given as the program sees
+// it (`\n` line ends) or, with `dos`, as canonical DOS text (every LF after
+// a CR), whose lines go to `capture` as they stand.
+void make_report(std::string_view typed_script_path, std::string_view script,
+                 const CaptureSource& lesson_capture, bool dos, bool full_form,
+                 const ReportSink& write, const ReportSink& capture) {
     write(typed_script_path);
     write("\n\n");
     TextReader script_text(script);
     PieceReader capture_text(lesson_capture);
     std::string pending_heading;
+    // A heading line of the lesson capture file as the program sees it.
+    auto read_heading = [&] {
+        pending_heading = capture_text.rest_of_line();
+        if (dos && pending_heading.ends_with("\r\n"))
+            pending_heading.erase(pending_heading.size() - 2, 1);
+    };
     while (script_text.skip_past_next_heading_mark()) {
         std::string_view task_heading = script_text.rest_of_line();
         write("#");
@@ -164,7 +177,7 @@ void capture_report(std::string_view typed_script_path, std::string_view script,
 
         if (pending_heading.empty()) {
             if (!capture_text.skip_past_next_heading_mark()) continue;
-            pending_heading = capture_text.rest_of_line();
+            read_heading();
             if (pending_heading.empty()) {
                 write("\n\n");
                 continue;
@@ -180,14 +193,49 @@ void capture_report(std::string_view typed_script_path, std::string_view script,
             }
             if (capture_text.at_heading()) {
                 capture_text.skip_past_next_heading_mark();
-                pending_heading = capture_text.rest_of_line();
+                read_heading();
                 write("\n\n");
                 break;
             }
             // The response lines up to the next heading, as one piece.
-            write(capture_text.lines_before_heading());
+            capture(capture_text.lines_before_heading());
         }
     }
+}
+
+}  // namespace
+
+void capture_report(std::string_view typed_script_path, std::string_view script,
+                    const CaptureSource& lesson_capture, bool full_form, const ReportSink& write) {
+    make_report(typed_script_path, script, lesson_capture, false, full_form, write, write);
+}
+
+void capture_report_from_dos_text(std::string_view typed_script_path, std::string_view script,
+                                  const CaptureSource& dos_pieces, bool full_form,
+                                  const ReportSink& write, const ReportSink& write_dos) {
+    make_report(typed_script_path, script, dos_pieces, true, full_form, write, write_dos);
+}
+
+bool CanonicalDosText::add(std::string_view bytes, std::string& text) {
+    if (ended_) return false;
+    if (std::size_t end = bytes.find(end_of_text); end != std::string_view::npos) {
+        bytes = bytes.substr(0, end);
+        ended_ = true;
+    }
+    // An LF without its CR gets one: read as DOS text and written again, it
+    // would end its line with CR LF all the same.
+    std::size_t from = 0;
+    for (std::size_t lf = bytes.find('\n'); lf != std::string_view::npos;
+         lf = bytes.find('\n', lf + 1)) {
+        bool after_cr = lf > 0 ? bytes[lf - 1] == '\r' : last_was_cr_;
+        if (after_cr) continue;
+        text.append(bytes.data() + from, lf - from);
+        text += '\r';
+        from = lf;
+    }
+    text.append(bytes.data() + from, bytes.size() - from);
+    if (!bytes.empty()) last_was_cr_ = bytes.back() == '\r';
+    return !ended_;
 }
 
 std::string capture_report(std::string_view typed_script_path, std::string_view script,

@@ -1,6 +1,7 @@
 // qtally: the captured answers of one lesson, task by task.
 #include "tools/qtally/qtally.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "common/machine/dos_files.h"
@@ -56,6 +57,19 @@ public:
             if (buffer_.size() >= capacity) flush();
         }
     }
+    // DOS text as it stands.
+    void write_dos(std::string_view bytes) {
+        if (buffer_.size() + bytes.size() <= capacity) {
+            buffer_ += bytes;
+            return;
+        }
+        flush();
+        if (bytes.size() < capacity) {
+            buffer_ += bytes;
+        } else if (!file_.write(bytes)) {
+            ok_ = false;
+        }
+    }
     bool flush() {
         if (!buffer_.empty() && !file_.write(buffer_)) ok_ = false;
         buffer_.clear();
@@ -88,11 +102,25 @@ int run_qtally(const std::vector<std::string>& arguments, std::istream& in, std:
     std::string report_name = read_answer(in);
     machine::DosFile report_file = open_or_say(report_name, machine::OpenMode::write, out);
     if (!report_file) return 0;
-    records::DosTextPieces capture(capture_file);
     DosTextWriter report(report_file);
-    qtally::capture_report(
-        script_path, script, [&capture](std::string& piece) { return capture.next(piece); },
-        options.full_form, [&report](std::string_view piece) { report.write(piece); });
+    // The lesson capture file's bytes go to the report as they stand: it is
+    // DOS text, as the report is.
+    qtally::CanonicalDosText canonical;
+    std::string bytes(1 << 18, '\0');
+    auto next_piece = [&](std::string& text) {
+        for (;;) {
+            std::size_t got = std::fread(bytes.data(), 1, bytes.size(), capture_file.stream());
+            if (got == 0) return false;
+            std::size_t before = text.size();
+            bool more = canonical.add(std::string_view(bytes.data(), got), text);
+            if (text.size() != before) return true;
+            if (!more) return false;
+        }
+    };
+    qtally::capture_report_from_dos_text(
+        script_path, script, next_piece, options.full_form,
+        [&report](std::string_view piece) { report.write(piece); },
+        [&report](std::string_view piece) { report.write_dos(piece); });
     report.flush();
     report_file.close();
     out.flush();

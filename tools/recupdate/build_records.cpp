@@ -6,6 +6,7 @@
 #include "common/records/claimed_files.h"
 #include "common/records/dos_text.h"
 #include "common/records/journal.h"
+#include "common/records/leftover_files.h"
 #include "common/records/numbers.h"
 #include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
@@ -26,8 +27,10 @@ void read_transaction_file(RecordsUpdate& run, TransactionEntry& entry) {
         return;
     }
     entry.fingerprint = records::content_fingerprint(bytes);
-    entry.in_progress =
-        !records::session_is_over(records::read_session_progress(bytes), machine::calendar_time());
+    entry.in_progress = !records::session_is_over(records::read_session_progress(bytes),
+                                                  machine::calendar_time()) ||
+                        records::waits_for_first_lines(run.transact, entry.claimed_name(), bytes,
+                                                       records::transaction_first_lines);
     records::DosTextLines file(bytes);
     std::string_view line;
     if (!file.next(line)) {

@@ -2,6 +2,7 @@
 // student records and reports the files that had problems.
 #include "tools/recupdate/recupdate.h"
 
+#include "common/records/leftover_files.h"
 #include "common/records/record_paths.h"
 #include "tools/recupdate/transaction_entry.h"
 
@@ -15,6 +16,7 @@ int run_recupdate(const std::vector<std::string>&, std::ostream& out, std::ostre
                       .records = machine::DosDirectory::open(records::records_directory),
                       .errors = machine::DosDirectory::open(records::errors_directory)};
     if (!finish_stopped_run(run)) return 1;
+    records::remove_abandoned_temporaries(run.transact);
     if (!get_uids(run)) return 1;
     if (!get_filename(run)) return 1;
     if (!build_records(run)) return 1;

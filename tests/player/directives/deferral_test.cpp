@@ -39,7 +39,7 @@ TEST_F(DeferralTest, HiddenDirectionsDeferFromTheirDelayAndReplayWhenShown) {
     ASSERT_EQ(put_text(directions, "later"), 1);
     EXPECT_EQ(deferred_texts(directions), (Texts{"<DELAY 3>after\n", "later"}));
 
-    show_window(directions);
+    show_with_deferred_text(directions);
     EXPECT_EQ(machine_.clock->waited_ns(), 3'000'000'000ULL);
     EXPECT_EQ(line_of(directions, 0), "beforeafter");
     EXPECT_EQ(line_of(directions, 1), "later");
@@ -74,7 +74,7 @@ TEST_F(DeferralTest, BlankMarkerDropsWhatWasStoredForTheWindow) {
     EXPECT_EQ(deferred_texts(directions), (Texts{"new"}));
     ASSERT_EQ(put_text(directions, "gone<BLA dir>newer"), 1);
     EXPECT_EQ(deferred_texts(directions), (Texts{"newer"}));
-    show_window(directions);
+    show_with_deferred_text(directions);
     EXPECT_EQ(line_of(directions, 0), "newer");
     EXPECT_EQ(line_of(directions, 1), "");
 }
@@ -87,21 +87,22 @@ TEST_F(DeferralTest, BlankMarkerNamingAnotherWindowStaysAndBlanksItAtReplay) {
     EXPECT_EQ(deferred_texts(directions), (Texts{"keep<BLA f2>more"}));
     EXPECT_EQ(line_of(f2, 0), "help two");
 
-    show_window(directions);
+    show_with_deferred_text(directions);
     EXPECT_EQ(line_of(directions, 0), "keepmore");
     EXPECT_EQ(f2->line_count, 0);
 }
 
 TEST(BlankMarker, FindsWhereTheTextResumes) {
+    constexpr WindowKind dir = WindowKind::directions_window, f2 = help_window(2);
     struct Case {
-        int kind;
+        WindowKind kind;
         std::string_view text;
         std::optional<std::size_t> resume;
     };
     const Case cases[] = {
-        {23, "a<BLA>b", 6},  {23, "a<BLA dir>b", 10},         {23, "a<BLA  dir more>", 11},
-        {23, "<BLA q>b", 7}, {23, "<BLA f2>b", std::nullopt}, {25, "<BLA f2>b", 8},
-        {23, "<BLA", 4},     {23, "no marker", std::nullopt},
+        {dir, "a<BLA>b", 6},  {dir, "a<BLA dir>b", 10},         {dir, "a<BLA  dir more>", 11},
+        {dir, "<BLA q>b", 7}, {dir, "<BLA f2>b", std::nullopt}, {f2, "<BLA f2>b", 8},
+        {dir, "<BLA", 4},     {dir, "no marker", std::nullopt},
     };
     for (const Case& c : cases) {
         std::optional<BlankMarker> marker = find_blank_marker(c.kind, c.text);
@@ -116,7 +117,7 @@ TEST_F(DeferralTest, TypewriterForAHiddenWindowTypesTheRestWhenShown) {
     ASSERT_EQ(put_text(directions, "a<TYP>bc"), 1);
     EXPECT_EQ(line_of(directions, 0), "a");
     EXPECT_EQ(deferred_texts(directions), (Texts{"<TYP>bc"}));
-    show_window(directions);
+    show_with_deferred_text(directions);
     EXPECT_EQ(line_of(directions, 0), "abc");
     // Two characters, each followed by the default pause of 5 hundredths.
     EXPECT_EQ(machine_.clock->waited_ns(), 2 * nanoseconds_of_ticks(5 * ticks_per_hundredth));
@@ -182,11 +183,48 @@ TEST_F(DeferralTest, TextAfterADirectiveThatShowedAWindowGoesOnWhereItWas) {
     EXPECT_EQ(current_window(), question);
 }
 
+TEST_F(DeferralTest, TheFixedRowOfDHoldsForOneShowingOfTheDWindow) {
+    ASSERT_EQ(put_text(question, "<D 5>text"), 1);
+    WindowRecord* d = d_window();
+    ASSERT_NE(d, nullptr);
+    type_keys({machine::keys::space});
+    ASSERT_TRUE(popup_with_deferred_text(d));
+    EXPECT_EQ(d->top, 4);
+    EXPECT_EQ(d->height, 3);
+    // Shown again, the one line stands just above the message row (23).
+    type_keys({machine::keys::space});
+    ASSERT_TRUE(popup_with_deferred_text(d));
+    EXPECT_EQ(d->top, 21);
+    EXPECT_EQ(d->height, 3);
+}
+
+TEST_F(DeferralTest, AHelpWindowScrollsUnlessTheLessonTurnedItsScrollingOff) {
+    ASSERT_EQ(put_text(question, "<SET F2 SCROLL OFF>"), 1);
+    struct Case {
+        int function_key;
+        int first_shown;  // after Down
+    };
+    for (Case c : {Case{2, 0}, Case{3, 1}}) {
+        WindowRecord* help = create_window({.kind = help_window(c.function_key),
+                                            .frame = Frame::with_title,
+                                            .top = 1,
+                                            .left = 1,
+                                            .height = 22,
+                                            .width = 78,
+                                            .cursor = CursorStyle::not_placed});
+        for (int line = 0; line < 40; ++line) write_text(help, "line\n");
+        set_first_shown(help, 0);
+        type_keys({machine::keys::down, machine::keys::space});
+        ASSERT_TRUE(popup_with_deferred_text(help)) << c.function_key;
+        EXPECT_EQ(help->first_shown, c.first_shown) << c.function_key;
+    }
+}
+
 TEST_F(DeferralTest, TheQuestionWindowsTextIsKeptApartFromTheTaskbasePool) {
-    EXPECT_EQ(deferred_text_pool(23), 38);
-    EXPECT_EQ(deferred_text_pool(34), 49);
-    EXPECT_EQ(deferred_text_pool(35), 50);
-    EXPECT_NE(deferred_text_pool(36), 51);
+    EXPECT_EQ(deferred_text_pool(WindowKind::directions_window), 38);
+    EXPECT_EQ(deferred_text_pool(WindowKind::d_window), 49);
+    EXPECT_EQ(deferred_text_pool(WindowKind::t_window), 50);
+    EXPECT_NE(deferred_text_pool(WindowKind::question_window), 51);
 }
 
 }  // namespace

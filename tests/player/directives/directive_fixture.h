@@ -16,7 +16,6 @@
 #include "player/directives/directive_state.h"
 #include "player/directives/put_text.h"
 #include "player/directives/task_list.h"
-#include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/window_record.h"
 #include "player/screen/windows.h"
@@ -40,8 +39,6 @@ protected:
         player::release_tasks();
         player::init_window_system();
         player::pool_release_all();
-        player::reset_screen_services();
-        player::set_marked_text_writer({});
         player::reset_directive_state();
         LabFixture::TearDown();
     }
@@ -49,7 +46,7 @@ protected:
     // A system window at the menu window's place, shown.
     player::WindowRecord* menu_window() {
         player::WindowRecord* menu =
-            player::create_window({.kind = 15,
+            player::create_window({.kind = player::WindowKind::menu_window,
                                    .frame = player::Frame::with_title,
                                    .top = 0,
                                    .left = 0,
@@ -80,7 +77,7 @@ protected:
     static std::vector<std::string> deferred_texts(const player::WindowRecord* window) {
         std::vector<std::string> texts;
         const player::DeferredList& list =
-            player::directive_state().output.deferred[window->kind - 23];
+            player::directive_state().output.deferred[player::author_index(window->kind)];
         for (const player::DeferredText* node = list.first; node; node = node->next) {
             texts.emplace_back(node->text, node->length);
         }

@@ -51,13 +51,13 @@ TEST(DirectiveTable, SystemWindowsAllowOnlyTogglesNameAndBeep) {
 }
 
 std::vector<std::string> all_args(std::string_view directive, int count) {
-    std::vector<std::string> tokens{next_arg(directive)};
-    for (int i = 1; i < count; ++i) tokens.push_back(next_arg());
+    ArgumentScanner scan(directive);
+    std::vector<std::string> tokens{scan.first()};
+    for (int i = 1; i < count; ++i) tokens.push_back(scan.next());
     return tokens;
 }
 
-TEST(NextArg, ReadsTokensAndEmptyArgumentsBetweenSeparators) {
-    reset_directive_state();
+TEST(ArgumentScanner, ReadsTokensAndEmptyArgumentsBetweenSeparators) {
     using Tokens = std::vector<std::string>;
     EXPECT_EQ(all_args("SIZE 1,,3>x", 5), (Tokens{"SIZE", "1", "", "3", ""}));
     EXPECT_EQ(all_args("SIZE 1  3>", 4), (Tokens{"SIZE", "1", "3", ""}));
@@ -68,12 +68,12 @@ TEST(NextArg, ReadsTokensAndEmptyArgumentsBetweenSeparators) {
     EXPECT_EQ(all_args("M a>b c", 4), (Tokens{"M", "a", "", ""}));
 }
 
-TEST(NextArg, CutsALongTokenAndGoesOnWithTheNextOne) {
-    reset_directive_state();
+TEST(ArgumentScanner, CutsALongTokenAndGoesOnWithTheNextOne) {
     std::string directive = "IM " + std::string(100, 'x') + " next>";
-    EXPECT_EQ(next_arg(directive), "IM");
-    EXPECT_EQ(next_arg(), std::string(79, 'x'));
-    EXPECT_EQ(next_arg(), "next");
+    ArgumentScanner scan(directive);
+    EXPECT_EQ(scan.first(), "IM");
+    EXPECT_EQ(scan.next(), std::string(79, 'x'));
+    EXPECT_EQ(scan.next(), "next");
 }
 
 TEST(ArgumentScanner, EachDirectiveReadsItsOwnArgumentsInterleaved) {
@@ -214,12 +214,12 @@ TEST_F(ScannerTest, EveryTextForAnAuthorWindowStartsInTheNormalAttribute) {
 
 TEST_F(ScannerTest, F10IsFoundThroughF1AndSwitchesToHelpWindowTen) {
     ASSERT_EQ(put_text(question, "q<F10>help"), 1);
-    WindowRecord* help = find_window(33);
+    WindowRecord* help = find_window(help_window(10));
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(current_window(), help);
     EXPECT_EQ(line_of(help, 0), "help");
     EXPECT_EQ(line_of(question, 0), "q");
-    EXPECT_EQ(find_window(24), nullptr);  // F1 was never addressed
+    EXPECT_EQ(find_window(help_window(1)), nullptr);  // F1 was never addressed
 }
 
 TEST_F(ScannerTest, HelpNamesAboveTenAreNoSwitches) {
@@ -234,6 +234,15 @@ TEST_F(ScannerTest, WithoutAWindowOutputGoesWhereTheLastTextLeftIt) {
     EXPECT_EQ(line_of(directions, 0), "bc");
 }
 
+TEST_F(ScannerTest, WithoutAWindowNothingIsWrittenWhenTheLastTextsWindowIsGone) {
+    WindowRecord* menu = menu_window();
+    ASSERT_EQ(put_text(menu, "a"), 1);
+    destroy_window(menu);
+    EXPECT_EQ(put_text(nullptr, "b"), 0);
+    EXPECT_EQ(current_window(), nullptr);
+    EXPECT_EQ(line_of(question, 0), "");
+}
+
 TEST_F(ScannerTest, VisibleCharactersSetHasContent) {
     question->has_content = false;
     ASSERT_EQ(put_text(question, " \n\t<BO>"), 1);
@@ -244,24 +253,27 @@ TEST_F(ScannerTest, VisibleCharactersSetHasContent) {
 
 TEST(FindWindowSwitch, CutsAtTheEarliestSwitchToAnotherWindow) {
     struct Case {
-        int kind;
+        WindowKind kind;
         std::string_view text;
         std::optional<std::size_t> at;
     };
     WindowRecord window;
     const Case cases[] = {
-        {23, "a<DELAY 1><TOP 2><TYP><DEL x><DIR>b<Q>c", 35},
-        {34, "a<DIR>b", 1},             // DIR is a switch, only not to the D window
-        {23, "a<DIR>b", std::nullopt},  // the window's own keyword never cuts
-        {36, "a<D>b<T>", 1},
-        {36, "<Q>again", std::nullopt},
-        {24, "x<F10>", 1},             // F10, not F1
-        {23, "< DIR>", std::nullopt},  // only the keyword right after `<`
-        {23, "plain text", std::nullopt},
+        {WindowKind::directions_window, "a<DELAY 1><TOP 2><TYP><DEL x><DIR>b<Q>c", 35},
+        {WindowKind::d_window, "a<DIR>b", 1},  // DIR is a switch, only not to the D window
+        {WindowKind::directions_window, "a<DIR>b",
+         std::nullopt},  // the window's own keyword never cuts
+        {WindowKind::question_window, "a<D>b<T>", 1},
+        {WindowKind::question_window, "<Q>again", std::nullopt},
+        {help_window(1), "x<F10>", 1},  // F10, not F1
+        {WindowKind::directions_window, "< DIR>",
+         std::nullopt},  // only the keyword right after `<`
+        {WindowKind::directions_window, "plain text", std::nullopt},
     };
     for (const Case& c : cases) {
         window.kind = c.kind;
-        EXPECT_EQ(find_window_switch(&window, c.text), c.at) << c.kind << " " << c.text;
+        EXPECT_EQ(find_window_switch(&window, c.text), c.at)
+            << switch_slot_of(c.kind) << " " << c.text;
     }
 }
 

@@ -6,7 +6,6 @@
 #include "lesson/pools.h"
 #include "player/directives/directive_lesson.h"
 #include "player/directives/directive_state.h"
-#include "player/screen/screen_services.h"
 #include "player/screen/window_record.h"
 #include "player/screen/windows.h"
 
@@ -21,11 +20,9 @@ inline LessonWindows open_lesson_windows() {
     player::pool_release_all();
     player::start_screen();
     player::reset_directive_state();
-    player::reset_screen_services();
-    player::install_directive_screen_services();
     player::start_lesson_directives();
     LessonWindows windows;
-    windows.question = player::create_window({.kind = 36,
+    windows.question = player::create_window({.kind = player::WindowKind::question_window,
                                               .frame = player::Frame::with_title,
                                               .title = "LESSON",
                                               .top = 0,
@@ -34,7 +31,7 @@ inline LessonWindows open_lesson_windows() {
                                               .width = 80,
                                               .cursor = player::CursorStyle::underline});
     player::show_window(windows.question);
-    windows.directions = player::create_window({.kind = 23,
+    windows.directions = player::create_window({.kind = player::WindowKind::directions_window,
                                                 .frame = player::Frame::with_title,
                                                 .title = "Directions",
                                                 .top = 1,

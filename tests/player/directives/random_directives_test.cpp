@@ -106,9 +106,10 @@ TEST_F(RandomDirectivesTest, RandomMarkupIsWrittenOrShownWithoutHarm) {
     ASSERT_NE(open("#1\n?Question\n+yes\n#2\n+no\n"), nullptr);
 
     std::mt19937 random(4242);
-    const int kinds[] = {player::kinds::question_window, player::kinds::directions_window,
-                         player::kinds::t_window,        player::kinds::d_window,
-                         player::kinds::message_line,    player::kinds::key_help_line};
+    const player::WindowKind kinds[] = {
+        player::WindowKind::question_window, player::WindowKind::directions_window,
+        player::WindowKind::t_window,        player::WindowKind::d_window,
+        player::WindowKind::message_line,    player::WindowKind::key_help_line};
     for (int round = 0; round < 1500; ++round) {
         WindowRecord* window = player::find_window(kinds[random() % std::size(kinds)]);
         if (window && random() % 5 == 0) player::hide_window(window);

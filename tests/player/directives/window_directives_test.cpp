@@ -53,10 +53,10 @@ TEST_F(WindowDirectivesTest, SizeFormsPlaceTheWindowAndBadOnesAreShown) {
         {"<SIZE f1 5 10 20 x>", false, {1, 1, 22, 78}},
     };
     for (const Case& c : cases) {
-        destroy_window(find_window(24));
+        destroy_window(find_window(help_window(1)));
         std::string shown = shown_in_question(c.directive);
         EXPECT_EQ(shown, c.handled ? "" : std::string(c.directive)) << c.directive;
-        WindowRecord* f1 = find_window(24);
+        WindowRecord* f1 = find_window(help_window(1));
         ASSERT_NE(f1, nullptr) << c.directive;
         EXPECT_EQ(place_of(f1), c.place) << c.directive;
     }
@@ -70,7 +70,7 @@ TEST_F(WindowDirectivesTest, SizeWithoutANameInTheQuestionWindowIsShown) {
 
 TEST_F(WindowDirectivesTest, SizeOfTheCurrentWindowMovesIt) {
     ASSERT_EQ(put_text(question, "<F3><SIZE 3 3 10 40>"), 1);
-    EXPECT_EQ(place_of(find_window(26)), (Place{2, 2, 8, 38}));
+    EXPECT_EQ(place_of(find_window(help_window(3))), (Place{2, 2, 8, 38}));
 }
 
 TEST_F(WindowDirectivesTest, SizeOfAShownWindowShowsItAgainAtItsNewPlace) {
@@ -207,7 +207,7 @@ TEST_F(WindowDirectivesTest, TopScrollsToALineAndNeedsOne) {
     EXPECT_EQ(question->first_shown, 0);
     ASSERT_EQ(put_text(question, "<TOP f5 3>"), 1);  // a window that does not exist: nothing
     ASSERT_EQ(put_text(question, "<TOP f5>"), 1);    // ... whatever the line argument
-    EXPECT_EQ(find_window(28), nullptr);
+    EXPECT_EQ(find_window(help_window(5)), nullptr);
     ASSERT_EQ(put_text(question, "<TOP>"), 1);
     EXPECT_EQ(line_of(question, 50), "<TOP>");
 }

@@ -51,7 +51,7 @@ TEST_F(ColourMenuTest, TheMenuShowsItsItemsInTheirOwnColoursAndItsHelp) {
         EXPECT_EQ(presented_attribute(menu_row(row), label_col), attribute) << row;
     }
     EXPECT_EQ(presented_attribute(menu_row(1), 17 + 21), 0x18);
-    EXPECT_EQ(player::find_window(player::kinds::colour_menu), nullptr);
+    EXPECT_EQ(player::find_window(player::WindowKind::colour_menu), nullptr);
 }
 
 struct CgaCase {
@@ -158,7 +158,7 @@ TEST_F(ColourMenuTest, TheRussianEditionHasItsTextsBuiltIn) {
 TEST_F(ColourMenuTest, MonochromeDisplaysHaveNoColourMenu) {
     set_up(Edition::general, 4);
     player::colour_menu();
-    EXPECT_EQ(player::find_window(player::kinds::colour_menu), nullptr);
+    EXPECT_EQ(player::find_window(player::WindowKind::colour_menu), nullptr);
     EXPECT_TRUE(machine_.keyboard->used_up());
 }
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "lesson/panic.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/display/cyrillic_font.h"
 #include "player/session/session.h"
 #include "tests/player/display/display_fixture.h"
@@ -15,10 +15,6 @@ using player::Edition;
 
 class CyrillicFontLoadingTest : public DisplayFixture {
 protected:
-    void TearDown() override {
-        player::reset_session_state();
-        DisplayFixture::TearDown();
-    }
     static bool font_shown() { return machine::the_machine().video.font != nullptr; }
     static std::string glyph_shown(std::uint8_t byte) {
         return machine::the_machine().video.font->glyph_text[byte];
@@ -106,9 +102,8 @@ TEST_F(CyrillicFontLoadingTest, TheFirstPassLoadsTheFontAndLaterPassesOnlyActiva
     std::filesystem::copy_file(TARVO_SOURCE_DIR "/player/cyrillic.vga",
                                host_path("fonts/cyrillic.vga"));
     use_lab_fonts();
-    player::reset_session_state();
-    player::session_state().single_lesson_mode = true;
-    player::start_session();
+    player::Session session{.single_lesson_mode = true};
+    player::start_session(session);
     EXPECT_EQ(panics(), 0);
     ASSERT_TRUE(font_shown());
     EXPECT_TRUE(player::cyrillic_font_loaded());
@@ -118,7 +113,7 @@ TEST_F(CyrillicFontLoadingTest, TheFirstPassLoadsTheFontAndLaterPassesOnlyActiva
     machine::bios_set_video_mode(3);
     EXPECT_FALSE(font_shown());
     std::filesystem::remove(host_path("fonts/cyrillic.vga"));
-    player::start_session();
+    player::start_session(session);
     EXPECT_EQ(panics(), 0);
     ASSERT_TRUE(font_shown());
     EXPECT_EQ(glyph_shown(0x98), "а");
@@ -127,23 +122,21 @@ TEST_F(CyrillicFontLoadingTest, TheFirstPassLoadsTheFontAndLaterPassesOnlyActiva
 TEST_F(CyrillicFontLoadingTest, WithoutTheLoaderTheEditionGoesOnWithTheBuiltInFont) {
     player::set_current_edition(Edition::russian);
     machine::set_font_loader_installed(false);
-    player::reset_session_state();
-    player::session_state().single_lesson_mode = true;
+    player::Session session{.single_lesson_mode = true};
     dismiss_panic_screen();
-    player::start_session();
+    player::start_session(session);
     EXPECT_EQ(player::last_panic_message(), "LB3: Loadfont is not installed");
     EXPECT_FALSE(player::cyrillic_font_loaded());
     // Later passes ask nothing of a loader that never loaded the font.
     machine::set_font_loader_installed(true);
-    player::start_session();
+    player::start_session(session);
     EXPECT_FALSE(font_shown());
     EXPECT_EQ(panics(), 1);
 }
 
 TEST_F(CyrillicFontLoadingTest, TheGeneralEditionLoadsNoFont) {
-    player::reset_session_state();
-    player::session_state().single_lesson_mode = true;
-    player::start_session();
+    player::Session session{.single_lesson_mode = true};
+    player::start_session(session);
     EXPECT_FALSE(font_shown());
     EXPECT_EQ(panics(), 0);
 }

@@ -24,11 +24,11 @@ protected:
     void SetUp() override {
         LessonFixture::SetUp();
         ASSERT_NE(open("#1\n? Q\n+ a\n"), nullptr);
-        question = find_window(kinds::question_window);
+        question = find_window(WindowKind::question_window);
         set_cursor(question, 2, 10);
     }
     AnswerEnd edit(TaskOptions options = TaskOption::LTOR, int limit = 77) {
-        return edit_answer(question, typed, options, limit);
+        return edit_answer(question, typed, {.options = options, .limit = limit});
     }
     // The question window's row 2 as raw screen bytes.
     std::string answer_row() const { return machine::screen_row_bytes(question->inner_top + 2); }
@@ -36,6 +36,19 @@ protected:
     WindowRecord* question = nullptr;
     std::string typed;
 };
+
+TEST_F(AnswerEditorTest, ARightToLeftAnswerEndsAtColumn77UnlessCurPlacedTheCursor) {
+    struct Case {
+        TaskOptions options;
+        bool cursor_placed;
+        int anchor;
+    };
+    for (Case c : {Case{TaskOption::LTOR, false, 10}, Case{TaskOption::LTOR, true, 10},
+                   Case{0, false, 77}, Case{0, true, 10}}) {
+        EXPECT_EQ(answer_anchor_col(question, c.options, c.cursor_placed), c.anchor)
+            << c.options << " " << c.cursor_placed;
+    }
+}
 
 TEST_F(AnswerEditorTest, SixtyEightCharactersFitFromColumnTenAndTheNextIsRefused) {
     type_text(std::string(69, 'x'));

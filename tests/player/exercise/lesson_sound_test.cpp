@@ -11,7 +11,8 @@
 #include "common/machine/sound_decoder.h"
 #include "common/machine/speech.h"
 #include "common/records/recording_file.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
+#include "player/directives/directive_context.h"
 #include "player/directives/lesson_settings.h"
 #include "player/directives/sound_prompts.h"
 #include "player/exercise/run_task.h"
@@ -104,17 +105,15 @@ TEST_F(LessonSoundTest, APromptInTheDirectionsOrTheTextPlaysOnceATask) {
 
 TEST_F(LessonSoundTest, ALessonStartedAloneFindsItsSoundBesideItsScript) {
     write_file("TARVO/LAB1/HELLO.WAV", ramp_wav(800));
-    SessionState& session = session_state();
-    session.single_lesson_mode = true;
     const char* scripts[] = {"TARVO\\LAB1\\DICTEE.LSN", "O:\\TARVO\\LAB1\\DICTEE.LSN",
                              "TARVO/LAB1/DICTEE.LSN"};
     for (const char* script : scripts) {
-        session.script_path = script;
+        set_lone_lesson_script(script);
         EXPECT_TRUE(load_sound_prompt("HELLO.WAV").ok()) << script;
     }
-    session.script_path = "DICTEE.LSN";
+    set_lone_lesson_script("DICTEE.LSN");
     EXPECT_FALSE(load_sound_prompt("HELLO.WAV").ok());
-    session.single_lesson_mode = false;
+    set_lone_lesson_script("");
 }
 
 TEST_F(LessonSoundTest, DelayEndWaitsForTheSoundToEnd) {
@@ -169,7 +168,6 @@ TEST_F(LessonSoundTest, ASoundThatCannotPlayLeavesOneLineAndTheLessonGoesOn) {
 }
 
 TEST_F(LessonSoundTest, ASpeakingTaskRecordsPlaysBackAndKeepsTheLastTake) {
-    SessionState& session = session_state();
     make_directory("TARVO");
     machine::SoundClip voice = ramp_clip(5 * machine::recording_rate, machine::recording_rate);
     machine_.sound->feed(voice);
@@ -185,7 +183,7 @@ TEST_F(LessonSoundTest, ASpeakingTaskRecordsPlaysBackAndKeepsTheLastTake) {
     session.log_answers = true;
     session.student_id = "ANNA2";
     session.selected_lesson = {"\\TARVO\\FRENCH", "DICTEE"};
-    EXPECT_EQ(run_task(*task), TaskOutcome::answered_at(1));
+    EXPECT_EQ(run_task(session, *task), TaskOutcome::answered_at(1));
     session.recording_on = false;
 
     // The prompt, the take, the prompt again.
@@ -237,7 +235,7 @@ TEST_F(LessonSoundTest, TheLessonTimeLimitEndsASpeakingTask) {
     type_keys({keys::function_key(8)});
     wait_ms(40'000);
     type_keys({keys::enter});  // answers the time-out prompt
-    EXPECT_EQ(run_task(*task), TaskEnd::time_expired);
+    EXPECT_EQ(run_task(session, *task), TaskEnd::time_expired);
     EXPECT_TRUE(any_screen_has("TIME HAS EXPIRED"));
     EXPECT_EQ(captures(), (std::vector<std::string>{"1:TIME EXPIRED:0"}));
     EXPECT_FALSE(machine_.sound->recording());

@@ -120,7 +120,7 @@ TEST_F(RunTaskTest, AllTaskScoresEachAnswerAtOnceAndClearsTheGivenFlags) {
     tally_score(-1);
     TaskRecord* task = open(std::string(header) + "#1 <ALL>\n? An article\n+ le\n+ la\n+ les\n");
     ASSERT_NE(task, nullptr);
-    EXPECT_EQ(run_task(*task), TaskOutcome::answered_at(1));
+    EXPECT_EQ(run_task(session, *task), TaskOutcome::answered_at(1));
     // The first two were scored by the run loop, the third is the lesson loop's.
     EXPECT_EQ(score_counters().first, 2);
     for (AnswerEntry* a = task->right_answers; a; a = a->next) EXPECT_EQ(a->given, 0);

@@ -28,7 +28,7 @@ TEST_F(TaskDisplayTest, OneDirectionsLineHasNoNewlineAndSeveralEachHaveOne) {
     type_keys({keys::space, keys::space});  // the directions pop up twice
     TaskRecord* one = lesson("#1\n! Only line\n? Q\n+ a\n#2 <COMP>\n! First\n! Second\n? Q\n+ a\n");
     show_directions(*one);
-    WindowRecord* directions = find_window(kinds::directions_window);
+    WindowRecord* directions = find_window(WindowKind::directions_window);
     EXPECT_EQ(directions->cursor_row, 0);
     EXPECT_EQ(directions->cursor_col, 10);  // after "Only line" and its blank
     show_directions(*finish_and_next(one));
@@ -39,9 +39,9 @@ TEST_F(TaskDisplayTest, OneDirectionsLineHasNoNewlineAndSeveralEachHaveOne) {
 
 TEST_F(TaskDisplayTest, ThreeTextLinesMakeAFiveRowTWindowAtTheTop) {
     TaskRecord* task = lesson("#1\n/ one\n/ two\n/ three\n? Q\n+ a\n");
-    show_texts(*task);
-    WindowRecord* t = find_window(kinds::t_window);
-    WindowRecord* question = find_window(kinds::question_window);
+    show_texts(*task, session.current_lesson);
+    WindowRecord* t = find_window(WindowKind::t_window);
+    WindowRecord* question = find_window(WindowKind::question_window);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->top, 0);
     EXPECT_EQ(t->height, 5);
@@ -52,7 +52,7 @@ TEST_F(TaskDisplayTest, ThreeTextLinesMakeAFiveRowTWindowAtTheTop) {
 
 TEST_F(TaskDisplayTest, BlankEmptiesTheTWindowUnderComp) {
     TaskRecord* task = lesson("#1 <COMP>\n/ old text\n/BLANK\n/ new text\n? Q\n+ a\n");
-    show_texts(*task);
+    show_texts(*task, session.current_lesson);
     std::string screen = screen_text();
     EXPECT_EQ(screen.find("old text"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("BLANK"), std::string::npos);
@@ -68,14 +68,14 @@ TEST_F(TaskDisplayTest, CompHeadsTheQuestionExceptInTaskZero) {
     EXPECT_NE(screen.find(" Question 7"), std::string::npos);
     EXPECT_EQ(screen.find("Zero"), std::string::npos);  // the window was cleared
     // The answer starts one blank in, on the line after the question.
-    WindowRecord* question = find_window(kinds::question_window);
+    WindowRecord* question = find_window(WindowKind::question_window);
     EXPECT_EQ(question->cursor_col, 1);
 }
 
 TEST_F(TaskDisplayTest, AQuestionEndingInCurLeavesTheCursorThere) {
     TaskRecord* task = lesson("#1\n? Fill in: <CUR 1 20>\n+ a\n");
     show_questions(*task);
-    WindowRecord* question = find_window(kinds::question_window);
+    WindowRecord* question = find_window(WindowKind::question_window);
     EXPECT_EQ(question->cursor_row, 0);
     EXPECT_EQ(question->cursor_col, 19);
 }
@@ -84,11 +84,11 @@ TEST_F(TaskDisplayTest, FeedbackWithDGoesToTheDWindowWhichPopsUp) {
     answer("a");
     type_keys({keys::space});  // dismisses the D window
     TaskRecord* task = lesson("#1 <D>\n? Q\n+ a ; Well done\n& Second line\n");
-    EXPECT_EQ(run_task(*task), TaskOutcome::answered_at(1));
+    EXPECT_EQ(run_task(session, *task), TaskOutcome::answered_at(1));
     std::string shown = screen_with("Well done");
     ASSERT_FALSE(shown.empty());
     EXPECT_NE(shown.find("Second line"), std::string::npos);
-    WindowRecord* d = find_window(kinds::d_window);
+    WindowRecord* d = find_window(WindowKind::d_window);
     ASSERT_NE(d, nullptr);
     EXPECT_FALSE(d->shown);
 }

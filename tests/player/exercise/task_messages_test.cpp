@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/machine/test_machine.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/exercise/phrase_tables.h"
 #include "player/exercise/score_counters.h"
 #include "player/exercise/score_summary.h"
@@ -97,11 +97,11 @@ TEST_F(PhraseTableTest, AUtf8PhraseFileGivesTheSamePhrasesAsOneInTheEditionsByte
 }
 
 TEST_F(PhraseTableTest, WithoutAPhraseFileEveryPraiseIsStringFortyThree) {
-    task_message(TaskMessage::load_phrases);
+    load_lesson_phrases(session);
     for (unsigned slot : {0u, 7u, 65535u})
         EXPECT_EQ(choose_phrase(praise_phrases(), slot), "Correct");
     write_file("incorrec", "");
-    task_message(TaskMessage::load_phrases);
+    load_lesson_phrases(session);
     EXPECT_EQ(censure_phrases().phrases, std::vector<std::string>{"Incorrect"});
 }
 

@@ -20,7 +20,8 @@ protected:
     player::TaskOutcome run_first(std::string_view tasks) {
         player::TaskRecord* task = open(std::string(header) + std::string(tasks));
         EXPECT_NE(task, nullptr);
-        player::TaskOutcome outcome = task ? player::run_task(*task) : player::TaskOutcome();
+        player::TaskOutcome outcome =
+            task ? player::run_task(session, *task) : player::TaskOutcome();
         EXPECT_TRUE(machine_.keyboard->used_up()) << "keys were left over";
         return outcome;
     }

@@ -6,7 +6,7 @@
 
 #include "common/machine/drives.h"
 #include "common/machine/keyboard.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/screen/heap_faults.h"
 #include "player/screen/windows.h"
 #include "tests/player/session/session_fixture.h"
@@ -37,7 +37,7 @@ protected:
 
 TEST_F(DriveMenuTest, TheWindowListsTheDrivesWithTheFirstSelected) {
     type_keys({keys::escape});
-    select_drive();
+    select_drive(session);
     // Window rows 5 to 11, columns 20 to 61; the text starts one in.
     EXPECT_NE(presented_region(5, 20, 1, 42).find(" DRIVE SELECTION "), std::string::npos);
     EXPECT_EQ(presented_region(6, 21, 1, 40), "    A:  B:  C:  O:                      ");
@@ -51,10 +51,10 @@ TEST_F(DriveMenuTest, TheWindowListsTheDrivesWithTheFirstSelected) {
               "      Make selection with <─┘ key       \n"
               "          [ESC] key will exit           ");
     // Esc changes nothing, and the window is gone.
-    EXPECT_EQ(session_state().current_drive, "O:");
-    EXPECT_EQ(session_state().current_directory, "\\TARVO\\LAB1");
+    EXPECT_EQ(session.current_drive, "O:");
+    EXPECT_EQ(session.current_directory, "\\TARVO\\LAB1");
     EXPECT_EQ(machine::drive_table().current_drive(), 'O');
-    EXPECT_EQ(find_window(drive_window_kind), nullptr);
+    EXPECT_EQ(find_window(WindowKind::drive_window), nullptr);
 }
 
 struct DriveCase {
@@ -81,9 +81,9 @@ TEST_F(DriveMenuTest, KeysChooseADriveAndEnterTakesItAtItsCurrentDirectory) {
         machine::drive_table().change_directory("\\TARVO\\LAB1");
         signed_in_at("\\TARVO\\LAB1");
         for (machine::KeyWord key : c.keys) type_keys({key});
-        select_drive();
-        EXPECT_EQ(session_state().current_drive, c.drive) << c.what;
-        EXPECT_EQ(session_state().current_directory, c.directory) << c.what;
+        select_drive(session);
+        EXPECT_EQ(session.current_drive, c.drive) << c.what;
+        EXPECT_EQ(session.current_directory, c.directory) << c.what;
         EXPECT_EQ(machine::drive_table().current_drive(), c.drive[0]) << c.what;
     }
 }
@@ -98,7 +98,7 @@ TEST_F(DriveMenuTest, EveryMappedDriveCanBeChosenEightAreShownAtATime) {
     }
     make_directory("GONE");  // B: readable again
     type_keys({keys::escape});
-    select_drive();
+    select_drive(session);
     EXPECT_EQ(presented_region(6, 21, 1, 40), "    A:  B:  C:  D:  E:  F:  G:  H:    \u25ba ");
 
     const DriveCase cases[] = {
@@ -116,16 +116,16 @@ TEST_F(DriveMenuTest, EveryMappedDriveCanBeChosenEightAreShownAtATime) {
         machine::drive_table().change_directory("\\TARVO\\LAB1");
         machine::drive_table().select_drive('A');  // away from the lesson database
         signed_in_at("");
-        session_state().current_drive = "A:";
+        session.current_drive = "A:";
         for (machine::KeyWord key : c.keys) type_keys({key});
-        select_drive();
-        EXPECT_EQ(session_state().current_drive, c.drive) << c.what;
-        EXPECT_EQ(session_state().current_directory, c.directory) << c.what;
+        select_drive(session);
+        EXPECT_EQ(session.current_drive, c.drive) << c.what;
+        EXPECT_EQ(session.current_directory, c.directory) << c.what;
     }
 
     // The second eight: O: alone, selected, with the mark of the drives before.
     type_keys({keys::left, keys::escape});
-    select_drive();
+    select_drive(session);
     EXPECT_EQ(presented_region(6, 21, 1, 40), " \u25c4  O:                                  ");
     EXPECT_EQ(presented_attribute(6, 25), colour(machine::Attribute::reverse_text));
 }
@@ -139,11 +139,11 @@ TEST_F(DriveMenuTest, ADriveThatIsNotReadyKeepsTheWindowOpenWithAMessage) {
     // B: cannot be read: the message on the rule until a key comes, then
     // the key is taken by the window (it selects C:).
     type_keys({key_for_character('b'), keys::enter, key_for_character('c'), keys::enter});
-    select_drive();
-    EXPECT_EQ(session_state().current_drive, "C:");
+    select_drive(session);
+    EXPECT_EQ(session.current_drive, "C:");
 
     type_keys({key_for_character('b'), keys::enter, keys::escape});
-    select_drive();
+    select_drive(session);
     EXPECT_EQ(presented_region(7, 27, 1, 28), "Unable to read from drive B:");
     EXPECT_EQ(presented_attribute(7, 27), colour(machine::Attribute::bold_text));
 }
@@ -151,11 +151,11 @@ TEST_F(DriveMenuTest, ADriveThatIsNotReadyKeepsTheWindowOpenWithAMessage) {
 TEST_F(DriveMenuTest, NoDriveWindowIsMl1) {
     collect_panics();
     fail_window_heap_allocations_after(0);
-    select_drive();
+    select_drive(session);
     fail_window_heap_allocations_after(-1);
     ASSERT_FALSE(panic_messages.empty());
     EXPECT_EQ(panic_messages.back(), "ML1: Out of memory (RAM)");
-    EXPECT_EQ(session_state().current_drive, "O:");
+    EXPECT_EQ(session.current_drive, "O:");
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ protected:
     // The menu windows of a signed-in session whose menu shows `directory`.
     void open_menu(const std::string& directory) {
         signed_in_at(directory);
-        session_state().single_lesson_mode = false;
-        WindowRecord* menu = create_window({.kind = kinds::menu_window,
+        session.single_lesson_mode = false;
+        WindowRecord* menu = create_window({.kind = WindowKind::menu_window,
                                             .frame = Frame::with_title,
                                             .top = 0,
                                             .left = 0,
@@ -47,8 +47,10 @@ protected:
                                             .cursor = CursorStyle::not_placed});
         show_window(menu);
     }
+    // The list of `directory`, the menu's directory from then on.
     const LessonList& scan(const std::string& directory) {
-        return scan_lessons("O:" + directory + "\\*.*", directory);
+        session.current_directory = directory;
+        return scan_lessons(session, "O:" + directory + "\\*.*");
     }
 };
 
@@ -68,7 +70,7 @@ TEST_F(LessonMenuTest, TheListHoldsUpEntriesThenDirectoriesThenLessonsInOrder) {
     EXPECT_EQ(names_of(scan("\\TARVO\\LAB1")),
               (std::vector<std::string>{"<AAA>", "<SUB>", "ALPHA", "ZED"}));
     // The root pattern is recognised whatever the case.
-    EXPECT_EQ(names_of(scan_lessons("o:\\tarvo\\lab1\\*.*", "\\TARVO\\LAB1")).size(), 4u);
+    EXPECT_EQ(names_of(scan_lessons(session, "o:\\tarvo\\lab1\\*.*")).size(), 4u);
     // Below the root: the way up, and DOS's ".." as a second one.
     EXPECT_EQ(names_of(scan("\\TARVO\\LAB1\\SUB")), (std::vector<std::string>{up, up, "X"}));
 }
@@ -77,7 +79,7 @@ TEST_F(LessonMenuTest, AnEmptyRootHasNoEntriesAndSaysSo) {
     open_menu("\\TARVO\\LAB1");
     const LessonList& list = scan("\\TARVO\\LAB1");
     EXPECT_TRUE(list.empty());
-    draw_lesson_list(list);
+    draw_lesson_list(session, list);
     // The text starts on window row 6 (after "\r\n"), one tab in: screen row 7, column 9.
     EXPECT_EQ(region(7, 9, 1, 45), "There are no Tarvo lessons in this directory.");
     EXPECT_EQ(region(8, 9, 1, 40), "Please try another directory, or use  F1");
@@ -85,7 +87,7 @@ TEST_F(LessonMenuTest, AnEmptyRootHasNoEntriesAndSaysSo) {
     // Enter does nothing on an empty list; Esc leaves.
     type_keys({keys::enter, keys::escape});
     std::string name;
-    EXPECT_EQ(choose_lesson(list, name), MenuChoice::leave);
+    EXPECT_EQ(choose_lesson(session, list, name), MenuChoice::leave);
 }
 
 TEST_F(LessonMenuTest, EntriesSitInTheGridInTheirColours) {
@@ -98,7 +100,7 @@ TEST_F(LessonMenuTest, EntriesSitInTheGridInTheirColours) {
     ASSERT_EQ(names_of(list), (std::vector<std::string>{up, up, "DONE", "OPEN"}));
     EXPECT_TRUE(list[2].completed);
     EXPECT_FALSE(list[3].completed);
-    draw_lesson_list(list);
+    draw_lesson_list(session, list);
     // Window row 7, column 8: screen row 8, column 9.
     EXPECT_EQ(region(8, 9, 1, 40), "Tarvo directory for: O: \\TARVO\\LAB1\\SUB ");
     EXPECT_EQ(attribute_at(8, 9), colour(Attribute::bold_text));
@@ -112,7 +114,7 @@ TEST_F(LessonMenuTest, EntriesSitInTheGridInTheirColours) {
     // While the menu waits, the entry chosen (entry 1) is in reverse.
     type_keys({keys::escape});
     std::string name;
-    choose_lesson(list, name);
+    choose_lesson(session, list, name);
     EXPECT_EQ(presented_attribute(10, 17), colour(Attribute::reverse_text));
     EXPECT_EQ(presented_attribute(10, 2), colour(Attribute::bold_text));
 }
@@ -153,7 +155,7 @@ TEST_F(LessonMenuTest, ArrowKeysMoveThroughAGridOfTwelve) {
         for (machine::KeyWord key : c.keys) type_keys({key});
         type_keys({keys::enter});
         std::string name;
-        EXPECT_EQ(choose_lesson(list, name), MenuChoice::lesson_chosen) << c.what;
+        EXPECT_EQ(choose_lesson(session, list, name), MenuChoice::lesson_chosen) << c.what;
         EXPECT_EQ(name, c.chosen) << c.what;
     }
 }
@@ -164,12 +166,13 @@ TEST_F(LessonMenuTest, EnterOnADirectoryGoesDownAndOnTheUpEntryGoesUp) {
     open_menu("\\TARVO\\LAB1");
     std::string name;
     type_keys({keys::left, keys::enter});  // entry 0 is the directory
-    EXPECT_EQ(choose_lesson(scan("\\TARVO\\LAB1"), name), MenuChoice::directory_changed);
-    EXPECT_EQ(session_state().current_directory, "\\TARVO\\LAB1\\SUB");
+    EXPECT_EQ(choose_lesson(session, scan("\\TARVO\\LAB1"), name), MenuChoice::directory_changed);
+    EXPECT_EQ(session.current_directory, "\\TARVO\\LAB1\\SUB");
     // Only the up entries: the selection is on entry 1, a way up.
     type_keys({keys::enter});
-    EXPECT_EQ(choose_lesson(scan("\\TARVO\\LAB1\\SUB"), name), MenuChoice::directory_changed);
-    EXPECT_EQ(session_state().current_directory, "\\TARVO\\LAB1");
+    EXPECT_EQ(choose_lesson(session, scan("\\TARVO\\LAB1\\SUB"), name),
+              MenuChoice::directory_changed);
+    EXPECT_EQ(session.current_directory, "\\TARVO\\LAB1");
 }
 
 TEST_F(LessonMenuTest, TheDescriptionComesFromTheScriptsFirstLine) {
@@ -180,18 +183,18 @@ TEST_F(LessonMenuTest, TheDescriptionComesFromTheScriptsFirstLine) {
     open_menu("\\TARVO\\LAB1");
     const LessonList& list = scan("\\TARVO\\LAB1");
     ASSERT_EQ(names_of(list), (std::vector<std::string>{"<SUB>", "LONG", "PLAIN", "VERBS"}));
-    EXPECT_EQ(describe_entry(list[3]), "  Irregular verbs");
-    EXPECT_EQ(describe_entry(list[2]), "PLAIN");
-    EXPECT_EQ(describe_entry(list[1]), std::string(78, 'w'));
-    EXPECT_EQ(describe_entry(list[0]), "Press ENTER to go into this directory");
-    EXPECT_EQ(describe_entry(LessonEntry{std::string(up_entry_name), 0x1000, false}),
+    EXPECT_EQ(describe_entry(session, list[3]), "  Irregular verbs");
+    EXPECT_EQ(describe_entry(session, list[2]), "PLAIN");
+    EXPECT_EQ(describe_entry(session, list[1]), std::string(78, 'w'));
+    EXPECT_EQ(describe_entry(session, list[0]), "Press ENTER to go into this directory");
+    EXPECT_EQ(describe_entry(session, LessonEntry{std::string(up_entry_name), 0x1000, false}),
               "Press ENTER to go up directory hierarchy");
-    EXPECT_EQ(describe_entry(LessonEntry{"GONE", 0, false}), "Couldn't open file");
+    EXPECT_EQ(describe_entry(session, LessonEntry{"GONE", 0, false}), "Couldn't open file");
 
     // Centred on window row 5 by its length: (78 - 17) / 2 = 30.
     type_keys({keys::right, keys::right, keys::escape});
     std::string name;
-    choose_lesson(list, name);
+    choose_lesson(session, list, name);
     EXPECT_EQ(presented_region(6, 1, 1, 78),
               std::string(30, ' ') + "  Irregular verbs" + std::string(31, ' '));
 }
@@ -206,9 +209,10 @@ TEST_F(LessonMenuTest, AUtf8TitleLineIsShownInItsLettersAndCutBetweenCharacters)
     open_menu("\\TARVO\\LAB1");
     const LessonList& list = scan("\\TARVO\\LAB1");
     ASSERT_EQ(names_of(list), (std::vector<std::string>{"CAFE", "LONG"}));
-    EXPECT_EQ(describe_entry(list[0]), " Caf\x82 cr\x8Ame");  // the blank after the C stays
+    EXPECT_EQ(describe_entry(session, list[0]),
+              " Caf\x82 cr\x8Ame");  // the blank after the C stays
     // C, 30 w and 48 of the 50 é: 79 characters, the C then dropped.
-    EXPECT_EQ(describe_entry(list[1]), std::string(30, 'w') + std::string(48, '\x82'));
+    EXPECT_EQ(describe_entry(session, list[1]), std::string(30, 'w') + std::string(48, '\x82'));
 }
 
 TEST_F(LessonMenuTest, TheHeaderAndHelpLines) {

@@ -36,7 +36,7 @@ TEST_F(ConcurrentSessionsTest, TwoHundredPlayersInOneSecondGetTwoHundredFiles) {
             while (::read(start[0], &byte, 1) < 0) {
             }
             sign_in("SMIT" + std::to_string(i));
-            ::_exit(open_session_record() && messages.empty() ? 0 : 1);
+            ::_exit(open_session_record(session) && messages.empty() ? 0 : 1);
         }
         children.push_back(child);
     }

@@ -12,7 +12,7 @@
 #include "common/machine/report.h"
 #include "lesson/edition.h"
 #include "lesson/panic.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/recorder/capture_list.h"
 #include "player/recorder/session_record.h"
 #include "player/session/session.h"
@@ -49,21 +49,20 @@ protected:
 
     // The session as the sign-in leaves it, for student AB.
     void sign_in(bool log_answers) {
-        SessionState& session = session_state();
         session.single_lesson_mode = false;
         session.student_id = "AB";
         session.log_answers = log_answers;
         session.current_drive = "O:";
         session.current_directory = "\\TARVO\\C1";
-        session.recording_on = open_session_record();
+        session.recording_on = open_session_record(session);
         ASSERT_TRUE(session.recording_on);
     }
     // The menu's choice of \TARVO\C1\<name>, run.
     int run(std::string_view name, std::string_view script) {
         write_dos_text("TARVO/C1/" + std::string(name) + ".LSN", script);
-        session_state().selected_lesson = {"\\TARVO\\C1", std::string(name)};
-        session_state().current_lesson = std::string(name);
-        return run_lesson(name);
+        session.selected_lesson = {"\\TARVO\\C1", std::string(name)};
+        session.current_lesson = std::string(name);
+        return run_lesson(session, name);
     }
     static std::string now() { return std::to_string(machine::calendar_time()); }
     std::string transact(std::string_view name) const {
@@ -103,7 +102,7 @@ TEST_F(LessonRecordsTest, ALessonWhoseScriptLogsAnswersIsRecordedWhole) {
                                               "1:+:yes\r\n"
                                               "2:+:no\r\n");
         EXPECT_TRUE(lesson_completed({"\\TARVO\\C1", "VERBS"}));
-        EXPECT_FALSE(session_state().log_answers) << "the script's LOG lasts one lesson";
+        EXPECT_FALSE(session.log_answers) << "the script's LOG lasts one lesson";
         EXPECT_EQ(messages, Messages{});
     }
 }
@@ -150,7 +149,7 @@ TEST_F(LessonRecordsTest, ALessonLeftEarlyIsRecordedWithScoreZeroAndItsResponses
                                           "1:-:x\r\n"
                                           "1:+:yes\r\n");
     EXPECT_FALSE(lesson_completed({"\\TARVO\\C1", "NOUNS"}));
-    EXPECT_TRUE(session_state().log_answers);
+    EXPECT_TRUE(session.log_answers);
     EXPECT_EQ(messages, Messages{});
 }
 
@@ -170,7 +169,7 @@ TEST_F(LessonRecordsTest, ALessonFinishedWithoutSuccessIsNotLogged) {
 }
 
 TEST_F(LessonRecordsTest, SingleLessonModeRecordsNothing) {
-    session_state().log_answers = true;
+    session.log_answers = true;
     answer("yes");
     answer("no");
     type_keys({keys::space, keys::escape});

@@ -101,15 +101,15 @@ protected:
         ::usleep(static_cast<useconds_t>(player * 2000));
         sign_in(student(player), true);
         set_time(first_login + player * 1000);
-        bool ok = open_session_record();
-        session_state().recording_on = ok;
+        bool ok = open_session_record(session);
+        session.recording_on = ok;
         for (int l = 0; ok && l < lessons_per_session; ++l) {
             for (int r = 0; r < responses_per_lesson; ++r)
                 capture_answer("T" + std::to_string(r), answer(player, l, r), right(r));
             // Spread the lesson ends over the tools' runs.
             ::usleep(static_cast<useconds_t>(4000 + (player * 37 + l * 101) % 8000));
             set_time(lesson_time(player, l));
-            record_lesson({"\\TARVO\\C1", lesson_name(l)}, 5 + l, 10, l % 2 == 0);
+            record_lesson(session, {"\\TARVO\\C1", lesson_name(l)}, 5 + l, 10, l % 2 == 0);
         }
         set_time(first_login + player * 1000 + 999);
         close_session_record();

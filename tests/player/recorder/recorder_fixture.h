@@ -11,7 +11,7 @@
 #include "common/machine/report.h"
 #include "lesson/panic.h"
 #include "lesson/pools.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/recorder/recorder_state.h"
 #include "tests/harness/lab_fixture.h"
 
@@ -22,7 +22,6 @@ protected:
     void SetUp() override {
         LabFixture::SetUp();
         player::pool_release_all();
-        player::reset_session_state();
         player::reset_recorder();
         auto keep = [this](std::string_view message) { messages.emplace_back(message); };
         player::set_panic_observer(keep);
@@ -36,13 +35,14 @@ protected:
         machine::set_failure_reporter({});
         player::reset_recorder();
         player::pool_release_all();
-        player::reset_session_state();
         LabFixture::TearDown();
     }
 
-    static void sign_in(std::string_view id, bool log_answers = false) {
-        player::session_state().student_id = std::string(id);
-        player::session_state().log_answers = log_answers;
+    // A session signed in as `id`, its answers logged or not.
+    void sign_in(std::string_view id, bool log_answers = false) {
+        session = player::Session{};
+        session.student_id = std::string(id);
+        session.log_answers = log_answers;
     }
     // The calendar time the recorder reads, in seconds since 1970.
     void set_time(std::int64_t seconds) { set_calendar_time(seconds); }
@@ -51,6 +51,7 @@ protected:
     }
 
     std::vector<std::string> messages;
+    player::Session session;
 };
 
 }  // namespace tarvo::testing

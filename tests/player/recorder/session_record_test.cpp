@@ -29,8 +29,8 @@ const LessonPath nouns{"\\TARVO\\C1", "NOUNS"};
 class SessionRecordTest : public RecorderFixture {
 protected:
     void start_recording() {
-        ASSERT_TRUE(open_session_record());
-        session_state().recording_on = true;
+        ASSERT_TRUE(open_session_record(session));
+        session.recording_on = true;
     }
     std::vector<std::string> transact_names() const {
         std::vector<std::string> names;
@@ -79,8 +79,10 @@ TEST_F(SessionRecordTest, TransactionFileNamesFollowTheIdAndTheClock) {
         sign_in(c.id);
         set_time(c.time);
 
-        EXPECT_TRUE(open_session_record());
+        EXPECT_TRUE(open_session_record(session));
         EXPECT_EQ(transact(c.created), c.content);
+        // The session knows its file by the one spelling the directory holds.
+        EXPECT_EQ(recorder_state().transaction_file, c.created);
         for (const std::string& name : c.taken) EXPECT_EQ(transact(name), "taken");
         EXPECT_EQ(messages, Messages{});
     }
@@ -103,8 +105,8 @@ TEST_F(SessionRecordTest, EveryCaptureNameTakenGivesRc4AndTheSessionGoesOn) {
     write_file("tarvo/transact/LG5678.CAP", "taken");
     write_file("tarvo/transact/LG5679.CAP", "taken");
     sign_in("LG", true);
-    ASSERT_TRUE(open_session_record());
-    session_state().recording_on = true;
+    ASSERT_TRUE(open_session_record(session));
+    session.recording_on = true;
     EXPECT_EQ(messages, Messages{"RC4: TARVO may not be able to record your answers"});
     EXPECT_EQ(transact("LG5678.REC"), "LG\r\n305419896\r\n");
 
@@ -112,7 +114,7 @@ TEST_F(SessionRecordTest, EveryCaptureNameTakenGivesRc4AndTheSessionGoesOn) {
     messages.clear();
     capture_answer("1", "yes", true);
     set_time(0x12345678 + 1);  // counter 5679 is taken, 567a is free
-    record_lesson(verbs, 1, 1, false);
+    record_lesson(session, verbs, 1, 1, false);
     EXPECT_EQ(messages, Messages{});
     EXPECT_EQ(transact("LG567A.CAP"),
               "LG\r\n"
@@ -155,10 +157,10 @@ TEST_F(SessionRecordTest, TheRollBookLookupTakesTheFirstLineWhoseIdMatchesExactl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
-        session_state().log_answers = false;
         auto entry = find_in_roll_book(c.id);
         ASSERT_EQ(entry.has_value(), c.found);
-        EXPECT_EQ(session_state().log_answers, c.log_answers);
+        // The sign-in switches the session's logging on from the entry.
+        EXPECT_EQ(entry && entry->log_answers, c.log_answers);
         if (!entry) continue;
         EXPECT_EQ(entry->student_name, c.name);
         EXPECT_EQ(entry->class_directory, c.class_directory);
@@ -213,7 +215,7 @@ TEST_F(SessionRecordTest, TheLogOfCompletedLessonsIsReadAtSignIn) {
         SCOPED_TRACE(c.name);
         reset_recorder();
         write_file("tarvo/transact/logfiles/AB.LOG", c.log);
-        EXPECT_TRUE(open_session_record());
+        EXPECT_TRUE(open_session_record(session));
         EXPECT_EQ(completed_list(), c.listed);
         EXPECT_EQ(read_file("tarvo/transact/logfiles/AB.LOG"), c.log) << "the log is only read";
     }
@@ -221,7 +223,7 @@ TEST_F(SessionRecordTest, TheLogOfCompletedLessonsIsReadAtSignIn) {
 }
 
 TEST_F(SessionRecordTest, AMissingLogIsCreatedAndALongLogKeepsItsFirst512Lessons) {
-    EXPECT_TRUE(open_session_record());
+    EXPECT_TRUE(open_session_record(session));
     EXPECT_TRUE(std::filesystem::is_regular_file(host_path("tarvo/transact/logfiles/AB.LOG")));
     EXPECT_EQ(read_file("tarvo/transact/logfiles/AB.LOG"), "");
 
@@ -229,7 +231,7 @@ TEST_F(SessionRecordTest, AMissingLogIsCreatedAndALongLogKeepsItsFirst512Lessons
     for (int i = 0; i < 600; ++i) log += "\\L\\S" + std::to_string(i) + "\r\n";
     write_file("tarvo/transact/logfiles/AB.LOG", log);
     reset_recorder();
-    EXPECT_TRUE(open_session_record());
+    EXPECT_TRUE(open_session_record(session));
     EXPECT_EQ(recorder_state().completed_count, 512);
     EXPECT_TRUE(lesson_completed({"\\L", "S0"}));
     EXPECT_TRUE(lesson_completed({"\\L", "S511"}));
@@ -259,11 +261,11 @@ TEST_F(SessionRecordTest, AWholeSessionWritesItsFilesAsDosText) {
     capture_answer("1", "yes", true);
     capture_answer("2", "a:b:c", false);
     set_time(0x12345678 + 60);
-    record_lesson(verbs, 7, 10, true);
+    record_lesson(session, verbs, 7, 10, true);
     // Left early: score 0, not completed, its responses still written.
     capture_answer("1", "<GIVEUP>", false);
     set_time(0x12345678 + 120);
-    record_lesson(nouns, 0, 4, false);
+    record_lesson(session, nouns, 0, 4, false);
     set_time(0x12345678 + 180);
     close_session_record();
     close_session_record();  // a second ending writes nothing
@@ -290,10 +292,10 @@ TEST_F(SessionRecordTest, CaptureTurnedOnByALessonBeginsTheCaptureFileAtItsEnd) 
     ASSERT_NO_FATAL_FAILURE(start_recording());
     EXPECT_EQ(transact_names(), std::vector<std::string>{"AB5678.REC"});
 
-    session_state().log_answers = true;  // the script's LOG line
+    session.log_answers = true;  // the script's LOG line
     capture_answer("1", "yes", true);
     set_time(0x12345678 + 60);  // counter 56b4
-    record_lesson(verbs, 1, 1, false);
+    record_lesson(session, verbs, 1, 1, false);
     EXPECT_EQ(transact("AB56B4.CAP"),
               "AB\r\n"
               "305419956:\\TARVO\\C1\\VERBS\r\n"
@@ -359,12 +361,34 @@ TEST_F(SessionRecordTest, SessionStartFailuresAndWhatSurvivesThem) {
         sign_in(c.id, true);
         c.prepare();
         messages.clear();
-        EXPECT_EQ(open_session_record(), c.recorded);
+        EXPECT_EQ(open_session_record(session), c.recorded);
         EXPECT_EQ(messages, c.expected);
         if (c.recorded) {
             EXPECT_EQ(transact_names(), c.files);
         }
     }
+}
+
+// Where names are made by an exclusive create, a name whose file did not
+// read back as written was passed over at the session start, although it
+// may hold this session's first lines: the logout closes such a file, and
+// leaves one that begins with another session's lines alone.
+TEST_F(SessionRecordTest, TheLogoutClosesAPassedOverFileThatHoldsTheSessionsFirstLines) {
+    sign_in("AB");
+    ASSERT_NO_FATAL_FAILURE(start_recording());
+    write_file("tarvo/transact/AB5679.REC", "AB\r\n305419896\r\n");
+    write_file("tarvo/transact/AB567A.REC", "AB\r\n305419897\r\n");
+    write_file("tarvo/transact/AB567B.REC", "AC\r\n305419896\r\n");
+    recorder_state().unsure_transaction_files = {"AB5679.REC", "AB567A.REC", "AB567B.REC",
+                                                 "AB567C.REC"};
+    set_time(0x12345678 + 180);
+    close_session_record();
+    EXPECT_EQ(transact("AB5678.REC"), "AB\r\n305419896\r\n305420076\r\n");
+    EXPECT_EQ(transact("AB5679.REC"), "AB\r\n305419896\r\n305420076\r\n");
+    EXPECT_EQ(transact("AB567A.REC"), "AB\r\n305419897\r\n");
+    EXPECT_EQ(transact("AB567B.REC"), "AC\r\n305419896\r\n");
+    EXPECT_FALSE(std::filesystem::exists(host_path("tarvo/transact/AB567C.REC")));
+    EXPECT_EQ(messages, Messages{});
 }
 
 TEST_F(SessionRecordTest, TheLogoutFailsWithItsMessage) {
@@ -463,7 +487,7 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
         capture_answer("1", "lost", false);
         c.fault();
         set_time(0x12345678 + 60);
-        record_lesson(verbs, 7, 10, true);
+        record_lesson(session, verbs, 7, 10, true);
         EXPECT_EQ(messages, c.expected);
         EXPECT_EQ(first_captured_answer(), nullptr);
 
@@ -471,7 +495,7 @@ TEST_F(SessionRecordTest, ALessonEndThatFailsDiscardsItsCapturedResponses) {
         messages.clear();
         capture_answer("2", "kept", true);
         set_time(0x12345678 + 120);
-        record_lesson(nouns, 5, 5, false);
+        record_lesson(session, nouns, 5, 5, false);
         EXPECT_EQ(messages, Messages{});
 
         EXPECT_EQ(transact("AB5678.CAP"),
@@ -503,7 +527,7 @@ TEST_F(SessionRecordTest, FilesClaimedByTheToolsAreBegunAgainUnderNewNames) {
     claim("AB5678.CAP", "AB5678.CPK");
     capture_answer("1", "yes", true);
     set_time(0x12345678 + 60);
-    record_lesson(verbs, 7, 10, false);
+    record_lesson(session, verbs, 7, 10, false);
     claim("AB56B4.REC", "AB56B4.RCK");
     set_time(0x12345678 + 120);
     close_session_record();
@@ -525,7 +549,7 @@ TEST_F(SessionRecordTest, ALessonPathThatNoRecordLineCanCarryIsNotRecorded) {
     for (const LessonPath& lesson :
          {LessonPath{"\\TARVO\\C1\n305419999:\\TARVO\\X", "A"}, LessonPath{"\\TARVO\\A:B", "C"}}) {
         messages.clear();
-        record_lesson(lesson, 9, 9, true);
+        record_lesson(session, lesson, 9, 9, true);
         EXPECT_EQ(messages, Messages{"RC8: TARVO may not have recorded your session"});
     }
     EXPECT_EQ(transact("AB5678.REC"), "AB\r\n305419896\r\n");
@@ -535,7 +559,7 @@ TEST_F(SessionRecordTest, ALessonPathThatNoRecordLineCanCarryIsNotRecorded) {
 TEST_F(SessionRecordTest, NothingIsRecordedWhileRecordingIsOff) {
     sign_in("AB", true);
     capture_answer("1", "yes", true);
-    record_lesson(verbs, 1, 1, true);
+    record_lesson(session, verbs, 1, 1, true);
     close_session_record();
     EXPECT_EQ(transact_names(), std::vector<std::string>{});
     EXPECT_EQ(first_captured_answer(), nullptr);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/records/dos_text.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/recorder/capture_list.h"
 #include "player/recorder/recorder_state.h"
 #include "player/recorder/session_record.h"
@@ -28,9 +28,9 @@ using namespace player;
 constexpr std::int64_t login = 0x12345678;  // every name's counter starts at 5678
 constexpr std::int64_t three_hours = 3 * 60 * 60;
 
-// One player's session state, swapped in while it acts.
+// One player's session and recorder state, swapped in while it acts.
 struct Player {
-    SessionState session;
+    Session session;
     RecorderState recorder;
 };
 
@@ -56,9 +56,9 @@ protected:
             }
         }
         reset_recorder();
-        reset_session_state();
+        session = Session{};
         for (Player* player : {&a, &b}) {
-            player->session = session_state();
+            player->session = session;
             player->recorder = recorder_state();
             player->session.log_answers = true;
         }
@@ -67,17 +67,18 @@ protected:
     }
 
     void as(Player& player, const std::function<void()>& act) {
-        std::swap(session_state(), player.session);
+        std::swap(session, player.session);
         std::swap(recorder_state(), player.recorder);
         act();
-        std::swap(session_state(), player.session);
+        std::swap(session, player.session);
         std::swap(recorder_state(), player.recorder);
     }
-    static void sign_in_now() { session_state().recording_on = open_session_record(); }
-    static void lesson(const char* script, std::vector<std::pair<const char*, const char*>> answers,
-                       int score) {
+    void sign_in_now() { session.recording_on = open_session_record(session); }
+    void lesson(const char* script, std::vector<std::pair<const char*, const char*>> answers,
+                int score) {
         for (const auto& [task, text] : answers) capture_answer(task, text, true);
-        record_lesson({"\\TARVO\\C1", script}, score, static_cast<int>(answers.size()), true);
+        record_lesson(session, {"\\TARVO\\C1", script}, score, static_cast<int>(answers.size()),
+                      true);
     }
     // recupdate, then capupdate's batch passes, on the fake clock's time.
     void run_tools() {
@@ -123,15 +124,15 @@ TEST_F(TwoPlayersTest, EachLessonAndAnswerEndsUnderItsOwnStudentOnce) {
         new_players();
         set_time(login);
 
-        as(a, [] {
+        as(a, [this] {
             sign_in_now();
             lesson("VERBS", {{"go", "went"}, {"see", "saw"}}, 2);
         });
         c.between();
         // The same second: STUDB's names are STUDA's unless they are taken.
-        as(b, [] { sign_in_now(); });
-        as(a, [] { lesson("NOUNS", {{"dog", "chien"}}, 1); });
-        as(b, [] {
+        as(b, [this] { sign_in_now(); });
+        as(a, [this] { lesson("NOUNS", {{"dog", "chien"}}, 1); });
+        as(b, [this] {
             lesson("COLOURS", {{"red", "rouge"}}, 1);
             close_session_record();
         });

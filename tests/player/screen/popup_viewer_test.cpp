@@ -7,7 +7,6 @@
 
 #include "player/base/ui_strings.h"
 #include "player/base/ui_text.h"
-#include "player/screen/screen_services.h"
 #include "player/screen/text_writer.h"
 #include "player/screen/windows.h"
 #include "tests/harness/screen_fixture.h"
@@ -27,7 +26,7 @@ class ViewerTest : public testing::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        question = create_window({.kind = kinds::question_window,
+        question = create_window({.kind = WindowKind::question_window,
                                   .frame = Frame::with_title,
                                   .title = "LESSON",
                                   .top = 0,
@@ -35,21 +34,21 @@ protected:
                                   .height = 24,
                                   .width = 80,
                                   .cursor = CursorStyle::underline});
-        key_help = create_window({.kind = kinds::key_help_line,
+        key_help = create_window({.kind = WindowKind::key_help_line,
                                   .frame = Frame::none,
                                   .top = 24,
                                   .left = 0,
                                   .height = 1,
                                   .width = 80,
                                   .cursor = CursorStyle::not_placed});
-        prompt = create_window({.kind = kinds::lesson_prompt_line,
+        prompt = create_window({.kind = WindowKind::lesson_prompt_line,
                                 .frame = Frame::none,
                                 .top = 24,
                                 .left = 0,
                                 .height = 1,
                                 .width = 80,
                                 .cursor = CursorStyle::not_placed});
-        directions = create_window({.kind = kinds::directions_window,
+        directions = create_window({.kind = WindowKind::directions_window,
                                     .frame = Frame::with_title,
                                     .title = "Directions",
                                     .top = 1,
@@ -129,7 +128,7 @@ TEST_F(ViewerTest, EnterLineFeedEscAndSpaceEachDismiss) {
 }
 
 TEST_F(ViewerTest, AWindowWithNothingToShowIsNotShown) {
-    WindowRecord* empty = create_window({.kind = kinds::t_window,
+    WindowRecord* empty = create_window({.kind = WindowKind::t_window,
                                          .frame = Frame::with_title,
                                          .top = 0,
                                          .left = 0,
@@ -143,7 +142,7 @@ TEST_F(ViewerTest, AWindowWithNothingToShowIsNotShown) {
 }
 
 TEST_F(ViewerTest, DeferredTextIsEnoughAndIsReplayedWhenTheWindowIsShown) {
-    WindowRecord* help = create_window({.kind = kinds::first_help_window,
+    WindowRecord* help = create_window({.kind = help_window(1),
                                         .frame = Frame::with_title,
                                         .top = 1,
                                         .left = 1,
@@ -151,28 +150,25 @@ TEST_F(ViewerTest, DeferredTextIsEnoughAndIsReplayedWhenTheWindowIsShown) {
                                         .width = 78,
                                         .cursor = CursorStyle::not_placed});
     int replays = 0;
-    ScreenServices services;
-    services.has_deferred_text = [&](const WindowRecord& window) { return &window == help; };
-    services.replay_deferred_text = [&](WindowRecord& window) {
-        ++replays;
-        write_text(&window, "replayed");
-    };
-    install_screen_services(services);
+    KeptText kept{.waiting = true, .write = [&](WindowRecord& window) {
+                      ++replays;
+                      write_text(&window, "replayed");
+                  }};
     type_keys({keys::space});
-    EXPECT_EQ(popup_view(help), 1);
+    EXPECT_EQ(popup_view(help, {.kept = kept}), 1);
     EXPECT_EQ(replays, 1);
     EXPECT_EQ(presented_region(2, 2, 1, 8), "replayed");
 }
 
 TEST_F(ViewerTest, AHelpWindowWhoseScrollingIsOffIgnoresTheMovementKeys) {
-    WindowRecord* f2 = create_window({.kind = 25,
+    WindowRecord* f2 = create_window({.kind = help_window(2),
                                       .frame = Frame::with_title,
                                       .top = 1,
                                       .left = 1,
                                       .height = 22,
                                       .width = 78,
                                       .cursor = CursorStyle::not_placed});
-    WindowRecord* f3 = create_window({.kind = 26,
+    WindowRecord* f3 = create_window({.kind = help_window(3),
                                       .frame = Frame::with_title,
                                       .top = 1,
                                       .left = 1,
@@ -181,11 +177,8 @@ TEST_F(ViewerTest, AHelpWindowWhoseScrollingIsOffIgnoresTheMovementKeys) {
                                       .cursor = CursorStyle::not_placed});
     write_lines(f2, 40, "F");
     write_lines(f3, 40, "G");
-    ScreenServices services;
-    services.help_window_scrolls = [](int function_key) { return function_key != 2; };
-    install_screen_services(services);
     type_keys({keys::down, keys::end, keys::space});
-    EXPECT_EQ(popup_view(f2), 1);
+    EXPECT_EQ(popup_view(f2, {.scrolls = false}), 1);
     EXPECT_EQ(f2->first_shown, 0);
     type_keys({keys::down, keys::space});
     EXPECT_EQ(popup_view(f3), 1);
@@ -197,7 +190,7 @@ TEST_F(ViewerTest, TheDWindowIsFittedToItsTextAtTheBottomOfTheScreen) {
         int lines, height, top;
     };
     for (Row row : {Row{15, 17, 7}, Row{30, 17, 7}, Row{3, 5, 19}}) {
-        WindowRecord* d = create_window({.kind = kinds::d_window,
+        WindowRecord* d = create_window({.kind = WindowKind::d_window,
                                          .frame = Frame::with_title,
                                          .top = 17,
                                          .left = 0,
@@ -217,12 +210,8 @@ TEST_F(ViewerTest, TheDWindowIsFittedToItsTextAtTheBottomOfTheScreen) {
     EXPECT_EQ(presented_region(19, 0, 6, 5), "╔════\n║L0  \n║L1  \n║L2  \n╚════\nPROMP");
 }
 
-TEST_F(ViewerTest, AFixedRowKeepsTheDWindowsTopOnce) {
-    int asked = 0;
-    ScreenServices services;
-    services.take_d_window_fixed_row = [&] { return ++asked == 1; };
-    install_screen_services(services);
-    WindowRecord* d = create_window({.kind = kinds::d_window,
+TEST_F(ViewerTest, AFixedRowKeepsTheDWindowsTop) {
+    WindowRecord* d = create_window({.kind = WindowKind::d_window,
                                      .frame = Frame::with_title,
                                      .top = 17,
                                      .left = 0,
@@ -232,13 +221,12 @@ TEST_F(ViewerTest, AFixedRowKeepsTheDWindowsTopOnce) {
     move_window(d, 2, 0, 7, 80);
     write_lines(d, 3, "L");
     type_keys({keys::space});
-    popup_view(d);
+    popup_view(d, {.d_row_fixed = true});
     EXPECT_EQ(d->top, 2);
     EXPECT_EQ(d->height, 5);
     type_keys({keys::space});
     popup_view(d);
     EXPECT_EQ(d->top, 19);
-    EXPECT_EQ(asked, 2);
 }
 
 TEST_F(ViewerTest, AWindowReachingTheLastRowIsMovedUp) {
@@ -246,7 +234,7 @@ TEST_F(ViewerTest, AWindowReachingTheLastRowIsMovedUp) {
         int top, height, new_top;
     };
     for (Row row : {Row{10, 20, 4}, Row{3, 25, 0}, Row{4, 20, 4}}) {
-        WindowRecord* help = create_window({.kind = kinds::first_help_window,
+        WindowRecord* help = create_window({.kind = help_window(1),
                                             .frame = Frame::with_title,
                                             .top = row.top,
                                             .left = 1,
@@ -271,12 +259,17 @@ protected:
     }
     // What row 1 showed while the viewer waited for Esc.
     std::string first_row_shown() const { return presented_region(1, 1, 1, 4); }
+    // The scroll-help texts a screen shows before any string file is read.
+    static ScrollHelpText built_in_help() {
+        return {.before_key = ui_text_built_in(UiText::scroll_help_start),
+                .after_key = ui_text_built_in(UiText::scroll_help_end)};
+    }
 };
 
 TEST_F(QuestionScrollTest, TheScrollHelpLineShowsUntilEscAndTheCursorComesBackIntoView) {
     ASSERT_EQ(question->first_shown, 38);  // lines 38 to 59 after writing
     type_keys({keys::home, keys::escape});
-    EXPECT_EQ(scroll_question_window(), 1);
+    EXPECT_EQ(scroll_question_window(built_in_help()), 1);
     EXPECT_EQ(first_row_shown(), "Q0  ");
     const std::string help_line =
         "     Scrolling - use white arrow keys to scroll - [Esc] to finish scrolling      ";
@@ -286,7 +279,7 @@ TEST_F(QuestionScrollTest, TheScrollHelpLineShowsUntilEscAndTheCursorComesBackIn
     EXPECT_EQ(presented_attribute(24, 54), colour(Attribute::active_border));
     EXPECT_EQ(presented_attribute(24, 55), colour(Attribute::passive_border));
     // Esc: the help line goes, and line 60 is centred again (60 - 22 / 2).
-    EXPECT_FALSE(find_window(kinds::scroll_help_line)->shown);
+    EXPECT_FALSE(find_window(WindowKind::scroll_help_line)->shown);
     EXPECT_EQ(question->first_shown, 49);
 }
 
@@ -307,26 +300,21 @@ TEST_F(QuestionScrollTest, TheScrollKeysMoveThroughTheQuestionWindow) {
           Row{10, machine::make_key(0, 224), 10}, Row{10, key_for_character('x'), 10}}) {
         set_first_shown(question, row.first_shown);
         type_keys({row.key, keys::escape});
-        ASSERT_EQ(scroll_question_window(), 1);
+        ASSERT_EQ(scroll_question_window(built_in_help()), 1);
         EXPECT_EQ(first_row_shown(), padded("Q" + std::to_string(row.expected), 4))
             << "key " << std::hex << row.key << " from " << std::dec << row.first_shown;
     }
 }
 
 TEST_F(QuestionScrollTest, TheGeneralEditionTakesTheHelpTextsFromItsStrings) {
-    ScreenServices services;
-    services.screen_string = [](UiText name) {
-        return name == UiText::scroll_help_start ? "<69>" : "<70>";
-    };
-    install_screen_services(services);
     type_keys({keys::escape});
-    scroll_question_window();
+    scroll_question_window({.before_key = "<69>", .after_key = "<70>"});
     EXPECT_EQ(presented_region(24, 0, 1, 16), "<69>[Esc]<70>   ");
 }
 
 TEST_F(QuestionScrollTest, TheRussianEditionHasTheHelpTextsBuiltIn) {
     start_screen(Edition::russian);
-    question = create_window({.kind = kinds::question_window,
+    question = create_window({.kind = WindowKind::question_window,
                               .frame = Frame::with_title,
                               .title = "LESSON",
                               .top = 0,
@@ -339,11 +327,9 @@ TEST_F(QuestionScrollTest, TheRussianEditionHasTheHelpTextsBuiltIn) {
     strings[69] = "unused";
     strings[70] = "unused";
     set_ui_strings(strings);
-    ScreenServices services;
-    services.screen_string = [](UiText name) { return ui_text(name); };
-    install_screen_services(services);
     type_keys({keys::escape});
-    scroll_question_window();
+    scroll_question_window({.before_key = ui_text(UiText::scroll_help_start),
+                            .after_key = ui_text(UiText::scroll_help_end)});
     EXPECT_EQ(presented_region(24, 0, 1, 16), "     Scrolling -");
     set_ui_strings({});
 }

@@ -21,7 +21,7 @@ class TextWriterTest : public testing::InEachEdition<testing::ScreenFixture> {
 protected:
     void SetUp() override {
         InEachEdition::SetUp();
-        window = create_window({.kind = 23,
+        window = create_window({.kind = WindowKind::directions_window,
                                 .frame = Frame::with_title,
                                 .top = 0,
                                 .left = 0,
@@ -195,7 +195,7 @@ TEST_P(TextWriterTest, LinesOfAShownWindowArePaintedAsTheyAreStored) {
 }
 
 TEST_P(TextWriterTest, AFollowCursorWindowScrollsOneLineForEachLineBelowIt) {
-    WindowRecord* small = create_window({.kind = 36,
+    WindowRecord* small = create_window({.kind = WindowKind::question_window,
                                          .frame = Frame::with_title,
                                          .top = 12,
                                          .left = 0,
@@ -215,7 +215,7 @@ TEST_P(TextWriterTest, AFollowCursorWindowScrollsOneLineForEachLineBelowIt) {
 }
 
 TEST_P(TextWriterTest, AWindowWithoutFollowCursorDoesNotScrollWhenWrittenBelow) {
-    WindowRecord* small = create_window({.kind = 36,
+    WindowRecord* small = create_window({.kind = WindowKind::question_window,
                                          .frame = Frame::with_title,
                                          .top = 12,
                                          .left = 0,
@@ -267,7 +267,7 @@ class GeneralWriterTest : public testing::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
-        window = create_window({.kind = 23,
+        window = create_window({.kind = WindowKind::directions_window,
                                 .frame = Frame::with_title,
                                 .top = 0,
                                 .left = 0,
@@ -314,7 +314,7 @@ TEST_F(GeneralWriterTest, ALastLineReachingColumn255FailsWithWN7CAndIsNotStored)
 
 TEST_F(GeneralWriterTest, NoPoolBlockForALineClearsTheWindowWithWN7B) {
     // Pool 10 has blocks of 205 bytes: one line each.
-    WindowRecord* box = create_window({.kind = 10,
+    WindowRecord* box = create_window({.kind = WindowKind::exit_question_box,
                                        .frame = Frame::plain,
                                        .top = 10,
                                        .left = 27,
@@ -340,7 +340,7 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         start_screen(Edition::russian);
-        window = create_window({.kind = 23,
+        window = create_window({.kind = WindowKind::directions_window,
                                 .frame = Frame::with_title,
                                 .top = 0,
                                 .left = 0,
@@ -371,7 +371,7 @@ TEST_F(RussianWriterTest, TheWorkLineDropsWhatGoesBeyondItWithoutAMessage) {
 }
 
 TEST_F(RussianWriterTest, NoCellsForALineShowTheLineWithWN7BAndKeepTheWindow) {
-    WindowRecord* box = create_window({.kind = 10,
+    WindowRecord* box = create_window({.kind = WindowKind::exit_question_box,
                                        .frame = Frame::plain,
                                        .top = 10,
                                        .left = 27,
@@ -406,7 +406,7 @@ TEST_P(TextWriterTest, RandomTextsKeepEveryLimit) {
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % bound;
     };
-    WindowRecord* edge = create_window({.kind = 36,
+    WindowRecord* edge = create_window({.kind = WindowKind::question_window,
                                         .frame = Frame::with_title,
                                         .title = "Edge",
                                         .top = 20,

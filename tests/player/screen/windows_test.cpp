@@ -47,7 +47,7 @@ TEST_F(WindowsTest, FrameTypeDecidesTextAreaBorderScrollBarAndTitle) {
                     Row{2, 3, 6, 8, 18, border_active, false, false},
                     Row{3, 2, 5, 10, 20, border_none, false, false},
                     Row{4, 2, 5, 10, 20, border_none, false, false}}) {
-        WindowRecord* window = create_window({.kind = 23,
+        WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                               .frame = Frame{row.frame_type},
                                               .title = "Title",
                                               .top = 2,
@@ -71,7 +71,7 @@ TEST_F(WindowsTest, FrameTypeDecidesTextAreaBorderScrollBarAndTitle) {
 
 TEST_F(WindowsTest, AFrameTypeOutsideOneToFourGivesNoWindow) {
     for (int frame_type : {0, 5, -1, 100}) {
-        EXPECT_EQ(create_window({.kind = 23,
+        EXPECT_EQ(create_window({.kind = WindowKind::directions_window,
                                  .frame = Frame{frame_type},
                                  .top = 0,
                                  .left = 0,
@@ -81,7 +81,7 @@ TEST_F(WindowsTest, AFrameTypeOutsideOneToFourGivesNoWindow) {
                   nullptr)
             << frame_type;
     }
-    EXPECT_EQ(find_window(23), nullptr);
+    EXPECT_EQ(find_window(WindowKind::directions_window), nullptr);
     EXPECT_EQ(panics(), 0);
 }
 
@@ -111,7 +111,7 @@ TEST_F(WindowsTest, EveryOperationOnNoWindowDoesNothing) {
 
 TEST_F(WindowsTest, AKindOfAnExistingWindowIsNotGivenTwice) {
     // The kind is the window's line pool: two windows could not share it.
-    WindowRecord* first = create_window({.kind = 23,
+    WindowRecord* first = create_window({.kind = WindowKind::directions_window,
                                          .frame = Frame::with_title,
                                          .top = 0,
                                          .left = 0,
@@ -119,7 +119,7 @@ TEST_F(WindowsTest, AKindOfAnExistingWindowIsNotGivenTwice) {
                                          .width = 5,
                                          .cursor = CursorStyle::not_placed});
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(create_window({.kind = 23,
+    EXPECT_EQ(create_window({.kind = WindowKind::directions_window,
                              .frame = Frame::none,
                              .top = 5,
                              .left = 5,
@@ -128,7 +128,7 @@ TEST_F(WindowsTest, AKindOfAnExistingWindowIsNotGivenTwice) {
                              .cursor = CursorStyle::not_placed}),
               nullptr);
     destroy_window(first);
-    EXPECT_NE(create_window({.kind = 23,
+    EXPECT_NE(create_window({.kind = WindowKind::directions_window,
                              .frame = Frame::none,
                              .top = 5,
                              .left = 5,
@@ -142,7 +142,7 @@ TEST_F(WindowsTest, SerialsOfExistingWindowsStayDistinctAndNeverZero) {
     // Ten windows live through a thousand others being created and destroyed.
     std::vector<WindowRecord*> kept;
     for (int kind = 100; kind < 110; ++kind) {
-        kept.push_back(create_window({.kind = kind,
+        kept.push_back(create_window({.kind = WindowKind{kind},
                                       .frame = Frame::none,
                                       .top = 0,
                                       .left = 0,
@@ -152,7 +152,7 @@ TEST_F(WindowsTest, SerialsOfExistingWindowsStayDistinctAndNeverZero) {
                                       .follow_cursor = false}));
     }
     for (int round = 0; round < 1000; ++round) {
-        WindowRecord* window = create_window({.kind = 200,
+        WindowRecord* window = create_window({.kind = WindowKind{200},
                                               .frame = Frame::none,
                                               .top = 0,
                                               .left = 0,
@@ -167,7 +167,7 @@ TEST_F(WindowsTest, SerialsOfExistingWindowsStayDistinctAndNeverZero) {
         destroy_window(window);
     }
     // After the counter has wrapped, overlapping windows still keep their own cells.
-    WindowRecord* lower = create_window({.kind = 30,
+    WindowRecord* lower = create_window({.kind = help_window(7),
                                          .frame = Frame::none,
                                          .top = 0,
                                          .left = 0,
@@ -175,7 +175,7 @@ TEST_F(WindowsTest, SerialsOfExistingWindowsStayDistinctAndNeverZero) {
                                          .width = 10,
                                          .cursor = CursorStyle::not_placed,
                                          .follow_cursor = false});
-    WindowRecord* upper = create_window({.kind = 31,
+    WindowRecord* upper = create_window({.kind = help_window(8),
                                          .frame = Frame::none,
                                          .top = 1,
                                          .left = 5,
@@ -193,9 +193,9 @@ TEST_F(WindowsTest, SerialsOfExistingWindowsStayDistinctAndNeverZero) {
 }
 
 TEST_F(WindowsTest, With255WindowsNoFurtherOneCanBeMade) {
-    std::set<int> serials{find_window(kinds::panic_window)->serial};
+    std::set<int> serials{find_window(WindowKind::panic_window)->serial};
     for (int kind = 100; kind < 354; ++kind) {
-        WindowRecord* window = create_window({.kind = kind,
+        WindowRecord* window = create_window({.kind = WindowKind{kind},
                                               .frame = Frame::none,
                                               .top = 0,
                                               .left = 0,
@@ -209,7 +209,7 @@ TEST_F(WindowsTest, With255WindowsNoFurtherOneCanBeMade) {
     EXPECT_EQ(serials.size(), 255u);
     EXPECT_EQ(serials.count(0), 0u);
     dismiss_panic_screen();
-    EXPECT_EQ(create_window({.kind = 400,
+    EXPECT_EQ(create_window({.kind = WindowKind{400},
                              .frame = Frame::none,
                              .top = 0,
                              .left = 0,
@@ -230,7 +230,7 @@ TEST_F(WindowsTest, NoMemoryForTheRecordTitleOrFirstPageGivesNoWindow) {
                     Row{2, "WN3: Out of memory (RAM)"}}) {
         dismiss_panic_screen();
         fail_window_heap_allocations_after(row.successes);
-        EXPECT_EQ(create_window({.kind = 23,
+        EXPECT_EQ(create_window({.kind = WindowKind::directions_window,
                                  .frame = Frame::with_title,
                                  .title = "Title",
                                  .top = 0,
@@ -241,12 +241,12 @@ TEST_F(WindowsTest, NoMemoryForTheRecordTitleOrFirstPageGivesNoWindow) {
                   nullptr);
         fail_window_heap_allocations_after(-1);
         EXPECT_EQ(last_panic_message(), row.message);
-        EXPECT_EQ(find_window(23), nullptr);
+        EXPECT_EQ(find_window(WindowKind::directions_window), nullptr);
     }
 }
 
 TEST_F(WindowsTest, ShowingPaintsFrameCentredTitleAndTextInTheirColours) {
-    WindowRecord* window = create_window({.kind = 23,
+    WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                           .frame = Frame::with_title,
                                           .title = "Dir",
                                           .top = 1,
@@ -284,7 +284,7 @@ TEST_F(WindowsTest, AttributesFollowTheDisplayType) {
                     Row{2, 0x0F, 0x07, 0x07, 0x07}, Row{3, 0x6D, 0x7E, 0x5C, 0x18},
                     Row{4, 0x0F, 0x07, 0x07, 0x07}, Row{5, 0x6D, 0x7E, 0x5C, 0x18}}) {
         start_screen(Edition::general, row.display_type);
-        WindowRecord* window = create_window({.kind = 23,
+        WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                               .frame = Frame::with_title,
                                               .title = "T",
                                               .top = 0,
@@ -305,7 +305,7 @@ TEST_F(WindowsTest, AttributesFollowTheDisplayType) {
 }
 
 TEST_F(WindowsTest, HidingTheTopOfThreeOverlappingWindowsShowsTheOthersFromTheirText) {
-    WindowRecord* a = create_window({.kind = 30,
+    WindowRecord* a = create_window({.kind = help_window(7),
                                      .frame = Frame::none,
                                      .top = 0,
                                      .left = 0,
@@ -313,7 +313,7 @@ TEST_F(WindowsTest, HidingTheTopOfThreeOverlappingWindowsShowsTheOthersFromTheir
                                      .width = 30,
                                      .cursor = CursorStyle::not_placed,
                                      .follow_cursor = false});
-    WindowRecord* b = create_window({.kind = 31,
+    WindowRecord* b = create_window({.kind = help_window(8),
                                      .frame = Frame::none,
                                      .top = 3,
                                      .left = 10,
@@ -321,7 +321,7 @@ TEST_F(WindowsTest, HidingTheTopOfThreeOverlappingWindowsShowsTheOthersFromTheir
                                      .width = 30,
                                      .cursor = CursorStyle::not_placed,
                                      .follow_cursor = false});
-    WindowRecord* c = create_window({.kind = 32,
+    WindowRecord* c = create_window({.kind = help_window(9),
                                      .frame = Frame::none,
                                      .top = 6,
                                      .left = 20,
@@ -355,7 +355,7 @@ TEST_F(WindowsTest, HidingTheTopOfThreeOverlappingWindowsShowsTheOthersFromTheir
 }
 
 TEST_F(WindowsTest, AWindowMovedTwoColumnsRightLeavesNoStaleCells) {
-    WindowRecord* window = create_window({.kind = 23,
+    WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                           .frame = Frame::plain,
                                           .top = 2,
                                           .left = 5,
@@ -379,7 +379,7 @@ TEST_F(WindowsTest, AWindowMovedTwoColumnsRightLeavesNoStaleCells) {
 }
 
 TEST_F(WindowsTest, AMovedWindowUncoversTheWindowBelowFromItsText) {
-    WindowRecord* background = create_window({.kind = 15,
+    WindowRecord* background = create_window({.kind = WindowKind::menu_window,
                                               .frame = Frame::none,
                                               .top = 0,
                                               .left = 0,
@@ -388,7 +388,7 @@ TEST_F(WindowsTest, AMovedWindowUncoversTheWindowBelowFromItsText) {
                                               .cursor = CursorStyle::not_placed,
                                               .follow_cursor = false});
     fill_rows(background, '.');
-    WindowRecord* window = create_window({.kind = 23,
+    WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                           .frame = Frame::plain,
                                           .top = 2,
                                           .left = 5,
@@ -407,7 +407,7 @@ TEST_F(WindowsTest, AMovedWindowUncoversTheWindowBelowFromItsText) {
 }
 
 TEST_F(WindowsTest, MovingAHiddenWindowPaintsNothingAndResizesTheTextArea) {
-    WindowRecord* window = create_window({.kind = 23,
+    WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                           .frame = Frame::with_title,
                                           .top = 2,
                                           .left = 5,
@@ -436,7 +436,7 @@ TEST_F(WindowsTest, TheScrollBarThumbFollowsTheShownPartOfTheText) {
                     Row{0, 20, 10, "|||||####|"},      // at the end: w 6 - 1, cut by w+i+2 < 11
                     Row{5, 20, 10, "|||||#####"},      // lower down the thumb stays off the corner
                     Row{0, 1000, 0, "#|||||||||"}}) {  // at least one cell
-        WindowRecord* window = create_window({.kind = 23,
+        WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                               .frame = Frame::with_title,
                                               .top = row.top,
                                               .left = 0,
@@ -459,7 +459,7 @@ TEST_F(WindowsTest, TheScrollBarThumbFollowsTheShownPartOfTheText) {
 }
 
 TEST_F(WindowsTest, SetCursorScrollsAFollowCursorWindowToTheCursorLine) {
-    WindowRecord* window = create_window({.kind = 36,
+    WindowRecord* window = create_window({.kind = WindowKind::question_window,
                                           .frame = Frame::with_title,
                                           .top = 0,
                                           .left = 0,
@@ -495,7 +495,7 @@ TEST_F(WindowsTest, SetCursorScrollsAFollowCursorWindowToTheCursorLine) {
 }
 
 TEST_F(WindowsTest, SetCursorLeavesAWindowWithoutFollowCursorWhereItIs) {
-    WindowRecord* window = create_window({.kind = 36,
+    WindowRecord* window = create_window({.kind = WindowKind::question_window,
                                           .frame = Frame::with_title,
                                           .top = 0,
                                           .left = 0,
@@ -512,7 +512,7 @@ TEST_F(WindowsTest, SetCursorLeavesAWindowWithoutFollowCursorWhereItIs) {
 }
 
 TEST_F(WindowsTest, SetFirstShownIsRefusedOutsideTheText) {
-    WindowRecord* window = create_window({.kind = 36,
+    WindowRecord* window = create_window({.kind = WindowKind::question_window,
                                           .frame = Frame::with_title,
                                           .top = 0,
                                           .left = 0,
@@ -532,7 +532,7 @@ TEST_F(WindowsTest, SetFirstShownIsRefusedOutsideTheText) {
 }
 
 TEST_F(WindowsTest, OneLineScrollsStopAtTheEndsOfTheText) {
-    WindowRecord* window = create_window({.kind = 36,
+    WindowRecord* window = create_window({.kind = WindowKind::question_window,
                                           .frame = Frame::with_title,
                                           .top = 0,
                                           .left = 0,
@@ -554,14 +554,14 @@ TEST_F(WindowsTest, OneLineScrollsStopAtTheEndsOfTheText) {
 }
 
 TEST_F(WindowsTest, ScrollingUnderAnotherWindowLeavesThatWindowAlone) {
-    WindowRecord* question = create_window({.kind = 36,
+    WindowRecord* question = create_window({.kind = WindowKind::question_window,
                                             .frame = Frame::none,
                                             .top = 0,
                                             .left = 0,
                                             .height = 10,
                                             .width = 40,
                                             .cursor = CursorStyle::underline});
-    WindowRecord* cover = create_window({.kind = 34,
+    WindowRecord* cover = create_window({.kind = WindowKind::d_window,
                                          .frame = Frame::none,
                                          .top = 5,
                                          .left = 10,
@@ -586,7 +586,7 @@ TEST_F(WindowsTest, ScrollingUnderAnotherWindowLeavesThatWindowAlone) {
 }
 
 TEST_F(WindowsTest, ClearingReleasesThePoolAndEmptiesTheText) {
-    WindowRecord* window = create_window({.kind = 23,
+    WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                           .frame = Frame::with_title,
                                           .top = 0,
                                           .left = 0,
@@ -627,7 +627,7 @@ TEST_F(WindowsTest, EraseModesCutBlankOrEmptyAroundTheCursor) {
                     Row{EraseMode::to_end_of_window, 3, "abc", "", 1, 3},
                     Row{EraseMode::start_of_line_to_cursor, 3, "   def", "ghij", 3, 6},
                     Row{EraseMode::start_of_line_to_cursor, 10, "      ", "ghij", 3, 6}}) {
-        WindowRecord* window = create_window({.kind = 23,
+        WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                               .frame = Frame::with_title,
                                               .top = 0,
                                               .left = 0,
@@ -650,7 +650,7 @@ TEST_F(WindowsTest, EraseModesCutBlankOrEmptyAroundTheCursor) {
 }
 
 TEST_F(WindowsTest, EraseFromTheStartBlanksInTheWindowsAttribute) {
-    WindowRecord* window = create_window({.kind = 23,
+    WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                           .frame = Frame::with_title,
                                           .top = 0,
                                           .left = 0,
@@ -670,7 +670,7 @@ TEST_F(WindowsTest, EraseFromTheStartBlanksInTheWindowsAttribute) {
 }
 
 TEST_F(WindowsTest, ActiveAndPassiveFramesAndANewTitleRepaintTheTopEdge) {
-    WindowRecord* window = create_window({.kind = 36,
+    WindowRecord* window = create_window({.kind = WindowKind::question_window,
                                           .frame = Frame::with_title,
                                           .title = "A long title",
                                           .top = 0,
@@ -692,7 +692,7 @@ TEST_F(WindowsTest, ActiveAndPassiveFramesAndANewTitleRepaintTheTopEdge) {
     set_title(window, "Short");  // S = 0 + (18 - 5) / 2 = 6
     EXPECT_EQ(region(0, 0, 1, 20), "╔═════ Short ══════╗");
 
-    WindowRecord* plain = create_window({.kind = 35,
+    WindowRecord* plain = create_window({.kind = WindowKind::t_window,
                                          .frame = Frame::with_title,
                                          .top = 10,
                                          .left = 0,
@@ -706,7 +706,7 @@ TEST_F(WindowsTest, ActiveAndPassiveFramesAndANewTitleRepaintTheTopEdge) {
 }
 
 TEST_F(WindowsTest, ATitleLongerThanTheTextAreaIsCutToItsWidth) {
-    WindowRecord* window = create_window({.kind = 23,
+    WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                           .frame = Frame::with_title,
                                           .title = "ABCDEFGHIJKL",
                                           .top = 0,
@@ -721,7 +721,7 @@ TEST_F(WindowsTest, ATitleLongerThanTheTextAreaIsCutToItsWidth) {
 }
 
 TEST_F(WindowsTest, DestroyingAShownWindowTakesItOffTheScreenAndReleasesItsPool) {
-    WindowRecord* window = create_window({.kind = 23,
+    WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                           .frame = Frame::with_title,
                                           .top = 0,
                                           .left = 0,
@@ -731,13 +731,24 @@ TEST_F(WindowsTest, DestroyingAShownWindowTakesItOffTheScreenAndReleasesItsPool)
     write_text(window, "text");
     show_window(window);
     destroy_window(window);
-    EXPECT_EQ(find_window(23), nullptr);
+    EXPECT_EQ(find_window(WindowKind::directions_window), nullptr);
     EXPECT_EQ(pool_block_count(23), 0);
     EXPECT_EQ(region(0, 0, 5, 20).find_first_not_of(" \n"), std::string::npos);
 }
 
+TEST_F(WindowsTest, AWindowExistsFromItsCreationUntilItIsDestroyed) {
+    WindowRecord* first = create_window({.kind = WindowKind::directions_window});
+    WindowRecord* second = create_window({.kind = WindowKind::d_window});
+    EXPECT_TRUE(window_exists(first));
+    EXPECT_TRUE(window_exists(second));
+    destroy_window(first);
+    EXPECT_FALSE(window_exists(first));
+    EXPECT_TRUE(window_exists(second));
+    EXPECT_FALSE(window_exists(nullptr));
+}
+
 TEST_F(WindowsTest, PlaceCursorPutsTheHardwareCursorAtTheTextCursor) {
-    WindowRecord* window = create_window({.kind = 36,
+    WindowRecord* window = create_window({.kind = WindowKind::question_window,
                                           .frame = Frame::with_title,
                                           .top = 2,
                                           .left = 3,
@@ -755,7 +766,7 @@ TEST_F(WindowsTest, PlaceCursorPutsTheHardwareCursorAtTheTextCursor) {
 TEST_F(WindowsTest, ClosingTheWindowSystemRestoresTheScreen) {
     start_screen(Edition::general, 3);
     machine::bios_set_palette_register(5, 0x2A);
-    WindowRecord* window = create_window({.kind = 23,
+    WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                           .frame = Frame::with_title,
                                           .title = "T",
                                           .top = 0,
@@ -777,7 +788,7 @@ TEST_F(WindowsTest, ClosingTheWindowSystemRestoresTheScreen) {
 }
 
 TEST_F(WindowsTest, WindowsPartlyOffTheScreenPaintOnlyTheirVisibleCells) {
-    WindowRecord* window = create_window({.kind = 23,
+    WindowRecord* window = create_window({.kind = WindowKind::directions_window,
                                           .frame = Frame::with_title,
                                           .title = "Title",
                                           .top = 20,

@@ -110,7 +110,7 @@ TEST_F(LessonLoopTest, ThePromptLineIsBoldAfterItsBoldWordsAndNormalTextIsLeftAl
     std::uint8_t normal = video.attribute(machine::Attribute::normal_text);
     std::uint8_t bold = video.attribute(machine::Attribute::bold_text);
     ASSERT_NE(open("#1\n? Q\n+ a\n"), nullptr);
-    WindowRecord* prompt = find_window(kinds::lesson_prompt_line);
+    WindowRecord* prompt = find_window(WindowKind::lesson_prompt_line);
     ASSERT_NE(prompt, nullptr);
     // "<BO>Press SPACE bar to continue<BO>" (27 wide) is centred and the rest
     // of the line filled: all of it bold, the second BO going back to bold.

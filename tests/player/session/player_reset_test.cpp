@@ -5,7 +5,6 @@
 #include "lesson/edition.h"
 #include "lesson/panic.h"
 #include "lesson/pools.h"
-#include "player/base/session_state.h"
 #include "player/base/ui_strings.h"
 #include "player/exercise/answer_editor.h"
 #include "player/exercise/score_counters.h"
@@ -19,8 +18,6 @@ namespace {
 TEST(PlayerResetTest, TheProgramResetReachesEveryLayer) {
     set_current_edition(Edition::russian);
     set_ui_strings({"a", "b"});
-    session_state().student_name = "Ann";
-    session_state().first_pass = false;
     ASSERT_NE(pool_alloc(2, 16), nullptr);
     set_panic_observer([](std::string_view) {});
     panic("TEST");
@@ -33,8 +30,6 @@ TEST(PlayerResetTest, TheProgramResetReachesEveryLayer) {
 
     EXPECT_EQ(current_edition(), Edition::general);
     EXPECT_EQ(ui_string(1), "");
-    EXPECT_EQ(session_state().student_name, "");
-    EXPECT_TRUE(session_state().first_pass);
     EXPECT_EQ(pool_blocks_in_use(), 0);
     EXPECT_EQ(panic_screens_shown(), 0);
     EXPECT_TRUE(captured_answers().empty());
@@ -48,13 +43,11 @@ TEST(PlayerResetTest, TheProgramResetReachesEveryLayer) {
 TEST(PlayerResetTest, TheLessonResetKeepsTheRunsState) {
     reset_player_state(ResetScope::program);
     set_current_edition(Edition::russian);
-    session_state().student_name = "Ann";
     capture_answer("1", "yes", true);
 
     reset_player_state(ResetScope::lesson);
 
     EXPECT_EQ(current_edition(), Edition::russian);
-    EXPECT_EQ(session_state().student_name, "Ann");
     EXPECT_TRUE(captured_answers().empty());
     reset_player_state(ResetScope::program);
 }

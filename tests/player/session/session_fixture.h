@@ -11,11 +11,10 @@
 #include "common/host/signals.h"
 #include "lesson/panic.h"
 #include "lesson/pools.h"
-#include "player/base/session_state.h"
+#include "player/base/session.h"
 #include "player/directives/directive_state.h"
 #include "player/menus/lesson_list.h"
 #include "player/menus/string_file.h"
-#include "player/screen/screen_services.h"
 #include "tests/harness/screen_fixture.h"
 #include "tests/harness/shipped_strings.h"
 
@@ -27,7 +26,6 @@ protected:
         ScreenFixture::SetUp();
         ASSERT_TRUE(load_shipped_strings());
         player::load_key_table();
-        player::reset_session_state();
         player::reset_directive_state();
         write_dos_text("TARVO/TRANSACT/ROLL",
                        "ANNA:Anna Berg:LAB1:C1:LOG\nBEN:Ben Hall:LAB1:C1\n"
@@ -40,7 +38,6 @@ protected:
         machine::set_termination_hook(nullptr);
         player::set_panic_observer({});
         player::free_lesson_list();
-        player::reset_session_state();
         player::reset_directive_state();
         ScreenFixture::TearDown();
     }
@@ -51,18 +48,18 @@ protected:
             [this](std::string_view message) { panic_messages.emplace_back(message); });
     }
 
-    // The session state of a student signed in to LAB1 whose menu is at `directory`.
-    static void signed_in_at(const std::string& directory) {
-        player::SessionState& session = player::session_state();
+    // The session of a student signed in to LAB1 whose menu is at `directory`.
+    void signed_in_at(const std::string& directory) {
         session.student_id = "BEN";
-        session.student_name = "Ben Hall";
-        session.lesson_database = "LAB1";
+        session.entry.student_name = "Ben Hall";
+        session.entry.class_directory = "LAB1";
         session.current_drive = "O:";
         session.current_directory = directory;
         session.first_pass = true;
     }
 
     std::vector<std::string> panic_messages;
+    player::Session session;
 };
 
 }  // namespace tarvo::testing

@@ -34,9 +34,7 @@ TEST_P(SessionLoopTest, ALessonChosenInTheMenuRunsAndTheMenuComesBackMarked) {
     type_keys({keys::enter, keys::space, keys::escape});
     // The menu again, in UNIT2: off the lesson, then Esc.
     type_keys({keys::left, keys::escape});
-    run_signed_in_session();
-
-    const SessionState& session = session_state();
+    run_signed_in_session(session);
     EXPECT_EQ(session.selected_lesson.directory, "\\TARVO\\LAB1\\UNIT2");
     EXPECT_EQ(session.selected_lesson.script, script);
     EXPECT_EQ(session.selected_lesson.text(), "\\TARVO\\LAB1\\UNIT2\\" + script);
@@ -45,8 +43,8 @@ TEST_P(SessionLoopTest, ALessonChosenInTheMenuRunsAndTheMenuComesBackMarked) {
     // Entry 3 at window row 9, column 46: the completed lesson in its colour.
     EXPECT_EQ(presented_region(10, 47, 1, static_cast<int>(script.size())), script);
     EXPECT_EQ(presented_attribute(10, 47), colour(Attribute::underline_text));
-    EXPECT_TRUE(find_window(kinds::menu_window)->shown);
-    EXPECT_EQ(find_window(kinds::question_window), nullptr);
+    EXPECT_TRUE(find_window(WindowKind::menu_window)->shown);
+    EXPECT_EQ(find_window(WindowKind::question_window), nullptr);
 }
 
 TEST_P(SessionLoopTest, ALessonLeftEarlyIsNotMarked) {
@@ -57,15 +55,15 @@ TEST_P(SessionLoopTest, ALessonLeftEarlyIsNotMarked) {
     type_keys({keys::enter});  // the only lesson
     type_keys({keys::escape, testing::key_for_character('y')});
     type_keys({keys::escape});
-    run_signed_in_session();
-    EXPECT_EQ(session_state().selected_lesson.text(), "\\TARVO\\LAB1\\" + script);
-    EXPECT_FALSE(lesson_completed(session_state().selected_lesson));
+    run_signed_in_session(session);
+    EXPECT_EQ(session.selected_lesson.text(), "\\TARVO\\LAB1\\" + script);
+    EXPECT_FALSE(lesson_completed(session.selected_lesson));
 }
 
 TEST_P(SessionLoopTest, TheMenuTextsOfTheEdition) {
     type_text("BEN");
     type_keys({keys::enter, keys::escape});
-    run_signed_in_session();
+    run_signed_in_session(session);
     bool russian = GetParam() == Edition::russian;
     // An empty lesson database.
     const std::string no_lessons = russian ? "There are no Tarvo modules on this diskette."

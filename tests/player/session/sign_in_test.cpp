@@ -102,11 +102,10 @@ TEST_P(SignInTest, AnIdDifferingInCaseIsAskedForAgain) {
     type_keys({keys::enter});
     type_text("ANNA");
     type_keys({keys::enter});
-    ASSERT_TRUE(sign_in());
-    const SessionState& session = session_state();
+    ASSERT_TRUE(sign_in(session));
     EXPECT_EQ(session.student_id, "ANNA");
-    EXPECT_EQ(session.student_name, "Anna Berg");
-    EXPECT_EQ(session.lesson_database, "LAB1");
+    EXPECT_EQ(session.entry.student_name, "Anna Berg");
+    EXPECT_EQ(session.entry.class_directory, "LAB1");
     EXPECT_TRUE(session.log_answers);
     // The retry message stays below the field, which starts empty again.
     EXPECT_EQ(region(prompt_row() + 1, 0, 1, 62), std::string(16, ' ') +
@@ -118,23 +117,23 @@ TEST_P(SignInTest, AnIdDifferingInCaseIsAskedForAgain) {
 TEST_P(SignInTest, AnIdWithoutLogLeavesAnswerLoggingOff) {
     type_text("BEN");
     type_keys({keys::enter});
-    ASSERT_TRUE(sign_in());
-    EXPECT_FALSE(session_state().log_answers);
+    ASSERT_TRUE(sign_in(session));
+    EXPECT_FALSE(session.log_answers);
 }
 
 TEST_P(SignInTest, AnEmptyIdEndsTheSessionBeforeItStarts) {
     type_keys({keys::enter});
-    EXPECT_FALSE(start_session());
-    EXPECT_TRUE(session_state().student_id.empty());
-    EXPECT_FALSE(session_state().recording_on);
-    EXPECT_EQ(find_window(kinds::menu_window), nullptr);
+    EXPECT_FALSE(start_session(session));
+    EXPECT_TRUE(session.student_id.empty());
+    EXPECT_FALSE(session.recording_on);
+    EXPECT_EQ(find_window(WindowKind::menu_window), nullptr);
 }
 
 TEST_P(SignInTest, AMissingLessonDatabaseEndsTheSessionWithCm1) {
     collect_panics();
     type_text("NEMO");
     type_keys({keys::enter});
-    EXPECT_FALSE(start_session());
+    EXPECT_FALSE(start_session(session));
     EXPECT_EQ(panic_messages,
               (std::vector<std::string>{"TARVO cannot access the server",
                                         "CM1: TARVO cannot find the lesson database"}));
@@ -150,12 +149,12 @@ TEST_P(SignInTest, AClassDirectoryOutsideTheLessonDatabasesEndsTheSessionWithCm1
     for (const char* directory : refused) {
         SCOPED_TRACE(directory);
         write_dos_text("TARVO/TRANSACT/ROLL", std::string("EVE:Eve Out:") + directory + ":C1\n");
-        player::reset_session_state();
+        session = player::Session{};
         panic_messages.clear();
         collect_panics();
         type_text("EVE");
         type_keys({keys::enter});
-        EXPECT_FALSE(start_session());
+        EXPECT_FALSE(start_session(session));
         EXPECT_EQ(panic_messages,
                   (std::vector<std::string>{"CM1: TARVO cannot find the lesson database"}));
     }
@@ -172,14 +171,13 @@ TEST_P(SignInTest, AClassDirectoryOutsideTheLessonDatabasesEndsTheSessionWithCm1
 TEST_P(SignInTest, AfterSignInTheMenuOpensInTheLessonDatabase) {
     type_text("BEN");
     type_keys({keys::enter});
-    ASSERT_TRUE(start_session());
-    const SessionState& session = session_state();
+    ASSERT_TRUE(start_session(session));
     EXPECT_EQ(session.current_drive, "O:");
     EXPECT_EQ(session.current_directory, "\\TARVO\\LAB1");
     EXPECT_TRUE(machine::keyboard_break_ignored());
-    EXPECT_EQ(find_window(kinds::banner), nullptr);
-    ASSERT_NE(find_window(kinds::menu_window), nullptr);
-    EXPECT_TRUE(find_window(kinds::menu_window)->shown);
+    EXPECT_EQ(find_window(WindowKind::banner), nullptr);
+    ASSERT_NE(find_window(WindowKind::menu_window), nullptr);
+    EXPECT_TRUE(find_window(WindowKind::menu_window)->shown);
     EXPECT_NE(region(1, 0, 1, 80).find("Hello, Ben Hall, and welcome to TARVO."),
               std::string::npos);
 }
