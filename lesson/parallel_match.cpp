@@ -176,13 +176,12 @@ public:
         if (list == nullptr) return exhausted() ? std::nullopt : std::optional<bool>(false);
         Positions start = skip_answer_blanks(one);
         for (int i = 0; i < list->count; ++i) reach(skip_pattern_blanks(list->joined[i]), start);
-        // Every place is visited, also after a fit: then every group the
-        // stepwise walk can come to has been joined here, which bounds the
-        // copies that walk would make (see exhausted).
-        for (std::size_t depth = w_.deepest; depth > 0 && !exhausted(); --depth) {
+        for (std::size_t depth = w_.deepest; depth > 0 && !accepted_ && !exhausted(); --depth) {
             std::vector<Position>& places = w_.by_depth[depth];
             // Steps only ever reach places nearer the end, so this list stays as it is.
-            for (std::size_t i = 0; i < places.size() && !exhausted(); ++i) step(places[i]);
+            for (std::size_t i = 0; i < places.size() && !accepted_ && !exhausted(); ++i) {
+                step(places[i]);
+            }
         }
         if (exhausted()) return std::nullopt;
         return accepted_;
@@ -316,7 +315,7 @@ private:
         }
         examined |= top;
         // Skipped punctuation of the answer may bring the match back here once.
-        while (examined != 0 && !exhausted()) examined = examine(p, examined);
+        while (examined != 0 && !accepted_ && !exhausted()) examined = examine(p, examined);
     }
 
     // The character at `p` examined at the positions `at` (all inside the
