@@ -10,7 +10,8 @@
 // one of the judge that keeps every answer position at once. The last ones
 // were found once joined alternatives shared the pattern's characters: by
 // short searches (the first before equal texts were one place, 176 us then)
-// and ten-minute searches on the final judge (seeds 1, then 1 and 2 again).
+// and ten-minute searches (seeds 1 and 2) on the judge as it grew faster,
+// the last two on the final one.
 
 #include <vector>
 
@@ -189,6 +190,22 @@ inline const std::vector<SlowPattern>& slow_patterns() {
          "ab a.b,aab. a .b,ab ab ab..abb,a.bbab a. ab b ab ab a.b,ab ab a.,baab ab abaab a, ab"
          " abb,bab a.b,ab abb a. ab a ab ab abb ab.ab",
          {true, false, false, player::Edition::russian}},
+        {"shared_runs_final_search_seed_1",
+         "},{b|&{|{&\\\\|\\{||{|[}}b|&{}a|}{|||\\{a[[}}b{&{|{{|[b ab|&{|&\\[}\\bb|&{{a[}&&|]&{"
+         "|&|b &\\{|}b|a{||&|b|&\\{|}b&\\{^{a[|&\\{}}[&{|a\\&{a[[}b{|&&|]&{|]||{|a{|[}}b\\{,}a"
+         "{|&|b|&\\{|[&\\{a*}\\*{b|a{|&\\{a\\{a[}a|}{|&\\{a}&\\{|*}}*{}{[|a|&|{a}a[&{}*|&&\\]b"
+         "&[}}[&-.\\[}}b]&&}b}*|&",
+         " .b,ab a.b,ab a. ba.-,,ab ab ab a,b abb,baaabab..b,ab a.ba- a.b,a.b,aaa,a. ,ab aAb,a"
+         "b aaaab aAbaab ab a.b,b.a,ab abbab a.b,,  .",
+         {true, false, false}},
+        {"shared_runs_final_search_seed_2",
+         "[ab]{|,[,,[}{.|{.{|}{[[a*|}{*[ab]a*&^  [{*||*a*{{[b]{|,[}{ab|]&|*[&a*|}{*[a]*{^\\{||"
+         "&b*}&a&[ab]*{||[}{|[||*a|*{{[ab]{|,[,,[}{.|{}[ab|&{|*[&a*|}{*[aab]b*{*|[a}{|]aa|a|a["
+         "}{.|*|b|}a&,a|&[a}*}} }&a|,[}{|{*{^|.{|[a-z] |}[}|].}{[[a*|}^{*aa|a}[b,[}}]}}|}*&b }"
+         "-&||",
+         "aaaaaa aa.aaaaaaaaaaaaaa.b-aaaaaa.aaaaaaaaaaaaaaabaaa aa.aaaaaaaaaaaaaaaa,abaaaaab-a"
+         "baabaaaaaaaa'aaaaaaaaaaaaaaaaaaaaaaaaaaa.aa",
+         {true, false, false}},
     };
     return cases;
 }
