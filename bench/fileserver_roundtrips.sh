@@ -85,14 +85,15 @@ session() { # session PLACE KEYS-NAME [STRACE-OUTPUT]
 }
 calls_of() { awk '$NF == "total" { print $4 }' "$1" 2>/dev/null || echo "-"; }
 
-# Transaction and capture files as a day leaves them, written fresh.
+# Transaction and capture files as a day leaves them, written fresh: upper-case
+# names, as the player makes every name.
 make_inputs() { # make_inputs DIR
     local dir=$1/TARVO/TRANSACT
     rm -f "$dir"/*.REC "$dir"/*.CAP "$dir"/*.RCK "$dir"/*.CPK
     awk -v n="$files" -v dir="$dir" 'BEGIN {
         for (i = 0; i < n; ++i) {
             id = sprintf("ST%03d", i % 30 + 1)
-            name = sprintf("%s%x", substr(id, 1, 4), i + 16)
+            name = sprintf("%s%X", substr(id, 1, 4), i + 16)
             printf "%s\r\n1700000000\r\n1700000100:\\TARVO\\LAB1\\L1:1/1\r\n1700000200\r\n", id > dir "/" name ".REC"
             printf "%s\r\n1700000100:\\TARVO\\LAB1\\L1\r\nw1:+:a%d\r\n", id, i > dir "/" name ".CAP"
             close(dir "/" name ".REC"); close(dir "/" name ".CAP")

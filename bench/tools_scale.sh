@@ -16,6 +16,7 @@
 # (1.0 is linear). Tool and reference run in turn, REPEAT times (default 5),
 # and each is the median of its runs; a tool that consumes its input gets a
 # fresh copy of real files (no links) before each run, untimed.
+# recupdate's peak memory and system calls per file are given at the end.
 #
 #   bench/tools_scale.sh [BUILD_DIR]        SIZES="10000 100000 1000000"
 #                                           TOOLS="recupdate capupdate stureport qtally"
@@ -64,6 +65,8 @@ interleaved() { # interleaved SIZE TOOL REFERENCE PREPARE TOOL_COMMAND REFERENCE
 }
 declare -A references
 declare -A statuses
+declare -A peak_kb
+declare -A calls_per_file
 
 generate() { # generate DIR TRANSACTION_FILES
   local lab=$1 files=$2
@@ -162,6 +165,18 @@ for size in $sizes; do
   cat_rm_inputs() { cat_inputs; find TARVO/TRANSACT -name '*.REC' -delete; }
   interleaved "$size" recupdate cat "restore '$lab' '$kept'" "$bin/recupdate" cat_inputs
   interleaved "$size" recupdate_floor "cat+rm" "restore '$lab' '$kept'" "$bin/recupdate" cat_rm_inputs
+  # Its peak memory (resident kB) and, up to STRACE_MAX files (strace slows
+  # it tenfold), its system calls per transaction file, on a fresh copy each.
+  if [[ -x /usr/bin/time ]]; then
+    restore "$lab" "$kept"
+    /usr/bin/time -o "$work/peak" -f %M "$bin/recupdate" > /dev/null 2>&1 || true
+    peak_kb[$size]=$(cat "$work/peak" 2> /dev/null || true)
+  fi
+  if [[ $size -le ${STRACE_MAX:-100000} ]] && command -v strace > /dev/null; then
+    restore "$lab" "$kept"
+    strace -f -c -o "$work/calls" "$bin/recupdate" > /dev/null 2>&1 || true
+    calls_per_file[$size]=$(awk -v n="$size" '$NF == "total" { printf "%.2f", $4 / n }' "$work/calls")
+  fi
   fi
 
   # capupdate runs after recupdate, as in a night: the transaction files are
@@ -221,5 +236,16 @@ for size in $sizes; do
     esac
     printf '%-10s %-36s %9.3f %9.3f %6sx %8s %s\n' "$size" "$label vs $reference" "$t" "$r" "$(ratio "$t" "$r")" "$growth" "${statuses[$size,$tool]:-}"
   done
+  previous=$size
+done
+
+previous=""
+for size in $sizes; do
+  [[ -n ${peak_kb[$size]:-} ]] || { previous=""; continue; }
+  growth="-"
+  if [[ -n $previous ]]; then
+    growth=$(awk -v a="${peak_kb[$previous]}" -v b="${peak_kb[$size]}" -v n="$previous" -v m="$size" 'BEGIN { printf "%.2f", log(b / a) / log(m / n) }')
+  fi
+  printf '%-10s recupdate: peak %d kB (growth %s), %s system calls per transaction file\n' "$size" "${peak_kb[$size]}" "$growth" "${calls_per_file[$size]:-not counted}"
   previous=$size
 done

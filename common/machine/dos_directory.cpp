@@ -5,8 +5,11 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <map>
+#include <thread>
 
 #include "common/machine/dos_names.h"
 #include "common/machine/drives.h"
@@ -36,6 +39,48 @@ bool creates(OpenMode mode) {
 DosError open_failure(int error_number) {
     if (error_number == ELOOP || error_number == EISDIR) return DosError::access_denied;
     return dos_error_from_errno(error_number);
+}
+
+// Reads an open file to its end into `out`. A regular file reads short only
+// at its end: with its size known that ends the reading at once; with
+// `unsized` a short read does, and the first read is of a size most files fit.
+bool read_descriptor(int fd, bool unsized, std::size_t size, std::string& out, DosError* error) {
+    if (unsized) size = 4095;
+    out.resize(size + 1);
+    std::size_t have = 0;
+    for (;;) {
+        if (have == out.size()) out.resize(out.size() * 2);
+        std::size_t wanted = out.size() - have;
+        ssize_t got = ::read(fd, out.data() + have, wanted);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            set(error, dos_error_from_errno(errno));
+            out.clear();
+            return false;
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+        if ((unsized || have >= size) && static_cast<std::size_t>(got) < wanted) break;
+    }
+    out.resize(have);
+    set(error, DosError::none);
+    return true;
+}
+
+// Calls `work(i)` for each i below `count`, from up to `threads` threads;
+// a few calls are made by the calling thread alone (a thread costs more).
+template <typename Work>
+void for_each_at_once(std::size_t count, unsigned threads, const Work& work) {
+    constexpr std::size_t calls_per_thread = 32;
+    if (count < 2 * calls_per_thread) threads = 1;
+    std::atomic<std::size_t> next{0};
+    auto worker = [&] {
+        for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads && t < count; ++t) helpers.emplace_back(worker);
+    worker();
+    for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace
@@ -88,8 +133,13 @@ std::string DosDirectory::host_name(std::string_view name, DosError& error, Name
         if (DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr) {
             while (dirent* entry = ::readdir(dir)) {
                 std::string_view found = entry->d_name;
-                if (found != "." && found != "..")
-                    (*listing_)[to_upper_ascii(found)].emplace(found);
+                // Only spellings other than the upper-case one: that one
+                // is found without the listing. So the listing of a
+                // directory of the system's own names is small, however
+                // many files it has.
+                std::string upper_found = to_upper_ascii(found);
+                if (found != "." && found != ".." && upper_found != found)
+                    (*listing_)[std::move(upper_found)].emplace(found);
             }
             ::closedir(dir);
         } else if (copy >= 0) {
@@ -107,7 +157,9 @@ std::string DosDirectory::host_name(std::string_view name, DosError& error, Name
 }
 
 void DosDirectory::added(const std::string& host) {
-    if (listing_) (*listing_)[to_upper_ascii(host)].insert(host);
+    if (!listing_) return;
+    std::string upper = to_upper_ascii(host);
+    if (upper != host) (*listing_)[std::move(upper)].insert(host);
 }
 
 void DosDirectory::removed(const std::string& host) {
@@ -116,6 +168,51 @@ void DosDirectory::removed(const std::string& host) {
     if (spellings == listing_->end()) return;
     spellings->second.erase(host);
     if (spellings->second.empty()) listing_->erase(spellings);
+}
+
+DosError DosDirectory::for_each_file(std::string_view pattern,
+                                     const std::function<void(std::string_view, bool)>& take) {
+    if (!is_open()) return open_error_;
+    int copy = ::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0) ::close(copy);
+        return DosError::access_denied;
+    }
+    // Names not in upper case are rare (the system makes every name upper
+    // case); of the spellings of one name the search lists one, so these
+    // wait until the end, each told once and only when no upper-case
+    // spelling is there (that one is told on its own).
+    std::map<std::string, bool> other_spellings;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name.empty() || name[0] == '.' || !is_valid_dos_name(name)) continue;
+        if (!matches_dos_pattern(name, pattern)) continue;
+        bool is_directory = entry->d_type == DT_DIR;
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            if (::fstatat(fd_.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            is_directory = S_ISDIR(status.st_mode);
+            regular = S_ISREG(status.st_mode);
+        }
+        if (is_directory) continue;
+        std::string upper = to_upper_ascii(name);
+        if (upper == name) {
+            take(name, regular);
+        } else {
+            // The first spelling in byte order is the one a lookup takes.
+            other_spellings.try_emplace(std::move(upper), false);
+        }
+    }
+    ::closedir(dir);
+    for (const auto& [upper, ignored] : other_spellings) {
+        struct stat status {};
+        if (::fstatat(fd_.get(), upper.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        // Its type is left to the reading, which asks it.
+        take(upper, false);
+    }
+    return DosError::none;
 }
 
 DosFile DosDirectory::open_file(std::string_view name, OpenMode mode, DosError* error,
@@ -182,8 +279,12 @@ bool DosDirectory::read_whole_file_locked(std::string_view name, std::string& ou
     return read_whole(name, out, error, true);
 }
 
-bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError* error,
-                              bool locked) {
+bool DosDirectory::read_listed_file(std::string_view name, std::string& out, DosError* error) {
+    return read_whole(name, out, error, false, true);
+}
+
+bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError* error, bool locked,
+                              bool listed) {
     out.clear();
     if (!is_open()) {
         set(error, open_error_);
@@ -197,6 +298,8 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
     std::string spelling = to_upper_ascii(name);
     HostDescriptor fd(::openat(fd_.get(), spelling.c_str(), flags));
     if (!fd.valid() && errno == ENOENT) {
+        // Another spelling: the listing told of another name.
+        listed = false;
         DosError lookup = DosError::none;
         spelling = host_name(name, lookup);
         if (spelling.empty()) {
@@ -224,32 +327,67 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
         }
     } unlock{locked ? fd.get() : -1};
     struct stat status {};
-    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!listed && (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
         set(error, DosError::access_denied);
         return false;
     }
-    // One read for a file that does not grow meanwhile: a regular file reads
-    // short only at its end.
-    auto size = static_cast<std::size_t>(status.st_size);
-    out.resize(size + 1);
-    std::size_t have = 0;
-    for (;;) {
-        if (have == out.size()) out.resize(out.size() * 2);
-        std::size_t wanted = out.size() - have;
-        ssize_t got = ::read(fd.get(), out.data() + have, wanted);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            set(error, dos_error_from_errno(errno));
-            out.clear();
-            return false;
+    return read_descriptor(fd.get(), listed, static_cast<std::size_t>(status.st_size), out, error);
+}
+
+void DosDirectory::read_listed_files(const std::vector<std::string>& names,
+                                     std::vector<std::string>& contents,
+                                     std::vector<DosError>& errors, unsigned threads) {
+    contents.assign(names.size(), {});
+    errors.assign(names.size(), DosError::none);
+    std::vector<char> look_up(names.size(), 0);
+    for_each_at_once(names.size(), threads, [&](std::size_t i) {
+        // Only calls relative to the directory's descriptor here: the
+        // any-case lookup (and the listing it keeps) waits for the one thread.
+        if (!is_open() || !is_plain_name(names[i])) {
+            look_up[i] = 1;
+            return;
         }
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
-        if (have >= size && static_cast<std::size_t>(got) < wanted) break;
+        std::string spelling = to_upper_ascii(names[i]);
+        HostDescriptor fd(::openat(fd_.get(), spelling.c_str(), host_open_flags(OpenMode::read)));
+        if (!fd.valid()) {
+            if (errno == ENOENT) {
+                look_up[i] = 1;
+            } else {
+                errors[i] = open_failure(errno);
+            }
+            return;
+        }
+        read_descriptor(fd.get(), true, 0, contents[i], &errors[i]);
+    });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (look_up[i]) read_whole(names[i], contents[i], &errors[i], false);
     }
-    out.resize(have);
-    set(error, DosError::none);
-    return true;
+}
+
+void DosDirectory::remove_files(const std::vector<std::string>& names,
+                                std::vector<DosError>& errors, unsigned threads) {
+    errors.assign(names.size(), DosError::none);
+    std::vector<char> look_up(names.size(), 0);
+    for_each_at_once(names.size(), threads, [&](std::size_t i) {
+        if (!is_open() || !is_plain_name(names[i])) {
+            look_up[i] = 1;
+            return;
+        }
+        std::string spelling = to_upper_ascii(names[i]);
+        if (::unlinkat(fd_.get(), spelling.c_str(), 0) == 0) return;
+        if (errno == ENOENT) {
+            look_up[i] = 1;
+        } else {
+            errors[i] = errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
+        }
+    });
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (look_up[i]) {
+            errors[i] = remove_file(names[i]);
+        } else if (errors[i] == DosError::none) {
+            removed(to_upper_ascii(names[i]));
+        }
+    }
 }
 
 bool DosDirectory::file_exists(std::string_view name) {

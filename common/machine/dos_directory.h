@@ -16,11 +16,13 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/machine/dos_error.h"
 #include "common/machine/dos_files.h"
@@ -42,6 +44,15 @@ public:
     bool is_open() const { return fd_.valid(); }
     explicit operator bool() const { return is_open(); }
 
+    // The names a directory search for `pattern` (find_file.h) finds among
+    // the files of the directory, each once, as it lists them (upper case),
+    // but in the host's order and without holding the listing: a directory
+    // of a million files costs no memory. Directories are left out. An entry
+    // made or removed meanwhile may be seen or not. `regular` tells whether
+    // the listing shows a regular file (not a link, FIFO or device).
+    DosError for_each_file(std::string_view pattern,
+                           const std::function<void(std::string_view name, bool regular)>& take);
+
     // DosFile::open of `<directory>\<name>`.
     DosFile open_file(std::string_view name, OpenMode mode, DosError* error = nullptr,
                       NameMatch match = NameMatch::any_case);
@@ -50,6 +61,23 @@ public:
     // The same, once the file's exclusive lock is granted (DosFile::lock_exclusive):
     // a file a tool has just claimed is read after the append in flight.
     bool read_whole_file_locked(std::string_view name, std::string& out, DosError* error = nullptr);
+    // read_whole_file of a file a listing has just shown as a regular file:
+    // its type is not asked again (on a file server each call is a round
+    // trip). A file put in its place meanwhile is still never followed and
+    // never blocks the read.
+    bool read_listed_file(std::string_view name, std::string& out, DosError* error = nullptr);
+    // read_listed_file of several files at once, from `threads` threads: on
+    // a file server each call is a round trip, and those of different files
+    // overlap. `read[i]` tells whether `names[i]` was read into `contents[i]`
+    // (`errors[i]` why not); a name not found in upper case is looked up
+    // and read after the others.
+    void read_listed_files(const std::vector<std::string>& names,
+                           std::vector<std::string>& contents, std::vector<DosError>& errors,
+                           unsigned threads);
+    // remove_file of several files at once, in the same way: `errors[i]`
+    // for `names[i]`.
+    void remove_files(const std::vector<std::string>& names, std::vector<DosError>& errors,
+                      unsigned threads);
     // True when the file exists and may be written (it is not read-only).
     DosError check_writable(std::string_view name);
     // The time the file was last written, in seconds since 1970 by the clock
@@ -80,7 +108,8 @@ public:
     DosError sync_file_system();
 
 private:
-    bool read_whole(std::string_view name, std::string& out, DosError* error, bool locked);
+    bool read_whole(std::string_view name, std::string& out, DosError* error, bool locked,
+                    bool listed = false);
     // The host spelling of an existing entry, or "" with the reason.
     // `found`, when given, receives the entry's status.
     std::string host_name(std::string_view name, DosError& error,
@@ -93,7 +122,8 @@ private:
     DosError open_error_ = DosError::path_not_found;
     // The file system refused RENAME_NOREPLACE (a FUSE SMB client does).
     bool lacks_rename_noreplace_ = false;
-    // Upper-case name -> host spellings; read at the first any-case lookup.
+    // Upper-case name -> host spellings other than the upper-case one (which
+    // the lookup tries first); read at the first any-case lookup.
     std::unique_ptr<std::unordered_map<std::string, std::set<std::string>>> listing_;
 };
 

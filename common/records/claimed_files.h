@@ -6,7 +6,9 @@
 // capupdate only while its student has no session in progress. A file that
 // may still grow is renamed to its claimed name (`X.RCK`, `X.CPK`), which
 // no player writes, before it is read (under its lock where the server
-// keeps locks: record_append.h tells the writers' side). A claimed file
+// keeps locks: record_append.h tells the writers' side). A file whose last
+// line is a whole logout line (its line end included) is read as it is,
+// without the lock: its session has written its last line. A claimed file
 // never changes again: a run stopped after the claim leaves it for the
 // next run, which lists claimed files as inputs beside the players' ones.
 // Everything a tool's journal says of an input then holds for the claimed

@@ -20,6 +20,13 @@ constexpr std::string_view end_mark = "END";
 JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
                          std::string_view title, std::vector<std::string>& steps, DosError& error) {
     steps.clear();
+    return read_journal(
+        directory, name, title, [&](std::string_view step) { steps.emplace_back(step); }, error);
+}
+
+JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
+                         std::string_view title,
+                         const std::function<void(std::string_view step)>& take, DosError& error) {
     error = DosError::none;
     machine::DosFile file = directory.open_file(name, machine::OpenMode::read, &error,
                                                 machine::NameMatch::made_by_system);
@@ -34,7 +41,7 @@ JournalRead read_journal(machine::DosDirectory& directory, std::string_view name
     if (!file.read_line(line) || line != title) return JournalRead::broken;
     while (file.read_line(line)) {
         if (line == end_mark) return JournalRead::read;
-        steps.push_back(line);
+        take(line);
     }
     // Without its end mark the journal was never written whole.
     return JournalRead::broken;
@@ -42,30 +49,49 @@ JournalRead read_journal(machine::DosDirectory& directory, std::string_view name
 
 DosError write_journal(machine::DosDirectory& directory, std::string_view name,
                        std::string_view title, const std::vector<std::string>& steps) {
-    std::string temporary = temporary_path(name);
-    DosError error = DosError::none;
-    machine::DosFile file = directory.open_file(temporary, machine::OpenMode::write, &error,
-                                                machine::NameMatch::made_by_system);
-    if (!file) return error;
-    // DOS text, made at once: a journal may hold a step for each of a
-    // million files.
-    std::size_t size = title.size() + end_mark.size() + 4;
-    for (const std::string& step : steps) size += step.size() + 2;
-    std::string text;
-    text.reserve(size);
-    auto add_line = [&](std::string_view line) {
-        text += line;
-        text += "\r\n";
-    };
-    add_line(title);
-    for (const std::string& step : steps) add_line(step);
-    add_line(end_mark);
-    if (!file.write(text) || !file.sync() || !file.close()) return file.error();
-    if (error = directory.replace_file(temporary, name, machine::NameMatch::made_by_system);
+    JournalWriter writer(directory, name, title);
+    for (const std::string& step : steps) {
+        if (!writer.add(step)) return writer.error();
+    }
+    return writer.finish();
+}
+
+JournalWriter::JournalWriter(machine::DosDirectory& directory, std::string_view name,
+                             std::string_view title)
+    : directory_(directory), name_(name) {
+    file_ = directory.open_file(temporary_path(name), machine::OpenMode::write, &error_,
+                                machine::NameMatch::made_by_system);
+    if (file_) add(title);
+}
+
+bool JournalWriter::flush() {
+    if (!file_.write(text_)) {
+        error_ = file_.error();
+        return false;
+    }
+    text_.clear();
+    return true;
+}
+
+bool JournalWriter::add(std::string_view step) {
+    if (error_ != DosError::none) return false;
+    text_ += step;
+    text_ += "\r\n";
+    // Written in pieces of about a megabyte: as few writes as one text, and
+    // never all of a million steps in memory.
+    return text_.size() < (std::size_t{1} << 20) || flush();
+}
+
+DosError JournalWriter::finish() {
+    if (error_ != DosError::none || !add(end_mark) || !flush()) return error_;
+    if (!file_.sync() || !file_.close()) return file_.error();
+    std::string temporary = temporary_path(name_);
+    if (DosError error =
+            directory_.replace_file(temporary, name_, machine::NameMatch::made_by_system);
         error != DosError::none) {
         return error;
     }
-    return directory.sync();
+    return directory_.sync();
 }
 
 DosError remove_journal(machine::DosDirectory& directory, std::string_view name) {

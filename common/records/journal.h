@@ -10,12 +10,14 @@
 // `<journal>.$$$` and renamed into place, so it is there whole or not at all.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/machine/dos_directory.h"
 #include "common/machine/dos_error.h"
+#include "common/machine/dos_files.h"
 
 namespace tarvo::records {
 
@@ -36,9 +38,37 @@ enum class JournalRead {
 JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
                          std::string_view title, std::vector<std::string>& steps,
                          machine::DosError& error);
+// The same, each step handed to `take` as it is read, none kept: a journal
+// of a million steps costs no memory. The steps of a journal found broken
+// at its end have been handed over too: the caller acts on none of them
+// until the journal was read whole.
+JournalRead read_journal(machine::DosDirectory& directory, std::string_view name,
+                         std::string_view title,
+                         const std::function<void(std::string_view step)>& take,
+                         machine::DosError& error);
 // Writes the journal and flushes it, its name and its directory to the disk.
 machine::DosError write_journal(machine::DosDirectory& directory, std::string_view name,
                                 std::string_view title, const std::vector<std::string>& steps);
+// The same, for steps too many to hold at once: added one by one, each
+// written as it comes (through a buffer). The journal takes its name at
+// `finish`, whole, or never.
+class JournalWriter {
+public:
+    JournalWriter(machine::DosDirectory& directory, std::string_view name, std::string_view title);
+    // False once a write has failed (error()).
+    bool add(std::string_view step);
+    // Ends, flushes and names the journal: none, or why it could not be.
+    machine::DosError finish();
+    machine::DosError error() const { return error_; }
+
+private:
+    bool flush();
+    machine::DosDirectory& directory_;
+    std::string name_;
+    machine::DosFile file_;
+    std::string text_;
+    machine::DosError error_ = machine::DosError::none;
+};
 // Removes the journal once every step is done, and flushes its directory.
 machine::DosError remove_journal(machine::DosDirectory& directory, std::string_view name);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/machine/dos_directory.h"
+#include "common/records/journal.h"
 
 namespace tarvo::records {
 
@@ -32,9 +33,24 @@ using CarryOut = std::function<bool()>;
 bool finish_journal(machine::DosDirectory& directory, const ToolJournal& journal,
                     std::string_view step, std::string_view announcement, std::ostream& out,
                     std::ostream& err, const ReadSteps& read_steps, const CarryOut& carry_out);
+// The same for a journal too long to hold: it is read twice, each step
+// handed over as it is read. `check_step` sees every step first (false:
+// not this tool's); once the journal has proved whole, `carry_out_step` is
+// given each again (false: the run stops, the journal stays), and then
+// `carry_out` finishes.
+using StepAction = std::function<bool(std::string_view step)>;
+bool finish_journal(machine::DosDirectory& directory, const ToolJournal& journal,
+                    std::string_view step, std::string_view announcement, std::ostream& out,
+                    std::ostream& err, const StepAction& check_step,
+                    const StepAction& carry_out_step, const CarryOut& carry_out);
 // Writes the steps to come; false (reported) when they cannot be written.
 bool write_tool_journal(machine::DosDirectory& directory, const ToolJournal& journal,
                         std::string_view step, const std::vector<std::string>& steps,
+                        std::ostream& err);
+// The same for steps `add_steps` adds one by one (false when it could not).
+bool write_tool_journal(machine::DosDirectory& directory, const ToolJournal& journal,
+                        std::string_view step,
+                        const std::function<bool(JournalWriter& writer)>& add_steps,
                         std::ostream& err);
 // Removes the journal once its steps are done; false (reported) when it stays.
 bool remove_tool_journal(machine::DosDirectory& directory, const ToolJournal& journal,

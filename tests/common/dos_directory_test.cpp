@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "tests/harness/lab_fixture.h"
 
@@ -132,6 +134,49 @@ TEST_F(DosDirectoryTest, RemovingMovingAndReplacingByName) {
     EXPECT_TRUE(again.file_exists("GH.RCK"));
     EXPECT_FALSE(fs::exists(host_path("tarvo/Records/gh")));
     EXPECT_EQ(again.rename_within("GH", "GH.RCK"), DosError::file_not_found);
+}
+
+// The streamed listing gives what a directory search gives (each name once,
+// upper case, no directories), and tells which entries it saw as regular files.
+TEST_F(DosDirectoryTest, TheStreamedListingGivesEachFileOnceInUpperCase) {
+    write_file("tarvo/Records/ab", "lower twin\r\n");
+    std::map<std::string, bool> listed;
+    EXPECT_EQ(directory_.for_each_file("*.*",
+                                       [&](std::string_view name, bool regular) {
+                                           EXPECT_TRUE(listed.emplace(name, regular).second)
+                                               << name;
+                                       }),
+              DosError::none);
+    EXPECT_EQ(listed,
+              (std::map<std::string, bool>{
+                  {"AB", true}, {"CD", false}, {"EF", false}, {"FIFO", false}, {"LINK", false}}));
+}
+
+// Many files read and removed at once, from several threads, answer as one
+// at a time would: a name in another case is looked up, a missing one told.
+TEST_F(DosDirectoryTest, FilesAreReadAndRemovedManyAtOnce) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i) {
+        names.push_back("F" + std::to_string(i));
+        write_file("tarvo/Records/" + names.back(), std::to_string(i));
+    }
+    names.push_back("cd");
+    names.push_back("GH");
+    std::vector<std::string> contents;
+    std::vector<DosError> errors;
+    directory_.read_listed_files(names, contents, errors, 4);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(errors[i], DosError::none);
+        EXPECT_EQ(contents[i], std::to_string(i));
+    }
+    EXPECT_EQ(contents[100], "lower\r\n");
+    EXPECT_EQ(errors[101], DosError::file_not_found);
+
+    directory_.remove_files(names, errors, 4);
+    for (int i = 0; i < 101; ++i) EXPECT_EQ(errors[i], DosError::none) << names[i];
+    EXPECT_EQ(errors[101], DosError::file_not_found);
+    for (const std::string& name : names) EXPECT_FALSE(directory_.file_exists(name)) << name;
+    EXPECT_TRUE(directory_.file_exists("AB"));
 }
 
 TEST_F(DosDirectoryTest, AMissingDirectoryAnswersPathNotFoundForEveryService) {

@@ -29,8 +29,8 @@ record_lines() {
 
 failures=0
 summary=()
-for case in "recupdate" "capupdate" "capupdate 1" "capupdate 2"; do
-  read -r -a command <<< "$case"
+for case in "recupdate" "TARVO_RECUPDATE_RUN_BYTES=1 recupdate" "capupdate" "capupdate 1" "capupdate 2"; do
+  read_case "$case"
   tool=$bin/${command[0]}
   make_lab "$lab"
   (cd "$lab" && "$tool" "${command[@]:1}" > "$work/out" 2> "$work/err")

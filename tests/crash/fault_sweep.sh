@@ -71,8 +71,8 @@ outputs_intact() { # outputs_intact LAB
 make_lab "$work/old"
 failures=0
 summary=()
-for case in "recupdate" "capupdate 1" "capupdate 2"; do
-  read -r -a command <<< "$case"
+for case in "recupdate" "TARVO_RECUPDATE_RUN_BYTES=1 recupdate" "capupdate 1" "capupdate 2"; do
+  read_case "$case"
   tool=$bin/${command[0]}
   make_lab "$work/new"
   (cd "$work/new" && "$tool" "${command[@]:1}" > /dev/null 2>&1)

@@ -22,6 +22,18 @@ start_sweep() {
   lab=$work/lab
 }
 
+# read_case CASE: `command`, the tool and its arguments, from one of a
+# sweep's cases; its leading NAME=VALUE words are exported for the case's runs
+# (recupdate's TARVO_RECUPDATE_RUN_BYTES=1 sends every entry through its work file).
+read_case() {
+  read -r -a command <<< "$1"
+  unset TARVO_RECUPDATE_RUN_BYTES
+  while [[ ${command[0]} == *=* ]]; do
+    export "${command[0]}"
+    command=("${command[@]:1}")
+  done
+}
+
 # finished STATUS ERR-FILE: a run that ended the tool's work: 0, or 1 because
 # nothing was left to do.
 finished() {

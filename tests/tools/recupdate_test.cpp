@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -446,6 +448,60 @@ TEST_F(RecupdateTest, ALineGrowingPast255CharactersInOneRunIsCarriedWhole) {
     run();
     ASSERT_GT(expected.size(), 255u);
     EXPECT_EQ(record("AB"), expected + "\n");
+}
+
+// Every file, by its path under TARVO, with its bytes; the error log's
+// date line left out.
+std::map<std::string, std::string> tree_of(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& item : fs::recursive_directory_iterator(root / "TARVO")) {
+        if (!item.is_regular_file()) continue;
+        std::ifstream in(item.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::size_t date = bytes.find("Generated on:");
+        if (date != std::string::npos) bytes.erase(date, bytes.find('\n', date) - date);
+        files[fs::relative(item.path(), root).string()] = bytes;
+    }
+    return files;
+}
+
+// With room for a single entry in memory each file's entry goes through the
+// work file, and the run is the one that holds them all in memory: the same
+// records, error log, errors directory, messages, and no work file left.
+TEST_F(RecupdateTest, EntriesThroughTheWorkFileGiveTheSameRun) {
+    record("AB", "\\TARVO\\C1\\L1:1600000000,5/10\n");
+    // Two sessions of one login time (in the order of their names), a file
+    // a stopped run claimed, one without its logout from long ago, an id
+    // missing from the roll book, an id that names no record file.
+    transaction("AB2.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:2/10\n1700000900\n");
+    transaction("AB1.REC", "AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:1/10\n1700000900\n");
+    transaction("AB0.REC", "AB\n1690000000\n1690000100:\\TARVO\\C1\\L2:3/10\n1690000900\n");
+    transaction("CD1.RCK", "CD\n1700000000\n1700000100:\\TARVO\\C1\\L1:4/10\n1700000900\n");
+    transaction("CD2.REC", "CD\n1600000000\n1600000100:\\TARVO\\C1\\L3:5/10\n");
+    transaction("ZZ1.REC", "ZZ\n1700000000\n1700000100:\\TARVO\\C1\\L1:6/10\n1700000900\n");
+    transaction("BAD1.REC", "..\\AB\n1700000000\n1700000100:\\TARVO\\C1\\L1:7/10\n1700000900\n");
+    fs::path kept = host_path("KEPT");
+    fs::create_directories(kept);
+    fs::copy(host_path("TARVO"), kept / "TARVO", fs::copy_options::recursive);
+
+    std::ostringstream out, err;
+    EXPECT_EQ(run_recupdate({}, 1, out, err), 0);
+    std::map<std::string, std::string> through_work_file = tree_of(host_path(""));
+    fs::remove_all(host_path("TARVO"));
+    fs::copy(kept / "TARVO", host_path("TARVO"), fs::copy_options::recursive);
+    testing::ToolRun in_memory = run();
+
+    EXPECT_EQ(out.str(), in_memory.out);
+    EXPECT_EQ(err.str(), in_memory.err);
+    EXPECT_EQ(through_work_file, tree_of(host_path("")));
+    EXPECT_EQ(record("AB"),
+              "\\TARVO\\C1\\L1:1600000000,5/10:1700000100,1/10:1700000100,2/10\n"
+              "\\TARVO\\C1\\L2:1690000100,3/10\n");
+    EXPECT_EQ(record("CD"), "\\TARVO\\C1\\L1:1700000100,4/10\n\\TARVO\\C1\\L3:1600000100,5/10\n");
+    EXPECT_EQ(through_work_file.count("TARVO/RECORDS/ERRORS/BAD1.REC"), 1u);
+    EXPECT_EQ(through_work_file.count("TARVO/RECORDS/ERRORS/ZZ1.REC"), 1u);
+    EXPECT_EQ(through_work_file.count("TARVO/TRANSACT/RECUPDAT.SRT.$$$"), 0u);
+    EXPECT_EQ(through_work_file.count("TARVO/TRANSACT/RECUPDAT.IDS.$$$"), 0u);
 }
 
 TEST(StudentRecordLinesTest, AnEmptyRecordIsOneEmptyLine) {

@@ -16,8 +16,7 @@ using machine::DosError;
 using machine::DosFile;
 using machine::OpenMode;
 
-void replace_record(RecordsUpdate& run, const StudentGroup& group) {
-    const std::string& id = run.entries[group.first].id;
+void replace_record(RecordsUpdate& run, GroupOutcome& group, const std::string& id) {
     std::string record_path = records::student_record_path(id);
     std::string temporary_name = records::temporary_path(id);
     // Only a temporary record this run wrote completely may replace the
@@ -31,7 +30,7 @@ void replace_record(RecordsUpdate& run, const StudentGroup& group) {
     }
     if (error != DosError::none) {
         // Every file of the student stays, for the next run to merge.
-        run.set_problem(group, record_not_writable);
+        group.every_file |= record_not_writable;
         print_system_error(run.err, "delete_files - cannot access " + record_path, error);
         return;
     }
@@ -41,22 +40,8 @@ void replace_record(RecordsUpdate& run, const StudentGroup& group) {
     error = run.records.replace_file(temporary_name, id);
     if (error == DosError::none) return;
     run.device_failed = run.device_failed || machine::is_device_failure(error);
-    run.set_problem(group, record_not_replaced);
+    group.every_file |= record_not_replaced;
     print_system_error(run.err, "delete_files - cannot replace " + record_path, error);
-}
-
-// The report of this run, as record_errors appends it.
-std::string error_report(const RecordsUpdate& run) {
-    std::string text(records::error_log_banner);
-    text += records::format_generated_on(machine::calendar_time());
-    for (const TransactionEntry& entry : run.entries) {
-        if (entry.problems == 0) continue;
-        text += records::format_error_file_heading(entry.file_name, entry.id);
-        for (const ProblemLine& problem : problem_lines) {
-            if (entry.problems & problem.bit) text += problem.line;
-        }
-    }
-    return text;
 }
 
 std::uint64_t error_log_size() {
@@ -66,14 +51,58 @@ std::uint64_t error_log_size() {
     return size;
 }
 
+// Replaces the records, a student at a time, and gathers the report of the
+// files with problems (record_errors appends it). False when the run stops.
+bool replace_records(RecordsUpdate& run, std::string& report) {
+    GroupedEntries entries(*run.entries);
+    FinalProblems final_problems(run);
+    std::string body;
+    while (entries.next()) {
+        const EntryView& entry = entries.entry();
+        if (entries.first_of_group()) {
+            GroupOutcome& group = run.groups[entries.group()];
+            if (group.has_record_name) replace_record(run, group, std::string(entry.id));
+            if (run.device_failed) return false;
+        }
+        std::uint16_t problems = final_problems.of(entries);
+        if (problems == 0) continue;
+        body += records::format_error_file_heading(entry.file_name, entry.id);
+        for (const ProblemLine& problem : problem_lines) {
+            if (problems & problem.bit) body += problem.line;
+        }
+    }
+    for (DosError error : {entries.error(), final_problems.error()}) {
+        if (error != DosError::none) {
+            print_work_file_error(run, "delete_files",
+                                  error == entries.error() ? sort_work_name : ids_work_name, error);
+            return false;
+        }
+    }
+    report = std::string(records::error_log_banner);
+    report += records::format_generated_on(machine::calendar_time());
+    report += body;
+    return true;
+}
+
+// The journal's steps for this run's inputs, in the order of the runs.
+bool add_input_steps(RecordsUpdate& run, records::JournalWriter& journal) {
+    GroupedEntries entries(*run.entries);
+    FinalProblems final_problems(run);
+    while (entries.next()) {
+        const EntryView& entry = entries.entry();
+        InputFile input{entry.claimed_name(), goes_to_errors(final_problems.of(entries)),
+                        std::string(entry.fingerprint)};
+        if (!journal.add(input_step(input))) return false;
+    }
+    return entries.error() == DosError::none && final_problems.error() == DosError::none;
+}
+
 }  // namespace
 
 bool delete_files(RecordsUpdate& run) {
     run.out << "Deleting temporary files.\n";
-    for (const StudentGroup& group : run.groups) {
-        if (group.has_record_name) replace_record(run, group);
-        if (run.device_failed) return false;
-    }
+    RemainingSteps& remaining = run.remaining;
+    if (!replace_records(run, remaining.report)) return false;
     // The records reach the disk before any transaction file goes. Nothing
     // else may go on without them: the files stay for the next run.
     // (Without a records directory no record was replaced.)
@@ -86,23 +115,17 @@ bool delete_files(RecordsUpdate& run) {
     }
     // The records are in place: what is left goes to the journal first, so
     // that a stopped run is finished by the next one, its report included.
-    RemainingSteps& remaining = run.remaining;
     remaining.log_size = error_log_size();
-    remaining.report = error_report(run);
-    // What the run read is done with: only the inputs' steps are left.
-    std::vector<TransactionLesson>().swap(run.lessons);
-    std::vector<std::string>().swap(run.lesson_paths);
-    std::unordered_map<std::string, std::uint32_t>().swap(run.lesson_path_index);
-    remaining.inputs.reserve(run.entries.size());
-    for (TransactionEntry& entry : run.entries) {
-        remaining.inputs.push_back(
-            InputFile{entry.claimed_name(), entry.goes_to_errors(), std::move(entry.fingerprint)});
-    }
-    std::vector<TransactionEntry>().swap(run.entries);
-    std::vector<StudentGroup>().swap(run.groups);
-    return records::write_tool_journal(run.transact, recupdate_journal, "delete_files",
-                                       journal_steps(remaining), run.err) &&
-           carry_out_inputs(run, false);
+    return records::write_tool_journal(
+               run.transact, recupdate_journal, "delete_files",
+               [&](records::JournalWriter& journal) {
+                   for (const std::string& step : journal_steps(remaining)) {
+                       if (!journal.add(step)) return false;
+                   }
+                   return add_input_steps(run, journal);
+               },
+               run.err) &&
+           carry_out_inputs(run);
 }
 
 }  // namespace tarvo::tools::recupdate

@@ -29,12 +29,12 @@ std::string step(std::string_view word, std::string_view argument) {
     return text;
 }
 
-bool read_input_step(std::string_view argument, bool to_errors, RemainingSteps& steps) {
+bool read_input_step(std::string_view argument, bool to_errors, InputFile& input) {
     std::size_t blank = argument.find(' ');
     if (blank == std::string_view::npos) return false;
     std::string name(argument.substr(blank + 1));
     if (!records::is_single_file_name(name)) return false;
-    steps.inputs.push_back(InputFile{name, to_errors, std::string(argument.substr(0, blank))});
+    input = InputFile{name, to_errors, std::string(argument.substr(0, blank))};
     return true;
 }
 
@@ -49,7 +49,6 @@ bool sync(RecordsUpdate& run, machine::DosDirectory& handle, std::string_view di
 
 std::vector<std::string> journal_steps(const RemainingSteps& steps) {
     std::vector<std::string> lines;
-    lines.reserve(steps.inputs.size() + 16);
     lines.push_back(step(log_word, std::to_string(steps.log_size)));
     // The report ends with a line end; each of its lines is one step.
     std::string_view report = steps.report;
@@ -58,78 +57,124 @@ std::vector<std::string> journal_steps(const RemainingSteps& steps) {
         lines.push_back(step(report_word, report.substr(0, end)));
         report = end == std::string_view::npos ? std::string_view() : report.substr(end + 1);
     }
-    for (const InputFile& input : steps.inputs) {
-        lines.push_back(
-            step(input.to_errors ? move_word : delete_word, input.fingerprint + " " + input.name));
-    }
     return lines;
 }
 
-bool read_journal_steps(const std::vector<std::string>& lines, RemainingSteps& steps) {
-    steps = {};
-    for (const std::string& line : lines) {
-        records::JournalStep read = records::split_journal_step(line);
-        if (read.word == log_word) {
-            const char* end = read.argument.data() + read.argument.size();
-            auto [stop, failure] = std::from_chars(read.argument.data(), end, steps.log_size);
-            if (failure != std::errc() || stop != end) return false;
-        } else if (read.word == report_word) {
-            steps.report += read.argument;
-            steps.report += '\n';
-        } else if (read.word == delete_word || read.word == move_word) {
-            if (!read_input_step(read.argument, read.word == move_word, steps)) return false;
-        } else {
-            return false;
-        }
-    }
-    return true;
+std::string input_step(const InputFile& input) {
+    return step(input.to_errors ? move_word : delete_word, input.fingerprint + " " + input.name);
 }
 
-bool carry_out_inputs(RecordsUpdate& run, bool verify) {
-    bool moved_any = false;
-    for (const InputFile& input : run.remaining.inputs) {
-        std::string path = records::path_in(records::transaction_directory, input.name);
-        // The errors directory gets the file under the name its player gave it.
-        std::string player_name =
-            records::with_extension(input.name, records::transaction_extension);
-        std::string moved =
-            input.to_errors ? records::path_in(records::errors_directory, player_name) : "";
-        DosError error = DosError::none;
-        records::InputStep outcome = records::InputStep::done;
-        if (verify) {
-            outcome = records::carry_out_input_step(run.transact, input.name,
-                                                    input.to_errors ? &run.errors : nullptr,
-                                                    input.fingerprint, error, player_name);
-        } else {
-            // The files this run has just read: each one host call.
-            error = input.to_errors ? run.transact.move_file(input.name, run.errors, player_name)
-                                    : run.transact.remove_file(input.name);
-            if (error != DosError::none) outcome = records::InputStep::failed;
-        }
-        switch (outcome) {
-            case records::InputStep::done: moved_any = moved_any || input.to_errors; break;
-            case records::InputStep::already_done: break;
-            case records::InputStep::changed:
-                run.err << "delete_files - " << path << " kept: not the file the update read\n";
-                break;
-            case records::InputStep::failed:
-                // A file that cannot be deleted or moved stays and is merged
-                // again by the next run; after a full disk or an I/O error
-                // the journal stays too, and the next run finishes the step
-                // instead, so the file is reported once.
-                run.device_failed = run.device_failed || machine::is_device_failure(error);
-                print_system_error(run.err,
-                                   input.to_errors
-                                       ? "delete_files - cannot move " + path + " to " + moved
-                                       : "delete_files - cannot delete " + path,
-                                   error);
-                break;
-        }
+JournalStepRead read_journal_step(std::string_view line, RemainingSteps& steps, InputFile& input) {
+    records::JournalStep read = records::split_journal_step(line);
+    if (read.word == log_word) {
+        const char* end = read.argument.data() + read.argument.size();
+        auto [stop, failure] = std::from_chars(read.argument.data(), end, steps.log_size);
+        if (failure != std::errc() || stop != end) return JournalStepRead::not_ours;
+    } else if (read.word == report_word) {
+        steps.report += read.argument;
+        steps.report += '\n';
+    } else if (read.word == delete_word || read.word == move_word) {
+        if (!read_input_step(read.argument, read.word == move_word, input))
+            return JournalStepRead::not_ours;
+        return JournalStepRead::input;
+    } else {
+        return JournalStepRead::not_ours;
     }
-    // The deletions and moves reach the disk before the journal goes.
+    return JournalStepRead::first_steps;
+}
+
+namespace {
+
+// Deletes or moves one input, and tells what failed; true when it was moved.
+// With `verify`, only the very file the stopped run read. `deleted`, when
+// given, is how the deletion already done went.
+bool carry_out_input(RecordsUpdate& run, const InputFile& input, bool verify,
+                     const DosError* deleted = nullptr) {
+    std::string path = records::path_in(records::transaction_directory, input.name);
+    // The errors directory gets the file under the name its player gave it.
+    std::string player_name = records::with_extension(input.name, records::transaction_extension);
+    DosError error = DosError::none;
+    records::InputStep outcome = records::InputStep::done;
+    if (verify) {
+        outcome = records::carry_out_input_step(run.transact, input.name,
+                                                input.to_errors ? &run.errors : nullptr,
+                                                input.fingerprint, error, player_name);
+    } else {
+        // The files this run has just read: each one host call.
+        error = input.to_errors ? run.transact.move_file(input.name, run.errors, player_name)
+                : deleted       ? *deleted
+                                : run.transact.remove_file(input.name);
+        if (error != DosError::none) outcome = records::InputStep::failed;
+    }
+    switch (outcome) {
+        case records::InputStep::done: return input.to_errors;
+        case records::InputStep::already_done: break;
+        case records::InputStep::changed:
+            run.err << "delete_files - " << path << " kept: not the file the update read\n";
+            break;
+        case records::InputStep::failed:
+            // A file that cannot be deleted or moved stays and is merged
+            // again by the next run; after a full disk or an I/O error
+            // the journal stays too, and the next run finishes the step
+            // instead, so the file is reported once.
+            run.device_failed = run.device_failed || machine::is_device_failure(error);
+            print_system_error(run.err,
+                               input.to_errors
+                                   ? "delete_files - cannot move " + path + " to " +
+                                         records::path_in(records::errors_directory, player_name)
+                                   : "delete_files - cannot delete " + path,
+                               error);
+            break;
+    }
+    return false;
+}
+
+// The deletions and moves reach the disk before the journal goes.
+bool sync_inputs(RecordsUpdate& run, bool moved_any) {
     bool synced = sync(run, run.transact, records::transaction_directory);
     if (moved_any) synced = sync(run, run.errors, records::errors_directory) && synced;
     return synced && !run.device_failed;
+}
+
+}  // namespace
+
+bool carry_out_inputs(RecordsUpdate& run) {
+    bool moved_any = false;
+    GroupedEntries entries(*run.entries);
+    FinalProblems final_problems(run);
+    // A few hundred at a time: the deletions from several threads (on a
+    // file server their round trips overlap), then each outcome told, and
+    // each move made, in the order of the runs.
+    std::vector<InputFile> batch;
+    std::vector<std::string> names;
+    std::vector<DosError> errors;
+    auto carry_out_batch = [&] {
+        names.clear();
+        for (const InputFile& input : batch) {
+            if (!input.to_errors) names.push_back(input.name);
+        }
+        run.transact.remove_files(names, errors, io_threads);
+        std::size_t deleted = 0;
+        for (const InputFile& input : batch) {
+            const DosError* outcome = input.to_errors ? nullptr : &errors[deleted++];
+            moved_any = carry_out_input(run, input, false, outcome) || moved_any;
+        }
+        batch.clear();
+    };
+    while (entries.next()) {
+        const EntryView& entry = entries.entry();
+        batch.push_back({entry.claimed_name(), goes_to_errors(final_problems.of(entries)), {}});
+        if (batch.size() == io_batch) carry_out_batch();
+    }
+    carry_out_batch();
+    // A file the list no longer gives stays, and the journal with it: the
+    // next run finishes the steps.
+    if (DosError error = entries.error(); error != DosError::none) {
+        print_work_file_error(run, "delete_files", sort_work_name, error);
+    } else if (error = final_problems.error(); error != DosError::none) {
+        print_work_file_error(run, "delete_files", ids_work_name, error);
+    }
+    return sync_inputs(run, moved_any);
 }
 
 bool append_report(RecordsUpdate& run) {
@@ -163,13 +208,24 @@ bool append_report(RecordsUpdate& run) {
 }
 
 bool finish_stopped_run(RecordsUpdate& run) {
+    // Read twice, nothing of it kept but its report: a journal of a million
+    // inputs costs no memory. The first reading checks every step, the
+    // second carries out the inputs' steps, only the very files read.
+    bool moved_any = false;
+    InputFile input;
     bool finished = records::finish_journal(
         run.transact, recupdate_journal, "finish_update", "Finishing the update that stopped.\n",
         run.out, run.err,
-        [&](const std::vector<std::string>& lines) {
-            return read_journal_steps(lines, run.remaining);
+        [&](std::string_view line) {
+            return read_journal_step(line, run.remaining, input) != JournalStepRead::not_ours;
         },
-        [&] { return carry_out_inputs(run, true) && append_report(run); });
+        [&](std::string_view line) {
+            RemainingSteps ignored;
+            if (read_journal_step(line, ignored, input) == JournalStepRead::input)
+                moved_any = carry_out_input(run, input, true) || moved_any;
+            return true;
+        },
+        [&] { return sync_inputs(run, moved_any) && append_report(run); });
     run.remaining = {};
     return finished;
 }

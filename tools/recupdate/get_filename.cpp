@@ -1,6 +1,5 @@
-// get_filename: the transaction files waiting in the transaction directory,
-// and those a stopped run claimed.
-#include "common/machine/find_file.h"
+// get_filename: whether transaction files wait in the transaction directory,
+// and which files a stopped run claimed.
 #include "common/records/claimed_files.h"
 #include "common/records/record_paths.h"
 #include "common/records/transaction_file.h"
@@ -8,39 +7,41 @@
 
 namespace tarvo::tools::recupdate {
 
+namespace {
+
+bool has_extension(std::string_view name, std::string_view extension) {
+    return name.size() > extension.size() && name.ends_with(extension) &&
+           name[name.size() - extension.size() - 1] == '.';
+}
+
+}  // namespace
+
+bool is_transaction_name(std::string_view name) {
+    return has_extension(name, records::transaction_extension) ||
+           has_extension(name, records::claimed_transaction_extension);
+}
+
+bool is_claimed_name(std::string_view name) {
+    return has_extension(name, records::claimed_transaction_extension);
+}
+
 bool get_filename(RecordsUpdate& run) {
     run.out << "Checking transaction files.\n";
-    // One search for both kinds of name: `*.REC` and `*.RCK`.
-    std::string pattern = records::path_in(records::transaction_directory, "*.R??");
-    std::vector<std::string> listed;
-    std::string name;
-    std::uint16_t attribute = 0;
-    for (bool found = machine::find_file(pattern.c_str(), name, attribute); found;
-         found = machine::find_file(nullptr, name, attribute)) {
-        if (!name.ends_with(records::transaction_extension) &&
-            !name.ends_with(records::claimed_transaction_extension)) {
-            continue;
-        }
+    // Only the names are looked at here; build_records reads the files as a
+    // second listing finds them, so that no list of a million names is held.
+    bool any = false;
+    run.transact.for_each_file("*.R??", [&](std::string_view name, bool) {
+        if (!is_transaction_name(name)) return;
         // A host name holding a separator would lead somewhere else once it
         // is put into a DOS path; it is no transaction file of ours.
         if (!records::is_single_file_name(name)) {
             run.err << "get_filename - " << name << " skipped: not a plain file name\n";
-            continue;
+            return;
         }
-        listed.push_back(name);
-    }
-    std::vector<records::ClaimedInput> inputs = records::list_inputs(
-        listed, records::transaction_extension, records::claimed_transaction_extension);
-    std::vector<std::string>().swap(listed);
-    run.entries.reserve(inputs.size());
-    for (records::ClaimedInput& input : inputs) {
-        TransactionEntry entry;
-        entry.file_name = std::move(input.name);
-        // Claimed by a stopped run, or (build_records) when still open.
-        entry.claimed = input.is_claimed;
-        run.entries.push_back(std::move(entry));
-    }
-    if (run.entries.empty()) {
+        any = true;
+        if (is_claimed_name(name)) run.claimed_listed.emplace(name);
+    });
+    if (!any) {
         run.err << "Tarvo database is up to date!\n";
         return false;
     }

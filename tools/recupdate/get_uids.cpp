@@ -1,6 +1,5 @@
 // get_uids: the roll book's ids and class codes.
 #include <string_view>
-#include <unordered_set>
 
 #include "common/machine/person_text_file.h"
 #include "common/records/record_lines.h"
@@ -54,19 +53,23 @@ bool get_uids(RecordsUpdate& run) {
 }
 
 bool mark_ids_without_class(RecordsUpdate& run) {
-    std::unordered_set<std::string_view> wanted;
-    for (const TransactionEntry& entry : run.entries) {
-        if (entry.needs_class) wanted.insert(entry.id);
-    }
     machine::PersonTextFile roll;
     if (!open_roll_book(run, roll)) return false;
-    // Only whether a wanted id has a class code matters.
-    std::unordered_set<std::string> with_class;
+    // Only whether a wanted id has a class code matters: the ids with one
+    // that the transaction files may hold, sorted, for the walk beside the
+    // sorted entries (FinalProblems).
+    run.ids_with_class = std::make_unique<SortedRuns>(
+        run.transact, std::string(ids_work_name),
+        [](std::string_view a, std::string_view b) { return a < b; }, run.run_bytes);
+    machine::DosError error = machine::DosError::none;
     read_roll_book(run, roll, false, [&](std::string_view id) {
-        if (wanted.contains(id)) with_class.emplace(id);
+        if (error == machine::DosError::none && run.wanted_ids.may_hold(id))
+            error = run.ids_with_class->add(id);
     });
-    for (TransactionEntry& entry : run.entries) {
-        if (entry.needs_class && !with_class.contains(entry.id)) entry.problems |= no_class;
+    if (error == machine::DosError::none) error = run.ids_with_class->finish();
+    if (error != machine::DosError::none) {
+        print_work_file_error(run, "get_uids", ids_work_name, error);
+        return false;
     }
     return true;
 }

@@ -1,6 +1,23 @@
+#include <cstdlib>
+#include <iostream>
+
 #include "common/host/tool_start.h"
 #include "common/records/record_paths.h"
 #include "tools/recupdate/recupdate.h"
+
+namespace {
+
+// TARVO_RECUPDATE_RUN_BYTES: the memory for transaction entries before they
+// go through the work file (tests make it small to try the work file).
+std::size_t work_memory() {
+    const char* text = std::getenv("TARVO_RECUPDATE_RUN_BYTES");
+    if (!text) return 0;
+    char* end = nullptr;
+    unsigned long long bytes = std::strtoull(text, &end, 10);
+    return end != text && *end == '\0' ? static_cast<std::size_t>(bytes) : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace tarvo;
@@ -19,6 +36,7 @@ int main(int argc, char** argv) {
         "  \\TARVO\\TRANSACT\\ROLL           roll book: the students whose files are merged\n"
         "  \\TARVO\\TRANSACT\\*.REC          transaction files, deleted once merged\n"
         "  \\TARVO\\TRANSACT\\*.RCK          claimed by a run that stopped: the next takes them\n"
+        "  \\TARVO\\TRANSACT\\RECUPDAT.*.$$$ work files of a large run, removed at its end\n"
         "  \\TARVO\\RECORDS\\<id>            permanent student records, updated in place\n"
         "  \\TARVO\\RECORDS\\ERRORS\\ERROR.LOG  a report of every file with problems\n"
         "  \\TARVO\\RECORDS\\ERRORS\\*.REC    the transaction files that had problems\n"
@@ -30,6 +48,7 @@ int main(int argc, char** argv) {
         {std::string(records::transaction_directory), std::string(records::records_directory)}};
     return machine::start_tool(argc, argv, program,
                                [](const machine::ParsedCommandLine& command_line) {
-                                   return tools::run_recupdate(command_line.arguments);
+                                   return tools::run_recupdate(command_line.arguments,
+                                                               work_memory(), std::cout, std::cerr);
                                });
 }

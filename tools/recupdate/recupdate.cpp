@@ -8,10 +8,16 @@
 
 namespace tarvo::tools {
 
-int run_recupdate(const std::vector<std::string>&, std::ostream& out, std::ostream& err) {
+int run_recupdate(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    return run_recupdate(arguments, 0, out, err);
+}
+
+int run_recupdate(const std::vector<std::string>&, std::size_t run_bytes, std::ostream& out,
+                  std::ostream& err) {
     using namespace recupdate;
     RecordsUpdate run{.out = out,
                       .err = err,
+                      .run_bytes = run_bytes == 0 ? default_run_bytes : run_bytes,
                       .transact = machine::DosDirectory::open(records::transaction_directory),
                       .records = machine::DosDirectory::open(records::records_directory),
                       .errors = machine::DosDirectory::open(records::errors_directory)};
@@ -20,7 +26,7 @@ int run_recupdate(const std::vector<std::string>&, std::ostream& out, std::ostre
     if (!get_uids(run)) return 1;
     if (!get_filename(run)) return 1;
     if (!build_records(run)) return 1;
-    sort_transactions(run);
+    if (!sort_transactions(run)) return 1;
     if (!update_database(run)) return 1;
     if (!delete_files(run)) return 1;
     record_errors(run);

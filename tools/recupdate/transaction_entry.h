@@ -2,7 +2,9 @@
 // What recupdate knows of each transaction file, and the problems it reports.
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +18,8 @@
 #include "common/records/journal_runner.h"
 #include "common/records/student_record.h"
 #include "common/records/tool_messages.h"
+#include "tools/recupdate/entry_record.h"
+#include "tools/recupdate/sorted_runs.h"
 
 namespace tarvo::tools::recupdate {
 
@@ -58,36 +62,25 @@ inline constexpr ProblemLine problem_lines[] = {
     {record_not_writable, "Cannot access the permanent student record.\n"},
 };
 
-// A lesson line of a transaction file; its lesson path is one of the run's
-// (RecordsUpdate::lesson_paths), held once however many files name it.
-struct TransactionLesson {
-    std::uint32_t lesson_path = 0;
-    records::RecordEntry result;
-};
-
-// Kept small: a run holds one for each transaction file.
+// What recupdate learns of one transaction file while it reads it; once
+// read it is kept as a record of the run's sorted runs (entry_record.h).
 struct TransactionEntry {
-    std::string file_name;  // as the directory search returned it
+    std::string file_name;  // the player's name, as the directory search returned it
     std::string id;         // line 1
     std::int64_t login_time = 0;
-    std::int64_t logout_time = 0;  // 0 when absent
-    // Its lessons with a score of at least 1, in file order: in RecordsUpdate::lessons.
-    std::uint32_t first_lesson = 0;
-    std::uint32_t lesson_count = 0;
+    std::int64_t logout_time = 0;    // 0 when absent
+    std::uint32_t lesson_count = 0;  // its lessons with a score of at least 1
     std::uint16_t problems = 0;
     std::string fingerprint;  // of the bytes read, for a finishing run
     bool claimed = false;     // it has its claimed name (claimed_files.h)
     // Its last line is its logout line: the session is over, no player
     // writes the file again, and it is merged without a claim.
     bool finished = false;
-    bool skipped = false;  // it could not be claimed: it waits for a later run
-    // Its session may still write it (claimed_files.h): it waits too.
+    // Its session may still write it (claimed_files.h): it waits for a later run.
     bool in_progress = false;
     // Its id names a student file: the roll book decides whether it has a class.
     bool needs_class = false;
 
-    // A missing logout alone is a normal outcome: the file is merged and deleted.
-    bool goes_to_errors() const { return (problems & ~no_logout_time) != 0; }
     // Its name in the directory.
     std::string claimed_name() const {
         return claimed ? records::with_extension(file_name, records::claimed_transaction_extension)
@@ -95,13 +88,31 @@ struct TransactionEntry {
     }
 };
 
-// The transaction files of one student, adjacent after the sort.
-struct StudentGroup {
-    std::size_t first = 0;
-    std::size_t end = 0;             // one past the last entry
+// A missing logout alone is a normal outcome: the file is merged and deleted.
+inline bool goes_to_errors(std::uint16_t problems) {
+    return (problems & ~no_logout_time) != 0;
+}
+
+// What became of one student's record, for the files of the student (the
+// group: adjacent in the sorted runs), by the group's number.
+struct GroupOutcome {
+    std::uint16_t every_file = 0;    // problems of every file of the group
+    std::uint16_t last_file = 0;     // problems of its last file
     bool has_record_name = false;    // the id can name the student's record
     bool temporary_written = false;  // this run wrote `<id>.$$$` completely
     machine::DosError failure = machine::DosError::none;
+};
+
+// Whether an id may be in a set of ids, with no false "no": a few bits for
+// each id, in a fixed space however many there are.
+class IdFilter {
+public:
+    void add(std::string_view id);
+    bool may_hold(std::string_view id) const;
+
+private:
+    static constexpr std::size_t bits = std::size_t{1} << 23;
+    std::vector<std::uint64_t> words_ = std::vector<std::uint64_t>(bits / 64);
 };
 
 // What is left once the records are replaced: the transaction files to
@@ -113,7 +124,6 @@ struct InputFile {
     std::string fingerprint;
 };
 struct RemainingSteps {
-    std::vector<InputFile> inputs;
     std::uint64_t log_size = 0;  // the error log's size before this run's report
     std::string report;          // with "\n" line ends
 };
@@ -123,35 +133,62 @@ inline constexpr records::ToolJournal recupdate_journal{
     records::recupdate_journal_name, records::recupdate_journal_path, recupdate_journal_title,
     "recupdate", " - "};
 
+// Records gathered in memory before they go to the work file: the bound
+// of the run's memory, however many transaction files there are.
+inline constexpr std::size_t default_run_bytes = std::size_t{8} << 20;
+
+// The transaction files read or deleted at once, and from how many threads.
+inline constexpr std::size_t io_batch = 256;
+inline constexpr unsigned io_threads = 4;
+
 // The state of one run.
 struct RecordsUpdate {
     std::ostream& out;
     std::ostream& err;
-    std::vector<TransactionEntry> entries{};
-    std::vector<TransactionLesson> lessons{};  // of every entry, entry after entry
-    std::vector<std::string> lesson_paths{};
-    std::unordered_map<std::string, std::uint32_t> lesson_path_index{};
-    std::vector<StudentGroup> groups{};
-    RemainingSteps remaining{};
-    // A full disk or an I/O error: the run stops before any transaction
-    // file goes, and the next run merges them all again.
-    bool device_failed = false;
+    std::size_t run_bytes = default_run_bytes;
     // Each directory resolved once; every file of the run is reached by name.
     machine::DosDirectory transact{};
     machine::DosDirectory records{};
     machine::DosDirectory errors{};
-
-    // The index of a lesson path in lesson_paths.
-    std::uint32_t lesson_path(std::string_view path) {
-        auto [found, added] = lesson_path_index.try_emplace(
-            std::string(path), static_cast<std::uint32_t>(lesson_paths.size()));
-        if (added) lesson_paths.emplace_back(path);
-        return found->second;
-    }
-    void set_problem(const StudentGroup& group, std::uint16_t bit) {
-        for (std::size_t i = group.first; i < group.end; ++i) entries[i].problems |= bit;
-    }
+    // The claimed files the listing found (few: those of a stopped run).
+    std::set<std::string> claimed_listed{};
+    // The entries, sorted by student and session.
+    std::unique_ptr<SortedRuns> entries{};
+    // The ids of the transaction files whose id names a student file, and
+    // of those the ones the roll book gives a class, sorted.
+    IdFilter wanted_ids{};
+    std::unique_ptr<SortedRuns> ids_with_class{};
+    std::vector<GroupOutcome> groups{};
+    RemainingSteps remaining{};
+    // A full disk or an I/O error: the run stops before any transaction
+    // file goes, and the next run merges them all again.
+    bool device_failed = false;
 };
+
+// The problems of each entry once the records are replaced: its own, its
+// group's, and whether its id has a class. Read in the order of the runs.
+class FinalProblems {
+public:
+    explicit FinalProblems(const RecordsUpdate& run);
+    std::uint16_t of(const GroupedEntries& entries);
+    machine::DosError error() const { return class_ids_.error(); }
+
+private:
+    const RecordsUpdate& run_;
+    SortedRuns::Reader class_ids_;
+    std::string_view class_id_;
+    bool has_class_id_ = false;
+    bool started_ = false;
+};
+
+// The work files of the sorted runs, in the transaction directory: names no
+// player file has, and temporary ones (`*.$$$`) that any run makes anew.
+inline constexpr std::string_view sort_work_name = "RECUPDAT.SRT.$$$";
+inline constexpr std::string_view ids_work_name = "RECUPDAT.IDS.$$$";
+
+// "<step> - cannot use the work file <path>" with the error; the run stops.
+void print_work_file_error(RecordsUpdate& run, std::string_view step, std::string_view work_name,
+                           machine::DosError error);
 
 // The steps, in the order the main routine runs them. A run first finishes
 // the steps a stopped run left in the journal; false when it cannot.
@@ -163,9 +200,13 @@ bool get_uids(RecordsUpdate& run);
 // entry whose id has no class code gets its problem.
 bool mark_ids_without_class(RecordsUpdate& run);
 bool get_filename(RecordsUpdate& run);
+// `X.REC` or `X.RCK`; of those, `X.RCK`.
+bool is_transaction_name(std::string_view name);
+bool is_claimed_name(std::string_view name);
 // False when a full disk or an I/O error stops the run before anything is written.
 bool build_records(RecordsUpdate& run);
-void sort_transactions(RecordsUpdate& run);
+// False when the work file cannot be written.
+bool sort_transactions(RecordsUpdate& run);
 // False when a full disk or an I/O error stops the run.
 bool update_database(RecordsUpdate& run);
 // Replaces the records, writes the journal, deletes and moves the
@@ -173,12 +214,18 @@ bool update_database(RecordsUpdate& run);
 bool delete_files(RecordsUpdate& run);
 void record_errors(RecordsUpdate& run);
 
-// The journal's steps.
+// The journal's first steps (the error log's size and the report); each
+// input's step follows them (input_step).
 std::vector<std::string> journal_steps(const RemainingSteps& steps);
-bool read_journal_steps(const std::vector<std::string>& lines, RemainingSteps& steps);
-// Deletes and moves the transaction files; with `verify`, only the very
-// files the stopped run read. False when the directories cannot be flushed.
-bool carry_out_inputs(RecordsUpdate& run, bool verify);
+// One step of a journal read back: a first step goes into `steps`, an
+// input's step into `input`.
+enum class JournalStepRead { first_steps, input, not_ours };
+JournalStepRead read_journal_step(std::string_view line, RemainingSteps& steps, InputFile& input);
+// The journal's step for one input.
+std::string input_step(const InputFile& input);
+// Deletes and moves the transaction files this run read; false when the
+// directories cannot be flushed.
+bool carry_out_inputs(RecordsUpdate& run);
 // Appends the report; false (reported) when a full disk or an I/O error
 // keeps it for the next run. An error log that cannot be opened or written
 // for any other reason is reported and the report given up: it never holds

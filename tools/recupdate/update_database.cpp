@@ -20,10 +20,10 @@ bool is_missing(DosError error) {
     return error == DosError::file_not_found || error == DosError::path_not_found;
 }
 
-void temporary_failed(RecordsUpdate& run, StudentGroup& group, const std::string& message,
+void temporary_failed(RecordsUpdate& run, GroupOutcome& group, const std::string& message,
                       DosError error) {
     print_system_error(run.err, message, error);
-    run.entries[group.end - 1].problems |= temporary_not_created;
+    group.last_file |= temporary_not_created;
     group.failure = error;
     run.device_failed = run.device_failed || machine::is_device_failure(error);
 }
@@ -31,7 +31,7 @@ void temporary_failed(RecordsUpdate& run, StudentGroup& group, const std::string
 // Opens the record for reading, creating it empty when it does not exist, so
 // that the replacement finds a record to replace. False with the group's
 // problem set when the record cannot be had.
-bool open_record(RecordsUpdate& run, StudentGroup& group, const std::string& id,
+bool open_record(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
                  const std::string& path, DosFile& record) {
     DosError error = DosError::none;
     record = run.records.open_file(id, OpenMode::read, &error);
@@ -46,11 +46,11 @@ bool open_record(RecordsUpdate& run, StudentGroup& group, const std::string& id,
             print_system_error(run.err, "update_database - cannot create " + path, error);
             run.device_failed = true;
         }
-        run.set_problem(group, record_path_error);
+        group.every_file |= record_path_error;
     } else if (error == DosError::access_denied || error == DosError::too_many_open_files) {
-        run.set_problem(group, record_not_accessible);
+        group.every_file |= record_not_accessible;
     } else {
-        run.set_problem(group, record_unknown_error);
+        group.every_file |= record_unknown_error;
     }
     group.failure = error;
     return false;
@@ -62,30 +62,9 @@ void read_record(DosFile& file, StudentRecordLines& record) {
     while (file.read_line(line)) record.add_read_line(std::move(line));
 }
 
-void update_student(RecordsUpdate& run, StudentGroup& group) {
-    const std::string& id = run.entries[group.first].id;
-    std::string record_path = records::student_record_path(id);
-    DosFile file;
-    if (!open_record(run, group, id, record_path, file)) {
-        // Each file of the student was tried on its own and failed alike.
-        for (std::size_t i = group.first + 1; i < group.end; ++i)
-            run.out << '\t' << run.entries[i].file_name << '\n';
-        return;
-    }
-    StudentRecordLines record;
-    read_record(file, record);
-    file.close();
-
-    for (std::size_t i = group.first; i < group.end; ++i) {
-        const TransactionEntry& entry = run.entries[i];
-        for (std::uint32_t l = entry.first_lesson; l < entry.first_lesson + entry.lesson_count;
-             ++l) {
-            const TransactionLesson& lesson = run.lessons[l];
-            record.merge(run.lesson_paths[lesson.lesson_path], lesson.result);
-        }
-    }
-
-    std::string temporary = records::temporary_path(record_path);
+void write_temporary(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
+                     const StudentRecordLines& record) {
+    std::string temporary = records::temporary_path(records::student_record_path(id));
     DosError error = DosError::none;
     DosFile output = run.records.open_file(records::temporary_path(id), OpenMode::write, &error);
     if (!output) {
@@ -105,14 +84,50 @@ void update_student(RecordsUpdate& run, StudentGroup& group) {
 bool update_database(RecordsUpdate& run) {
     run.out << "Updating student records - \n";
     bool wrote_any = false;
-    for (StudentGroup& group : run.groups) {
-        run.out << '\t' << run.entries[group.first].file_name << '\n';
-        // Without an id that names one file of the records directory no
-        // record is touched; the files go to the errors directory.
-        if (!group.has_record_name) continue;
-        update_student(run, group);
-        wrote_any = wrote_any || group.temporary_written;
-        if (run.device_failed) return false;
+    // One student at a time, the files in order: the record read at the
+    // first, each file's lessons merged into it, the temporary record
+    // written at the last.
+    GroupedEntries entries(*run.entries);
+    StudentRecordLines record;
+    bool record_open = false;
+    while (entries.next()) {
+        const EntryView& entry = entries.entry();
+        if (entries.first_of_group()) {
+            run.out << '\t' << entry.file_name << '\n';
+            GroupOutcome& group = run.groups.emplace_back();
+            // Without an id that names one file of the records directory no
+            // record is touched; the files go to the errors directory.
+            group.has_record_name = records::is_single_file_name(entry.id);
+            record_open = false;
+            if (group.has_record_name) {
+                std::string id(entry.id);
+                DosFile file;
+                record = StudentRecordLines();
+                record_open = open_record(run, group, id, records::student_record_path(id), file);
+                if (record_open) read_record(file, record);
+            }
+        } else if (run.groups.back().has_record_name && !record_open) {
+            // Each file of the student was tried on its own and failed alike.
+            run.out << '\t' << entry.file_name << '\n';
+        }
+        if (record_open) {
+            std::string_view lessons = entry.lessons;
+            for (std::uint32_t l = 0; l < entry.lesson_count; ++l) {
+                EntryLesson lesson = next_lesson(lessons);
+                record.merge(lesson.lesson_path, lesson.result);
+            }
+        }
+        if (entries.last_of_group()) {
+            if (record_open) {
+                write_temporary(run, run.groups.back(), std::string(entry.id), record);
+                wrote_any = wrote_any || run.groups.back().temporary_written;
+            }
+            if (run.device_failed) return false;
+        }
+    }
+    if (DosError error = entries.error(); error != DosError::none) {
+        print_work_file_error(run, "update_database", sort_work_name, error);
+        return false;
     }
     // Every temporary record on the disk at once, before any replaces a
     // record: one flush for the batch instead of one disk commit each.
