@@ -3,7 +3,8 @@
 // judging time by small changes, restarted from a fresh case when it stops
 // getting slower. Runs for a set time and prints the slowest cases it found,
 // with the median of many timings, whether the plain backtracking matcher
-// agrees (where it can finish), and whether the judge ran out of pool blocks.
+// and the stepwise walk agree (the walk also on a sample of every case tried),
+// and whether the judge ran out of pool blocks.
 //
 //   judge_search [--seconds N] [--seed N] [--top N] [--pattern TEXT] [--free-blocks N]
 //
@@ -47,6 +48,17 @@ struct Case {
 
 int pool_failures = 0;
 long fits_seen = 0;
+long stepwise_checked = 0;
+long stepwise_disagreements = 0;
+
+// Whether the judge answers as the stepwise walk does.
+bool stepwise_agrees(const Case& c) {
+    ++stepwise_checked;
+    bool same = match_answer(c.pattern, c.answer, c.options) ==
+                tarvo::player::match_answer_stepwise(c.pattern, c.answer, c.options);
+    if (!same) ++stepwise_disagreements;
+    return same;
+}
 
 double time_once(const Case& c) {
     auto start = Clock::now();
@@ -278,7 +290,8 @@ int main(int argc, char** argv) {
             int failures_before = pool_failures;
             next.micros = least_time(next, 3);
             if (pool_failures != failures_before) ++failed_cases;
-            ++tried;
+            // One case in 256 is judged by the stepwise walk too.
+            if ((++tried & 255) == 0) stepwise_agrees(next);
             // Equal times are taken too, so the climb can cross flat ground.
             if (next.micros >= current.micros) {
                 without_gain = next.micros > current.micros * 1.02 ? 0 : without_gain + 1;
@@ -293,6 +306,7 @@ int main(int argc, char** argv) {
     std::printf(
         "%ld cases tried in %d climbs (%ld timed fits); %d ran the judge out of pool blocks\n",
         tried, climbs, fits_seen, failed_cases);
+    long sampled_disagreements = stepwise_disagreements;
     for (Case& c : slowest) c.micros = median_time(c, 21);
     std::sort(slowest.begin(), slowest.end(),
               [](const Case& a, const Case& b) { return a.micros > b.micros; });
@@ -301,17 +315,21 @@ int main(int argc, char** argv) {
         int expected = reference_result(c);
         int got = match_answer(c.pattern, c.answer, c.options);
         if (expected >= 0 && expected != got) ++disagreements;
+        bool stepwise = stepwise_agrees(c);
         std::printf(
-            "\n%.1f us (median of 21), fits %d, plain matcher %s; cap %d acc %d pun %d%s\n"
+            "\n%.1f us (median of 21), fits %d, plain matcher %s, stepwise walk %s; cap %d acc %d "
+            "pun %d%s\n"
             "  pattern %s\n  answer  %s\n",
             c.micros, got,
             expected < 0      ? "could not finish"
             : expected == got ? "agrees"
                               : "DISAGREES",
-            c.options.cap, c.options.acc, c.options.pun,
+            stepwise ? "agrees" : "DISAGREES", c.options.cap, c.options.acc, c.options.pun,
             c.options.edition == Edition::russian ? " russian" : "", quoted(c.pattern).c_str(),
             quoted(c.answer).c_str());
     }
-    if (!slowest.empty()) std::printf("\nworst: %.1f us\n", slowest.front().micros);
-    return disagreements == 0 && failed_cases == 0 ? 0 : 1;
+    std::printf("\n%ld cases judged by the stepwise walk too, %ld of the sample disagreed\n",
+                stepwise_checked, sampled_disagreements);
+    if (!slowest.empty()) std::printf("worst: %.1f us\n", slowest.front().micros);
+    return disagreements == 0 && stepwise_disagreements == 0 && failed_cases == 0 ? 0 : 1;
 }

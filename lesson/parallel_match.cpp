@@ -1,14 +1,19 @@
 #include "lesson/parallel_match.h"
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
 #include <deque>
+#include <limits>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "lesson/alternative_list.h"
 #include "lesson/character_classes.h"
+#include "lesson/joined_text.h"
 #include "lesson/match_answer.h"
 #include "lesson/pattern_set.h"
 #include "lesson/pattern_text.h"
@@ -17,7 +22,7 @@
 namespace tarvo::player {
 namespace {
 
-using Position = PatternText::Position;
+using Position = JoinedText::Position;
 // Answer positions 0 to 127: the 127 characters and the end.
 __extension__ typedef unsigned __int128 Positions;
 constexpr Positions one = 1;
@@ -99,13 +104,14 @@ struct Place {
     Positions examined;           // and those that go straight to the character's test
     const AlternativeList* list;  // of the level that starts here, once built
     // The first place from here that is no blank, no punctuation, and nothing
-    // an answer's end passes over.
+    // an answer's end passes over, plus 1; 0 until first asked.
     Position after_blanks;
     Position after_punctuation;
     Position after_end_skips;
-    std::uint8_t depth;  // places to the end of the chain
     bool queued;
 };
+// Fresh marks are all zero, so that clearing them is filling memory.
+static_assert(std::is_trivially_copyable_v<Place>);
 
 struct SetMask {
     Positions members;  // the answer positions whose character the set takes
@@ -114,11 +120,11 @@ struct SetMask {
 
 // Storage kept from one call to the next, as the stepwise matcher's is.
 struct ParallelWorkspace {
-    ParallelWorkspace() { text.keep_index_size(); }
-    PatternText text{""};
+    JoinedText text;
+    JoinedText::Split split;
     std::deque<AlternativeList> group_lists;
-    std::vector<Place> places;
-    std::vector<Position> level_ends;  // see split_alternatives
+    std::vector<Place> places;  // by position
+    std::size_t marked = 1;     // the places the last call may have marked
     std::array<std::vector<Position>, depth_count> by_depth;
     std::size_t deepest = 0;  // of the places queued
     std::vector<std::int32_t> set_at;
@@ -141,36 +147,43 @@ public:
           text_(workspace.text),
           options_(options),
           classes_(character_classes(options.edition)) {
-        text_.assign(pattern);
+        // The stepwise walk copies each alternative it joins, into at most
+        // 65535 positions; where the groups it may join could outgrow them,
+        // which of them it still joins depends on its order, and only that
+        // walk can tell.
+        text_.assign(pattern, std::numeric_limits<Position>::max() - 1 - pattern.size());
         w_.group_lists.clear();
-        w_.places.assign(1, Place{0, 0, nullptr, PatternText::end, PatternText::end,
-                                  PatternText::end, 0, false});
+        // Room for every place there can be, so that a place made by the
+        // text is there to be marked; what the last call marked is cleared.
+        if (w_.places.empty())
+            w_.places.resize(std::size_t{std::numeric_limits<Position>::max()} + 1);
+        std::memset(static_cast<void*>(w_.places.data()), 0, w_.marked * sizeof(Place));
         w_.set_at.clear();
-        w_.level_ends.clear();
         w_.sets.clear();
-        cover_new_places();
         for (std::size_t depth = 0; depth <= w_.deepest; ++depth) w_.by_depth[depth].clear();
         w_.deepest = 0;
         w_.compared.reset();
         describe_answer(answer);
     }
 
+    ~ParallelMatcher() { w_.marked = text_.size(); }
+    ParallelMatcher(const ParallelMatcher&) = delete;
+    ParallelMatcher& operator=(const ParallelMatcher&) = delete;
+
     std::optional<bool> fits() {
         AlternativeList* list = build_alternatives(
             text_.start(), [] { return pool_new<AlternativeList>(alternatives_pool); });
-        if (list == nullptr) return exhausted_ ? std::nullopt : std::optional<bool>(false);
+        if (list == nullptr) return exhausted() ? std::nullopt : std::optional<bool>(false);
         Positions start = skip_answer_blanks(one);
-        for (int i = 0; i < list->count && !accepted_; ++i) {
-            reach(skip_pattern_blanks(list->joined[i]), start);
-        }
-        for (std::size_t depth = w_.deepest; depth > 0 && !accepted_ && !exhausted_; --depth) {
+        for (int i = 0; i < list->count; ++i) reach(skip_pattern_blanks(list->joined[i]), start);
+        for (std::size_t depth = w_.deepest; depth > 0 && !accepted_ && !exhausted(); --depth) {
             std::vector<Position>& places = w_.by_depth[depth];
             // Steps only ever reach places nearer the end, so this list stays as it is.
-            for (std::size_t i = 0; i < places.size() && !accepted_ && !exhausted_; ++i) {
+            for (std::size_t i = 0; i < places.size() && !accepted_ && !exhausted(); ++i) {
                 step(places[i]);
             }
         }
-        if (exhausted_) return std::nullopt;
+        if (exhausted()) return std::nullopt;
         return accepted_;
     }
 
@@ -211,26 +224,51 @@ private:
         }
     }
 
-    // The places made by joins since the last call; each leads to a place made before it.
-    void cover_new_places() {
-        for (std::size_t place = w_.places.size(); place < text_.size(); ++place) {
-            auto here = static_cast<Position>(place);
-            const Place& next = w_.places[text_.next(here)];
-            unsigned char c = text_.at(here);
-            bool blank = classes_.is_blank(c);
-            bool punctuation = classes_.is_punctuation(c);
-            bool passed = blank || c == '*' || c == '&' || c == pattern_bold_mark ||
-                          (!options_.pun && punctuation);
-            w_.places.push_back(Place{0, 0, nullptr, blank ? next.after_blanks : here,
-                                      punctuation ? next.after_punctuation : here,
-                                      passed ? next.after_end_skips : here,
-                                      static_cast<std::uint8_t>(next.depth + 1), false});
+    bool exhausted() const { return text_.exhausted(); }
+
+    Place& place(Position p) { return w_.places[p]; }
+
+    // The first place from `p` whose character `passes` does not pass.
+    template <typename Passes>
+    Position first_not(Position p, Position Place::*known, Passes passes) {
+        Position found = place(p).*known;
+        return found != 0 ? found - 1 : find_first_not(p, known, passes);
+    }
+    template <typename Passes>
+    [[gnu::noinline]] Position find_first_not(Position p, Position Place::*known, Passes passes) {
+        // Every place passed on the way learns the answer too.
+        std::array<Position, depth_count> passed;
+        std::size_t count = 0;
+        Position found = p;
+        while (found != JoinedText::end && passes(text_.at(found))) {
+            passed[count++] = found;
+            found = text_.next(found);
+            Position known_there = place(found).*known;
+            if (known_there != 0) {
+                found = known_there - 1;
+                break;
+            }
         }
+        place(p).*known = found + 1;
+        for (std::size_t i = 0; i < count; ++i) place(passed[i]).*known = found + 1;
+        return found;
     }
 
     bool pattern_blank(Position p) const { return classes_.is_blank(text_.at(p)); }
-    Position skip_pattern_blanks(Position p) const { return w_.places[p].after_blanks; }
-    Position skip_pattern_punctuation(Position p) const { return w_.places[p].after_punctuation; }
+    Position skip_pattern_blanks(Position p) {
+        return first_not(p, &Place::after_blanks,
+                         [this](unsigned char c) { return classes_.is_blank(c); });
+    }
+    Position skip_pattern_punctuation(Position p) {
+        return first_not(p, &Place::after_punctuation,
+                         [this](unsigned char c) { return classes_.is_punctuation(c); });
+    }
+    Position skip_end_passes(Position p) {
+        return first_not(p, &Place::after_end_skips, [this](unsigned char c) {
+            return classes_.is_blank(c) || c == '*' || c == '&' || c == pattern_bold_mark ||
+                   (!options_.pun && classes_.is_punctuation(c));
+        });
+    }
     Positions skip_answer_blanks(Positions at) const {
         return (at & ~blanks_) | run_ends(at & blanks_, blanks_);
     }
@@ -239,28 +277,34 @@ private:
     }
 
     void queue(Position p) {
-        Place& place = w_.places[p];
-        if (!place.queued) {
-            place.queued = true;
-            w_.by_depth[place.depth].push_back(p);
-            if (place.depth > w_.deepest) w_.deepest = place.depth;
+        Place& queued = place(p);
+        if (!queued.queued) {
+            queued.queued = true;
+            std::size_t depth = text_.length(p);
+            w_.by_depth[depth].push_back(p);
+            if (depth > w_.deepest) w_.deepest = depth;
         }
     }
 
     // The walk's loop top at `p` for the positions `at`.
+    // The place after `p`, made only when some position goes there.
+    void reach_after(Position p, Positions at) {
+        if (at != 0) reach(text_.next(p), at);
+    }
+
     void reach(Position p, Positions at) {
         if (at == 0) return;
-        if (p == PatternText::end) {
+        if (p == JoinedText::end) {
             end_fits(p, at);
             return;
         }
-        w_.places[p].at_top |= at;
+        place(p).at_top |= at;
         queue(p);
     }
 
     void step(Position p) {
-        Positions top = w_.places[p].at_top;
-        Positions examined = w_.places[p].examined;
+        Positions top = place(p).at_top;
+        Positions examined = place(p).examined;
         if ((top & end_) != 0) end_fits(p, end_);
         top &= inside_;
         if (top != 0 && pattern_blank(p)) {
@@ -271,7 +315,7 @@ private:
         }
         examined |= top;
         // Skipped punctuation of the answer may bring the match back here once.
-        while (examined != 0 && !accepted_ && !exhausted_) examined = examine(p, examined);
+        while (examined != 0 && !accepted_ && !exhausted()) examined = examine(p, examined);
     }
 
     // The character at `p` examined at the positions `at` (all inside the
@@ -285,7 +329,7 @@ private:
                 return 0;
             case '*': {
                 Position after = text_.next(p);
-                if (after != PatternText::end && !pattern_blank(after)) {
+                if (after != JoinedText::end && !pattern_blank(after)) {
                     // Any run within the word: tried up to the blank or end after it.
                     reach(after, skip_answer_blanks(smear(at, word_)));
                 } else {
@@ -294,10 +338,10 @@ private:
                 }
                 return 0;
             }
-            case '^': reach(text_.next(p), at << 1); return 0;
+            case '^': reach_after(p, at << 1); return 0;
             case '[': {
                 const SetMask& set = set_at(p);
-                reach(text_.next(set.last), (at & set.members) << 1);
+                reach_after(set.last, (at & set.members) << 1);
                 return 0;
             }
             case '\\':
@@ -311,12 +355,12 @@ private:
     Positions compare(Position p, Position q, Positions at) {
         unsigned char c = text_.at(q);
         if (!w_.compared.test(c)) describe_character(c);
-        reach(text_.next(q), (at & w_.matching[c]) << 1);
+        reach_after(q, (at & w_.matching[c]) << 1);
         Positions skipping = at & w_.punctuation_case[c];
         if (skipping == 0) return 0;
         Position after = skip_pattern_punctuation(q);
         Positions to = skip_answer_punctuation(skipping);
-        if (after == PatternText::end) {
+        if (after == JoinedText::end) {
             end_fits(after, to);
             return 0;
         }
@@ -326,7 +370,7 @@ private:
         // character is none either: this comes back at most once.
         if (after == p) return to;
         if (to != 0) {
-            w_.places[after].examined |= to;
+            place(after).examined |= to;
             queue(after);
         }
         return 0;
@@ -362,9 +406,11 @@ private:
     }
 
     const SetMask& set_at(Position open) {
-        if (w_.set_at.size() < text_.size()) w_.set_at.resize(text_.size(), no_set);
+        if (w_.set_at.size() <= open) {
+            w_.set_at.resize(std::max(text_.size(), w_.set_at.size() + 256), no_set);
+        }
         if (w_.set_at[open] == no_set) {
-            SetMembers members = set_members(text_, open);
+            SetMembers members = text_.set_members(open);
             Positions mask = 0;
             for (unsigned char x : w_.answer_bytes) {
                 if (members.members.test(x)) mask |= w_.by_byte[x];
@@ -377,8 +423,8 @@ private:
 
     void end_fits(Position p, Positions at) {
         if ((at & tail_) == 0) return;
-        p = w_.places[p].after_end_skips;
-        if (p == PatternText::end) {
+        p = skip_end_passes(p);
+        if (p == JoinedText::end) {
             accepted_ = true;
         } else if (text_.at(p) == '{') {
             // A group left when the answer has ended may still take an empty alternative.
@@ -389,37 +435,35 @@ private:
     // `brace` stands on the `{`; the answer's blanks at `at` are skipped.
     void group(Position brace, Positions at) {
         Position start = text_.next(brace);
-        if (w_.places[start].list == nullptr) {
+        if (place(start).list == nullptr) {
             const AlternativeList* built =
                 build_alternatives(start, [this] { return &w_.group_lists.emplace_back(); });
-            if (exhausted_) return;
-            w_.places[start].list = built != nullptr ? built : &no_alternatives;
+            if (exhausted()) return;
+            place(start).list = built != nullptr ? built : &no_alternatives;
         }
-        const AlternativeList* list = w_.places[start].list;
+        const AlternativeList* list = place(start).list;
         for (int i = 0; i < list->count; ++i) reach(skip_pattern_blanks(list->joined[i]), at);
     }
 
     // None when the level has too many alternatives or no list can be had.
     template <typename NewList>
     AlternativeList* build_alternatives(Position start, NewList new_list) {
-        AlternativeSplit split = split_alternatives(text_, start, w_.level_ends);
-        if (split.alternatives.size() > max_alternatives) return nullptr;
+        static_assert(JoinedText::Split::most > max_alternatives);
+        JoinedText::Split& split = w_.split;
+        text_.split(start, split);
+        if (exhausted()) return nullptr;
+        if (split.count > max_alternatives) return nullptr;
         AlternativeList* list = new_list();
         if (list == nullptr) return nullptr;
-        for (const AlternativeSplit::Segment& segment : split.alternatives) {
-            std::optional<Position> joined = text_.join(segment.from, segment.to, split.rest);
-            if (!joined) {
-                exhausted_ = true;
-                return nullptr;
-            }
-            list->joined[list->count++] = *joined;
+        for (std::size_t i = 0; i < split.count; ++i) {
+            const JoinedText::Split::Segment& segment = split.alternatives[i];
+            list->joined[list->count++] = text_.join(segment.from, segment.to, split.rest);
         }
-        cover_new_places();
-        return list;
+        return exhausted() ? nullptr : list;
     }
 
     ParallelWorkspace& w_;
-    PatternText& text_;
+    JoinedText& text_;
     JudgingOptions options_;
     const CharacterClasses& classes_;
     const KeyTable* keys_ = nullptr;  // when one key relates characters exactly
@@ -430,7 +474,6 @@ private:
     Positions word_ = 0;  // characters that are no blanks
     Positions tail_ = 0;
     bool accepted_ = false;
-    bool exhausted_ = false;
 };
 
 }  // namespace

@@ -35,35 +35,8 @@ SetScan scan_set(const PatternText& text, PatternText::Position open, unsigned c
     return scan;
 }
 
-// The walk of scan_set, with each member and range put into the table.
 SetMembers set_members(const PatternText& text, PatternText::Position open) {
-    SetMembers set;
-    PatternText::Position position = text.next(open);
-    if (text.at(position) == '-') set.members.set('-');
-    unsigned char previous = '[';
-    while (position != PatternText::end) {
-        unsigned char c = text.at(position);
-        if (c == ']') {
-            set.last = position;
-            return set;
-        }
-        if (c == '\\' && previous != '\\') {
-            position = text.next(position);
-            if (position == PatternText::end) break;
-            c = text.at(position);
-            set.members.set(c);
-        } else if (c == '-' && previous != '\\') {
-            unsigned char after = text.at(text.next(position));
-            for (int member = previous + 1; member <= after; ++member) set.members.set(member);
-        } else {
-            set.members.set(c);
-        }
-        previous = c;
-        position = text.next(position);
-    }
-    set.members.set();
-    set.last = PatternText::end;
-    return set;
+    return members_of_set(text, open);
 }
 
 }  // namespace tarvo::player

@@ -81,11 +81,4 @@ struct AlternativeSplit {
 
 AlternativeSplit split_alternatives(const PatternText& text, PatternText::Position start);
 
-// The same split, stepping over each inner group at once by the end of its
-// level, remembered by position in `level_ends` (grown as needed; unknown
-// entries hold no_level_end), so that nested groups are walked once in all.
-inline constexpr PatternText::Position no_level_end = 0xFFFF;
-AlternativeSplit split_alternatives(const PatternText& text, PatternText::Position start,
-                                    std::vector<PatternText::Position>& level_ends);
-
 }  // namespace tarvo::player

@@ -5,9 +5,13 @@
 // and sets were tables: they took from 1 to 20 ms then, and the first of them
 // ran the judging pool out of blocks. The next ones took 0.9 to 1.5 ms before
 // the ends of answer words and the places where chains meet were remembered;
-// the next ones are the slowest of a ten-minute search after that; the last
+// the next ones are the slowest of a ten-minute search after that; the next
 // five the slowest of ten-minute searches (seeds 1 and 2, twice) and a short
-// one of the judge that keeps every answer position at once.
+// one of the judge that keeps every answer position at once. The last ones
+// were found once joined alternatives shared the pattern's characters: by
+// short searches (the first before equal texts were one place, 176 us then)
+// and ten-minute searches (seeds 1 and 2) on the judge as it grew faster,
+// the last two on the final one.
 
 #include <vector>
 
@@ -138,6 +142,70 @@ inline const std::vector<SlowPattern>& slow_patterns() {
          ".bAba  ,,abb bb,-,,ab,-.    aab  . abb-aa'abA,abaabb,,.b.abbaab,ba.---a  A,' "
          ".abb,aAaabb,,.bb'a.a,ba aa..bab,ba-.a,ba.a aaAa.'b",
          {true, true, false}},
+        {"shared_runs_first_search",
+         "|b|{.&{.} {&}|{&\\{^{.}}|{&&*\\{a}&{}\\{.}}{&\\{|{a}a{&}\\&\\{. |&{\\ }}&\\'{|&a{|^["
+         "}a\\{.||&\\{*\\{&&&\\{|^[}*{.|{&&*\\{a}.||&\\{*\\{&&|\\{}{&|\\{|^[}{.&{{\\{.}|{&|\\b"
+         "..[}{\\{.||{|{&\\*|}*}\\&\\{. |{\\{..|}}*.&|b|{.}&\\{.}{{{.}|}}||*}b}&\\{*\\{a}&{}\\"
+         "{..|}}*.&|\\{|^[\\*|}*}\\&*}}b}&\\{",
+         ".a'aaaaAa.a.a aaaaaa,aaaaaaaaaaaaaaaaaa aaaaaaaa'aaaaa,a.a'aaa.a.a aaaaaaaaaaabaa.aa"
+         ",aaaaabaaa. ,aaaaaaaaabaaaaa,aaaaaaaaaaaaa.",
+         {false, true, false, player::Edition::russian}},
+        {"shared_runs_search_seed_7",
+         "{[-{}|[||.[a|-}.{a[.||a[|[||a[a.-}.{[||[a aa|[[-|[*-}.'-.||&*-}&{.[a|aa|[[-|[|}.'&[{"
+         "a[|*||[-.||[|}.'.a--}.|a&*-}-}.|*|[}.*|*-}&-&-|a|.|a&*-}&-|a|.-}.-a|[-}.|a|[-|.|&|&-"
+         "}.aa|.-a.^a[&-}.|a|[}.*|*-}&-|a*-|[}.|aa.||}-}.-aa *-}&-|a[-}[|[-||&|&-}.aa|.|}.-aa&"
+         "*-}",
+         ".a a. a.aaab abbbab,abbaa.b,abb abbb- - .bb,a, ab.a b.bb,abbb,a.b abb .bab a  a.baab"
+         " -bba aab a-  b ab,a.baA a  abaab bbbbab ab",
+         {true, false, false}},
+        {"shared_runs_search_seed_11",
+         "a|a|[a|^\\{^}.**'*^&a*{^{|& {a.aa}|**a-}^&{|^\\{,}*'*{|[|a},ba& .a**{[*-,^]*b{{*{[a^"
+         "&a[a|ab|a[b|aa}}|*|a|[}^{|&{a.|{a||**}&|[|a}*a{a*{[* ,^]*b{|*a ^& a.{|aa&*,| {{{&*-*"
+         "}&a[b|*ba[[}|&|[|.|} *ba{} a{*[}}'&a[b|*ba[|}.|}|}ba{}| | [|a&}*b|aaa{a[|}&a[}b|*ba["
+         "a}}|*",
+         "a,b a '.-aba.. a ab.a-b bbb' ,a a-,,ab,,a-,,a,.baaba a ,'ab.b. bba Ab  b  'a aaa,-.A"
+         "-a..abA a.aaaabb.ab,a 'a- -ab,A,'.ab.-b-a a",
+         {false, false, false}},
+        {"shared_runs_search_seed_1",
+         "&{b}{a{&\\ba&}|}{[|-z\\|[a|{|[a}\\a{{{[&-a][}*aab]&{[ab]&\\{|]||&|[|[a-z]b[a*][}{||^"
+         "[{|ab}&{[||*&],{{}||[}{[a--]*a{'[b[abb|.b}{* *&,{||[}{|a|[.a][a&]&.{|{{[a|b,,&b]|[b|"
+         "aa-z]|[ab|{|[a}a}aa{.|[ab]^a[}[a}|[*[a-z]b[}{[a],b*aa*]|a&ab}& }[ab]..[}||]}[}{a}a|*"
+         "}}*bb}a",
+         "a.aaaaaaaa aaaaaaaaaaaa,aaaaaaaaaa-aaaabaaaaaa-aaaa A a,aaaaaaaaa'baaaaaa aa-aaaaaaa"
+         "aa aaaaaaaaabaaa'aaaaaaaaaa.aaa aaabbaaaaaa",
+         {false, false, false}},
+        {"shared_runs_search_again_seed_1",
+         "{|}*{[a|}{{|\\|}a{|a|{}\\{ a|}&{{{|}\\{|a|}a{{|a||}\\{|a|}\\{a|}\\&|a|}&{|a|}|}{{|[a"
+         "|{\\{a\\{|a|{{*a'|a|}\\{|||a*|a|}\\^|| \\{}a{|a|{}}|}*{[{ a|\\&{{aa\\}\\{|a}|{|a]&{"
+         "\\||^|*\\{|a|}*{||{{a||\\{|aa|}\\{|a|a}|}{,*|}.{,a|},&{|b|a\\{ a|}&{\\{\\,}|}*}a\\{|"
+         "|}\\||}\\{}a|}\\{}}\\}\\{|a}}a\\",
+         "b-. a.A-a, .' -b.aaa'.bb, '.b -b.aaa'.bb, '--.a . .a.aa..   ,'b-  ' -a-,a ..baba'baa"
+         "a' .bbbaa, a-.a'- b Aa a b,,baaa a -.,a .a.",
+         {false, true, false}},
+        {"shared_runs_search_again_seed_2",
+         "|{{b.|.{{*.| &{a},[}{|{|[{[a{*b]{[.a-|\\&{]|}*b}a*{{*{{[a*}{|^}]\\{{|]&[}{|]|&b-|&\\"
+         "{a|},|*}{&*||*]a[| *[}{ |,ab  ||aba[aab]{|[*[.[a|&|a| }**a&{|ab[{|a]{&*||[&*}{&ab\\a"
+         "b|[||{]a|&\\{}*|}ab][a-[a|b|{.}{a*,}|-}*ab*'[a|..]b[|b]||.a^[[a-[ab][}a-}|[abz]b}|]["
+         "}a}-z}]}",
+         "ab a.b,aab. a .b,ab ab ab..abb,a.bbab a. ab b ab ab a.b,ab ab a.,baab ab abaab a, ab"
+         " abb,bab a.b,ab abb a. ab a ab ab abb ab.ab",
+         {true, false, false, player::Edition::russian}},
+        {"shared_runs_final_search_seed_1",
+         "},{b|&{|{&\\\\|\\{||{|[}}b|&{}a|}{|||\\{a[[}}b{&{|{{|[b ab|&{|&\\[}\\bb|&{{a[}&&|]&{"
+         "|&|b &\\{|}b|a{||&|b|&\\{|}b&\\{^{a[|&\\{}}[&{|a\\&{a[[}b{|&&|]&{|]||{|a{|[}}b\\{,}a"
+         "{|&|b|&\\{|[&\\{a*}\\*{b|a{|&\\{a\\{a[}a|}{|&\\{a}&\\{|*}}*{}{[|a|&|{a}a[&{}*|&&\\]b"
+         "&[}}[&-.\\[}}b]&&}b}*|&",
+         " .b,ab a.b,ab a. ba.-,,ab ab ab a,b abb,baaabab..b,ab a.ba- a.b,a.b,aaa,a. ,ab aAb,a"
+         "b aaaab aAbaab ab a.b,b.a,ab abbab a.b,,  .",
+         {true, false, false}},
+        {"shared_runs_final_search_seed_2",
+         "[ab]{|,[,,[}{.|{.{|}{[[a*|}{*[ab]a*&^  [{*||*a*{{[b]{|,[}{ab|]&|*[&a*|}{*[a]*{^\\{||"
+         "&b*}&a&[ab]*{||[}{|[||*a|*{{[ab]{|,[,,[}{.|{}[ab|&{|*[&a*|}{*[aab]b*{*|[a}{|]aa|a|a["
+         "}{.|*|b|}a&,a|&[a}*}} }&a|,[}{|{*{^|.{|[a-z] |}[}|].}{[[a*|}^{*aa|a}[b,[}}]}}|}*&b }"
+         "-&||",
+         "aaaaaa aa.aaaaaaaaaaaaaa.b-aaaaaa.aaaaaaaaaaaaaaabaaa aa.aaaaaaaaaaaaaaaa,abaaaaab-a"
+         "baabaaaaaaaa'aaaaaaaaaaaaaaaaaaaaaaaaaaa.aa",
+         {true, false, false}},
     };
     return cases;
 }
