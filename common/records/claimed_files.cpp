@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "common/machine/find_file.h"
 #include "common/records/capture_file.h"
@@ -82,15 +84,23 @@ bool session_is_over(const SessionProgress& session, std::int64_t now) {
 }
 
 std::set<std::string> students_in_session(machine::DosDirectory& transact, std::int64_t now) {
-    std::set<std::string> ids;
+    std::vector<std::string> names;
     std::string pattern = path_in(transaction_directory, "*.REC");
     std::string name;
     std::uint16_t attribute = 0;
     for (bool found = machine::find_file(pattern.c_str(), name, attribute); found;
          found = machine::find_file(nullptr, name, attribute)) {
-        std::string bytes;
-        if (!is_single_file_name(name) || !transact.read_whole_file(name, bytes)) continue;
-        SessionProgress session = read_session_progress(bytes);
+        if (is_single_file_name(name)) names.push_back(name);
+    }
+    // On a file server each read is a round trip: several are under way at once.
+    constexpr unsigned reading_threads = 4;
+    std::vector<std::string> contents;
+    std::vector<machine::DosError> errors;
+    transact.read_listed_files(names, contents, errors, reading_threads);
+    std::set<std::string> ids;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (errors[i] != machine::DosError::none) continue;
+        SessionProgress session = read_session_progress(contents[i]);
         if (!session_is_over(session, now)) ids.insert(session.id);
     }
     return ids;

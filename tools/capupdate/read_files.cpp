@@ -1,7 +1,6 @@
 // read_files: the capture files of one pass, grouped by lesson and task.
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "common/machine/clock.h"
@@ -171,38 +170,6 @@ ReadAhead read_ahead(const CaptureUpdate& run, const records::ClaimedInput& list
 constexpr std::size_t files_ahead = 64;
 constexpr std::size_t reading_threads = 4;
 
-// The students whose sessions are in progress, as records::students_in_session
-// finds them, their transaction files read a few at a time: on a file server
-// each read is a round trip.
-std::set<std::string> students_in_session(std::int64_t now) {
-    std::vector<std::string> names;
-    std::string pattern = records::path_in(records::transaction_directory, "*.REC");
-    std::string name;
-    std::uint16_t attribute = 0;
-    for (bool found = machine::find_file(pattern.c_str(), name, attribute); found;
-         found = machine::find_file(nullptr, name, attribute)) {
-        if (records::is_single_file_name(name)) names.push_back(name);
-    }
-    std::vector<machine::DosDirectory> directories;
-    for (std::size_t t = 0; t < std::min(reading_threads, names.size()); ++t)
-        directories.push_back(machine::DosDirectory::open(records::transaction_directory));
-    std::set<std::string> ids;
-    if (names.empty()) return ids;
-    OrderedWork<std::optional<std::string>, machine::DosDirectory> work(
-        names.size(), files_ahead, std::move(directories),
-        [&](std::size_t i, machine::DosDirectory& transact) -> std::optional<std::string> {
-            std::string bytes;
-            if (!transact.read_whole_file(names[i], bytes)) return std::nullopt;
-            records::SessionProgress session = records::read_session_progress(bytes);
-            if (records::session_is_over(session, now)) return std::nullopt;
-            return session.id;
-        });
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (std::optional<std::string> id = work.take(i)) ids.insert(std::move(*id));
-    }
-    return ids;
-}
-
 void start_reading(CaptureUpdate& run) {
     std::vector<machine::DosDirectory> directories;
     std::size_t threads = std::min(reading_threads, std::max<std::size_t>(run.listed.size(), 1));
@@ -315,7 +282,9 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
         run.next_listed = 0;
         run.have_listed = true;
         // Searched after the capture files: see students_in_session.
-        if (!run.single_pass) run.students_writing = students_in_session(machine::calendar_time());
+        if (!run.single_pass)
+            run.students_writing =
+                records::students_in_session(run.transact, machine::calendar_time());
         if (!found_any) {
             run.err << "No capture files to update!\n";
             more_files = false;
