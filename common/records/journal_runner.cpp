@@ -1,5 +1,9 @@
 #include "common/records/journal_runner.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "common/records/journal.h"
 #include "common/records/tool_messages.h"
 
@@ -16,26 +20,45 @@ std::string message(const ToolJournal& journal, std::string_view step, std::stri
     return text;
 }
 
+// A stopped run's journal read through `take`: none left, one of this
+// tool's (`ours()` once it was read whole), or one that cannot be read or
+// is not this tool's (reported).
+enum class LeftJournal { none, ours, refused };
+
+LeftJournal read_left_journal(machine::DosDirectory& directory, const ToolJournal& journal,
+                              std::string_view step, std::ostream& err,
+                              const std::function<void(std::string_view)>& take,
+                              const std::function<bool()>& ours) {
+    machine::DosError error = machine::DosError::none;
+    switch (read_journal(directory, journal.name, journal.title, take, error)) {
+        case JournalRead::absent: return LeftJournal::none;
+        case JournalRead::broken:
+            print_system_error(
+                err, message(journal, step, "cannot read"),
+                error == machine::DosError::none ? machine::DosError::access_denied : error);
+            return LeftJournal::refused;
+        case JournalRead::read: break;
+    }
+    if (!ours()) {
+        err << step << journal.separator << journal.path << " is not a journal of " << journal.tool
+            << '\n';
+        return LeftJournal::refused;
+    }
+    return LeftJournal::ours;
+}
+
 }  // namespace
 
 bool finish_journal(machine::DosDirectory& directory, const ToolJournal& journal,
                     std::string_view step, std::string_view announcement, std::ostream& out,
                     std::ostream& err, const ReadSteps& read_steps, const CarryOut& carry_out) {
     std::vector<std::string> lines;
-    machine::DosError error = machine::DosError::none;
-    switch (read_journal(directory, journal.name, journal.title, lines, error)) {
-        case JournalRead::absent: return true;
-        case JournalRead::broken:
-            print_system_error(
-                err, message(journal, step, "cannot read"),
-                error == machine::DosError::none ? machine::DosError::access_denied : error);
-            return false;
-        case JournalRead::read: break;
-    }
-    if (!read_steps(lines)) {
-        err << step << journal.separator << journal.path << " is not a journal of " << journal.tool
-            << '\n';
-        return false;
+    switch (read_left_journal(
+        directory, journal, step, err, [&](std::string_view line) { lines.emplace_back(line); },
+        [&] { return read_steps(lines); })) {
+        case LeftJournal::none: return true;
+        case LeftJournal::refused: return false;
+        case LeftJournal::ours: break;
     }
     out << announcement;
     return carry_out() && remove_tool_journal(directory, journal, step, err);
@@ -46,24 +69,16 @@ bool finish_journal(machine::DosDirectory& directory, const ToolJournal& journal
                     std::ostream& err, const StepAction& check_step,
                     const StepAction& carry_out_step, const CarryOut& carry_out) {
     bool ours = true;
-    machine::DosError error = machine::DosError::none;
-    auto check = [&](std::string_view line) { ours = ours && check_step(line); };
-    switch (read_journal(directory, journal.name, journal.title, check, error)) {
-        case JournalRead::absent: return true;
-        case JournalRead::broken:
-            print_system_error(
-                err, message(journal, step, "cannot read"),
-                error == machine::DosError::none ? machine::DosError::access_denied : error);
-            return false;
-        case JournalRead::read: break;
-    }
-    if (!ours) {
-        err << step << journal.separator << journal.path << " is not a journal of " << journal.tool
-            << '\n';
-        return false;
+    switch (read_left_journal(
+        directory, journal, step, err,
+        [&](std::string_view line) { ours = ours && check_step(line); }, [&] { return ours; })) {
+        case LeftJournal::none: return true;
+        case LeftJournal::refused: return false;
+        case LeftJournal::ours: break;
     }
     out << announcement;
     bool done = true;
+    machine::DosError error = machine::DosError::none;
     auto carry_out_each = [&](std::string_view line) { done = done && carry_out_step(line); };
     if (read_journal(directory, journal.name, journal.title, carry_out_each, error) !=
         JournalRead::read) {
