@@ -15,6 +15,7 @@
 #   bench/merge_tools.sh [BUILD_DIR]     SIZES="10000 100000 1000000" BEFORE=...
 #                                        TOOLS="recupdate capupdate"
 set -euo pipefail
+source "$(dirname "$0")/lib/generate_lab.sh"
 
 build=${1:-build}
 bin=$(cd "$build/bin" && pwd)
@@ -35,46 +36,9 @@ done
 work=$(mktemp -d /tmp/tarvo-merge-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# generate DIR FILES: FILES transaction files of FILES/10 students, and
-# FILES/100 capture files of 100 responses to 20 tasks of 5 lessons each.
-generate() {
-  local lab=$1 files=$2
-  mkdir -p "$lab/TARVO/TRANSACT/LOGFILES" "$lab/TARVO/RECORDS/ERRORS" "$lab/TARVO/CAPTURE"
-  for class in 1 2 3 4; do mkdir -p "$lab/TARVO/C$class" "$lab/TARVO/CAPTURE/C$class"; done
-  (cd "$lab" && awk -v students="$((files / 10))" -v files="$files" -v recs="$with_recupdate" 'BEGIN {
-    for (s = 0; s < students; s++) printf "S%06d:Student %06d:C%d:K%02d\r\n", s, s, s % 4 + 1, s % 20 > "TARVO/TRANSACT/ROLL"
-    for (c = 1; c <= 4; c++) for (l = 1; l <= 5; l++) {
-      script = sprintf("TARVO/C%d/L%d.LSN", c, l)
-      printf "C Lesson %d\r\nLOG\r\n", l > script
-      for (t = 1; t <= 20; t++) printf "#T%d\r\n?Question %d\r\n+yes\r\n", t, t > script
-      close(script)
-    }
-    srand(1)
-    for (s = 0; s < students; s += 2) {
-      record = sprintf("TARVO/RECORDS/S%06d", s)
-      for (k = 1; k <= 10; k++) printf "\\TARVO\\C%d\\L%d:16000%05d,%d/20\r\n", (k - 1) % 4 + 1, (k - 1) % 5 + 1, k, int(rand() * 100) > record
-      close(record)
-    }
-    for (f = 0; f < 10 * recs; f++) for (s = 0; s < students; s++) {
-      name = sprintf("TARVO/TRANSACT/S%03d%X.REC", s % 1000, f * students + s)
-      t = 1700000000 + f * 86400 + s
-      printf "S%06d\r\n%d\r\n", s, t > name
-      for (k = 0; k < 3; k++) printf "%d:\\TARVO\\C%d\\L%d:%d/20\r\n", t + k * 600, int(rand() * 4) + 1, int(rand() * 5) + 1, int(rand() * 100) > name
-      printf "%d\r\n", t + 3000 > name
-      close(name)
-    }
-    for (f = 0; f < files / 100; f++) {
-      name = sprintf("TARVO/TRANSACT/S%03d%X.CAP", f % 1000, f)
-      printf "S%06d\r\n", f > name
-      for (l = 0; l < 5; l++) {
-        printf "%d:\\TARVO\\C%d\\L%d\r\n", 1700000000 + f, int(rand() * 4) + 1, int(rand() * 5) + 1 > name
-        for (r = 0; r < 20; r++)
-          printf "T%d:%s:answer %d %s\r\n", r + 1, rand() < 0.5 ? "+" : "-", int(rand() * 5000), rand() < 0.1 ? "a:b" : "" > name
-      }
-      close(name)
-    }
-  }')
-}
+# generate DIR FILES: FILES transaction files of FILES/10 students (when
+# recupdate is timed), and FILES/100 capture files of 100 responses.
+generate() { generate_lab "$1" "$2" "$with_recupdate"; }
 
 # fresh LAB KEPT [KIND]: LAB becomes a copy of KEPT made of real files; with
 # KIND "cap" of KEPT-cap, the tree without the transaction files (capupdate
