@@ -231,6 +231,8 @@ private:
     // The first place from `p` whose character `passes` does not pass.
     template <typename Passes>
     Position first_not(Position p, Position Place::*known, Passes passes) {
+        // Mostly the character itself does not pass (the end reads as NUL, which none passes).
+        if (!passes(text_.at(p))) return p;
         Position found = place(p).*known;
         return found != 0 ? found - 1 : find_first_not(p, known, passes);
     }
