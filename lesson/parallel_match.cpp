@@ -316,19 +316,17 @@ private:
             top &= ~blanks_;
         }
         examined |= top;
-        // Skipped punctuation of the answer may bring the match back here once.
-        while (examined != 0 && !accepted_ && !exhausted()) examined = examine(p, examined);
+        if (examined != 0 && !accepted_ && !exhausted()) examine(p, examined);
     }
 
-    // The character at `p` examined at the positions `at` (all inside the
-    // answer); the positions that come back to `p` are returned.
-    Positions examine(Position p, Positions at) {
+    // The character at `p` examined at the positions `at` (all inside the answer).
+    void examine(Position p, Positions at) {
         unsigned char c = text_.at(p);
         switch (c) {
-            case '{': group(p, skip_answer_blanks(at)); return 0;
+            case '{': group(p, skip_answer_blanks(at)); return;
             case '&':
                 reach(skip_pattern_blanks(text_.next(p)), skip_answer_blanks(smear(at, inside_)));
-                return 0;
+                return;
             case '*': {
                 Position after = text_.next(p);
                 if (after != JoinedText::end && !pattern_blank(after)) {
@@ -338,44 +336,47 @@ private:
                     // The rest of the answer's word.
                     reach(after, (at & ~word_) | run_ends(at & word_, word_));
                 }
-                return 0;
+                return;
             }
-            case '^': reach_after(p, at << 1); return 0;
+            case '^': reach_after(p, at << 1); return;
             case '[': {
                 const SetMask& set = set_at(p);
                 reach_after(set.last, (at & set.members) << 1);
-                return 0;
+                return;
             }
             case '\\':
                 // A backslash at the very end leaves NUL, which no answer character equals.
-                return compare(p, text_.next(p), at);
-            default: return compare(p, p, at);
+                compare(p, text_.next(p), at);
+                return;
+            default: compare(p, p, at);
         }
     }
 
     // The ordinary character at `q` (`p` itself, or the one after its backslash).
-    Positions compare(Position p, Position q, Positions at) {
+    void compare(Position p, Position q, Positions at) {
         unsigned char c = text_.at(q);
         if (!w_.compared.test(c)) describe_character(c);
-        reach_after(q, (at & w_.matching[c]) << 1);
-        Positions skipping = at & w_.punctuation_case[c];
-        if (skipping == 0) return 0;
-        Position after = skip_pattern_punctuation(q);
-        Positions to = skip_answer_punctuation(skipping);
-        if (after == JoinedText::end) {
-            end_fits(after, to);
-            return 0;
+        Positions matched = at & w_.matching[c];
+        if (Positions skipping = at & w_.punctuation_case[c]; skipping != 0) {
+            Position after = skip_pattern_punctuation(q);
+            Positions to = skip_answer_punctuation(skipping);
+            if (after == JoinedText::end) {
+                end_fits(after, to);
+            } else {
+                if ((to & end_) != 0) end_fits(after, end_);
+                to &= inside_;
+                if (after == p) {
+                    // Only a character that is no punctuation stays, and the
+                    // answer's characters after the skip are none either: they
+                    // are compared with it at once and skip nothing more.
+                    if (!accepted_) matched |= to & w_.matching[c];
+                } else if (to != 0) {
+                    place(after).examined |= to;
+                    queue(after);
+                }
+            }
         }
-        if ((to & end_) != 0) end_fits(after, end_);
-        to &= inside_;
-        // Only a character that is no punctuation stays, and then the answer's
-        // character is none either: this comes back at most once.
-        if (after == p) return to;
-        if (to != 0) {
-            place(after).examined |= to;
-            queue(after);
-        }
-        return 0;
+        reach_after(q, matched << 1);
     }
 
     // The answer positions where the pattern character `c` matches, and where
