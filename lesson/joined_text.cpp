@@ -366,13 +366,20 @@ JoinedText::Cursor JoinedText::level_end(Cursor from) {
 }
 
 void JoinedText::split(Position start, Split& split) {
+    split_from(cursor(start), split);
+}
+
+void JoinedText::split_after(Position open, Split& split) {
+    split_from(advanced(cursor(open)), split);
+}
+
+void JoinedText::split_from(Cursor alternative, Split& split) {
     split.count = 0;
     split.rest = end;
     auto add = [&split](Cursor from, Cursor to) {
         split.alternatives[split.count++] = Split::Segment{from, to};
         return split.count < Split::most;
     };
-    Cursor alternative = cursor(start);
     if (alternative.run != none_run) {
         // Where the level ends within the run, or the run is all the text
         // left, the level is split as the pattern's own text from there.

@@ -75,6 +75,9 @@ public:
     Position join(Cursor from, Cursor to, Position rest);
     // The text from `start` split into its alternatives.
     void split(Position start, Split& split);
+    // The text after `open` (a group's `{`) split so, without a place made
+    // for that text, which the walk never stands on.
+    void split_after(Position open, Split& split);
     // The set at `open` (its `[`), walked without making places for its members.
     SetMembers set_members(Position open);
 
@@ -140,6 +143,7 @@ private:
         if (index >= std::size_t{of.start} + of.length) return cursor(of.rest);
         return Cursor{run, static_cast<std::uint8_t>(index - of.start)};
     }
+    void split_from(Cursor alternative, Split& split);
     SetMembers set_across_runs(Cursor open);
     SetMembers set_from(Cursor at, unsigned char previous);
     std::vector<std::int32_t> set_from_of_;  // by place: its walk in set_froms_, or -1

@@ -102,7 +102,7 @@ const KeyTable& key_table(Edition edition, bool cap, bool acc) {
 struct Place {
     Positions at_top;             // the answer positions the walk's loop top stands on here
     Positions examined;           // and those that go straight to the character's test
-    const AlternativeList* list;  // of the level that starts here, once built
+    const AlternativeList* list;  // of the group opened here, once built
     // The first place from here that is no blank, no punctuation, and nothing
     // an answer's end passes over, plus 1; 0 until first asked.
     Position after_blanks;
@@ -171,8 +171,9 @@ public:
     ParallelMatcher& operator=(const ParallelMatcher&) = delete;
 
     std::optional<bool> fits() {
-        AlternativeList* list = build_alternatives(
-            text_.start(), [] { return pool_new<AlternativeList>(alternatives_pool); });
+        text_.split(text_.start(), w_.split);
+        AlternativeList* list =
+            build_alternatives([] { return pool_new<AlternativeList>(alternatives_pool); });
         if (list == nullptr) return exhausted() ? std::nullopt : std::optional<bool>(false);
         Positions start = skip_answer_blanks(one);
         for (int i = 0; i < list->count; ++i) reach(skip_pattern_blanks(list->joined[i]), start);
@@ -437,23 +438,24 @@ private:
 
     // `brace` stands on the `{`; the answer's blanks at `at` are skipped.
     void group(Position brace, Positions at) {
-        Position start = text_.next(brace);
-        if (place(start).list == nullptr) {
+        // The text after a `{` is one for each text from it.
+        if (place(brace).list == nullptr) {
+            text_.split_after(brace, w_.split);
             const AlternativeList* built =
-                build_alternatives(start, [this] { return &w_.group_lists.emplace_back(); });
+                build_alternatives([this] { return &w_.group_lists.emplace_back(); });
             if (exhausted()) return;
-            place(start).list = built != nullptr ? built : &no_alternatives;
+            place(brace).list = built != nullptr ? built : &no_alternatives;
         }
-        const AlternativeList* list = place(start).list;
+        const AlternativeList* list = place(brace).list;
         for (int i = 0; i < list->count; ++i) reach(skip_pattern_blanks(list->joined[i]), at);
     }
 
-    // None when the level has too many alternatives or no list can be had.
+    // The level just split, each alternative joined to its rest; none when
+    // it has too many alternatives or no list can be had.
     template <typename NewList>
-    AlternativeList* build_alternatives(Position start, NewList new_list) {
+    AlternativeList* build_alternatives(NewList new_list) {
         static_assert(JoinedText::Split::most > max_alternatives);
-        JoinedText::Split& split = w_.split;
-        text_.split(start, split);
+        const JoinedText::Split& split = w_.split;
         if (exhausted()) return nullptr;
         if (split.count > max_alternatives) return nullptr;
         AlternativeList* list = new_list();
