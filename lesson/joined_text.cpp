@@ -250,6 +250,15 @@ JoinedText::Position JoinedText::join(Cursor from, Cursor to, Position rest) {
     if (from == to) return rest;
     // An alternative that runs to the end, with nothing after it, is already its own text.
     if (to == end_cursor && rest == end) return place(from);
+    if (to.run == from.run && to.offset >= from.offset) {
+        // Mostly the alternative is one piece of a run.
+        std::size_t length = to.offset - from.offset;
+        copied_ += length;
+        if (copied_ > copy_limit_) exhausted_ = true;
+        if (exhausted_) return end;
+        return joined_place(static_cast<std::uint8_t>(runs_[from.run].start + from.offset),
+                            static_cast<std::uint8_t>(length), rest);
+    }
     struct Piece {
         std::uint8_t start;
         std::uint8_t length;
