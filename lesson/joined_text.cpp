@@ -60,9 +60,9 @@ void JoinedText::assign(std::string_view pattern, std::size_t copies) {
     }
     runs_.clear();
     slots_used_ = 0;
-    set_from_of_.clear();
     set_froms_.clear();
-    places_.assign(1, Place{0, 0, 0, end, none_run, 0, none_run});
+    // The end: its text is empty and its level has no end.
+    places_.assign(1, Place{0, none_run, none_run, end, 0, 0, 0, 0});
     places_indexed_ = 0;
     copied_ = 0;
     exhausted_ = false;
@@ -116,8 +116,7 @@ JoinedText::Position JoinedText::find_or_index(std::uint32_t run, std::uint8_t o
         return end;
     }
     const Run& made = runs_[run];
-    places_.push_back(
-        Place{pattern_[made.start + offset], length, offset, unknown_next, run, hash, 0});
+    places_.push_back(new_place_record(pattern_[made.start + offset], length, offset, run, hash));
     auto place = static_cast<Position>(places_.size() - 1);
     place_table_[slot] = PlaceEntry{hash, table_stamp_, place};
     // Kept at most half full, so that a free entry always ends a probe.
@@ -132,7 +131,7 @@ JoinedText::Position JoinedText::new_place(std::uint32_t run, std::uint8_t offse
         return end;
     }
     places_.push_back(
-        Place{pattern_[runs_[run].start + offset], length, offset, unknown_next, run, hash, 0});
+        new_place_record(pattern_[runs_[run].start + offset], length, offset, run, hash));
     return static_cast<Position>(places_.size() - 1);
 }
 
@@ -506,13 +505,12 @@ SetMembers JoinedText::set_from(Cursor at, unsigned char previous) {
         Position rest = run.rest;
         unsigned char next = places_[rest].character;
         if (escaped_across || rest == end || next == '\\' || next == '-') continue;
-        if (set_from_of_.size() < places_.size()) set_from_of_.resize(places_.size(), -1);
-        if (set_from_of_[rest] < 0) {
+        if (places_[rest].set_from == 0) {
             SetMembers after = set_from(after_run, previous);
-            set_from_of_[rest] = static_cast<std::int32_t>(set_froms_.size());
             set_froms_.push_back(after);
+            places_[rest].set_from = static_cast<std::uint16_t>(set_froms_.size());
         }
-        const SetMembers& after = set_froms_[static_cast<std::size_t>(set_from_of_[rest])];
+        const SetMembers& after = set_froms_[places_[rest].set_from - std::size_t{1}];
         set.members |= after.members;
         set.last = after.last;
         return set;

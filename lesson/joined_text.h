@@ -94,17 +94,25 @@ private:
         Position rest;
         std::uint32_t slots;  // the first of its places' slots
     };
+    // Largest first, so that it takes 24 bytes.
     struct Place {
-        unsigned char character;
-        std::uint8_t length;
-        std::uint8_t offset;
-        Position next;
-        std::uint32_t run;
         std::uint64_t hash;  // of the text from here
+        std::uint32_t run;
         // The end of the level from here where it leaves the run: 0 when
         // unknown, none_run for none, else its run << 8 | offset, plus 1.
         std::uint32_t level_end;
+        Position next;
+        // A set's walk from here, when the run before goes on here: its
+        // index in set_froms_ plus 1, 0 until made.
+        std::uint16_t set_from;
+        unsigned char character;
+        std::uint8_t length;
+        std::uint8_t offset;
     };
+    static Place new_place_record(unsigned char character, std::uint8_t length, std::uint8_t offset,
+                                  std::uint32_t run, std::uint64_t hash) {
+        return Place{hash, run, 0, unknown_next, 0, character, length, offset};
+    }
 
     Cursor cursor(Position position) const {
         if (position == end) return end_cursor;
@@ -146,7 +154,6 @@ private:
     void split_from(Cursor alternative, Split& split);
     SetMembers set_across_runs(Cursor open);
     SetMembers set_from(Cursor at, unsigned char previous);
-    std::vector<std::int32_t> set_from_of_;  // by place: its walk in set_froms_, or -1
     std::vector<SetMembers> set_froms_;
 
     std::array<unsigned char, max_pattern_length + 1> pattern_{};
