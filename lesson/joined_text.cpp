@@ -245,6 +245,7 @@ bool JoinedText::same_as_piece(Position candidate, std::uint8_t start, std::uint
     return same_text(at, cursor(rest));
 }
 
+// A join is mostly one piece looked up: what it calls is inlined into it.
 [[gnu::flatten]] JoinedText::Position JoinedText::join(Cursor from, Cursor to, Position rest) {
     if (from == to) return rest;
     // An alternative that runs to the end, with nothing after it, is already its own text.
