@@ -431,6 +431,11 @@ void JoinedText::split_from(Cursor alternative, Split& split) {
 }
 
 SetMembers JoinedText::set_members(Position open) {
+    SetWalk walk = set_walk(open);
+    return SetMembers{walk.members, place(walk.last)};
+}
+
+JoinedText::SetWalk JoinedText::set_walk(Position open) {
     Cursor at = cursor(open);
     const Run& run = runs_[at.run];
     std::size_t index = run.start + at.offset;
@@ -447,16 +452,16 @@ SetMembers JoinedText::set_members(Position open) {
                    set.members};
     }
     if (own.last != 0 && own.last < limit) {
-        return SetMembers{own.members,
-                          place(Cursor{at.run, static_cast<std::uint8_t>(own.last - run.start)})};
+        return SetWalk{own.members,
+                       Cursor{at.run, static_cast<std::uint8_t>(own.last - run.start)}};
     }
     return set_across_runs(at);
 }
 
 // The walk of members_of_set, a run's characters at a time.
-SetMembers JoinedText::set_across_runs(Cursor open) {
+JoinedText::SetWalk JoinedText::set_across_runs(Cursor open) {
     Cursor first = advanced(open);
-    SetMembers set = set_from(first, '[');
+    SetWalk set = set_from(first, '[');
     if (at(first) == '-') set.members.set('-');
     return set;
 }
@@ -465,8 +470,8 @@ SetMembers JoinedText::set_across_runs(Cursor open) {
 // being `previous`. The walk from where a run goes on is made once for that
 // place, when the character before it makes no difference there (it starts
 // with no backslash or range).
-SetMembers JoinedText::set_from(Cursor at, unsigned char previous) {
-    SetMembers set{{}, end};
+JoinedText::SetWalk JoinedText::set_from(Cursor at, unsigned char previous) {
+    SetWalk set{{}, end_cursor};
     while (at.run != none_run) {
         const std::uint32_t run_id = at.run;
         const Run& run = runs_[run_id];
@@ -478,7 +483,7 @@ SetMembers JoinedText::set_from(Cursor at, unsigned char previous) {
         for (; offset < run.length; ++offset) {
             unsigned char c = piece[offset];
             if (c == ']') {
-                set.last = place(Cursor{run_id, static_cast<std::uint8_t>(offset)});
+                set.last = Cursor{run_id, static_cast<std::uint8_t>(offset)};
                 return set;
             }
             if (c == '\\' && previous != '\\') {
@@ -507,17 +512,17 @@ SetMembers JoinedText::set_from(Cursor at, unsigned char previous) {
         unsigned char next = places_[rest].character;
         if (escaped_across || rest == end || next == '\\' || next == '-') continue;
         if (places_[rest].set_from == 0) {
-            SetMembers after = set_from(after_run, previous);
+            SetWalk after = set_from(after_run, previous);
             set_froms_.push_back(after);
             places_[rest].set_from = static_cast<std::uint16_t>(set_froms_.size());
         }
-        const SetMembers& after = set_froms_[places_[rest].set_from - std::size_t{1}];
+        const SetWalk& after = set_froms_[places_[rest].set_from - std::size_t{1}];
         set.members |= after.members;
         set.last = after.last;
         return set;
     }
     set.members.set();
-    set.last = end;
+    set.last = end_cursor;
     return set;
 }
 

@@ -80,6 +80,12 @@ public:
     void split_after(Position open, Split& split);
     // The set at `open` (its `[`), walked without making places for its members.
     SetMembers set_members(Position open);
+    // The same walk with its closing `]` (or the end) as a character of a
+    // run, which gets no place: the walk goes on after it.
+    using SetWalk = SetOf<Cursor>;
+    SetWalk set_walk(Position open);
+    // The place after the character at `at` (the end after the end).
+    Position place_after(Cursor at) { return place(advanced(at)); }
 
     // The places or the copies ran out: what was asked since reads as the end.
     bool exhausted() const { return exhausted_; }
@@ -152,9 +158,9 @@ private:
         return Cursor{run, static_cast<std::uint8_t>(index - of.start)};
     }
     void split_from(Cursor alternative, Split& split);
-    SetMembers set_across_runs(Cursor open);
-    SetMembers set_from(Cursor at, unsigned char previous);
-    std::vector<SetMembers> set_froms_;
+    SetWalk set_across_runs(Cursor open);
+    SetWalk set_from(Cursor at, unsigned char previous);
+    std::vector<SetWalk> set_froms_;
 
     std::array<unsigned char, max_pattern_length + 1> pattern_{};
     std::size_t length_ = 0;

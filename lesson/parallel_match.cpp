@@ -114,8 +114,10 @@ struct Place {
 static_assert(std::is_trivially_copyable_v<Place>);
 
 struct SetMask {
-    Positions members;  // the answer positions whose character the set takes
-    Position last;
+    Positions members;        // the answer positions whose character the set takes
+    JoinedText::Cursor last;  // its `]`, or the end
+    Position after;           // the place after that, once some position goes there
+    bool after_made;
 };
 
 // Storage kept from one call to the next, as the stepwise matcher's is.
@@ -341,8 +343,14 @@ private:
             }
             case '^': reach_after(p, at << 1); return;
             case '[': {
-                const SetMask& set = set_at(p);
-                reach_after(set.last, (at & set.members) << 1);
+                SetMask& set = set_at(p);
+                Positions taken = (at & set.members) << 1;
+                if (taken == 0) return;
+                if (!set.after_made) {
+                    set.after = text_.place_after(set.last);
+                    set.after_made = true;
+                }
+                reach(set.after, taken);
                 return;
             }
             case '\\':
@@ -409,18 +417,18 @@ private:
         }
     }
 
-    const SetMask& set_at(Position open) {
+    SetMask& set_at(Position open) {
         if (w_.set_at.size() <= open) {
             w_.set_at.resize(std::max(text_.size(), w_.set_at.size() + 256), no_set);
         }
         if (w_.set_at[open] == no_set) {
-            SetMembers members = text_.set_members(open);
+            JoinedText::SetWalk members = text_.set_walk(open);
             Positions mask = 0;
             for (unsigned char x : w_.answer_bytes) {
                 if (members.members.test(x)) mask |= w_.by_byte[x];
             }
             w_.set_at[open] = static_cast<std::int32_t>(w_.sets.size());
-            w_.sets.push_back(SetMask{mask, members.last});
+            w_.sets.push_back(SetMask{mask, members.last, JoinedText::end, false});
         }
         return w_.sets[static_cast<std::size_t>(w_.set_at[open])];
     }
