@@ -86,6 +86,11 @@ public:
     SetWalk set_walk(Position open);
     // The place after the character at `at` (the end after the end).
     Position place_after(Cursor at) { return place(advanced(at)); }
+    // The character after `position` as a character of a run, whose place
+    // is made only when asked for.
+    Cursor cursor_after(Position position) const { return advanced(cursor(position)); }
+    unsigned char character(Cursor at) const { return this->at(at); }
+    Position place_of(Cursor at) { return place(at); }
 
     // The places or the copies ran out: what was asked since reads as the end.
     bool exhausted() const { return exhausted_; }

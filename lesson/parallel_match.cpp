@@ -353,21 +353,32 @@ private:
                 reach(set.after, taken);
                 return;
             }
-            case '\\':
-                // A backslash at the very end leaves NUL, which no answer character equals.
-                compare(p, text_.next(p), at);
+            case '\\': {
+                // The escaped character gets a place only where the walk may
+                // stand on it. A backslash at the very end leaves NUL, which
+                // no answer character equals.
+                JoinedText::Cursor escaped = text_.cursor_after(p);
+                compare(
+                    p, text_.character(escaped), at, [&] { return text_.place_of(escaped); },
+                    [&] { return text_.place_after(escaped); });
                 return;
-            default: compare(p, p, at);
+            }
+            default:
+                compare(
+                    p, c, at, [p] { return p; }, [&] { return text_.next(p); });
         }
     }
 
-    // The ordinary character at `q` (`p` itself, or the one after its backslash).
-    void compare(Position p, Position q, Positions at) {
-        unsigned char c = text_.at(q);
+    // The ordinary character `c` (at `p` itself, or the one after its
+    // backslash: the places of that and of the character after it are asked
+    // for only when needed).
+    template <typename PlaceOfIt, typename PlaceAfterIt>
+    void compare(Position p, unsigned char c, Positions at, PlaceOfIt place_of_it,
+                 PlaceAfterIt place_after_it) {
         if (!w_.compared.test(c)) describe_character(c);
         Positions matched = at & w_.matching[c];
         if (Positions skipping = at & w_.punctuation_case[c]; skipping != 0) {
-            Position after = skip_pattern_punctuation(q);
+            Position after = skip_pattern_punctuation(place_of_it());
             Positions to = skip_answer_punctuation(skipping);
             if (after == JoinedText::end) {
                 end_fits(after, to);
@@ -385,7 +396,7 @@ private:
                 }
             }
         }
-        reach_after(q, matched << 1);
+        if (matched != 0) reach(place_after_it(), matched << 1);
     }
 
     // The answer positions where the pattern character `c` matches, and where
