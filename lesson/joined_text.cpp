@@ -356,19 +356,11 @@ JoinedText::Cursor JoinedText::level_end(Cursor from) {
         return Cursor{(known - 1) >> 8, static_cast<std::uint8_t>((known - 1) & 0xFF)};
     }
     Cursor found = end_cursor;
-    for (Cursor at = from; at.run != none_run; at = advanced(at)) {
-        unsigned char c = this->at(at);
-        if (c == '\\') {
-            at = advanced(at);
-            if (at.run == none_run) break;
-        } else if (c == '{') {
-            at = level_end(advanced(at));
-            if (at.run == none_run) break;
-        } else if (c == '}') {
-            found = at;
-            break;
-        }
-    }
+    walk_level(from, [&found](Cursor at, unsigned char c) {
+        if (c != '}') return true;
+        found = at;
+        return false;
+    });
     places_[start].level_end =
         found.run == none_run ? none_run : (found.run << 8 | found.offset) + 1;
     return found;
@@ -411,23 +403,48 @@ void JoinedText::split_from(Cursor alternative, Split& split) {
             }
         }
     }
-    for (Cursor at = alternative; at.run != none_run; at = advanced(at)) {
-        unsigned char c = this->at(at);
-        if (c == '\\') {
-            at = advanced(at);
-            if (at.run == none_run) break;
-        } else if (c == '{') {
-            at = level_end(advanced(at));
-            if (at.run == none_run) break;
-        } else if (c == '}') {
+    bool stopped = walk_level(alternative, [&](Cursor at, unsigned char c) {
+        if (c == '}') {
             if (add(alternative, at)) split.rest = place(advanced(at));
-            return;
-        } else if (c == '|') {
-            if (!add(alternative, at)) return;
-            alternative = advanced(at);
+            return false;
         }
+        if (!add(alternative, at)) return false;
+        alternative = advanced(at);
+        return true;
+    });
+    if (!stopped) add(alternative, end_cursor);
+}
+
+template <typename Event>
+bool JoinedText::walk_level(Cursor at, Event event) {
+    while (at.run != none_run) {
+        const std::uint32_t run = at.run;
+        const std::size_t start = runs_[run].start;
+        const std::size_t limit = start + runs_[run].length;
+        // Where the walk goes on once it leaves the run.
+        Cursor next = cursor(runs_[run].rest);
+        for (std::size_t index = start + at.offset; index < limit; ++index) {
+            unsigned char c = pattern_[index];
+            if (c == '\\') {
+                if (++index < limit) continue;
+                next = advanced(next);  // it escapes the first character after the run
+                break;
+            }
+            if (c == '{') {
+                Cursor inner = index + 1 < limit
+                                   ? Cursor{run, static_cast<std::uint8_t>(index + 1 - start)}
+                                   : next;
+                Cursor close = level_end(inner);
+                next = advanced(close);  // the end when the inner level never closes
+                break;
+            }
+            if (c == '}' || c == '|') {
+                if (!event(Cursor{run, static_cast<std::uint8_t>(index - start)}, c)) return true;
+            }
+        }
+        at = next;
     }
-    add(alternative, end_cursor);
+    return false;
 }
 
 SetMembers JoinedText::set_members(Position open) {

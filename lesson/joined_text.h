@@ -149,6 +149,13 @@ private:
     bool same_as_piece(Position candidate, std::uint8_t start, std::uint8_t length,
                        Position rest) const;
     Cursor level_end(Cursor from);
+    // The walk over a level from `at` as split_alternatives walks it (a
+    // backslash skips the next character, inner groups are stepped over), a
+    // run's characters at a time: `event` is called at each `|` and `}` of
+    // the level and returns whether to go on. Whether the walk was stopped
+    // so (else the text ended).
+    template <typename Event>
+    bool walk_level(Cursor at, Event event);
     // In the pattern's own text: the `}` ending the level from `index`, or
     // its length when none does.
     std::size_t own_level_end(std::size_t index);
