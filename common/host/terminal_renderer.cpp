@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -906,36 +907,32 @@ std::string TerminalRenderer::render(const VideoState& video) {
     const WriteHead start = head_;
     const std::bitset<screen_cells> start_erased = erased_foreground_;
     std::vector<Candidate> candidates;
-    // Where an erase leaves another foreground, each order is also tried
-    // with such erases (they save bytes where they are, but may cost a pen
-    // or a move later); the one without last, as the chains below are
-    // costed from the state the last one tried leaves.
-    bool try_erases = false;
-    if (settings_.erased_blanks != ErasedBlanks::pen_colours && !repaint) {
-        for (std::size_t i = 1; i < changed.size() && !try_erases; ++i) {
-            Cell cell = video.cells[changed[i]];
-            try_erases = changed[i] == changed[i - 1] + 1 && erasable(cell, cell) &&
-                         erasable(video.cells[changed[i - 1]], cell);
-        }
-    }
+    // How each candidate was written, to write the best again with erases.
+    struct Way {
+        std::vector<int> order;
+        bool save_first, mode_off;
+    };
+    std::vector<Way> ways;
+    auto write_candidate = [&](const Way& way, bool erases) {
+        erase_blanks_ = erases;
+        head_ = start;
+        head_.newline_mode_off = head_.newline_mode_off || way.mode_off;
+        erased_foreground_ = start_erased;
+        repeat_saving_ = 0;
+        std::string bytes = way.mode_off ? std::string(newline_mode_reset) : std::string();
+        bytes += write_order(video, way.order, way.save_first);
+        Candidate candidate{std::move(bytes), head_, 0, repeat_saving_, erased_foreground_};
+        candidate.cost = candidate.bytes.size() + next_character_cost(video);
+        return candidate;
+    };
     auto consider = [&](const std::vector<int>& order, bool save_first, bool chain = false) {
         // Until the terminal's newline mode is known to be off, each chained
         // order is also tried switching it off first, for line feeds to move down.
-        for (bool mode_off : {false, true})
-            for (bool erases : {true, false}) {
-                if (mode_off && (start.newline_mode_off || !chain)) break;
-                if (erases && !try_erases) continue;
-                erase_blanks_ = erases;
-                head_ = start;
-                head_.newline_mode_off = head_.newline_mode_off || mode_off;
-                erased_foreground_ = start_erased;
-                repeat_saving_ = 0;
-                std::string bytes = mode_off ? std::string(newline_mode_reset) : std::string();
-                bytes += write_order(video, order, save_first);
-                Candidate candidate{std::move(bytes), head_, 0, repeat_saving_, erased_foreground_};
-                candidate.cost = candidate.bytes.size() + next_character_cost(video);
-                candidates.push_back(std::move(candidate));
-            }
+        for (bool mode_off : {false, true}) {
+            if (mode_off && (start.newline_mode_off || !chain)) break;
+            ways.push_back({order, save_first, mode_off});
+            candidates.push_back(write_candidate(ways.back(), false));
+        }
     };
     consider(changed, false);
     std::vector<int> grouped = grouped_by_pen(video, changed, start.pen);
@@ -982,6 +979,28 @@ std::string TerminalRenderer::render(const VideoState& video) {
     for (Candidate& c : candidates) {
         if (c.bytes.size() > longest_allowed) continue;
         if (best == nullptr || c.cost < best->cost) best = &c;
+    }
+    // The best again with the blanks erased that an erase leaves in another
+    // foreground, where that is cheaper still (such erases save bytes where
+    // they are but may cost a pen or a move later, so they are not taken
+    // in every order). Only when two changed blanks next to each other could
+    // be erased: on the next-to-last column if the erase leaves another
+    // foreground (erase_run's conditions).
+    bool try_erases = false;
+    if (settings_.erased_blanks != ErasedBlanks::pen_colours && !repaint) {
+        int last_col = std::min(screen_columns, columns_) - 1;
+        for (std::size_t i = 1; i < changed.size() && !try_erases; ++i) {
+            Cell cell = video.cells[changed[i]];
+            try_erases = (changed[i] % screen_columns == last_col - 1 ||
+                          pens_[cell_attribute(cell)].foreground < 0) &&
+                         changed[i] == changed[i - 1] + 1 && erasable(cell, cell) &&
+                         erasable(video.cells[changed[i - 1]], cell);
+        }
+    }
+    std::optional<Candidate> erased;
+    if (try_erases) {
+        erased = write_candidate(ways[static_cast<std::size_t>(best - candidates.data())], true);
+        if (erased->bytes.size() <= longest_allowed && erased->cost < best->cost) best = &*erased;
     }
     head_ = best->end;
     erased_foreground_ = best->erased_foreground;
