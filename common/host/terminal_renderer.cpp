@@ -681,13 +681,19 @@ std::vector<int> TerminalRenderer::grouped_by_pen(const VideoState& video,
 }
 
 // The cost of a move between two places the cursor knows, as move_cursor
-// would make it.
-std::size_t TerminalRenderer::move_length(int from_row, int from_col, int row, int col) const {
+// would make it (after writing `last` in its pen, when given).
+std::size_t TerminalRenderer::move_length(int from_row, int from_col, int row, int col,
+                                          const Cell* last) const {
     if (from_row == row && from_col == col) return 0;
     WriteHead from = head_;
     from.row = from_row;
     from.col = from_col;
     from.known = true;
+    if (last != nullptr) {
+        from.pen = pens_[cell_attribute(*last)];
+        from.pen_known = true;
+        from.line_set_in = !from.pen.blank && line_glyph_[cell_character(*last)] != 0;
+    }
     return shortest_move(from, row, col).length;
 }
 
@@ -697,7 +703,8 @@ std::size_t TerminalRenderer::move_length(int from_row, int from_col, int row, i
 // reach, or one of its row: a window's sides then go down a column, a line
 // feed and a backspace a row, instead of a return and a move along every
 // row; a side on the last column goes on at the start of the next row.
-std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::vector<int>& order) {
+std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::vector<int>& order,
+                                           bool in_run_pens) {
     struct Run {
         int row, start, end;       // columns start..end
         std::size_t pen;           // in `pens`
@@ -761,7 +768,9 @@ std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::v
         // of the next row saves that one a move: it counts as nearer.
         auto cost_of = [&](std::size_t other) {
             const Run& candidate = runs[other];
-            std::size_t cost = move_length(run.row, col, candidate.row, candidate.start);
+            std::size_t cost =
+                move_length(run.row, col, candidate.row, candidate.start,
+                            in_run_pens ? &video.cells[order[run.first + run.count - 1]] : nullptr);
             if (candidate.end >= last_col && next_row_start(candidate.row, candidate.pen) != none) {
                 return cost - std::min(cost, wrap_saving);
             }
@@ -939,6 +948,16 @@ std::string TerminalRenderer::render(const VideoState& video) {
     if (grouped != changed) consider(grouped, false);
     std::vector<int> grouped_chained = chained(video, grouped);
     if (grouped_chained != grouped) consider(grouped_chained, false, true);
+    // Each chained order is chained once more after the others, with each
+    // run's moves costed in the pen it is written in (the first chains cost
+    // them in the pen the order tried before left, so that writing a short
+    // gap in a row again often looked dearer than a line feed to the row
+    // below, and a text went word by word down and up its rows).
+    struct ChainAgain {
+        std::vector<int> order, first_chain;
+        bool save_first;
+    };
+    std::vector<ChainAgain> chain_again{{grouped, grouped_chained, false}};
     if (cursor_shows(video)) {
         // The pen at the cursor last, for the character typed next.
         const Pen& wanted = pens_[cell_attribute(
@@ -954,6 +973,7 @@ std::string TerminalRenderer::render(const VideoState& video) {
             consider(wanted_last, false);
             std::vector<int> wanted_last_chained = chained(video, wanted_last);
             if (wanted_last_chained != wanted_last) consider(wanted_last_chained, false, true);
+            chain_again.push_back({wanted_last, wanted_last_chained, false});
         }
     }
     int typed = typed_cell(video, changed);
@@ -967,13 +987,33 @@ std::string TerminalRenderer::render(const VideoState& video) {
             chained(video, std::vector<int>(typed_first.begin() + 1, typed_first.end()));
         rest_chained.insert(rest_chained.begin(), typed);
         if (rest_chained != typed_first) consider(rest_chained, true, true);
+        chain_again.push_back({typed_first, rest_chained, true});
+    }
+    // (They are taken where cheaper, but do not lower the bound below: a
+    // screen is never longer than the first candidates allow.)
+    std::size_t first_again = candidates.size();
+    for (const ChainAgain& chain : chain_again) {
+        // (The typed cell stays first.)
+        std::size_t skip = chain.save_first ? 1 : 0;
+        std::vector<int> again(chain.order.begin(),
+                               chain.order.begin() + static_cast<std::ptrdiff_t>(skip));
+        std::vector<int> rest =
+            chained(video,
+                    std::vector<int>(chain.order.begin() + static_cast<std::ptrdiff_t>(skip),
+                                     chain.order.end()),
+                    true);
+        again.insert(again.end(), rest.begin(), rest.end());
+        if (again != chain.first_chain && again != chain.order) {
+            consider(again, chain.save_first, true);
+        }
     }
     // The cheapest counting the next character, but never longer than the
     // shortest would be without its repeats and erases: a screen costs at
     // most what it did before them, whatever the terminal repeats or erases.
     std::size_t longest_allowed = SIZE_MAX;
-    for (const Candidate& c : candidates) {
-        longest_allowed = std::min(longest_allowed, c.bytes.size() + c.repeat_saving);
+    for (std::size_t i = 0; i < first_again; ++i) {
+        longest_allowed =
+            std::min(longest_allowed, candidates[i].bytes.size() + candidates[i].repeat_saving);
     }
     Candidate* best = nullptr;
     for (Candidate& c : candidates) {

@@ -129,8 +129,10 @@ private:
                           std::size_t at);
     std::vector<int> grouped_by_pen(const VideoState& video, const std::vector<int>& cells,
                                     const Pen& current) const;
-    std::vector<int> chained(const VideoState& video, const std::vector<int>& order);
-    std::size_t move_length(int from_row, int from_col, int row, int col) const;
+    std::vector<int> chained(const VideoState& video, const std::vector<int>& order,
+                             bool in_run_pens = false);
+    std::size_t move_length(int from_row, int from_col, int row, int col,
+                            const Cell* last = nullptr) const;
     void set_pen(std::string& out, const Pen& pen);
     std::size_t pen_change_length(const Pen& pen);
     struct CursorMove;
