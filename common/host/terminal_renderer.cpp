@@ -916,9 +916,10 @@ std::string TerminalRenderer::render(const VideoState& video) {
     const WriteHead start = head_;
     const std::bitset<screen_cells> start_erased = erased_foreground_;
     std::vector<Candidate> candidates;
-    // How each candidate was written, to write the best again with erases.
+    // How each candidate was written, to write the best again with erases
+    // (the orders live to the end of the render).
     struct Way {
-        std::vector<int> order;
+        const std::vector<int>* order;
         bool save_first, mode_off;
     };
     std::vector<Way> ways;
@@ -929,7 +930,7 @@ std::string TerminalRenderer::render(const VideoState& video) {
         erased_foreground_ = start_erased;
         repeat_saving_ = 0;
         std::string bytes = way.mode_off ? std::string(newline_mode_reset) : std::string();
-        bytes += write_order(video, way.order, way.save_first);
+        bytes += write_order(video, *way.order, way.save_first);
         Candidate candidate{std::move(bytes), head_, 0, repeat_saving_, erased_foreground_};
         candidate.cost = candidate.bytes.size() + next_character_cost(video);
         return candidate;
@@ -939,7 +940,7 @@ std::string TerminalRenderer::render(const VideoState& video) {
         // order is also tried switching it off first, for line feeds to move down.
         for (bool mode_off : {false, true}) {
             if (mode_off && (start.newline_mode_off || !chain)) break;
-            ways.push_back({order, save_first, mode_off});
+            ways.push_back({&order, save_first, mode_off});
             candidates.push_back(write_candidate(ways.back(), false));
         }
     };
@@ -954,15 +955,15 @@ std::string TerminalRenderer::render(const VideoState& video) {
     // gap in a row again often looked dearer than a line feed to the row
     // below, and a text went word by word down and up its rows).
     struct ChainAgain {
-        std::vector<int> order, first_chain;
+        const std::vector<int>*order, *first_chain;
         bool save_first;
     };
-    std::vector<ChainAgain> chain_again{{grouped, grouped_chained, false}};
+    std::vector<ChainAgain> chain_again{{&grouped, &grouped_chained, false}};
+    std::vector<int> wanted_last, wanted_last_chained, typed_first, rest_chained;
     if (cursor_shows(video)) {
         // The pen at the cursor last, for the character typed next.
         const Pen& wanted = pens_[cell_attribute(
             video.cells[video.cursor_row * screen_columns + video.cursor_col])];
-        std::vector<int> wanted_last;
         std::copy_if(
             grouped.begin(), grouped.end(), std::back_inserter(wanted_last),
             [&](int index) { return !(pens_[cell_attribute(video.cells[index])] == wanted); });
@@ -971,40 +972,41 @@ std::string TerminalRenderer::render(const VideoState& video) {
             [&](int index) { return pens_[cell_attribute(video.cells[index])] == wanted; });
         if (wanted_last != grouped && wanted_last != changed) {
             consider(wanted_last, false);
-            std::vector<int> wanted_last_chained = chained(video, wanted_last);
+            wanted_last_chained = chained(video, wanted_last);
             if (wanted_last_chained != wanted_last) consider(wanted_last_chained, false, true);
-            chain_again.push_back({wanted_last, wanted_last_chained, false});
+            chain_again.push_back({&wanted_last, &wanted_last_chained, false});
         }
     }
     int typed = typed_cell(video, changed);
     if (typed >= 0) {
-        std::vector<int> typed_first{typed};
+        typed_first.push_back(typed);
         for (int index : grouped) {
             if (index != typed) typed_first.push_back(index);
         }
         consider(typed_first, true);
-        std::vector<int> rest_chained =
-            chained(video, std::vector<int>(typed_first.begin() + 1, typed_first.end()));
+        rest_chained = chained(video, std::vector<int>(typed_first.begin() + 1, typed_first.end()));
         rest_chained.insert(rest_chained.begin(), typed);
         if (rest_chained != typed_first) consider(rest_chained, true, true);
-        chain_again.push_back({typed_first, rest_chained, true});
+        chain_again.push_back({&typed_first, &rest_chained, true});
     }
     // (They are taken where cheaper, but do not lower the bound below: a
     // screen is never longer than the first candidates allow.)
     std::size_t first_again = candidates.size();
+    std::vector<std::vector<int>> chained_again;
+    chained_again.reserve(chain_again.size());
     for (const ChainAgain& chain : chain_again) {
-        // (The typed cell stays first.)
+        // (The typed cell stays first; a single cell has nothing to chain.)
         std::size_t skip = chain.save_first ? 1 : 0;
-        std::vector<int> again(chain.order.begin(),
-                               chain.order.begin() + static_cast<std::ptrdiff_t>(skip));
-        std::vector<int> rest =
-            chained(video,
-                    std::vector<int>(chain.order.begin() + static_cast<std::ptrdiff_t>(skip),
-                                     chain.order.end()),
-                    true);
+        const std::vector<int>& order = *chain.order;
+        if (order.size() < skip + 2) continue;
+        std::vector<int> again(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(skip));
+        std::vector<int> rest = chained(
+            video, std::vector<int>(order.begin() + static_cast<std::ptrdiff_t>(skip), order.end()),
+            true);
         again.insert(again.end(), rest.begin(), rest.end());
-        if (again != chain.first_chain && again != chain.order) {
-            consider(again, chain.save_first, true);
+        if (again != *chain.first_chain && again != order) {
+            chained_again.push_back(std::move(again));
+            consider(chained_again.back(), chain.save_first, true);
         }
     }
     // The cheapest counting the next character, but never longer than the
