@@ -905,6 +905,12 @@ std::string TerminalRenderer::render(const VideoState& video) {
             changed.push_back(index);
         }
     }
+    if (changed.empty()) {
+        // Nothing to order: at most the cursor moves.
+        screen_known_ = true;
+        show_cursor(out, video);
+        return out;
+    }
     // In screen order, grouped by pen, and (when the cell just before the
     // cursor changed: a typed character) that cell first with the cursor
     // saved after it and restored at the end, which also brings back its pen
