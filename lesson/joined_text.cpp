@@ -61,6 +61,8 @@ void JoinedText::assign(std::string_view pattern, std::size_t copies) {
     runs_.clear();
     slots_used_ = 0;
     set_froms_.clear();
+    splits_.clear();
+    split_known_.clear();
     // The end: its text is empty and its level has no end.
     places_.assign(1, Place{0, none_run, none_run, end, 0, 0, 0, 0});
     places_indexed_ = 0;
@@ -356,11 +358,14 @@ JoinedText::Cursor JoinedText::level_end(Cursor from) {
         return Cursor{(known - 1) >> 8, static_cast<std::uint8_t>((known - 1) & 0xFF)};
     }
     Cursor found = end_cursor;
-    walk_level(from, [&found](Cursor at, unsigned char c) {
-        if (c != '}') return true;
-        found = at;
-        return false;
-    });
+    walk_level(
+        from,
+        [&found](Cursor at, unsigned char c) {
+            if (c != '}') return true;
+            found = at;
+            return false;
+        },
+        [](Position) { return false; });
     places_[start].level_end =
         found.run == none_run ? none_run : (found.run << 8 | found.offset) + 1;
     return found;
@@ -403,31 +408,60 @@ void JoinedText::split_from(Cursor alternative, Split& split) {
             }
         }
     }
-    bool stopped = walk_level(alternative, [&](Cursor at, unsigned char c) {
-        if (c == '}') {
-            if (add(alternative, at)) split.rest = place(advanced(at));
-            return false;
-        }
-        if (!add(alternative, at)) return false;
-        alternative = advanced(at);
-        return true;
-    });
+    bool stopped = walk_level(
+        alternative,
+        [&](Cursor at, unsigned char c) {
+            if (c == '}') {
+                if (add(alternative, at)) split.rest = place(advanced(at));
+                return false;
+            }
+            if (!add(alternative, at)) return false;
+            alternative = advanced(at);
+            return true;
+        },
+        [&](Position rest) {
+            // The walk goes on as the split of the text at `rest` walks it,
+            // which is made once for that text however it is reached.
+            const Split& tail = splits_[split_of(rest)];
+            for (std::size_t i = 0; i < tail.count; ++i) {
+                if (!add(i == 0 ? alternative : tail.alternatives[i].from,
+                         tail.alternatives[i].to)) {
+                    return true;
+                }
+            }
+            split.rest = tail.rest;
+            return true;
+        });
     if (!stopped) add(alternative, end_cursor);
 }
 
-template <typename Event>
-bool JoinedText::walk_level(Cursor at, Event event) {
+std::size_t JoinedText::split_of(Position start) {
+    if (split_known_.size() <= start) split_known_.resize(places_.size(), 0);
+    if (split_known_[start] == 0) {
+        Split made;
+        split_from(cursor(start), made);
+        splits_.push_back(made);
+        if (split_known_.size() <= start) split_known_.resize(places_.size(), 0);
+        split_known_[start] = static_cast<std::uint32_t>(splits_.size());
+    }
+    return split_known_[start] - std::size_t{1};
+}
+
+template <typename Event, typename Leave>
+bool JoinedText::walk_level(Cursor at, Event event, Leave leave) {
     while (at.run != none_run) {
         const std::uint32_t run = at.run;
         const std::size_t start = runs_[run].start;
         const std::size_t limit = start + runs_[run].length;
         // Where the walk goes on once it leaves the run.
         Cursor next = cursor(runs_[run].rest);
+        bool left_plainly = true;
         for (std::size_t index = start + at.offset; index < limit; ++index) {
             unsigned char c = pattern_[index];
             if (c == '\\') {
                 if (++index < limit) continue;
                 next = advanced(next);  // it escapes the first character after the run
+                left_plainly = false;
                 break;
             }
             if (c == '{') {
@@ -436,12 +470,14 @@ bool JoinedText::walk_level(Cursor at, Event event) {
                                    : next;
                 Cursor close = level_end(inner);
                 next = advanced(close);  // the end when the inner level never closes
+                left_plainly = false;
                 break;
             }
             if (c == '}' || c == '|') {
                 if (!event(Cursor{run, static_cast<std::uint8_t>(index - start)}, c)) return true;
             }
         }
+        if (left_plainly && runs_[run].rest != end && leave(runs_[run].rest)) return true;
         at = next;
     }
     return false;

@@ -152,10 +152,12 @@ private:
     // The walk over a level from `at` as split_alternatives walks it (a
     // backslash skips the next character, inner groups are stepped over), a
     // run's characters at a time: `event` is called at each `|` and `}` of
-    // the level and returns whether to go on. Whether the walk was stopped
-    // so (else the text ended).
-    template <typename Event>
-    bool walk_level(Cursor at, Event event);
+    // the level and returns whether to go on; `leave` is called where the
+    // walk goes on from a run's last character to the place the run
+    // continues with, and returns whether it stops there. Whether the walk
+    // was stopped so (else the text ended).
+    template <typename Event, typename Leave>
+    bool walk_level(Cursor at, Event event, Leave leave);
     // In the pattern's own text: the `}` ending the level from `index`, or
     // its length when none does.
     std::size_t own_level_end(std::size_t index);
@@ -170,6 +172,10 @@ private:
         return Cursor{run, static_cast<std::uint8_t>(index - of.start)};
     }
     void split_from(Cursor alternative, Split& split);
+    // The split of the text at `start`, made once for it: its index in splits_.
+    std::size_t split_of(Position start);
+    std::vector<Split> splits_;
+    std::vector<std::uint32_t> split_known_;  // by place: its index in splits_ plus 1, 0 until made
     SetWalk set_across_runs(Cursor open);
     SetWalk set_from(Cursor at, unsigned char previous);
     std::vector<SetWalk> set_froms_;
