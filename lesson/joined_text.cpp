@@ -436,13 +436,12 @@ void JoinedText::split_from(Cursor alternative, Split& split) {
 }
 
 std::size_t JoinedText::split_of(Position start) {
-    if (split_known_.size() <= start) split_known_.resize(places_.size(), 0);
+    if (split_known_.size() <= start) split_known_.resize(places_.size() + 256, 0);
     if (split_known_[start] == 0) {
         Split made;
         split_from(cursor(start), made);
         splits_.push_back(made);
-        if (split_known_.size() <= start) split_known_.resize(places_.size(), 0);
-        split_known_[start] = static_cast<std::uint32_t>(splits_.size());
+        split_known_[start] = static_cast<std::uint16_t>(splits_.size());
     }
     return split_known_[start] - std::size_t{1};
 }

@@ -175,7 +175,7 @@ private:
     // The split of the text at `start`, made once for it: its index in splits_.
     std::size_t split_of(Position start);
     std::vector<Split> splits_;
-    std::vector<std::uint32_t> split_known_;  // by place: its index in splits_ plus 1, 0 until made
+    std::vector<std::uint16_t> split_known_;  // by place: its index in splits_ plus 1, 0 until made
     SetWalk set_across_runs(Cursor open);
     SetWalk set_from(Cursor at, unsigned char previous);
     std::vector<SetWalk> set_froms_;
