@@ -56,11 +56,14 @@ void JoinedText::assign(std::string_view pattern, std::size_t copies) {
         own_levels_.fill(OwnLevel{0, 0});
         own_events_.fill(OwnLevel{0, 0});
         for (OwnSet& set : own_sets_) set.stamp = 0;
+        std::fill(tail_joins_.begin(), tail_joins_.end(), TailJoin{0, 0, end});
         stamp_ = 1;
     }
     runs_.clear();
     slots_used_ = 0;
     set_froms_.clear();
+    if (tail_joins_.empty()) tail_joins_.assign(tail_join_slots, TailJoin{0, 0, end});
+    tail_joins_used_ = 0;
     splits_.clear();
     split_known_.clear();
     // The end: its text is empty and its level has no end.
@@ -264,29 +267,78 @@ bool JoinedText::same_as_piece(Position candidate, std::uint8_t start, std::uint
     struct Piece {
         std::uint8_t start;
         std::uint8_t length;
+        Position after;  // the place whose text up to `to` this piece begins, end for the first
     };
     // Each piece is a run of the text from `from`, and no text is longer than a pattern.
     std::array<Piece, max_pattern_length> pieces;
     std::size_t count = 0;
+    Position head = rest;
+    Position after = end;
     for (Cursor at = from; at.run != none_run;) {
         const Run& run = runs_[at.run];
         bool ends_here = to.run == at.run && to.offset >= at.offset;
         int length = (ends_here ? to.offset : run.length) - at.offset;
         if (length > 0 && count < pieces.size()) {
             pieces[count++] = Piece{static_cast<std::uint8_t>(run.start + at.offset),
-                                    static_cast<std::uint8_t>(length)};
+                                    static_cast<std::uint8_t>(length), after};
             copied_ += static_cast<std::size_t>(length);
         }
         if (ends_here) break;
-        at = cursor(run.rest);
+        after = run.rest;
+        if (Position known = tail_join(after, to, rest); known != end) {
+            // The same stretch was joined to the same rest before: the
+            // characters it copies are counted, not walked.
+            head = known;
+            std::size_t to_length =
+                to.run == none_run
+                    ? 0
+                    : runs_[to.run].length - std::size_t{to.offset} + runs_[to.run].rest_length;
+            copied_ += places_[after].length - to_length;
+            break;
+        }
+        at = cursor(after);
     }
     if (copied_ > copy_limit_) exhausted_ = true;
-    Position head = rest;
     while (count > 0 && !exhausted_) {
         const Piece& piece = pieces[--count];
         head = joined_place(piece.start, piece.length, head);
+        if (piece.after != end && !exhausted_) remember_tail_join(piece.after, to, rest, head);
     }
     return exhausted_ ? end : head;
+}
+
+namespace {
+
+std::uint64_t tail_key(std::uint16_t from, std::uint32_t to_run, std::uint8_t to_offset,
+                       std::uint16_t rest) {
+    // Runs are fewer than 1 << 20; the end's run keeps 24 bits of its own.
+    return std::uint64_t{from} << 48 | std::uint64_t{rest} << 32 |
+           std::uint64_t{to_run & 0xFFFFFF} << 8 | to_offset;
+}
+
+}  // namespace
+
+JoinedText::Position JoinedText::tail_join(Position from, Cursor to, Position rest) const {
+    std::uint64_t key = tail_key(from, to.run, to.offset, rest);
+    std::size_t mask = tail_joins_.size() - 1;
+    for (std::size_t slot = slot_of(key * hash_base, mask); tail_joins_[slot].stamp == stamp_;
+         slot = (slot + 1) & mask) {
+        if (tail_joins_[slot].key == key) return tail_joins_[slot].joined;
+    }
+    return end;
+}
+
+void JoinedText::remember_tail_join(Position from, Cursor to, Position rest, Position joined) {
+    // A full table only forgets: what it would remember is made again as before.
+    if ((tail_joins_used_ + 1) * 2 > tail_joins_.size()) return;
+    std::uint64_t key = tail_key(from, to.run, to.offset, rest);
+    std::size_t mask = tail_joins_.size() - 1;
+    std::size_t slot = slot_of(key * hash_base, mask);
+    for (; tail_joins_[slot].stamp == stamp_; slot = (slot + 1) & mask) {
+        if (tail_joins_[slot].key == key) return;
+    }
+    tail_joins_[slot] = TailJoin{key, stamp_, joined};
+    ++tail_joins_used_;
 }
 
 std::size_t JoinedText::own_level_end(std::size_t index) {

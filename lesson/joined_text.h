@@ -172,6 +172,20 @@ private:
         return Cursor{run, static_cast<std::uint8_t>(index - of.start)};
     }
     void split_from(Cursor alternative, Split& split);
+    // Joins of the text at `from` up to `to` followed by `rest`, remembered
+    // where a join goes on across runs: alternatives reached under different
+    // starts mostly go on through the same runs to the same rest.
+    struct TailJoin {
+        std::uint64_t key;
+        std::uint32_t stamp;  // this text's when it is one of its joins
+        Position joined;
+    };
+    static constexpr std::size_t tail_join_slots = 8192;  // a power of two
+    std::vector<TailJoin> tail_joins_;
+    std::size_t tail_joins_used_ = 0;
+    // The join remembered, or the end when none is.
+    Position tail_join(Position from, Cursor to, Position rest) const;
+    void remember_tail_join(Position from, Cursor to, Position rest, Position joined);
     // The split of the text at `start`, made once for it: its index in splits_.
     std::size_t split_of(Position start);
     std::vector<Split> splits_;

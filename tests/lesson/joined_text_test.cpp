@@ -30,14 +30,13 @@ std::string read(JoinedText& text, JoinedText::Position at) {
 // the text that copies every alternative and in the one that shares them:
 // every joined text reads the same, each set takes the same members and
 // ends at the same place, and equal texts are one place. A level split from
-// its `{` is the level split from the text after it.
-TEST(JoinedTextTest, JoinsReadAsTheCopiesTheyStandFor) {
-    std::mt19937 random(5);
-    const std::string characters = "{{{{}}}}|||\\[[]]-&*ab ";
-    int joins = 0;
+// its `{` is the level split from the text after it. 400 patterns of
+// `characters`; `joins` counts the joins compared.
+void check_joins(unsigned seed, const std::string& characters, std::size_t longest, int& joins) {
+    std::mt19937 random(seed);
     for (int round = 0; round < 400; ++round) {
         std::string pattern;
-        std::size_t length = 1 + random() % 120;
+        std::size_t length = 1 + random() % longest;
         while (pattern.size() < length) pattern += characters[random() % characters.size()];
         PatternText copies{pattern};
         JoinedText shared;
@@ -95,6 +94,19 @@ TEST(JoinedTextTest, JoinsReadAsTheCopiesTheyStandFor) {
         }
         ASSERT_FALSE(shared.exhausted());
     }
+}
+
+TEST(JoinedTextTest, JoinsReadAsTheCopiesTheyStandFor) {
+    int joins = 0;
+    check_joins(5, "{{{{}}}}|||\\[[]]-&*ab ", 120, joins);
+    EXPECT_GT(joins, 5000);
+}
+
+// Fewer braces among more letters: alternatives go on across several runs,
+// and levels of different depth end in the same run.
+TEST(JoinedTextTest, LongAlternativesAcrossRunsReadAsTheirCopies) {
+    int joins = 0;
+    check_joins(7, "{{{}}}||\\abcab", 255, joins);
     EXPECT_GT(joins, 5000);
 }
 
