@@ -1,6 +1,7 @@
 // The answers file and the deletes it makes safe ahead of the journal.
 #include "tools/capupdate/early_deletes.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "common/machine/dos_files.h"
@@ -80,8 +81,10 @@ std::vector<SavedAnswers> read_saved_answers(std::string_view text) {
 }
 
 EarlyDeletes::EarlyDeletes(machine::DosDirectory answers,
-                           std::vector<machine::DosDirectory> deleting)
-    : answers_(std::move(answers)), deleting_(std::move(deleting)) {
+                           std::vector<machine::DosDirectory> deleting, std::size_t least_per_piece)
+    : answers_(std::move(answers)),
+      deleting_(std::move(deleting)),
+      least_per_piece_(std::max<std::size_t>(least_per_piece, 1)) {
     threads_.emplace_back([this] { write_answers(); });
     for (machine::DosDirectory& directory : deleting_)
         threads_.emplace_back([this, &directory] { delete_files(directory); });
@@ -118,8 +121,8 @@ void EarlyDeletes::write_answers() {
             // is written when the delete threads run short of files.
             more_to_write_.wait(lock, [&] {
                 std::size_t waiting = files_.size() - next_to_write_;
-                return stopping_ || (waiting > 0 && (to_delete_.size() < deleting_.size() ||
-                                                     waiting >= most_per_piece));
+                return stopping_ || waiting >= most_per_piece ||
+                       (waiting >= least_per_piece_ && to_delete_.size() < deleting_.size());
             });
             if (stopping_) break;
             first = next_to_write_;

@@ -46,8 +46,11 @@ std::vector<SavedAnswers> read_saved_answers(std::string_view text);
 class EarlyDeletes {
 public:
     // `answers`: the writer's handle of the transaction directory; `deleting`:
-    // one per delete thread (each thread its own handle).
-    EarlyDeletes(machine::DosDirectory answers, std::vector<machine::DosDirectory> deleting);
+    // one per delete thread (each thread its own handle). A piece of the
+    // answers file holds at least `least_per_piece` files: each piece costs
+    // a flush (on a file server a round trip or two).
+    EarlyDeletes(machine::DosDirectory answers, std::vector<machine::DosDirectory> deleting,
+                 std::size_t least_per_piece);
     EarlyDeletes(const EarlyDeletes&) = delete;
     EarlyDeletes& operator=(const EarlyDeletes&) = delete;
     ~EarlyDeletes();
@@ -73,6 +76,7 @@ private:
 
     machine::DosDirectory answers_;
     std::vector<machine::DosDirectory> deleting_;
+    std::size_t least_per_piece_;
     std::deque<SavedAnswers> files_;  // stays in place as it grows
     std::mutex mutex_;
     std::condition_variable more_to_write_;

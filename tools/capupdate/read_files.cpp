@@ -251,12 +251,16 @@ void save_and_delete(CaptureUpdate& run, CapturePass& pass) {
     if (!pass.early) {
         // Each thread its own handle, opened here, before the threads start.
         std::vector<machine::DosDirectory> deleting;
-        std::size_t threads = std::min(
-            deleting_threads, std::max<std::size_t>(run.listed.size() - run.next_listed, 1));
+        std::size_t left = run.listed.size() - run.next_listed;
+        // A thread for every 32 files: each handle costs a few round trips.
+        std::size_t threads = std::min(deleting_threads, std::max<std::size_t>(left / 32, 1));
         for (std::size_t t = 0; t < threads; ++t)
             deleting.push_back(machine::DosDirectory::open(records::transaction_directory));
+        // Pieces of a sixteenth of the files (at most one per delete
+        // thread), so that a small run flushes a few times, not once a file.
         pass.early = std::make_unique<EarlyDeletes>(
-            machine::DosDirectory::open(records::transaction_directory), std::move(deleting));
+            machine::DosDirectory::open(records::transaction_directory), std::move(deleting),
+            std::min(deleting_threads, left / 16));
     }
     const CaptureFileRead& file = pass.files.back();
     pass.early->add(file.read_as, file.fingerprint, *pass.file_bytes.back());
