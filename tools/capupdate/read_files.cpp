@@ -256,11 +256,11 @@ void save_and_delete(CaptureUpdate& run, CapturePass& pass) {
         std::size_t threads = std::min(deleting_threads, std::max<std::size_t>(left / 32, 1));
         for (std::size_t t = 0; t < threads; ++t)
             deleting.push_back(machine::DosDirectory::open(records::transaction_directory));
-        // Pieces of a sixteenth of the files (at most one per delete
-        // thread), so that a small run flushes a few times, not once a file.
+        // Pieces of an eighth of the files (64 at most), so that a small run
+        // flushes a few times, not once a file.
         pass.early = std::make_unique<EarlyDeletes>(
             machine::DosDirectory::open(records::transaction_directory), std::move(deleting),
-            std::min(deleting_threads, left / 16));
+            std::min<std::size_t>(64, left / 8));
     }
     const CaptureFileRead& file = pass.files.back();
     pass.early->add(file.read_as, file.fingerprint, *pass.file_bytes.back());
