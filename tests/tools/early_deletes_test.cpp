@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/records/journal.h"
+#include "common/records/record_paths.h"
+#include "tests/tools/tools_fixture.h"
 
 namespace tarvo::tools::capupdate {
 namespace {
@@ -72,6 +78,69 @@ TEST(EarlyDeletesTest, NoForeignEntryIsTakenForAFileToWriteBack) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read_saved_answers(c.text).size(), c.read) << c.what;
+    }
+}
+
+class EarlyDeletesLabTest : public testing::ToolsFixture {};
+
+// Many claimed files whose names share their first four characters, added
+// while the delete threads work: each one deleted is in the answers file,
+// whole; the ones not deleted are still there. Where the answers file cannot
+// be written (a directory has its name), no file is deleted at all.
+TEST_F(EarlyDeletesLabTest, AFileIsDeletedOnlyOnceItIsWholeInTheAnswersFile) {
+    for (bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "answers file written" : "answers file cannot be written");
+        constexpr int files = 300;
+        std::vector<std::string> names, bytes;
+        for (int i = 0; i < files; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "ST00%X.CPK", i);
+            names.emplace_back(name);
+            bytes.push_back("ST00" + std::to_string(i) + "\r\n1700000000:\\TARVO\\C1\\L1\r\nT1:+:" +
+                            std::string(i % 50, 'x') + "\r\n");
+            write_file("TARVO/TRANSACT/" + names.back(), bytes.back());
+        }
+        if (!writable) make_directory("TARVO/TRANSACT/CAPUPDAT.ANS");
+        auto left = [&] {
+            int count = 0;
+            for (const std::string& name : names) count += exists("TARVO/TRANSACT/" + name);
+            return count;
+        };
+        EarlyDeletes::Outcome outcome;
+        {
+            std::vector<machine::DosDirectory> deleting;
+            for (int t = 0; t < 4; ++t)
+                deleting.push_back(machine::DosDirectory::open(records::transaction_directory));
+            EarlyDeletes early(machine::DosDirectory::open(records::transaction_directory),
+                               std::move(deleting), 8);
+            for (int i = 0; i < files; ++i)
+                early.add(names[i], records::content_fingerprint(bytes[i]), bytes[i]);
+            // Fewer than a piece may wait for a flush that never comes.
+            for (int wait = 0; wait < (writable ? 5000 : 50) && left() >= 8; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            outcome = early.finish();
+        }
+        std::string answers = writable ? read_file("TARVO/TRANSACT/CAPUPDAT.ANS") : "";
+        std::vector<SavedAnswers> saved = read_saved_answers(answers);
+        int deleted = 0;
+        for (int i = 0; i < files; ++i) {
+            SCOPED_TRACE(names[i]);
+            EXPECT_EQ(exists("TARVO/TRANSACT/" + names[i]), !outcome.deleted[i]);
+            if (!outcome.deleted[i]) continue;
+            ++deleted;
+            EXPECT_TRUE(outcome.saved[i]);
+            // Pieces are written in the order the files came.
+            ASSERT_LT(static_cast<std::size_t>(i), saved.size());
+            EXPECT_EQ(saved[i].claimed, names[i]);
+            EXPECT_EQ(saved[i].bytes, bytes[i]);
+        }
+        EXPECT_EQ(deleted > files - 8, writable) << deleted;
+        if (!writable) {
+            EXPECT_EQ(deleted, 0);
+        }
+        for (const std::string& name : names)
+            std::filesystem::remove(host_path("TARVO/TRANSACT/" + name));
+        std::filesystem::remove_all(host_path("TARVO/TRANSACT/CAPUPDAT.ANS"));
     }
 }
 
