@@ -88,11 +88,15 @@ struct DeleteResult {
 // it made, so a name that is gone was deleted already.
 std::vector<DeleteResult> delete_inputs(const PassSteps& steps, bool verify) {
     constexpr std::size_t threads = 16;
-    std::vector<machine::DosDirectory> directories;
-    for (std::size_t t = 0; t < std::min(threads, steps.inputs.size()); ++t)
-        directories.push_back(machine::DosDirectory::open(records::transaction_directory));
+    std::size_t left = static_cast<std::size_t>(
+        std::count_if(steps.inputs.begin(), steps.inputs.end(),
+                      [](const PassSteps::Input& input) { return !input.deleted_early; }));
     std::vector<DeleteResult> results(steps.inputs.size());
-    if (directories.empty()) return results;
+    if (left == 0) return results;
+    // A thread for every 8 files left: each handle costs a few round trips.
+    std::vector<machine::DosDirectory> directories;
+    for (std::size_t t = 0; t < std::min(threads, (left + 7) / 8); ++t)
+        directories.push_back(machine::DosDirectory::open(records::transaction_directory));
     OrderedWork<DeleteResult, machine::DosDirectory> work(
         steps.inputs.size(), 256, std::move(directories),
         [&](std::size_t i, machine::DosDirectory& transact) {
