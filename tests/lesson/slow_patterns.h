@@ -249,6 +249,30 @@ inline const std::vector<SlowPattern>& slow_patterns() {
          "b AaA,.,ab.,,.A  Aa -bab-a aabb-aa-b -bb, .a' ,, -a,-  aaaa.ba -.,abab,'b'b,aaa.a aa"
          ".baaaa,-aa aa.ba -b.,ab.,,.Aaa-b  A,aa-.,ab",
          {false, true, false}},
+        {"tail_joins_search_seed_2",
+         "&[.||a'[}{b aa\\[}{ a|]{{&{|||[&}{*[a]{&|{}[&}{*[a]{&|[&}{*[a]{&|{}[&}{*[a]{&|{*"
+         "}[&}{*[a]{&|{{}a|[}{{|aa{[|}&a{}{}|[&}{a]*a{*{.{**ba{}a\\{[|}.*}a&a[}{*a]*a{*{|a"
+         "}|[|]&..}{*[a] {{}a{[}},][{.^{[{}ab}}|]a}[}|}a|[^}{ a][}|.}a|]}{|a][^}b}a&|[{}a]"
+         "[& |{}{}*a]}}a][}",
+         ",a-A.a-a--,bb .aabAbbA-,a  a,bab .,.-,aa- aa..a aa aaA,a-, 'a.' Aa 'bb,a.a..a aa"
+         " aabaa., aba' b..-a ,b,a.a...-a ,b,a.a..a aa aa",
+         {false, false, false}},
+        {"tail_joins_search_seed_1",
+         "|\\{}{|&{|&b\\{}{|&b\\{b|\\{}{|&|\\{{|&b|&\\{{}{&b\\{}||}{|&}\\{}{|&.\\{}{|&\\{}"
+         "{|&b\\{]}{|&b\\{}{|&b\\{}{|&b\\{}{|b\\{}{|&b\\{}{|\\{}{|&b}{|b\\{|&b\\{}{|&b\\{}"
+         "{|\\{}{|\\{}{|&b}{\\{}||}}{|&b\\{}{| b\\{-}{|&\\{}{*b\\{}{|&b\\{|}&b\\{}||&b\\}}"
+         "{}&|&b\\{}{b&\\{}}&&b\\{}|&b}{}&|&}\\{}{&b\\{}{}}\\",
+         "bbaa. --a.. Aa aabb- Abbba.ab b., ,  'baa,  a.b .b.aaa-bba ,,a a ,abb  b.-  a---"
+         "aabaaaa, ,a,.-Aaabaaaa, Ab,b .. b.-  a---aaba.,",
+         {true, false, false}},
+        {"tail_joins_search_seed_1_next",
+         "&|*|]|[a-b[[}ab]{[|||[}{ {|& [} {[ab]{*&|[}{|]*|[a|&||} {[ab]{*{b]|&|[}{|a|[ab[a"
+         "{|&|[ab]-{{&|[a-z][ab&|.|[}{a*-&\\{&[a-z]{&|a]|*a|a-z|[}{|{[a|z]][}&}{a-z&|||[}{"
+         "|*aa*-,|][}a|b[|z][||aa\\a|[za}&,.&  &&*|}&a*-*|[a-b[[}bb][||]}ab ,|[aa*-|*|[a-b"
+         "[[}ab]&a}*|}&a[}{",
+         "a aaaaaaaa-,aaaaaaaaaaaaba.aaaaaaaaaaaaaaaaaaaaaaa-,aaaaaaa aaaaaaaaaa'aaaaaaaba"
+         "aaaaaaaaa.aa-aaaaaaaaaaaaaabaaaaaa,aaaaaaaaaaa,",
+         {false, false, false}},
     };
     return cases;
 }
