@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "common/machine/dos_names.h"
 #include "common/machine/drives.h"
@@ -388,6 +389,52 @@ void DosDirectory::remove_files(const std::vector<std::string>& names,
             removed(to_upper_ascii(names[i]));
         }
     }
+}
+
+void DosDirectory::write_files(const std::vector<std::string>& names,
+                               const std::vector<std::string>& contents,
+                               std::vector<WrittenFile>& results, unsigned threads) {
+    results.assign(names.size(), {});
+    std::vector<int> descriptors(names.size(), -1);
+    auto fail = [&](std::size_t i, int error_number) {
+        results[i].error = dos_error_from_errno(error_number);
+        if (descriptors[i] >= 0) ::close(descriptors[i]);
+        descriptors[i] = -1;
+    };
+    int flags = flags_to_open(host_open_flags(OpenMode::write));
+    // First every file written, its writing to the disk begun; then each
+    // flushed: the first flush commits what the others need too.
+    for_each_at_once(names.size(), threads, [&](std::size_t i) {
+        if (!is_open()) {
+            results[i].error = open_error_;
+            return;
+        }
+        if (!is_plain_name(names[i])) {
+            results[i].error = DosError::path_not_found;
+            return;
+        }
+        descriptors[i] = ::openat(fd_.get(), to_upper_ascii(names[i]).c_str(), flags, 0666);
+        if (descriptors[i] < 0) {
+            results[i].error = open_failure(errno);
+            return;
+        }
+        results[i].created = true;
+        std::string_view rest = contents[i];
+        while (!rest.empty()) {
+            ssize_t wrote = ::write(descriptors[i], rest.data(), rest.size());
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) return fail(i, wrote < 0 ? errno : ENOSPC);
+            rest.remove_prefix(static_cast<std::size_t>(wrote));
+        }
+        // Only a start: where it is not offered, the flush does it all.
+        ::sync_file_range(descriptors[i], 0, 0, SYNC_FILE_RANGE_WRITE);
+    });
+    for_each_at_once(names.size(), threads, [&](std::size_t i) {
+        if (descriptors[i] < 0) return;
+        if (::fsync(descriptors[i]) != 0) return fail(i, errno);
+        int fd = std::exchange(descriptors[i], -1);
+        if (::close(fd) != 0 && errno != EINTR) results[i].error = dos_error_from_errno(errno);
+    });
 }
 
 bool DosDirectory::file_exists(std::string_view name) {

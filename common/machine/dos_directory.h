@@ -78,6 +78,21 @@ public:
     // for `names[i]`.
     void remove_files(const std::vector<std::string>& names, std::vector<DosError>& errors,
                       unsigned threads);
+    // What became of one file of write_files.
+    struct WrittenFile {
+        DosError error = DosError::none;
+        bool created = false;  // it was made (or emptied): the failure came later
+    };
+    // Makes (or empties) each `names[i]`, a name the system makes (upper
+    // case), writes `contents[i]` into it, flushes it to the disk and closes
+    // it; several files at once, from `threads` threads. All of them are
+    // written before any is flushed, so that the disk commits them together
+    // where one at a time would cost a commit each; and only these files
+    // are flushed, not the other writes of a shared disk. `results[i]` for
+    // `names[i]`; a file that failed may be left in part.
+    void write_files(const std::vector<std::string>& names,
+                     const std::vector<std::string>& contents, std::vector<WrittenFile>& results,
+                     unsigned threads);
     // True when the file exists and may be written (it is not read-only).
     DosError check_writable(std::string_view name);
     // The time the file was last written, in seconds since 1970 by the clock

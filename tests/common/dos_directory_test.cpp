@@ -179,6 +179,44 @@ TEST_F(DosDirectoryTest, FilesAreReadAndRemovedManyAtOnce) {
     EXPECT_TRUE(directory_.file_exists("AB"));
 }
 
+// Many files written at once, from several threads, each whole and closed:
+// a name is made in upper case, an existing file is emptied first, and a
+// directory, a link or a name with a separator is never written through.
+TEST_F(DosDirectoryTest, FilesAreWrittenManyAtOnce) {
+    write_file("tarvo/Records/F0.$$$", "an older and longer text\r\n");
+    std::vector<std::string> names, contents;
+    for (int i = 0; i < 100; ++i) {
+        names.push_back("f" + std::to_string(i) + ".$$$");
+        contents.push_back(std::string(static_cast<std::size_t>(i) * 97, 'x') + "\r\n");
+    }
+    struct Refused {
+        const char* name;
+        DosError error;
+    };
+    const Refused refused[] = {{"SUB", DosError::access_denied},
+                               {"LINK", DosError::access_denied},
+                               {"..", DosError::path_not_found},
+                               {"SUB\\X", DosError::path_not_found}};
+    for (const Refused& r : refused) {
+        names.push_back(r.name);
+        contents.push_back("never\r\n");
+    }
+    std::vector<DosDirectory::WrittenFile> results;
+    directory_.write_files(names, contents, results, 4);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(results[i].error, DosError::none) << names[i];
+        EXPECT_TRUE(results[i].created) << names[i];
+        EXPECT_EQ(read_file("tarvo/Records/F" + std::to_string(i) + ".$$$"), contents[i]);
+        EXPECT_FALSE(fs::exists(host_path("tarvo/Records/" + names[i]))) << names[i];
+    }
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        EXPECT_EQ(results[100 + i].error, refused[i].error) << refused[i].name;
+        EXPECT_FALSE(results[100 + i].created) << refused[i].name;
+    }
+    EXPECT_EQ(read_file("tarvo/Records/AB"), "upper\r\n");
+    EXPECT_TRUE(fs::is_directory(host_path("tarvo/Records/SUB")));
+}
+
 TEST_F(DosDirectoryTest, AMissingDirectoryAnswersPathNotFoundForEveryService) {
     DosError error = DosError::none;
     DosDirectory missing = DosDirectory::open("\\TARVO\\NOWHERE", &error);
@@ -193,6 +231,9 @@ TEST_F(DosDirectoryTest, AMissingDirectoryAnswersPathNotFoundForEveryService) {
     EXPECT_EQ(missing.replace_file("AB.$$$", "AB"), DosError::path_not_found);
     EXPECT_EQ(directory_.move_file("AB", missing, "AB"), DosError::path_not_found);
     EXPECT_EQ(missing.sync(), DosError::path_not_found);
+    std::vector<DosDirectory::WrittenFile> written;
+    missing.write_files({"AB"}, {"new\r\n"}, written, 1);
+    EXPECT_EQ(written.at(0).error, DosError::path_not_found);
     EXPECT_TRUE(fs::exists(host_path("tarvo/Records/AB")));
 }
 

@@ -62,32 +62,63 @@ void read_record(DosFile& file, StudentRecordLines& record) {
     while (file.read_line(line)) record.add_read_line(std::move(line));
 }
 
-void write_temporary(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
-                     const StudentRecordLines& record) {
-    std::string temporary = records::temporary_path(records::student_record_path(id));
-    DosError error = DosError::none;
-    DosFile output = run.records.open_file(records::temporary_path(id), OpenMode::write, &error);
-    if (!output) {
-        temporary_failed(run, group, "update_database - " + temporary + " file open error", error);
-        return;
+// The temporary records of a batch of students, written at once
+// (DosDirectory::write_files): each flushed to the disk before any record is
+// replaced, and nothing but them.
+class TemporaryBatch {
+public:
+    explicit TemporaryBatch(RecordsUpdate& run) : run_(run) {}
+
+    void add(std::size_t group, const std::string& id, std::string text) {
+        bytes_ += text.size();
+        groups_.push_back(group);
+        names_.push_back(records::temporary_path(id));
+        contents_.push_back(std::move(text));
+        if (groups_.size() == io_batch || bytes_ >= batch_bytes) write();
     }
-    if (!output.write(record.dos_text()) || !output.close()) {
-        temporary_failed(run, group, "update_database - " + temporary + " file write error",
-                         output.error());
-        return;
+
+    void write() {
+        run_.records.write_files(names_, contents_, results_, io_threads);
+        for (std::size_t i = 0; i < groups_.size(); ++i) {
+            GroupOutcome& group = run_.groups[groups_[i]];
+            const machine::DosDirectory::WrittenFile& result = results_[i];
+            if (result.error == DosError::none) {
+                group.temporary_written = true;
+                continue;
+            }
+            std::string path = records::path_in(records::records_directory, names_[i]);
+            temporary_failed(run_, group,
+                             "update_database - " + path +
+                                 (result.created ? " file write error" : " file open error"),
+                             result.error);
+        }
+        groups_.clear();
+        names_.clear();
+        contents_.clear();
+        bytes_ = 0;
     }
-    group.temporary_written = true;
-}
+
+private:
+    // A bound of the memory held, however large the records.
+    static constexpr std::size_t batch_bytes = std::size_t{4} << 20;
+
+    RecordsUpdate& run_;
+    std::vector<std::size_t> groups_;
+    std::vector<std::string> names_;
+    std::vector<std::string> contents_;
+    std::vector<machine::DosDirectory::WrittenFile> results_;
+    std::size_t bytes_ = 0;
+};
 
 }  // namespace
 
 bool update_database(RecordsUpdate& run) {
     run.out << "Updating student records - \n";
-    bool wrote_any = false;
     // One student at a time, the files in order: the record read at the
     // first, each file's lessons merged into it, the temporary record
-    // written at the last.
+    // made at the last and written with those of the students before.
     GroupedEntries entries(*run.entries);
+    TemporaryBatch temporaries(run);
     StudentRecordLines record;
     bool record_open = false;
     while (entries.next()) {
@@ -117,28 +148,16 @@ bool update_database(RecordsUpdate& run) {
                 record.merge(lesson.lesson_path, lesson.result);
             }
         }
-        if (entries.last_of_group()) {
-            if (record_open) {
-                write_temporary(run, run.groups.back(), std::string(entry.id), record);
-                wrote_any = wrote_any || run.groups.back().temporary_written;
-            }
-            if (run.device_failed) return false;
-        }
+        if (entries.last_of_group() && record_open)
+            temporaries.add(run.groups.size() - 1, std::string(entry.id), record.dos_text());
+        if (run.device_failed) return false;
     }
     if (DosError error = entries.error(); error != DosError::none) {
         print_work_file_error(run, "update_database", sort_work_name, error);
         return false;
     }
-    // Every temporary record on the disk at once, before any replaces a
-    // record: one flush for the batch instead of one disk commit each.
-    if (!wrote_any) return true;
-    if (DosError error = run.records.sync_file_system(); error != DosError::none) {
-        print_system_error(
-            run.err, "update_database - cannot flush " + std::string(records::records_directory),
-            error);
-        return false;
-    }
-    return true;
+    temporaries.write();
+    return !run.device_failed;
 }
 
 }  // namespace tarvo::tools::recupdate
