@@ -588,6 +588,41 @@ DosError DosDirectory::replace_file(std::string_view temporary, std::string_view
     return DosError::none;
 }
 
+DosError DosDirectory::replace_writable_file(std::string_view temporary,
+                                             std::string_view target_name, bool& writable) {
+    writable = false;
+    if (!is_open()) return open_error_;
+    if (!is_plain_name(temporary)) return DosError::file_not_found;
+    // The temporary file first, as check_writable of each would tell; it is
+    // the system's own, so its spelling is known and only its access is asked.
+    std::string source = to_upper_ascii(temporary);
+    struct stat status {};
+    if (::fstatat(fd_.get(), source.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return dos_error_from_errno(errno);
+        // Another spelling: each step looks it up.
+        DosError error = check_writable(temporary);
+        if (error == DosError::none) error = check_writable(target_name);
+        if (error != DosError::none) return error;
+        writable = true;
+        return replace_file(temporary, target_name);
+    }
+    if (!S_ISREG(status.st_mode)) return DosError::access_denied;
+    if (::faccessat(fd_.get(), source.c_str(), W_OK, AT_EACCESS) != 0)
+        return dos_error_from_errno(errno);
+    DosError error = DosError::none;
+    std::string target = host_name(target_name, error, NameMatch::any_case, &status);
+    if (target.empty()) return error;
+    if (!S_ISREG(status.st_mode)) return DosError::access_denied;
+    if (::faccessat(fd_.get(), target.c_str(), W_OK, AT_EACCESS) != 0)
+        return dos_error_from_errno(errno);
+    writable = true;
+    if (::renameat(fd_.get(), source.c_str(), fd_.get(), target.c_str()) != 0)
+        return errno == EISDIR || errno == ENOTDIR ? DosError::access_denied
+                                                   : dos_error_from_errno(errno);
+    removed(source);
+    return DosError::none;
+}
+
 DosError DosDirectory::sync() {
     if (!is_open()) return open_error_;
     if (::fsync(fd_.get()) != 0) return dos_error_from_errno(errno);

@@ -115,6 +115,12 @@ public:
     // the caller flushes the temporary file first and the directory after.
     DosError replace_file(std::string_view temporary, std::string_view target_name,
                           NameMatch match = NameMatch::any_case);
+    // replace_file of a temporary file the system made (upper case) over an
+    // existing file, when both may be written (check_writable), the target
+    // looked up once: on a file server each lookup is a round trip.
+    // `writable` tells whether they may be (the error then is the rename's).
+    DosError replace_writable_file(std::string_view temporary, std::string_view target_name,
+                                   bool& writable);
     // Flushes the directory's entries to the disk.
     DosError sync();
     // Flushes every file of the directory's file system to the disk (syncfs):

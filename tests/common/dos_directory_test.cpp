@@ -136,6 +136,41 @@ TEST_F(DosDirectoryTest, RemovingMovingAndReplacingByName) {
     EXPECT_EQ(again.rename_within("GH", "GH.RCK"), DosError::file_not_found);
 }
 
+// A temporary file replaces an existing, writable target under the
+// target's own spelling; otherwise nothing moves and the step that refused
+// is told.
+TEST_F(DosDirectoryTest, ATemporaryFileReplacesOnlyAWritableTarget) {
+    struct Case {
+        const char* temporary;  // made beforehand when not null
+        const char* target;
+        DosError error;
+        bool writable;
+        const char* replaced;  // the host file that holds "newer" afterwards
+    };
+    for (const Case& c : {Case{"AB.$$$", "ab", DosError::none, true, "AB"},
+                          Case{"CD.$$$", "CD", DosError::none, true, "cd"},
+                          Case{"EF.$$$", "ef", DosError::none, true, "Ef"},
+                          Case{nullptr, "AB", DosError::file_not_found, false, nullptr},
+                          Case{"GH.$$$", "GH", DosError::file_not_found, false, "GH.$$$"},
+                          Case{"SUB.$$$", "SUB", DosError::access_denied, false, "SUB.$$$"},
+                          Case{"LINK.$$$", "LINK", DosError::access_denied, false, "LINK.$$$"}}) {
+        std::string temporary = c.temporary ? c.temporary : "NONE.$$$";
+        if (c.temporary) write_file("tarvo/Records/" + temporary, "newer\r\n");
+        std::string name = std::string(c.target) + ".$$$";
+        bool writable = !c.writable;
+        EXPECT_EQ(directory_.replace_writable_file(name, c.target, writable), c.error) << c.target;
+        EXPECT_EQ(writable, c.writable) << c.target;
+        if (c.replaced) {
+            EXPECT_EQ(read_file("tarvo/Records/" + std::string(c.replaced)), "newer\r\n");
+        }
+        if (c.writable) {
+            EXPECT_FALSE(fs::exists(host_path("tarvo/Records/" + temporary)));
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(host_path("tarvo/Records/LINK"))));
+    EXPECT_EQ(read_file("tarvo/Records/AB"), "newer\r\n");
+}
+
 // The streamed listing gives what a directory search gives (each name once,
 // upper case, no directories), and tells which entries it saw as regular files.
 TEST_F(DosDirectoryTest, TheStreamedListingGivesEachFileOnceInUpperCase) {
