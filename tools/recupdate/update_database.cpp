@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/machine/dos_files.h"
+#include "common/records/dos_text.h"
 #include "common/records/record_paths.h"
 #include "common/records/student_record.h"
 #include "tools/recupdate/student_record_lines.h"
@@ -28,14 +29,21 @@ void temporary_failed(RecordsUpdate& run, GroupOutcome& group, const std::string
     run.device_failed = run.device_failed || machine::is_device_failure(error);
 }
 
-// Opens the record for reading, creating it empty when it does not exist, so
-// that the replacement finds a record to replace. False with the group's
-// problem set when the record cannot be had.
-bool open_record(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
-                 const std::string& path, DosFile& record) {
+// Reads the record, creating it empty when it does not exist, so that the
+// replacement finds a record to replace. False with the group's problem set
+// when the record cannot be had.
+bool read_record(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
+                 StudentRecordLines& record) {
     DosError error = DosError::none;
-    record = run.records.open_file(id, OpenMode::read, &error);
-    if (record) return true;
+    std::string bytes;
+    // Read whole: a record that cannot be read to its end is never
+    // replaced by a part of it.
+    if (run.records.read_whole_file(id, bytes, &error)) {
+        records::DosTextLines lines(bytes);
+        for (std::string_view line; lines.next(line);) record.add_read_line(std::string(line));
+        return true;
+    }
+    std::string path = records::student_record_path(id);
     if (is_missing(error)) {
         DosFile created = run.records.open_file(id, OpenMode::write, &error);
         if (created) {
@@ -50,16 +58,14 @@ bool open_record(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
     } else if (error == DosError::access_denied || error == DosError::too_many_open_files) {
         group.every_file |= record_not_accessible;
     } else {
+        if (machine::is_device_failure(error)) {
+            print_system_error(run.err, "update_database - cannot read " + path, error);
+            run.device_failed = true;
+        }
         group.every_file |= record_unknown_error;
     }
     group.failure = error;
     return false;
-}
-
-void read_record(DosFile& file, StudentRecordLines& record) {
-    if (!file) return;
-    std::string line;
-    while (file.read_line(line)) record.add_read_line(std::move(line));
 }
 
 // The temporary records of a batch of students, written at once
@@ -131,11 +137,8 @@ bool update_database(RecordsUpdate& run) {
             group.has_record_name = records::is_single_file_name(entry.id);
             record_open = false;
             if (group.has_record_name) {
-                std::string id(entry.id);
-                DosFile file;
                 record = StudentRecordLines();
-                record_open = open_record(run, group, id, records::student_record_path(id), file);
-                if (record_open) read_record(file, record);
+                record_open = read_record(run, group, std::string(entry.id), record);
             }
         } else if (run.groups.back().has_record_name && !record_open) {
             // Each file of the student was tried on its own and failed alike.
