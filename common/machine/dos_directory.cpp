@@ -69,10 +69,11 @@ bool read_descriptor(int fd, bool unsized, std::size_t size, std::string& out, D
 }
 
 // Calls `work(i)` for each i below `count`, from up to `threads` threads;
-// a few calls are made by the calling thread alone (a thread costs more).
+// a few calls are made by the calling thread alone (a thread costs more),
+// fewer than two for each thread of `calls_per_thread`.
 template <typename Work>
-void for_each_at_once(std::size_t count, unsigned threads, const Work& work) {
-    constexpr std::size_t calls_per_thread = 32;
+void for_each_at_once(std::size_t count, unsigned threads, const Work& work,
+                      std::size_t calls_per_thread = 32) {
     if (count < 2 * calls_per_thread) threads = 1;
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
@@ -338,6 +339,18 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
 void DosDirectory::read_listed_files(const std::vector<std::string>& names,
                                      std::vector<std::string>& contents,
                                      std::vector<DosError>& errors, unsigned threads) {
+    read_files(names, contents, errors, threads, true);
+}
+
+void DosDirectory::read_whole_files(const std::vector<std::string>& names,
+                                    std::vector<std::string>& contents,
+                                    std::vector<DosError>& errors, unsigned threads) {
+    read_files(names, contents, errors, threads, false);
+}
+
+void DosDirectory::read_files(const std::vector<std::string>& names,
+                              std::vector<std::string>& contents, std::vector<DosError>& errors,
+                              unsigned threads, bool listed) {
     contents.assign(names.size(), {});
     errors.assign(names.size(), DosError::none);
     std::vector<char> look_up(names.size(), 0);
@@ -358,7 +371,13 @@ void DosDirectory::read_listed_files(const std::vector<std::string>& names,
             }
             return;
         }
-        read_descriptor(fd.get(), true, 0, contents[i], &errors[i]);
+        struct stat status {};
+        if (!listed && (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
+            errors[i] = DosError::access_denied;
+            return;
+        }
+        read_descriptor(fd.get(), listed, static_cast<std::size_t>(status.st_size), contents[i],
+                        &errors[i]);
     });
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (look_up[i]) read_whole(names[i], contents[i], &errors[i], false);
@@ -429,12 +448,16 @@ void DosDirectory::write_files(const std::vector<std::string>& names,
         // Only a start: where it is not offered, the flush does it all.
         ::sync_file_range(descriptors[i], 0, 0, SYNC_FILE_RANGE_WRITE);
     });
-    for_each_at_once(names.size(), threads, [&](std::size_t i) {
-        if (descriptors[i] < 0) return;
-        if (::fsync(descriptors[i]) != 0) return fail(i, errno);
-        int fd = std::exchange(descriptors[i], -1);
-        if (::close(fd) != 0 && errno != EINTR) results[i].error = dos_error_from_errno(errno);
-    });
+    // A flush waits for the disk, which is worth a thread for each.
+    for_each_at_once(
+        names.size(), threads,
+        [&](std::size_t i) {
+            if (descriptors[i] < 0) return;
+            if (::fsync(descriptors[i]) != 0) return fail(i, errno);
+            int fd = std::exchange(descriptors[i], -1);
+            if (::close(fd) != 0 && errno != EINTR) results[i].error = dos_error_from_errno(errno);
+        },
+        1);
 }
 
 bool DosDirectory::file_exists(std::string_view name) {

@@ -74,6 +74,9 @@ public:
     void read_listed_files(const std::vector<std::string>& names,
                            std::vector<std::string>& contents, std::vector<DosError>& errors,
                            unsigned threads);
+    // read_whole_file of several files at once, in the same way.
+    void read_whole_files(const std::vector<std::string>& names, std::vector<std::string>& contents,
+                          std::vector<DosError>& errors, unsigned threads);
     // remove_file of several files at once, in the same way: `errors[i]`
     // for `names[i]`.
     void remove_files(const std::vector<std::string>& names, std::vector<DosError>& errors,
@@ -129,6 +132,8 @@ public:
     DosError sync_file_system();
 
 private:
+    void read_files(const std::vector<std::string>& names, std::vector<std::string>& contents,
+                    std::vector<DosError>& errors, unsigned threads, bool listed);
     bool read_whole(std::string_view name, std::string& out, DosError* error, bool locked,
                     bool listed = false);
     // The host spelling of an existing entry, or "" with the reason.

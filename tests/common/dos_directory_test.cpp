@@ -188,7 +188,8 @@ TEST_F(DosDirectoryTest, TheStreamedListingGivesEachFileOnceInUpperCase) {
 }
 
 // Many files read and removed at once, from several threads, answer as one
-// at a time would: a name in another case is looked up, a missing one told.
+// at a time would: a name in another case is looked up, a missing one told,
+// and a file not listed as regular is read only when it is one.
 TEST_F(DosDirectoryTest, FilesAreReadAndRemovedManyAtOnce) {
     std::vector<std::string> names;
     for (int i = 0; i < 100; ++i) {
@@ -206,6 +207,17 @@ TEST_F(DosDirectoryTest, FilesAreReadAndRemovedManyAtOnce) {
     }
     EXPECT_EQ(contents[100], "lower\r\n");
     EXPECT_EQ(errors[101], DosError::file_not_found);
+    // Unlisted, each file's type is asked: only regular files are read.
+    std::vector<std::string> unlisted = names;
+    for (const char* other : {"SUB", "FIFO", "LINK"}) unlisted.push_back(other);
+    directory_.read_whole_files(unlisted, contents, errors, 4);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(contents[i], std::to_string(i));
+    EXPECT_EQ(contents[100], "lower\r\n");
+    EXPECT_EQ(errors[101], DosError::file_not_found);
+    for (std::size_t i = 102; i < unlisted.size(); ++i) {
+        EXPECT_EQ(errors[i], DosError::access_denied) << unlisted[i];
+        EXPECT_EQ(contents[i], "") << unlisted[i];
+    }
 
     directory_.remove_files(names, errors, 4);
     for (int i = 0; i < 101; ++i) EXPECT_EQ(errors[i], DosError::none) << names[i];

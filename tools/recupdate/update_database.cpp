@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/machine/dos_files.h"
+#include "common/machine/dos_names.h"
 #include "common/records/dos_text.h"
 #include "common/records/record_paths.h"
 #include "common/records/student_record.h"
@@ -32,13 +33,12 @@ void temporary_failed(RecordsUpdate& run, GroupOutcome& group, const std::string
 // Reads the record, creating it empty when it does not exist, so that the
 // replacement finds a record to replace. False with the group's problem set
 // when the record cannot be had.
+// `bytes` and `error` are how its reading went (RecordsAhead).
 bool read_record(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
-                 StudentRecordLines& record) {
-    DosError error = DosError::none;
-    std::string bytes;
+                 const std::string& bytes, DosError error, StudentRecordLines& record) {
     // Read whole: a record that cannot be read to its end is never
     // replaced by a part of it.
-    if (run.records.read_whole_file(id, bytes, &error)) {
+    if (error == DosError::none) {
         records::DosTextLines lines(bytes);
         for (std::string_view line; lines.next(line);) record.add_read_line(std::string(line));
         return true;
@@ -68,6 +68,47 @@ bool read_record(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
     return false;
 }
 
+// The records of the students ahead, read a batch at a time from several
+// threads (on a file server their round trips overlap): a second reading of
+// the sorted entries, one batch of students ahead of the merge.
+class RecordsAhead {
+public:
+    explicit RecordsAhead(RecordsUpdate& run) : run_(run), ahead_(*run.entries) {}
+
+    // The reading of the next student's record, of those whose id names
+    // one (in the order of the entries); false when the entries could not
+    // be read again (error()).
+    bool next(std::string& bytes, DosError& error) {
+        if (position_ == ids_.size()) read_batch();
+        if (position_ == ids_.size()) return false;
+        bytes = std::move(contents_[position_]);
+        error = errors_[position_];
+        ++position_;
+        return true;
+    }
+    DosError error() const {
+        return ahead_.error() == DosError::none ? DosError::io_error : ahead_.error();
+    }
+
+private:
+    void read_batch() {
+        ids_.clear();
+        position_ = 0;
+        while (ids_.size() < io_batch && ahead_.next()) {
+            if (ahead_.first_of_group() && records::is_single_file_name(ahead_.entry().id))
+                ids_.emplace_back(ahead_.entry().id);
+        }
+        run_.records.read_whole_files(ids_, contents_, errors_, io_threads);
+    }
+
+    RecordsUpdate& run_;
+    GroupedEntries ahead_;
+    std::vector<std::string> ids_;
+    std::vector<std::string> contents_;
+    std::vector<DosError> errors_;
+    std::size_t position_ = 0;
+};
+
 // The temporary records of a batch of students, written at once
 // (DosDirectory::write_files): each flushed to the disk before any record is
 // replaced, and nothing but them.
@@ -76,9 +117,19 @@ public:
     explicit TemporaryBatch(RecordsUpdate& run) : run_(run) {}
 
     void add(std::size_t group, const std::string& id, std::string text) {
+        // Ids that differ only in case share a record file: the later one's
+        // temporary record is written after the earlier one's, as one at a
+        // time would, never beside it.
+        std::string name = records::temporary_path(id);
+        for (const std::string& other : names_) {
+            if (machine::to_upper_ascii(other) == machine::to_upper_ascii(name)) {
+                write();
+                break;
+            }
+        }
         bytes_ += text.size();
         groups_.push_back(group);
-        names_.push_back(records::temporary_path(id));
+        names_.push_back(std::move(name));
         contents_.push_back(std::move(text));
         if (groups_.size() == io_batch || bytes_ >= batch_bytes) write();
     }
@@ -124,7 +175,9 @@ bool update_database(RecordsUpdate& run) {
     // first, each file's lessons merged into it, the temporary record
     // made at the last and written with those of the students before.
     GroupedEntries entries(*run.entries);
+    RecordsAhead ahead(run);
     TemporaryBatch temporaries(run);
+    std::string bytes;
     StudentRecordLines record;
     bool record_open = false;
     while (entries.next()) {
@@ -138,7 +191,12 @@ bool update_database(RecordsUpdate& run) {
             record_open = false;
             if (group.has_record_name) {
                 record = StudentRecordLines();
-                record_open = read_record(run, group, std::string(entry.id), record);
+                DosError error = DosError::none;
+                if (!ahead.next(bytes, error)) {
+                    print_work_file_error(run, "update_database", sort_work_name, ahead.error());
+                    return false;
+                }
+                record_open = read_record(run, group, std::string(entry.id), bytes, error, record);
             }
         } else if (run.groups.back().has_record_name && !record_open) {
             // Each file of the student was tried on its own and failed alike.
