@@ -3,8 +3,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -421,43 +423,54 @@ void DosDirectory::write_files(const std::vector<std::string>& names,
         descriptors[i] = -1;
     };
     int flags = flags_to_open(host_open_flags(OpenMode::write));
-    // First every file written, its writing to the disk begun; then each
-    // flushed: the first flush commits what the others need too.
-    for_each_at_once(names.size(), threads, [&](std::size_t i) {
-        if (!is_open()) {
-            results[i].error = open_error_;
-            return;
-        }
-        if (!is_plain_name(names[i])) {
-            results[i].error = DosError::path_not_found;
-            return;
-        }
-        descriptors[i] = ::openat(fd_.get(), to_upper_ascii(names[i]).c_str(), flags, 0666);
-        if (descriptors[i] < 0) {
-            results[i].error = open_failure(errno);
-            return;
-        }
-        results[i].created = true;
-        std::string_view rest = contents[i];
-        while (!rest.empty()) {
-            ssize_t wrote = ::write(descriptors[i], rest.data(), rest.size());
-            if (wrote < 0 && errno == EINTR) continue;
-            if (wrote <= 0) return fail(i, wrote < 0 ? errno : ENOSPC);
-            rest.remove_prefix(static_cast<std::size_t>(wrote));
-        }
-        // Only a start: where it is not offered, the flush does it all.
-        ::sync_file_range(descriptors[i], 0, 0, SYNC_FILE_RANGE_WRITE);
-    });
-    // A flush waits for the disk, which is worth a thread for each.
-    for_each_at_once(
-        names.size(), threads,
-        [&](std::size_t i) {
-            if (descriptors[i] < 0) return;
-            if (::fsync(descriptors[i]) != 0) return fail(i, errno);
-            int fd = std::exchange(descriptors[i], -1);
-            if (::close(fd) != 0 && errno != EINTR) results[i].error = dos_error_from_errno(errno);
-        },
-        1);
+    // Open at once: at most a quarter of the descriptors the process may
+    // have, so that a low limit never fails a file.
+    std::size_t at_once = 256;
+    if (struct rlimit limit{}; ::getrlimit(RLIMIT_NOFILE, &limit) == 0)
+        at_once = std::clamp<std::size_t>(limit.rlim_cur / 4, 1, at_once);
+    for (std::size_t first = 0; first < names.size(); first += at_once) {
+        std::size_t count = std::min(at_once, names.size() - first);
+        // First every file written, its writing to the disk begun; then
+        // each flushed: the first flush commits what the others need too.
+        for_each_at_once(count, threads, [&](std::size_t k) {
+            std::size_t i = first + k;
+            if (!is_open()) {
+                results[i].error = open_error_;
+                return;
+            }
+            if (!is_plain_name(names[i])) {
+                results[i].error = DosError::path_not_found;
+                return;
+            }
+            descriptors[i] = ::openat(fd_.get(), to_upper_ascii(names[i]).c_str(), flags, 0666);
+            if (descriptors[i] < 0) {
+                results[i].error = open_failure(errno);
+                return;
+            }
+            results[i].created = true;
+            std::string_view rest = contents[i];
+            while (!rest.empty()) {
+                ssize_t wrote = ::write(descriptors[i], rest.data(), rest.size());
+                if (wrote < 0 && errno == EINTR) continue;
+                if (wrote <= 0) return fail(i, wrote < 0 ? errno : ENOSPC);
+                rest.remove_prefix(static_cast<std::size_t>(wrote));
+            }
+            // Only a start: where it is not offered, the flush does it all.
+            ::sync_file_range(descriptors[i], 0, 0, SYNC_FILE_RANGE_WRITE);
+        });
+        // A flush waits for the disk, which is worth a thread for each.
+        for_each_at_once(
+            count, threads,
+            [&](std::size_t k) {
+                std::size_t i = first + k;
+                if (descriptors[i] < 0) return;
+                if (::fsync(descriptors[i]) != 0) return fail(i, errno);
+                int fd = std::exchange(descriptors[i], -1);
+                if (::close(fd) != 0 && errno != EINTR)
+                    results[i].error = dos_error_from_errno(errno);
+            },
+            1);
+    }
 }
 
 bool DosDirectory::file_exists(std::string_view name) {

@@ -3,6 +3,7 @@
 #include "common/machine/dos_directory.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -262,6 +263,22 @@ TEST_F(DosDirectoryTest, FilesAreWrittenManyAtOnce) {
     }
     EXPECT_EQ(read_file("tarvo/Records/AB"), "upper\r\n");
     EXPECT_TRUE(fs::is_directory(host_path("tarvo/Records/SUB")));
+
+    // A process that may open few files still writes every one.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit low = saved;
+    low.rlim_cur = 40;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    names.resize(100);
+    contents.resize(100);
+    for (std::string& text : contents) text = "again\r\n";
+    directory_.write_files(names, contents, results, 4);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(results[i].error, DosError::none) << names[i];
+        EXPECT_EQ(read_file("tarvo/Records/F" + std::to_string(i) + ".$$$"), "again\r\n");
+    }
 }
 
 TEST_F(DosDirectoryTest, AMissingDirectoryAnswersPathNotFoundForEveryService) {
