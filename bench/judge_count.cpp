@@ -4,7 +4,9 @@
 // callgrind) compares the two on the same cases:
 //
 //   judge_count [--stepwise] [--repeat N] [--typical | --slow] [--list]
-//               [--case PATTERN ANSWER [--options CAPACCPUNRUS, e.g. 0101]]
+//               [--case PATTERN ANSWER [--options CAPACCPUNRUS, e.g. 0101]] [--only NAME]
+//
+// --only judges the kept slow case of that name alone.
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     std::string one_answer;
     JudgingOptions one_options;
     long repeat = 1;
+    std::string_view only;  // --only NAME: that kept slow case alone
     for (int i = 1; i < argc; ++i) {
         std::string_view option = argv[i];
         if (option == "--stepwise") {
@@ -67,6 +70,9 @@ int main(int argc, char** argv) {
         } else if (option == "--typical") {
             slow = false;
         } else if (option == "--slow") {
+            typical = false;
+        } else if (option == "--only" && i + 1 < argc) {
+            only = argv[++i];
             typical = false;
         } else if (option == "--list") {
             list = true;
@@ -106,6 +112,7 @@ int main(int argc, char** argv) {
         }
         if (slow) {
             for (const tarvo::testing::SlowPattern& c : tarvo::testing::slow_patterns()) {
+                if (!only.empty() && only != c.name) continue;
                 fits += judge(c.pattern, c.answer, c.options);
             }
         }

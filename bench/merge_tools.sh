@@ -3,7 +3,9 @@
 # same run, on real files copied fresh before every run (no hard links):
 #   recupdate            beside cat of its inputs plus rm of the transaction files
 #   capupdate (one pass) beside sort --parallel=1 of its response lines (LC_ALL=C)
-#   capupdate 3, 1000    beside capupdate's one pass
+#   capupdate 3, 1000    beside capupdate's one pass, and beside their floor:
+#                        the same capture files claimed, read and deleted by
+#                        the cheapest means (claim_delete_floor)
 # plus recupdate's peak memory and system calls per transaction file. The
 # commands of one size run interleaved, REPEAT times each (default 5), and
 # each figure is the median; the growth exponent is given between sizes.
@@ -76,6 +78,7 @@ commands() {
   echo "capupdate|cap|$bin/capupdate"
   echo "capupdate 3|cap|$bin/capupdate 3"
   echo "capupdate 1000|cap|$bin/capupdate 1000"
+  [[ -x $bin/claim_delete_floor ]] && echo "floor|cap|$bin/claim_delete_floor TARVO/TRANSACT"
   if [[ -n $before ]]; then
     echo "capupdate (before)|cap|$before/capupdate"
     echo "capupdate 1000 (before)|cap|$before/capupdate 1000"
@@ -134,7 +137,8 @@ previous=""
 for size in $sizes; do
   for row in "recupdate|cat+rm" "recupdate (before)|cat+rm" "capupdate|sort" "capupdate (before)|sort" \
     "capupdate 3|capupdate" "capupdate 3 (before)|capupdate (before)" \
-    "capupdate 1000|capupdate" "capupdate 1000 (before)|capupdate (before)"; do
+    "capupdate 1000|capupdate" "capupdate 1000 (before)|capupdate (before)" \
+    "floor|capupdate" "capupdate 3|floor" "capupdate 1000|floor"; do
     IFS='|' read -r name reference <<< "$row"
     t=${seconds[$size,$name]:-}; r=${seconds[$size,$reference]:-}
     [[ -n $t && -n $r ]] || continue

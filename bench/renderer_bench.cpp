@@ -9,9 +9,9 @@
 // UTF-8 byte of the cells that changed (over the tour, and the worst screen
 // that changed at least two rows' worth), and the same for each screen drawn
 // whole (full_ratio: best and worst screen), for each kind of terminal (the
-// xterm family, tmux, the Linux console, GNU screen: what they repeat, how
-// they erase, whether they draw lines from the DEC set). The table of the
-// screens that changed is printed once before the benchmarks run.
+// xterm family, tmux, the Linux console, GNU screen: what they repeat, what
+// their erase leaves, whether they draw lines from the DEC set). The table of
+// the screens that changed is printed once before the benchmarks run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -224,19 +224,22 @@ const std::vector<TourScreen>& tour_screens() {
     return screens;
 }
 
-// The terminals, by what they repeat and whether they erase in the pen: the
+// The terminals, by what they repeat and what their erase leaves: the
 // xterm family, tmux, the Linux console and GNU screen.
 struct TerminalClass {
     const char* name;
     GlyphRepeats repeats;
-    bool erase_in_pen;
+    ErasedBlanks erased_blanks;
     bool line_drawing_set;
 };
 constexpr TerminalClass terminal_classes[] = {
-    {"any repeats (xterm)", GlyphRepeats::any, true, false},
-    {"one-byte repeats (tmux)", GlyphRepeats::one_byte, false, true},
-    {"no repeats, erases in the pen (linux console)", GlyphRepeats::none, true, false},
-    {"no repeats, no erase (GNU screen)", GlyphRepeats::none, false, false}};
+    {"any repeats (xterm)", GlyphRepeats::any, ErasedBlanks::pen_colours, false},
+    {"one-byte repeats, erases in the background (tmux)", GlyphRepeats::one_byte,
+     ErasedBlanks::pen_background, true},
+    {"no repeats, erases in the pen (linux console)", GlyphRepeats::none, ErasedBlanks::pen_colours,
+     false},
+    {"no repeats, erases in the default colours (GNU screen)", GlyphRepeats::none,
+     ErasedBlanks::default_colours, false}};
 
 // Every screen of the tour that changed: its changed cells and their bytes,
 // then the bytes sent and their ratio to the changed bytes per depth, for
@@ -253,7 +256,7 @@ struct ScreenFigures {
 
 std::vector<ScreenFigures> render_tour(ColourDepth depth, const TerminalClass& terminal) {
     TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats,
-                                               terminal.erase_in_pen, terminal.line_drawing_set});
+                                               terminal.erased_blanks, terminal.line_drawing_set});
     std::vector<ScreenFigures> figures;
     const VideoState* previous = nullptr;
     std::string glyph;
@@ -286,7 +289,7 @@ std::vector<double> repaint_ratios(ColourDepth depth, const TerminalClass& termi
             cell_bytes += glyph.size();
         }
         TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats,
-                                                   terminal.erase_in_pen,
+                                                   terminal.erased_blanks,
                                                    terminal.line_drawing_set});
         ratios.push_back(static_cast<double>(renderer.render(screen.video).size()) /
                          static_cast<double>(cell_bytes));

@@ -48,23 +48,24 @@ WindowRecord* full_screen_window(WindowKind kind, int seed) {
 
 // The renderer of a truecolor terminal of a kind: 0 the xterm family (any
 // glyph repeated), 1 tmux (one-byte glyphs repeated, lines from the DEC
-// set), 2 the Linux console (no repeats, erases in the pen), 3 GNU screen
-// (neither).
+// set, erases in the pen's background), 2 the Linux console (no repeats,
+// erases in the pen), 3 GNU screen (no repeats, erases in the default colours).
 machine::TerminalRenderer make_renderer(std::int64_t kind) {
+    using machine::ErasedBlanks;
     using machine::GlyphRepeats;
     struct Kind {
         GlyphRepeats repeats;
-        bool erase_in_pen;
+        ErasedBlanks erased_blanks;
         bool line_drawing_set;
     };
-    constexpr Kind kinds[] = {{GlyphRepeats::any, true, false},
-                              {GlyphRepeats::one_byte, false, true},
-                              {GlyphRepeats::none, true, false},
-                              {GlyphRepeats::none, false, false}};
+    constexpr Kind kinds[] = {{GlyphRepeats::any, ErasedBlanks::pen_colours, false},
+                              {GlyphRepeats::one_byte, ErasedBlanks::pen_background, true},
+                              {GlyphRepeats::none, ErasedBlanks::pen_colours, false},
+                              {GlyphRepeats::none, ErasedBlanks::default_colours, false}};
     const Kind& chosen = kinds[kind];
     return machine::TerminalRenderer(
         machine::RendererSettings{machine::ColourDepth::truecolor, 5, machine::CharacterSet::cp437,
-                                  chosen.repeats, chosen.erase_in_pen, chosen.line_drawing_set});
+                                  chosen.repeats, chosen.erased_blanks, chosen.line_drawing_set});
 }
 constexpr const char* kind_names[] = {"xterm", "tmux", "linux console", "GNU screen"};
 

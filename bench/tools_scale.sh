@@ -7,7 +7,9 @@
 #   capupdate        one pass, and batch passes of 3 and of 1000 responses,
 #                    beside GNU sort of the same response lines (LC_ALL=C,
 #                    one thread), after recupdate has taken the transaction
-#                    files out of its directory
+#                    files out of its directory; batch passes of 3 also beside
+#                    their floor (the same files claimed, read and deleted by
+#                    claim_delete_floor)
 #   stureport        beside cat of the roll book and the records
 #   qtally           on a lesson capture file of as many responses as the
 #                    size, beside cat of the script and that file into a file
@@ -145,6 +147,12 @@ for size in $sizes; do
     command="$bin/capupdate"; [[ $batch != one ]] && command="$bin/capupdate $batch"
     interleaved "$size" "capupdate_$batch" sort "restore '$lab' '$kept-captures'" "$command" sort_responses
   done
+  # Batch passes beside their floor: the same files claimed, read and deleted
+  # by the cheapest means.
+  if [[ -x $bin/claim_delete_floor ]]; then
+    interleaved "$size" capupdate_3_floor floor "restore '$lab' '$kept-captures'" "$bin/capupdate 3" \
+      "'$bin/claim_delete_floor' TARVO/TRANSACT"
+  fi
   rm -rf "$kept-captures"
   fi
 
@@ -174,7 +182,7 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '\n%-10s %-36s %9s %9s %7s %8s\n' size tool seconds reference ratio growth
 previous=""
 for size in $sizes; do
-  for tool in recupdate recupdate_floor capupdate_one capupdate_3 capupdate_1000 stureport qtally; do
+  for tool in recupdate recupdate_floor capupdate_one capupdate_3 capupdate_1000 capupdate_3_floor stureport qtally; do
     [[ -n ${references[$tool]:-} ]] || continue
     reference=${references[$tool]}
     t=${seconds[$size,$tool]}; r=${seconds[$size,$tool.reference]}
@@ -189,6 +197,7 @@ for size in $sizes; do
       capupdate_one) label="capupdate (one pass)" ;;
       capupdate_3) label="capupdate 3 (batch passes)" ;;
       capupdate_1000) label="capupdate 1000 (batch passes)" ;;
+      capupdate_3_floor) label="capupdate 3 (batch passes)" ;;
     esac
     printf '%-10s %-36s %9.3f %9.3f %6sx %8s %s\n' "$size" "$label vs $reference" "$t" "$r" "$(ratio "$t" "$r")" "$growth" "${statuses[$size,$tool]:-}"
   done

@@ -60,9 +60,9 @@ void JoinedText::assign(std::string_view pattern, std::size_t copies) {
     }
     runs_.clear();
     slots_used_ = 0;
-    set_from_of_.clear();
     set_froms_.clear();
-    places_.assign(1, Place{0, 0, 0, end, none_run, 0, none_run});
+    // The end: its text is empty and its level has no end.
+    places_.assign(1, Place{0, none_run, none_run, end, 0, 0, 0, 0});
     places_indexed_ = 0;
     copied_ = 0;
     exhausted_ = false;
@@ -116,8 +116,7 @@ JoinedText::Position JoinedText::find_or_index(std::uint32_t run, std::uint8_t o
         return end;
     }
     const Run& made = runs_[run];
-    places_.push_back(
-        Place{pattern_[made.start + offset], length, offset, unknown_next, run, hash, 0});
+    places_.push_back(new_place_record(pattern_[made.start + offset], length, offset, run, hash));
     auto place = static_cast<Position>(places_.size() - 1);
     place_table_[slot] = PlaceEntry{hash, table_stamp_, place};
     // Kept at most half full, so that a free entry always ends a probe.
@@ -132,7 +131,7 @@ JoinedText::Position JoinedText::new_place(std::uint32_t run, std::uint8_t offse
         return end;
     }
     places_.push_back(
-        Place{pattern_[runs_[run].start + offset], length, offset, unknown_next, run, hash, 0});
+        new_place_record(pattern_[runs_[run].start + offset], length, offset, run, hash));
     return static_cast<Position>(places_.size() - 1);
 }
 
@@ -246,10 +245,20 @@ bool JoinedText::same_as_piece(Position candidate, std::uint8_t start, std::uint
     return same_text(at, cursor(rest));
 }
 
-JoinedText::Position JoinedText::join(Cursor from, Cursor to, Position rest) {
+// A join is mostly one piece looked up: what it calls is inlined into it.
+[[gnu::flatten]] JoinedText::Position JoinedText::join(Cursor from, Cursor to, Position rest) {
     if (from == to) return rest;
     // An alternative that runs to the end, with nothing after it, is already its own text.
     if (to == end_cursor && rest == end) return place(from);
+    if (to.run == from.run && to.offset >= from.offset) {
+        // Mostly the alternative is one piece of a run.
+        std::size_t length = to.offset - from.offset;
+        copied_ += length;
+        if (copied_ > copy_limit_) exhausted_ = true;
+        if (exhausted_) return end;
+        return joined_place(static_cast<std::uint8_t>(runs_[from.run].start + from.offset),
+                            static_cast<std::uint8_t>(length), rest);
+    }
     struct Piece {
         std::uint8_t start;
         std::uint8_t length;
@@ -347,32 +356,31 @@ JoinedText::Cursor JoinedText::level_end(Cursor from) {
         return Cursor{(known - 1) >> 8, static_cast<std::uint8_t>((known - 1) & 0xFF)};
     }
     Cursor found = end_cursor;
-    for (Cursor at = from; at.run != none_run; at = advanced(at)) {
-        unsigned char c = this->at(at);
-        if (c == '\\') {
-            at = advanced(at);
-            if (at.run == none_run) break;
-        } else if (c == '{') {
-            at = level_end(advanced(at));
-            if (at.run == none_run) break;
-        } else if (c == '}') {
-            found = at;
-            break;
-        }
-    }
+    walk_level(from, [&found](Cursor at, unsigned char c) {
+        if (c != '}') return true;
+        found = at;
+        return false;
+    });
     places_[start].level_end =
         found.run == none_run ? none_run : (found.run << 8 | found.offset) + 1;
     return found;
 }
 
 void JoinedText::split(Position start, Split& split) {
+    split_from(cursor(start), split);
+}
+
+void JoinedText::split_after(Position open, Split& split) {
+    split_from(advanced(cursor(open)), split);
+}
+
+void JoinedText::split_from(Cursor alternative, Split& split) {
     split.count = 0;
     split.rest = end;
     auto add = [&split](Cursor from, Cursor to) {
         split.alternatives[split.count++] = Split::Segment{from, to};
         return split.count < Split::most;
     };
-    Cursor alternative = cursor(start);
     if (alternative.run != none_run) {
         // Where the level ends within the run, or the run is all the text
         // left, the level is split as the pattern's own text from there.
@@ -395,26 +403,56 @@ void JoinedText::split(Position start, Split& split) {
             }
         }
     }
-    for (Cursor at = alternative; at.run != none_run; at = advanced(at)) {
-        unsigned char c = this->at(at);
-        if (c == '\\') {
-            at = advanced(at);
-            if (at.run == none_run) break;
-        } else if (c == '{') {
-            at = level_end(advanced(at));
-            if (at.run == none_run) break;
-        } else if (c == '}') {
+    bool stopped = walk_level(alternative, [&](Cursor at, unsigned char c) {
+        if (c == '}') {
             if (add(alternative, at)) split.rest = place(advanced(at));
-            return;
-        } else if (c == '|') {
-            if (!add(alternative, at)) return;
-            alternative = advanced(at);
+            return false;
         }
+        if (!add(alternative, at)) return false;
+        alternative = advanced(at);
+        return true;
+    });
+    if (!stopped) add(alternative, end_cursor);
+}
+
+template <typename Event>
+bool JoinedText::walk_level(Cursor at, Event event) {
+    while (at.run != none_run) {
+        const std::uint32_t run = at.run;
+        const std::size_t start = runs_[run].start;
+        const std::size_t limit = start + runs_[run].length;
+        // Where the walk goes on once it leaves the run.
+        Cursor next = cursor(runs_[run].rest);
+        for (std::size_t index = start + at.offset; index < limit; ++index) {
+            unsigned char c = pattern_[index];
+            if (c == '\\') {
+                if (++index < limit) continue;
+                next = advanced(next);  // it escapes the first character after the run
+                break;
+            }
+            if (c == '{') {
+                Cursor inner = index + 1 < limit
+                                   ? Cursor{run, static_cast<std::uint8_t>(index + 1 - start)}
+                                   : next;
+                Cursor close = level_end(inner);
+                next = advanced(close);  // the end when the inner level never closes
+                break;
+            }
+            if (c == '}' || c == '|') {
+                if (!event(Cursor{run, static_cast<std::uint8_t>(index - start)}, c)) return true;
+            }
+        }
+        at = next;
     }
-    add(alternative, end_cursor);
+    return false;
 }
 
 SetMembers JoinedText::set_members(Position open) {
+    SetWalk walk = set_walk(open);
+    return SetMembers{walk.members, place(walk.last)};
+}
+
+JoinedText::SetWalk JoinedText::set_walk(Position open) {
     Cursor at = cursor(open);
     const Run& run = runs_[at.run];
     std::size_t index = run.start + at.offset;
@@ -431,16 +469,16 @@ SetMembers JoinedText::set_members(Position open) {
                    set.members};
     }
     if (own.last != 0 && own.last < limit) {
-        return SetMembers{own.members,
-                          place(Cursor{at.run, static_cast<std::uint8_t>(own.last - run.start)})};
+        return SetWalk{own.members,
+                       Cursor{at.run, static_cast<std::uint8_t>(own.last - run.start)}};
     }
     return set_across_runs(at);
 }
 
 // The walk of members_of_set, a run's characters at a time.
-SetMembers JoinedText::set_across_runs(Cursor open) {
+JoinedText::SetWalk JoinedText::set_across_runs(Cursor open) {
     Cursor first = advanced(open);
-    SetMembers set = set_from(first, '[');
+    SetWalk set = set_from(first, '[');
     if (at(first) == '-') set.members.set('-');
     return set;
 }
@@ -449,8 +487,8 @@ SetMembers JoinedText::set_across_runs(Cursor open) {
 // being `previous`. The walk from where a run goes on is made once for that
 // place, when the character before it makes no difference there (it starts
 // with no backslash or range).
-SetMembers JoinedText::set_from(Cursor at, unsigned char previous) {
-    SetMembers set{{}, end};
+JoinedText::SetWalk JoinedText::set_from(Cursor at, unsigned char previous) {
+    SetWalk set{{}, end_cursor};
     while (at.run != none_run) {
         const std::uint32_t run_id = at.run;
         const Run& run = runs_[run_id];
@@ -462,7 +500,7 @@ SetMembers JoinedText::set_from(Cursor at, unsigned char previous) {
         for (; offset < run.length; ++offset) {
             unsigned char c = piece[offset];
             if (c == ']') {
-                set.last = place(Cursor{run_id, static_cast<std::uint8_t>(offset)});
+                set.last = Cursor{run_id, static_cast<std::uint8_t>(offset)};
                 return set;
             }
             if (c == '\\' && previous != '\\') {
@@ -490,19 +528,18 @@ SetMembers JoinedText::set_from(Cursor at, unsigned char previous) {
         Position rest = run.rest;
         unsigned char next = places_[rest].character;
         if (escaped_across || rest == end || next == '\\' || next == '-') continue;
-        if (set_from_of_.size() < places_.size()) set_from_of_.resize(places_.size(), -1);
-        if (set_from_of_[rest] < 0) {
-            SetMembers after = set_from(after_run, previous);
-            set_from_of_[rest] = static_cast<std::int32_t>(set_froms_.size());
+        if (places_[rest].set_from == 0) {
+            SetWalk after = set_from(after_run, previous);
             set_froms_.push_back(after);
+            places_[rest].set_from = static_cast<std::uint16_t>(set_froms_.size());
         }
-        const SetMembers& after = set_froms_[static_cast<std::size_t>(set_from_of_[rest])];
+        const SetWalk& after = set_froms_[places_[rest].set_from - std::size_t{1}];
         set.members |= after.members;
         set.last = after.last;
         return set;
     }
     set.members.set();
-    set.last = end;
+    set.last = end_cursor;
     return set;
 }
 

@@ -75,8 +75,22 @@ public:
     Position join(Cursor from, Cursor to, Position rest);
     // The text from `start` split into its alternatives.
     void split(Position start, Split& split);
+    // The text after `open` (a group's `{`) split so, without a place made
+    // for that text, which the walk never stands on.
+    void split_after(Position open, Split& split);
     // The set at `open` (its `[`), walked without making places for its members.
     SetMembers set_members(Position open);
+    // The same walk with its closing `]` (or the end) as a character of a
+    // run, which gets no place: the walk goes on after it.
+    using SetWalk = SetOf<Cursor>;
+    SetWalk set_walk(Position open);
+    // The place after the character at `at` (the end after the end).
+    Position place_after(Cursor at) { return place(advanced(at)); }
+    // The character after `position` as a character of a run, whose place
+    // is made only when asked for.
+    Cursor cursor_after(Position position) const { return advanced(cursor(position)); }
+    unsigned char character(Cursor at) const { return this->at(at); }
+    Position place_of(Cursor at) { return place(at); }
 
     // The places or the copies ran out: what was asked since reads as the end.
     bool exhausted() const { return exhausted_; }
@@ -91,17 +105,25 @@ private:
         Position rest;
         std::uint32_t slots;  // the first of its places' slots
     };
+    // Largest first, so that it takes 24 bytes.
     struct Place {
-        unsigned char character;
-        std::uint8_t length;
-        std::uint8_t offset;
-        Position next;
-        std::uint32_t run;
         std::uint64_t hash;  // of the text from here
+        std::uint32_t run;
         // The end of the level from here where it leaves the run: 0 when
         // unknown, none_run for none, else its run << 8 | offset, plus 1.
         std::uint32_t level_end;
+        Position next;
+        // A set's walk from here, when the run before goes on here: its
+        // index in set_froms_ plus 1, 0 until made.
+        std::uint16_t set_from;
+        unsigned char character;
+        std::uint8_t length;
+        std::uint8_t offset;
     };
+    static Place new_place_record(unsigned char character, std::uint8_t length, std::uint8_t offset,
+                                  std::uint32_t run, std::uint64_t hash) {
+        return Place{hash, run, 0, unknown_next, 0, character, length, offset};
+    }
 
     Cursor cursor(Position position) const {
         if (position == end) return end_cursor;
@@ -127,6 +149,13 @@ private:
     bool same_as_piece(Position candidate, std::uint8_t start, std::uint8_t length,
                        Position rest) const;
     Cursor level_end(Cursor from);
+    // The walk over a level from `at` as split_alternatives walks it (a
+    // backslash skips the next character, inner groups are stepped over), a
+    // run's characters at a time: `event` is called at each `|` and `}` of
+    // the level and returns whether to go on. Whether the walk was stopped
+    // so (else the text ended).
+    template <typename Event>
+    bool walk_level(Cursor at, Event event);
     // In the pattern's own text: the `}` ending the level from `index`, or
     // its length when none does.
     std::size_t own_level_end(std::size_t index);
@@ -140,10 +169,10 @@ private:
         if (index >= std::size_t{of.start} + of.length) return cursor(of.rest);
         return Cursor{run, static_cast<std::uint8_t>(index - of.start)};
     }
-    SetMembers set_across_runs(Cursor open);
-    SetMembers set_from(Cursor at, unsigned char previous);
-    std::vector<std::int32_t> set_from_of_;  // by place: its walk in set_froms_, or -1
-    std::vector<SetMembers> set_froms_;
+    void split_from(Cursor alternative, Split& split);
+    SetWalk set_across_runs(Cursor open);
+    SetWalk set_from(Cursor at, unsigned char previous);
+    std::vector<SetWalk> set_froms_;
 
     std::array<unsigned char, max_pattern_length + 1> pattern_{};
     std::size_t length_ = 0;

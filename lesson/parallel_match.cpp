@@ -102,7 +102,7 @@ const KeyTable& key_table(Edition edition, bool cap, bool acc) {
 struct Place {
     Positions at_top;             // the answer positions the walk's loop top stands on here
     Positions examined;           // and those that go straight to the character's test
-    const AlternativeList* list;  // of the level that starts here, once built
+    const AlternativeList* list;  // of the group opened here, once built
     // The first place from here that is no blank, no punctuation, and nothing
     // an answer's end passes over, plus 1; 0 until first asked.
     Position after_blanks;
@@ -114,8 +114,10 @@ struct Place {
 static_assert(std::is_trivially_copyable_v<Place>);
 
 struct SetMask {
-    Positions members;  // the answer positions whose character the set takes
-    Position last;
+    Positions members;        // the answer positions whose character the set takes
+    JoinedText::Cursor last;  // its `]`, or the end
+    Position after;           // the place after that, once some position goes there
+    bool after_made;
 };
 
 // Storage kept from one call to the next, as the stepwise matcher's is.
@@ -171,8 +173,9 @@ public:
     ParallelMatcher& operator=(const ParallelMatcher&) = delete;
 
     std::optional<bool> fits() {
-        AlternativeList* list = build_alternatives(
-            text_.start(), [] { return pool_new<AlternativeList>(alternatives_pool); });
+        text_.split(text_.start(), w_.split);
+        AlternativeList* list =
+            build_alternatives([] { return pool_new<AlternativeList>(alternatives_pool); });
         if (list == nullptr) return exhausted() ? std::nullopt : std::optional<bool>(false);
         Positions start = skip_answer_blanks(one);
         for (int i = 0; i < list->count; ++i) reach(skip_pattern_blanks(list->joined[i]), start);
@@ -231,6 +234,8 @@ private:
     // The first place from `p` whose character `passes` does not pass.
     template <typename Passes>
     Position first_not(Position p, Position Place::*known, Passes passes) {
+        // Mostly the character itself does not pass (the end reads as NUL, which none passes).
+        if (!passes(text_.at(p))) return p;
         Position found = place(p).*known;
         return found != 0 ? found - 1 : find_first_not(p, known, passes);
     }
@@ -314,19 +319,17 @@ private:
             top &= ~blanks_;
         }
         examined |= top;
-        // Skipped punctuation of the answer may bring the match back here once.
-        while (examined != 0 && !accepted_ && !exhausted()) examined = examine(p, examined);
+        if (examined != 0 && !accepted_ && !exhausted()) examine(p, examined);
     }
 
-    // The character at `p` examined at the positions `at` (all inside the
-    // answer); the positions that come back to `p` are returned.
-    Positions examine(Position p, Positions at) {
+    // The character at `p` examined at the positions `at` (all inside the answer).
+    void examine(Position p, Positions at) {
         unsigned char c = text_.at(p);
         switch (c) {
-            case '{': group(p, skip_answer_blanks(at)); return 0;
+            case '{': group(p, skip_answer_blanks(at)); return;
             case '&':
                 reach(skip_pattern_blanks(text_.next(p)), skip_answer_blanks(smear(at, inside_)));
-                return 0;
+                return;
             case '*': {
                 Position after = text_.next(p);
                 if (after != JoinedText::end && !pattern_blank(after)) {
@@ -336,44 +339,64 @@ private:
                     // The rest of the answer's word.
                     reach(after, (at & ~word_) | run_ends(at & word_, word_));
                 }
-                return 0;
+                return;
             }
-            case '^': reach_after(p, at << 1); return 0;
+            case '^': reach_after(p, at << 1); return;
             case '[': {
-                const SetMask& set = set_at(p);
-                reach_after(set.last, (at & set.members) << 1);
-                return 0;
+                SetMask& set = set_at(p);
+                Positions taken = (at & set.members) << 1;
+                if (taken == 0) return;
+                if (!set.after_made) {
+                    set.after = text_.place_after(set.last);
+                    set.after_made = true;
+                }
+                reach(set.after, taken);
+                return;
             }
-            case '\\':
-                // A backslash at the very end leaves NUL, which no answer character equals.
-                return compare(p, text_.next(p), at);
-            default: return compare(p, p, at);
+            case '\\': {
+                // The escaped character gets a place only where the walk may
+                // stand on it. A backslash at the very end leaves NUL, which
+                // no answer character equals.
+                JoinedText::Cursor escaped = text_.cursor_after(p);
+                compare(
+                    p, text_.character(escaped), at, [&] { return text_.place_of(escaped); },
+                    [&] { return text_.place_after(escaped); });
+                return;
+            }
+            default:
+                compare(
+                    p, c, at, [p] { return p; }, [&] { return text_.next(p); });
         }
     }
 
-    // The ordinary character at `q` (`p` itself, or the one after its backslash).
-    Positions compare(Position p, Position q, Positions at) {
-        unsigned char c = text_.at(q);
+    // The ordinary character `c` (at `p` itself, or the one after its
+    // backslash: the places of that and of the character after it are asked
+    // for only when needed).
+    template <typename PlaceOfIt, typename PlaceAfterIt>
+    void compare(Position p, unsigned char c, Positions at, PlaceOfIt place_of_it,
+                 PlaceAfterIt place_after_it) {
         if (!w_.compared.test(c)) describe_character(c);
-        reach_after(q, (at & w_.matching[c]) << 1);
-        Positions skipping = at & w_.punctuation_case[c];
-        if (skipping == 0) return 0;
-        Position after = skip_pattern_punctuation(q);
-        Positions to = skip_answer_punctuation(skipping);
-        if (after == JoinedText::end) {
-            end_fits(after, to);
-            return 0;
+        Positions matched = at & w_.matching[c];
+        if (Positions skipping = at & w_.punctuation_case[c]; skipping != 0) {
+            Position after = skip_pattern_punctuation(place_of_it());
+            Positions to = skip_answer_punctuation(skipping);
+            if (after == JoinedText::end) {
+                end_fits(after, to);
+            } else {
+                if ((to & end_) != 0) end_fits(after, end_);
+                to &= inside_;
+                if (after == p) {
+                    // Only a character that is no punctuation stays, and the
+                    // answer's characters after the skip are none either: they
+                    // are compared with it at once and skip nothing more.
+                    if (!accepted_) matched |= to & w_.matching[c];
+                } else if (to != 0) {
+                    place(after).examined |= to;
+                    queue(after);
+                }
+            }
         }
-        if ((to & end_) != 0) end_fits(after, end_);
-        to &= inside_;
-        // Only a character that is no punctuation stays, and then the answer's
-        // character is none either: this comes back at most once.
-        if (after == p) return to;
-        if (to != 0) {
-            place(after).examined |= to;
-            queue(after);
-        }
-        return 0;
+        if (matched != 0) reach(place_after_it(), matched << 1);
     }
 
     // The answer positions where the pattern character `c` matches, and where
@@ -405,18 +428,18 @@ private:
         }
     }
 
-    const SetMask& set_at(Position open) {
+    SetMask& set_at(Position open) {
         if (w_.set_at.size() <= open) {
             w_.set_at.resize(std::max(text_.size(), w_.set_at.size() + 256), no_set);
         }
         if (w_.set_at[open] == no_set) {
-            SetMembers members = text_.set_members(open);
+            JoinedText::SetWalk members = text_.set_walk(open);
             Positions mask = 0;
             for (unsigned char x : w_.answer_bytes) {
                 if (members.members.test(x)) mask |= w_.by_byte[x];
             }
             w_.set_at[open] = static_cast<std::int32_t>(w_.sets.size());
-            w_.sets.push_back(SetMask{mask, members.last});
+            w_.sets.push_back(SetMask{mask, members.last, JoinedText::end, false});
         }
         return w_.sets[static_cast<std::size_t>(w_.set_at[open])];
     }
@@ -434,23 +457,24 @@ private:
 
     // `brace` stands on the `{`; the answer's blanks at `at` are skipped.
     void group(Position brace, Positions at) {
-        Position start = text_.next(brace);
-        if (place(start).list == nullptr) {
+        // The text after a `{` is one for each text from it.
+        if (place(brace).list == nullptr) {
+            text_.split_after(brace, w_.split);
             const AlternativeList* built =
-                build_alternatives(start, [this] { return &w_.group_lists.emplace_back(); });
+                build_alternatives([this] { return &w_.group_lists.emplace_back(); });
             if (exhausted()) return;
-            place(start).list = built != nullptr ? built : &no_alternatives;
+            place(brace).list = built != nullptr ? built : &no_alternatives;
         }
-        const AlternativeList* list = place(start).list;
+        const AlternativeList* list = place(brace).list;
         for (int i = 0; i < list->count; ++i) reach(skip_pattern_blanks(list->joined[i]), at);
     }
 
-    // None when the level has too many alternatives or no list can be had.
+    // The level just split, each alternative joined to its rest; none when
+    // it has too many alternatives or no list can be had.
     template <typename NewList>
-    AlternativeList* build_alternatives(Position start, NewList new_list) {
+    AlternativeList* build_alternatives(NewList new_list) {
         static_assert(JoinedText::Split::most > max_alternatives);
-        JoinedText::Split& split = w_.split;
-        text_.split(start, split);
+        const JoinedText::Split& split = w_.split;
         if (exhausted()) return nullptr;
         if (split.count > max_alternatives) return nullptr;
         AlternativeList* list = new_list();

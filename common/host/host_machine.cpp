@@ -67,7 +67,7 @@ bool open_host_terminal(const HostOptions& options, CharacterSet set, std::strin
         STDOUT_FILENO,
         RendererSettings{depth, display_type, CharacterSet::cp437,
                          detect_glyph_repeats(std::getenv("TERM"), std::getenv("TMUX")),
-                         detect_erase_in_pen(std::getenv("TERM"), std::getenv("TMUX")),
+                         detect_erased_blanks(std::getenv("TERM"), std::getenv("TMUX")),
                          detect_line_drawing_set(std::getenv("TERM"), std::getenv("TMUX"))},
         terminal_size(STDOUT_FILENO));
     auto keyboard = std::make_unique<TerminalKeyboard>(

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -48,11 +49,13 @@ GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux) {
     return GlyphRepeats::any;
 }
 
-bool detect_erase_in_pen(const char* term, const char* tmux) {
-    if (tmux != nullptr && *tmux != '\0') return false;
+ErasedBlanks detect_erased_blanks(const char* term, const char* tmux) {
+    if (tmux != nullptr && *tmux != '\0') return ErasedBlanks::pen_background;
     std::string_view name = term != nullptr ? term : "";
-    return !(name.starts_with("tmux") || name.starts_with("screen") || name == "dumb" ||
-             name.empty());
+    if (name.starts_with("tmux")) return ErasedBlanks::pen_background;
+    if (name.starts_with("screen")) return ErasedBlanks::default_colours;
+    if (name == "dumb" || name.empty()) return ErasedBlanks::unknown;
+    return ErasedBlanks::pen_colours;
 }
 
 bool detect_line_drawing_set(const char* term, const char* tmux) {
@@ -223,6 +226,15 @@ void TerminalRenderer::set_pen(std::string& out, const Pen& pen) {
     head_.pen_known = true;
 }
 
+// The bytes set_pen would send for `pen` now.
+std::size_t TerminalRenderer::pen_change_length(const Pen& pen) {
+    WriteHead state = head_;
+    std::string change;
+    set_pen(change, pen);
+    head_ = state;
+    return change.size();
+}
+
 namespace {
 
 std::size_t decimal_length(int value) {
@@ -364,7 +376,11 @@ void TerminalRenderer::append_move(std::string& out, const CursorMove& move, int
 // Moves the terminal's cursor by the shortest way there.
 void TerminalRenderer::move_cursor(std::string& out, int row, int col) {
     if (head_.known && row == head_.row && col == head_.col) return;
-    append_move(out, shortest_move(head_, row, col), row, col);
+    CursorMove move = shortest_move(head_, row, col);
+    append_move(out, move, row, col);
+    if (move.along == CursorMove::Along::rewritten) {
+        for (int c = move.start; c < col; ++c) erased_foreground_[row * screen_columns + c] = false;
+    }
     head_.row = row;
     head_.col = col;
     head_.known = true;
@@ -399,6 +415,7 @@ void TerminalRenderer::write_cell(std::string& out, int row, int col, Cell cell)
             pen.blank ? std::string_view(" ") : std::string_view(glyph_text_[cell_character(cell)]);
     }
     shown_[row * screen_columns + col] = cell;
+    erased_foreground_[row * screen_columns + col] = false;
     ++head_.col;
     // At the terminal's last column the cursor stays put or wraps, as the
     // terminal likes; the next move is then an absolute one, unless the next
@@ -501,40 +518,110 @@ std::size_t TerminalRenderer::repeat_run(std::string& out, const VideoState& vid
     if (repeat.size() >= static_cast<std::size_t>(run) * bytes) return 0;
     out += repeat;
     repeat_saving_ += static_cast<std::size_t>(run) * bytes - repeat.size();
-    for (int k = 1; k <= run; ++k) shown_[index + k] = video.cells[index + k];
+    for (int k = 1; k <= run; ++k) {
+        shown_[index + k] = video.cells[index + k];
+        erased_foreground_[index + k] = false;
+    }
     head_.col += run;
     return taken;
 }
 
-// Where the terminal repeats nothing but erases in the current pen: the
-// cell at `cells[at]` and the blanks of its look after it in the list, next
-// to each other in its row, are erased (the cursor stays), when that and the
-// move past them are shorter than the blanks. Returns the cells it wrote.
+// A blank whose foreground shows nowhere: a space, or a cell of a
+// monochrome attribute that shows nothing, without underline, reverse or
+// blink (bold changes nothing on a blank either).
+bool TerminalRenderer::shows_only_background(Cell cell) const {
+    const Pen& pen = pens_[cell_attribute(cell)];
+    return (pen.blank || glyph_text_[cell_character(cell)] == " ") && !pen.underline &&
+           !pen.reverse && !pen.blink;
+}
+
+// Whether an erase that starts at `first` (in its pen, where the terminal
+// erases in the pen) leaves `cell` looking as it should.
+bool TerminalRenderer::erasable(Cell cell, Cell first) const {
+    const Pen& pen = pens_[cell_attribute(cell)];
+    switch (settings_.erased_blanks) {
+        case ErasedBlanks::pen_colours:
+            return cell == first && glyph_text_[cell_character(cell)] == " " && !pen.blank &&
+                   !pen.bold && !pen.underline && !pen.blink && !pen.reverse;
+        case ErasedBlanks::pen_background:
+            return shows_only_background(cell) &&
+                   pen.background == pens_[cell_attribute(first)].background;
+        case ErasedBlanks::default_colours:
+            return shows_only_background(cell) && pen.background < 0;
+        case ErasedBlanks::unknown: return false;
+    }
+    return false;
+}
+
+// Where the terminal does not repeat every glyph: the cell at `cells[at]`
+// and the blanks after it in the list, next to each other in its row, that
+// an erase leaves looking right, are erased (the cursor stays), when that,
+// the pen it needs and the move past them are shorter than writing them
+// (one by one, or a blank and a repeat). Returns the cells it wrote.
 std::size_t TerminalRenderer::erase_run(std::string& out, const VideoState& video,
                                         const std::vector<int>& cells, std::size_t at) {
-    if (!settings_.erase_in_pen || settings_.repeats != GlyphRepeats::none) return 0;
-    int index = cells[at];
-    Cell cell = video.cells[index];
-    const Pen& pen = pens_[cell_attribute(cell)];
-    // What an erase leaves: a blank in the pen's colours, nothing else.
-    if (glyph_text_[cell_character(cell)] != " " || pen.blank || pen.bold || pen.underline ||
-        pen.blink || pen.reverse) {
+    ErasedBlanks erased = settings_.erased_blanks;
+    bool in_pen = erased == ErasedBlanks::pen_colours;
+    if (erased == ErasedBlanks::unknown || settings_.repeats == GlyphRepeats::any ||
+        (in_pen && settings_.repeats != GlyphRepeats::none)) {
         return 0;
     }
+    // (A repaint spells out its blanks where an erase would not leave the pen.)
+    if (!in_pen && (!repeat_blanks_ || !erase_blanks_)) return 0;
+    // Where it would not, the blanks from the cursor on in its row are
+    // written: the cursor goes over them as the student types.
+    int kept_from = !in_pen && cursor_shows(video)
+                        ? video.cursor_row * screen_columns + video.cursor_col
+                        : screen_cells;
+    int kept_to = kept_from < screen_cells ? (video.cursor_row + 1) * screen_columns : 0;
+    auto kept = [&](int index) { return index >= kept_from && index < kept_to; };
+    int index = cells[at];
+    Cell first = video.cells[index];
+    if (kept(index) || !erasable(first, first)) return 0;
     int col = index % screen_columns;
     std::size_t end = at + 1;
     while (end < cells.size() && cells[end] == index + static_cast<int>(end - at) &&
-           col + static_cast<int>(end - at) < columns_ && video.cells[cells[end]] == cell) {
+           col + static_cast<int>(end - at) < columns_ && !kept(cells[end]) &&
+           erasable(video.cells[cells[end]], first)) {
         ++end;
     }
     int count = static_cast<int>(end - at);
+    const Pen& pen = pens_[cell_attribute(first)];
+    // An erase that leaves another foreground only where a repeat cannot
+    // reach (the last two columns): elsewhere it saves at most a pen, and
+    // the cursor may come onto its blanks later (a field in a window).
+    int last_col = std::min(screen_columns, columns_) - 1;
+    if (!in_pen && pen.foreground >= 0 && col + count <= last_col - 1) return 0;
+    // The pen the erase takes its colours from: the first blank's own, or
+    // (where the erase keeps only the background, or none of the pen) the
+    // current one if it has that background and no reverse, underline or
+    // blink, which terminals that erase in the pen would carry over.
+    bool keep_pen = erased != ErasedBlanks::pen_colours && head_.pen_known &&
+                    head_.pen.background == pen.background && !head_.pen.reverse &&
+                    !head_.pen.underline && !head_.pen.blink;
+    std::size_t own_pen = pen_change_length(pen);
+    std::size_t pen_bytes = keep_pen ? 0 : own_pen;
+    std::size_t written = own_pen + static_cast<std::size_t>(count);
+    // (A repeat stops short of the last two columns.)
+    int repeated = std::min(count - 1, last_col - 2 - col);
+    if (settings_.repeats == GlyphRepeats::one_byte && repeated > 2) {
+        written = std::min(written, own_pen + 1 + relative_length(repeated) +
+                                        static_cast<std::size_t>(count - 1 - repeated));
+    }
     std::string erase = std::string(csi) + std::to_string(count) + 'X';
-    std::string past = std::string(csi) + std::to_string(count) + 'C';
-    if (erase.size() + past.size() >= static_cast<std::size_t>(count)) return 0;
-    set_pen(out, pen);
+    // The move past them, when the next cell to write follows them.
+    std::size_t past =
+        in_pen || (end < cells.size() && cells[end] == index + count) ? relative_length(count) : 0;
+    if (pen_bytes + erase.size() + past >= written) return 0;
+    if (!keep_pen) set_pen(out, pen);
     out += erase;
-    repeat_saving_ += static_cast<std::size_t>(count) - erase.size();
-    for (int k = 0; k < count; ++k) shown_[index + k] = cell;
+    repeat_saving_ += own_pen + static_cast<std::size_t>(count) - pen_bytes - erase.size();
+    for (int k = 0; k < count; ++k) {
+        Cell cell = video.cells[index + k];
+        shown_[index + k] = cell;
+        // What the erase left: the pen's colours, or the default foreground.
+        erased_foreground_[index + k] = !in_pen && pens_[cell_attribute(cell)].foreground >= 0;
+    }
     return end - at;
 }
 
@@ -594,13 +681,19 @@ std::vector<int> TerminalRenderer::grouped_by_pen(const VideoState& video,
 }
 
 // The cost of a move between two places the cursor knows, as move_cursor
-// would make it.
-std::size_t TerminalRenderer::move_length(int from_row, int from_col, int row, int col) const {
+// would make it (after writing `last` in its pen, when given).
+std::size_t TerminalRenderer::move_length(int from_row, int from_col, int row, int col,
+                                          const Cell* last) const {
     if (from_row == row && from_col == col) return 0;
     WriteHead from = head_;
     from.row = from_row;
     from.col = from_col;
     from.known = true;
+    if (last != nullptr) {
+        from.pen = pens_[cell_attribute(*last)];
+        from.pen_known = true;
+        from.line_set_in = !from.pen.blank && line_glyph_[cell_character(*last)] != 0;
+    }
     return shortest_move(from, row, col).length;
 }
 
@@ -610,7 +703,8 @@ std::size_t TerminalRenderer::move_length(int from_row, int from_col, int row, i
 // reach, or one of its row: a window's sides then go down a column, a line
 // feed and a backspace a row, instead of a return and a move along every
 // row; a side on the last column goes on at the start of the next row.
-std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::vector<int>& order) {
+std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::vector<int>& order,
+                                           bool in_run_pens) {
     struct Run {
         int row, start, end;       // columns start..end
         std::size_t pen;           // in `pens`
@@ -674,7 +768,9 @@ std::vector<int> TerminalRenderer::chained(const VideoState& video, const std::v
         // of the next row saves that one a move: it counts as nearer.
         auto cost_of = [&](std::size_t other) {
             const Run& candidate = runs[other];
-            std::size_t cost = move_length(run.row, col, candidate.row, candidate.start);
+            std::size_t cost =
+                move_length(run.row, col, candidate.row, candidate.start,
+                            in_run_pens ? &video.cells[order[run.first + run.count - 1]] : nullptr);
             if (candidate.end >= last_col && next_row_start(candidate.row, candidate.pen) != none) {
                 return cost - std::min(cost, wrap_saving);
             }
@@ -752,12 +848,7 @@ std::size_t TerminalRenderer::next_character_cost(const VideoState& video) {
     if (!cursor_shows(video)) return 0;
     const Pen& wanted =
         pens_[cell_attribute(video.cells[video.cursor_row * screen_columns + video.cursor_col])];
-    if (head_.pen_known && wanted == head_.pen) return 0;
-    WriteHead state = head_;
-    std::string change;
-    set_pen(change, wanted);
-    head_ = state;
-    return change.size();
+    return pen_change_length(wanted);
 }
 
 // The changed cell just before a visible cursor, when other cells changed
@@ -800,13 +891,25 @@ std::string TerminalRenderer::render(const VideoState& video) {
         out += "\x1b[0m\x1b[2J";
         head_.pen = Pen{};
         head_.pen_known = true;
+        erased_foreground_.reset();
     }
+    // (A blank an erase left in another foreground is written again when
+    // the cursor stands on it.)
+    int cursor_cell =
+        cursor_shows(video) ? video.cursor_row * screen_columns + video.cursor_col : -1;
     std::vector<int> changed;
     for (int index = 0; index < screen_cells; ++index) {
         Cell cell = video.cells[index];
-        if (repaint || cell != shown_[index] || pen_changed[cell_attribute(cell)]) {
+        if (repaint || cell != shown_[index] || pen_changed[cell_attribute(cell)] ||
+            (index == cursor_cell && erased_foreground_[index])) {
             changed.push_back(index);
         }
+    }
+    if (changed.empty()) {
+        // Nothing to order: at most the cursor moves.
+        screen_known_ = true;
+        show_cursor(out, video);
+        return out;
     }
     // In screen order, grouped by pen, and (when the cell just before the
     // cursor changed: a typed character) that cell first with the cursor
@@ -817,20 +920,34 @@ std::string TerminalRenderer::render(const VideoState& video) {
     // the same cells shown; a rewritten gap shows what it showed before or
     // what it is about to show.
     const WriteHead start = head_;
+    const std::bitset<screen_cells> start_erased = erased_foreground_;
     std::vector<Candidate> candidates;
+    // How each candidate was written, to write the best again with erases
+    // (the orders live to the end of the render).
+    struct Way {
+        const std::vector<int>* order;
+        bool save_first, mode_off;
+    };
+    std::vector<Way> ways;
+    auto write_candidate = [&](const Way& way, bool erases) {
+        erase_blanks_ = erases;
+        head_ = start;
+        head_.newline_mode_off = head_.newline_mode_off || way.mode_off;
+        erased_foreground_ = start_erased;
+        repeat_saving_ = 0;
+        std::string bytes = way.mode_off ? std::string(newline_mode_reset) : std::string();
+        bytes += write_order(video, *way.order, way.save_first);
+        Candidate candidate{std::move(bytes), head_, 0, repeat_saving_, erased_foreground_};
+        candidate.cost = candidate.bytes.size() + next_character_cost(video);
+        return candidate;
+    };
     auto consider = [&](const std::vector<int>& order, bool save_first, bool chain = false) {
         // Until the terminal's newline mode is known to be off, each chained
         // order is also tried switching it off first, for line feeds to move down.
         for (bool mode_off : {false, true}) {
             if (mode_off && (start.newline_mode_off || !chain)) break;
-            head_ = start;
-            head_.newline_mode_off = head_.newline_mode_off || mode_off;
-            repeat_saving_ = 0;
-            std::string bytes = mode_off ? std::string(newline_mode_reset) : std::string();
-            bytes += write_order(video, order, save_first);
-            Candidate candidate{std::move(bytes), head_, 0, repeat_saving_};
-            candidate.cost = candidate.bytes.size() + next_character_cost(video);
-            candidates.push_back(std::move(candidate));
+            ways.push_back({&order, save_first, mode_off});
+            candidates.push_back(write_candidate(ways.back(), false));
         }
     };
     consider(changed, false);
@@ -838,11 +955,21 @@ std::string TerminalRenderer::render(const VideoState& video) {
     if (grouped != changed) consider(grouped, false);
     std::vector<int> grouped_chained = chained(video, grouped);
     if (grouped_chained != grouped) consider(grouped_chained, false, true);
+    // Each chained order is chained once more after the others, with each
+    // run's moves costed in the pen it is written in (the first chains cost
+    // them in the pen the order tried before left, so that writing a short
+    // gap in a row again often looked dearer than a line feed to the row
+    // below, and a text went word by word down and up its rows).
+    struct ChainAgain {
+        const std::vector<int>*order, *first_chain;
+        bool save_first;
+    };
+    std::vector<ChainAgain> chain_again{{&grouped, &grouped_chained, false}};
+    std::vector<int> wanted_last, wanted_last_chained, typed_first, rest_chained;
     if (cursor_shows(video)) {
         // The pen at the cursor last, for the character typed next.
         const Pen& wanted = pens_[cell_attribute(
             video.cells[video.cursor_row * screen_columns + video.cursor_col])];
-        std::vector<int> wanted_last;
         std::copy_if(
             grouped.begin(), grouped.end(), std::back_inserter(wanted_last),
             [&](int index) { return !(pens_[cell_attribute(video.cells[index])] == wanted); });
@@ -851,35 +978,80 @@ std::string TerminalRenderer::render(const VideoState& video) {
             [&](int index) { return pens_[cell_attribute(video.cells[index])] == wanted; });
         if (wanted_last != grouped && wanted_last != changed) {
             consider(wanted_last, false);
-            std::vector<int> wanted_last_chained = chained(video, wanted_last);
+            wanted_last_chained = chained(video, wanted_last);
             if (wanted_last_chained != wanted_last) consider(wanted_last_chained, false, true);
+            chain_again.push_back({&wanted_last, &wanted_last_chained, false});
         }
     }
     int typed = typed_cell(video, changed);
     if (typed >= 0) {
-        std::vector<int> typed_first{typed};
+        typed_first.push_back(typed);
         for (int index : grouped) {
             if (index != typed) typed_first.push_back(index);
         }
         consider(typed_first, true);
-        std::vector<int> rest_chained =
-            chained(video, std::vector<int>(typed_first.begin() + 1, typed_first.end()));
+        rest_chained = chained(video, std::vector<int>(typed_first.begin() + 1, typed_first.end()));
         rest_chained.insert(rest_chained.begin(), typed);
         if (rest_chained != typed_first) consider(rest_chained, true, true);
+        chain_again.push_back({&typed_first, &rest_chained, true});
+    }
+    // (They are taken where cheaper, but do not lower the bound below: a
+    // screen is never longer than the first candidates allow.)
+    std::size_t first_again = candidates.size();
+    std::vector<std::vector<int>> chained_again;
+    chained_again.reserve(chain_again.size());
+    for (const ChainAgain& chain : chain_again) {
+        // (The typed cell stays first; a single cell has nothing to chain.)
+        std::size_t skip = chain.save_first ? 1 : 0;
+        const std::vector<int>& order = *chain.order;
+        if (order.size() < skip + 2) continue;
+        std::vector<int> again(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(skip));
+        std::vector<int> rest = chained(
+            video, std::vector<int>(order.begin() + static_cast<std::ptrdiff_t>(skip), order.end()),
+            true);
+        again.insert(again.end(), rest.begin(), rest.end());
+        if (again != *chain.first_chain && again != order) {
+            chained_again.push_back(std::move(again));
+            consider(chained_again.back(), chain.save_first, true);
+        }
     }
     // The cheapest counting the next character, but never longer than the
     // shortest would be without its repeats and erases: a screen costs at
     // most what it did before them, whatever the terminal repeats or erases.
     std::size_t longest_allowed = SIZE_MAX;
-    for (const Candidate& c : candidates) {
-        longest_allowed = std::min(longest_allowed, c.bytes.size() + c.repeat_saving);
+    for (std::size_t i = 0; i < first_again; ++i) {
+        longest_allowed =
+            std::min(longest_allowed, candidates[i].bytes.size() + candidates[i].repeat_saving);
     }
     Candidate* best = nullptr;
     for (Candidate& c : candidates) {
         if (c.bytes.size() > longest_allowed) continue;
         if (best == nullptr || c.cost < best->cost) best = &c;
     }
+    // The best again with the blanks erased that an erase leaves in another
+    // foreground, where that is cheaper still (such erases save bytes where
+    // they are but may cost a pen or a move later, so they are not taken
+    // in every order). Only when two changed blanks next to each other could
+    // be erased: on the next-to-last column if the erase leaves another
+    // foreground (erase_run's conditions).
+    bool try_erases = false;
+    if (settings_.erased_blanks != ErasedBlanks::pen_colours && !repaint) {
+        int last_col = std::min(screen_columns, columns_) - 1;
+        for (std::size_t i = 1; i < changed.size() && !try_erases; ++i) {
+            Cell cell = video.cells[changed[i]];
+            try_erases = (changed[i] % screen_columns == last_col - 1 ||
+                          pens_[cell_attribute(cell)].foreground < 0) &&
+                         changed[i] == changed[i - 1] + 1 && erasable(cell, cell) &&
+                         erasable(video.cells[changed[i - 1]], cell);
+        }
+    }
+    std::optional<Candidate> erased;
+    if (try_erases) {
+        erased = write_candidate(ways[static_cast<std::size_t>(best - candidates.data())], true);
+        if (erased->bytes.size() <= longest_allowed && erased->cost < best->cost) best = &*erased;
+    }
     head_ = best->end;
+    erased_foreground_ = best->erased_foreground;
     std::string in_screen_order = std::move(best->bytes);
     out += in_screen_order;
     screen_known_ = true;

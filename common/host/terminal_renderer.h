@@ -5,6 +5,7 @@
 // only where they change. It produces bytes; writing them is the caller's.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,11 +26,15 @@ enum class GlyphRepeats { none, one_byte, any };
 // From the environment (null pointers are unset variables): TERM and TMUX.
 GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux);
 
-// Whether erasing characters (ECH) leaves them blank in the current
-// foreground and background, as a blank written in that pen: the xterm
-// family and the Linux console do; tmux keeps only the background, GNU
-// screen (without its bce option) neither.
-bool detect_erase_in_pen(const char* term, const char* tmux);
+// What erasing characters (ECH) leaves in the cells: blanks in the current
+// pen's foreground and background, as a blank written in that pen (the xterm
+// family, the Linux console); blanks in its background with the default
+// foreground (tmux); blanks in the terminal's default colours (GNU screen,
+// whose bce option is off unless set); or nothing known (dumb, unset).
+enum class ErasedBlanks { unknown, default_colours, pen_background, pen_colours };
+
+// From the environment (null pointers are unset variables): TERM and TMUX.
+ErasedBlanks detect_erased_blanks(const char* term, const char* tmux);
 
 // Whether the single box lines go out in the DEC special graphics set (one
 // byte each, which tmux repeats), G1 holding the set, shifted in: under tmux.
@@ -42,7 +47,7 @@ struct RendererSettings {
     int display_type = 5;  // 0 to 5, as the video BIOS reports it
     CharacterSet set = CharacterSet::cp437;
     GlyphRepeats repeats = GlyphRepeats::any;
-    bool erase_in_pen = true;  // used where nothing is repeated
+    ErasedBlanks erased_blanks = ErasedBlanks::pen_colours;  // used where REP does not do all
     bool line_drawing_set = false;
 };
 
@@ -99,6 +104,7 @@ private:
         WriteHead end;
         std::size_t cost;           // with the pen the next character needs
         std::size_t repeat_saving;  // bytes its repeats and erases saved
+        std::bitset<screen_cells> erased_foreground;
     };
     std::string write_order(const VideoState& video, const std::vector<int>& order,
                             bool save_first);
@@ -115,15 +121,20 @@ private:
     std::size_t glyph_bytes(std::uint8_t character) const;
     std::string write_cells(const VideoState& video, const std::vector<int>& cells);
     bool repeatable(std::uint8_t character) const;
+    bool shows_only_background(Cell cell) const;
+    bool erasable(Cell cell, Cell first) const;
     std::size_t repeat_run(std::string& out, const VideoState& video, const std::vector<int>& cells,
                            std::size_t at);
     std::size_t erase_run(std::string& out, const VideoState& video, const std::vector<int>& cells,
                           std::size_t at);
     std::vector<int> grouped_by_pen(const VideoState& video, const std::vector<int>& cells,
                                     const Pen& current) const;
-    std::vector<int> chained(const VideoState& video, const std::vector<int>& order);
-    std::size_t move_length(int from_row, int from_col, int row, int col) const;
+    std::vector<int> chained(const VideoState& video, const std::vector<int>& order,
+                             bool in_run_pens = false);
+    std::size_t move_length(int from_row, int from_col, int row, int col,
+                            const Cell* last = nullptr) const;
     void set_pen(std::string& out, const Pen& pen);
+    std::size_t pen_change_length(const Pen& pen);
     struct CursorMove;
     CursorMove shortest_move(const WriteHead& from, int row, int col) const;
     void append_move(std::string& out, const CursorMove& move, int row, int col) const;
@@ -145,12 +156,17 @@ private:
     bool screen_known_ = false;
     bool notice_shown_ = false;
     std::array<Cell, screen_cells> shown_{};
+    // The blanks an erase left in another foreground than shown_ records:
+    // the same look, except under a block cursor, which shows a cell's
+    // foreground (such a cell is written again when the cursor comes to it).
+    std::bitset<screen_cells> erased_foreground_;
     std::array<std::uint8_t, 16> shown_palette_{};
     std::array<Pen, 256> pens_{};  // the look of each attribute under shown_palette_
     bool pens_known_ = false;
     WriteHead head_;
     std::size_t repeat_saving_ = 0;  // by the repeats and erases written since it was cleared
     bool repeat_blanks_ = false;     // runs of one-byte glyphs may go out as a repeat too
+    bool erase_blanks_ = false;      // blanks may be erased in another foreground
     std::optional<bool> cursor_visible_;
     std::optional<CursorLook> cursor_look_;
 };

@@ -403,21 +403,31 @@ TEST_F(TerminalRendererTest, ATypedCharacterWithALineElsewhereStaysShort) {
 struct TerminalKind {
     const char* name;
     GlyphRepeats repeats;
-    bool erase_in_pen;
+    ErasedBlanks erased_blanks;
     bool line_drawing_set;
 };
 constexpr TerminalKind terminal_kinds[] = {
-    {"any repeats", GlyphRepeats::any, true, false},
-    {"one-byte repeats, line drawing set", GlyphRepeats::one_byte, false, true},
-    {"no repeats, erases", GlyphRepeats::none, true, false},
-    {"no repeats, no erase", GlyphRepeats::none, false, false}};
+    {"any repeats", GlyphRepeats::any, ErasedBlanks::pen_colours, false},
+    {"one-byte repeats, line drawing set, erases in the background", GlyphRepeats::one_byte,
+     ErasedBlanks::pen_background, true},
+    {"no repeats, erases", GlyphRepeats::none, ErasedBlanks::pen_colours, false},
+    {"no repeats, erases in the default colours", GlyphRepeats::none, ErasedBlanks::default_colours,
+     false}};
+
+// Whether the cell's foreground shows: not on a blank without underline,
+// reverse or blink, unless the cursor stands on it (a block cursor shows it).
+bool foreground_shows(const TerminalCell& cell, bool under_cursor) {
+    return under_cursor || cell.text != " " || cell.underline || cell.reverse || cell.blink;
+}
 
 // Many presents of windows, rows, text, cleared areas, window sides and
 // single cells in a few pens, at every depth and for every kind of terminal:
 // after each one the terminal shows what a fresh renderer shows for the same
 // video memory, whatever order, cursor moves, repeats and erases the changes
 // took (rows that end at the last column, runs of one pen across rows, short
-// moves back and down among them, sides taken down a column).
+// moves back and down among them, sides taken down a column). Where an erase
+// does not leave the pen's foreground, a blank's foreground counts only
+// where it shows.
 TEST_F(TerminalRendererTest, EveryPresentShowsWhatAWholeRepaintShows) {
     auto same = [](const TerminalColour& a, const TerminalColour& b) {
         return a.is_default == b.is_default && a.red == b.red && a.green == b.green &&
@@ -426,9 +436,9 @@ TEST_F(TerminalRendererTest, EveryPresentShowsWhatAWholeRepaintShows) {
     for (const TerminalKind& kind_of_terminal : terminal_kinds)
         for (ColourDepth depth :
              {ColourDepth::truecolor, ColourDepth::indexed256, ColourDepth::ansi16}) {
-            renderer_ = std::make_unique<TerminalRenderer>(
-                RendererSettings{depth, 5, CharacterSet::cp437, kind_of_terminal.repeats,
-                                 kind_of_terminal.erase_in_pen, kind_of_terminal.line_drawing_set});
+            renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
+                depth, 5, CharacterSet::cp437, kind_of_terminal.repeats,
+                kind_of_terminal.erased_blanks, kind_of_terminal.line_drawing_set});
             VtermScreen incremental;
             std::mt19937 random(static_cast<unsigned>(depth) + 1);
             auto below = [&random](int n) {
@@ -503,10 +513,15 @@ TEST_F(TerminalRendererTest, EveryPresentShowsWhatAWholeRepaintShows) {
                     for (int col = 0; col < screen_columns; ++col) {
                         TerminalCell got = incremental.cell(row, col);
                         TerminalCell expected = whole.cell(row, col);
-                        ASSERT_TRUE(got.text == expected.text &&
-                                    same(got.foreground, expected.foreground) &&
-                                    same(got.background, expected.background) &&
-                                    got.blink == expected.blink)
+                        bool foreground_counts =
+                            kind_of_terminal.erased_blanks == ErasedBlanks::pen_colours ||
+                            foreground_shows(expected,
+                                             row == video_.cursor_row && col == video_.cursor_col);
+                        ASSERT_TRUE(
+                            got.text == expected.text &&
+                            (same(got.foreground, expected.foreground) || !foreground_counts) &&
+                            same(got.background, expected.background) &&
+                            got.blink == expected.blink)
                             << kind_of_terminal.name << " depth " << static_cast<int>(depth)
                             << " present " << present_number << " row " << row << " col " << col
                             << ": \"" << got.text << "\" for \"" << expected.text << "\"";
@@ -524,19 +539,26 @@ TEST(GlyphRepeatsTest, TheEnvironmentSaysHowTheTerminalErasesAndDrawsLines) {
         const char* tmux;
         bool erase_in_pen;
         bool line_drawing_set;
+        ErasedBlanks erased_blanks;
     } const cases[] = {
-        {"xterm-256color", nullptr, true, false},
-        {"linux", nullptr, true, false},
-        {"linux-16color", nullptr, true, false},
-        {"xterm-256color", "/tmp/tmux-1000/default,123,0", false, true},
-        {"tmux-256color", nullptr, false, true},
-        {"screen-256color", nullptr, false, false},
-        {"dumb", nullptr, false, false},
-        {nullptr, nullptr, false, false},
+        {"xterm-256color", nullptr, true, false, ErasedBlanks::pen_colours},
+        {"linux", nullptr, true, false, ErasedBlanks::pen_colours},
+        {"linux-16color", nullptr, true, false, ErasedBlanks::pen_colours},
+        {"xterm-256color", "/tmp/tmux-1000/default,123,0", false, true,
+         ErasedBlanks::pen_background},
+        {"screen-256color", "/tmp/tmux-1000/default,123,0", false, true,
+         ErasedBlanks::pen_background},
+        {"tmux-256color", nullptr, false, true, ErasedBlanks::pen_background},
+        {"screen-256color", nullptr, false, false, ErasedBlanks::default_colours},
+        {"screen.xterm-256color", nullptr, false, false, ErasedBlanks::default_colours},
+        {"dumb", nullptr, false, false, ErasedBlanks::unknown},
+        {nullptr, nullptr, false, false, ErasedBlanks::unknown},
     };
     for (const Case& c : cases) {
         const char* name = c.term ? c.term : "unset";
-        EXPECT_EQ(detect_erase_in_pen(c.term, c.tmux), c.erase_in_pen) << name;
+        EXPECT_EQ(detect_erased_blanks(c.term, c.tmux) == ErasedBlanks::pen_colours, c.erase_in_pen)
+            << name;
+        EXPECT_EQ(detect_erased_blanks(c.term, c.tmux), c.erased_blanks) << name;
         EXPECT_EQ(detect_line_drawing_set(c.term, c.tmux), c.line_drawing_set) << name;
         // The Linux console's other names repeat nothing either.
         if (std::string_view(name).starts_with("linux")) {
@@ -568,7 +590,7 @@ TEST_F(TerminalRendererTest, AWindowsSidesGoDownTheirColumns) {
         for (const Sides& side : sides) {
             renderer_ = std::make_unique<TerminalRenderer>(
                 RendererSettings{ColourDepth::truecolor, 5, CharacterSet::cp437, kind.repeats,
-                                 kind.erase_in_pen, kind.line_drawing_set});
+                                 kind.erased_blanks, kind.line_drawing_set});
             VtermScreen terminal;
             video_.cells.fill(make_cell(' ', 0x17));
             terminal.feed(renderer_->render(video_));
@@ -591,9 +613,11 @@ TEST_F(TerminalRendererTest, AWindowsSidesGoDownTheirColumns) {
 // Where the terminal repeats nothing, a cleared window is erased if the
 // terminal erases in the pen, and written out blank by blank if not.
 TEST_F(TerminalRendererTest, ABlankAreaIsErasedWhereTheTerminalErasesInThePen) {
-    for (bool erase_in_pen : {true, false}) {
+    for (ErasedBlanks erased : {ErasedBlanks::pen_colours, ErasedBlanks::default_colours}) {
+        // (In colour no pen has the default background.)
+        bool erase_in_pen = erased == ErasedBlanks::pen_colours;
         renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
-            ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::none, erase_in_pen});
+            ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::none, erased});
         VtermScreen terminal;
         for (int row = 5; row < 15; ++row) put_text(row, 10, std::string(60, 'a' + row), 0x1E);
         terminal.feed(renderer_->render(video_));
@@ -614,11 +638,74 @@ TEST_F(TerminalRendererTest, ABlankAreaIsErasedWhereTheTerminalErasesInThePen) {
     }
 }
 
+// Where an erase keeps only the pen's background (tmux), or leaves the
+// default colours (GNU screen; on a monochrome display every blank has
+// them), rows cleared to the last column are erased whatever foreground the
+// pen has, and show what a repaint shows; once the cursor stands on an
+// erased blank, the blank has its own foreground, which a block cursor shows.
+TEST_F(TerminalRendererTest, BlanksAreErasedWhereTheEraseLeavesTheirLook) {
+    struct Case {
+        const char* what;
+        int display_type;
+        GlyphRepeats repeats;
+        ErasedBlanks erased;
+        std::uint8_t text, blanks;  // attributes
+        Colour blank_foreground, blank_background;
+    } const cases[] = {
+        {"tmux, colours",
+         5,
+         GlyphRepeats::one_byte,
+         ErasedBlanks::pen_background,
+         0x1E,
+         0x1F,
+         {0xFF, 0xFF, 0xFF},
+         {0x00, 0x00, 0xAA}},
+        {"GNU screen, monochrome",
+         4,
+         GlyphRepeats::none,
+         ErasedBlanks::default_colours,
+         0x0F,
+         0x07,
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
+            ColourDepth::truecolor, c.display_type, CharacterSet::cp437, c.repeats, c.erased});
+        VtermScreen terminal;
+        video_.cursor_row = 0;
+        video_.cursor_col = 0;
+        // (The screen in the text's pen: the erase may keep its foreground.)
+        video_.cells.fill(make_cell(' ', c.text));
+        for (int row = 5; row < 15; ++row) put_text(row, 10, std::string(70, 'a' + row), c.text);
+        terminal.feed(renderer_->render(video_));
+        for (int row = 5; row < 15; ++row) put_text(row, 10, std::string(70, ' '), c.blanks);
+        std::string bytes = renderer_->render(video_);
+        terminal.feed(bytes);
+        EXPECT_NE(bytes.find("\x1b[70X"), std::string::npos) << c.what;
+        EXPECT_LT(bytes.size(), 200u) << c.what;
+        expect_as_a_repaint(terminal, video_, c.what);
+
+        video_.cursor_row = 9;
+        video_.cursor_col = 40;
+        terminal.feed(renderer_->render(video_));
+        TerminalCell blank = terminal.cell(9, 40);
+        EXPECT_EQ(blank.text, " ") << c.what;
+        if (c.display_type == 5) {
+            EXPECT_TRUE(same_rgb(blank.foreground, c.blank_foreground)) << c.what;
+            EXPECT_TRUE(same_rgb(blank.background, c.blank_background)) << c.what;
+        } else {
+            EXPECT_TRUE(blank.foreground.is_default && blank.background.is_default) << c.what;
+        }
+    }
+}
+
 // Under tmux a single line goes out in the DEC line drawing set, one byte a
 // glyph, and repeats; afterwards the usual characters are back.
 TEST_F(TerminalRendererTest, SingleLinesGoOutInTheLineDrawingSet) {
-    renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
-        ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::one_byte, false, true});
+    renderer_ = std::make_unique<TerminalRenderer>(
+        RendererSettings{ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::one_byte,
+                         ErasedBlanks::pen_background, true});
     present();
     put(3, 9, 0xDA, 0x1E);
     for (int col = 10; col < 60; ++col) put(3, col, 0xC4, 0x1E);
@@ -640,8 +727,9 @@ TEST_F(TerminalRendererTest, SingleLinesGoOutInTheLineDrawingSet) {
 // a line elsewhere designates the line drawing set before the save, so that
 // it is still there after the restore.
 TEST_F(TerminalRendererTest, TheLineDrawingSetIsDesignatedBeforeACursorSave) {
-    renderer_ = std::make_unique<TerminalRenderer>(RendererSettings{
-        ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::one_byte, false, true});
+    renderer_ = std::make_unique<TerminalRenderer>(
+        RendererSettings{ColourDepth::truecolor, 5, CharacterSet::cp437, GlyphRepeats::one_byte,
+                         ErasedBlanks::pen_background, true});
     put_text(7, 2, "   ", 0x1F);
     video_.cursor_row = 7;
     video_.cursor_col = 2;

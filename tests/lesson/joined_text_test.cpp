@@ -29,7 +29,8 @@ std::string read(JoinedText& text, JoinedText::Position at) {
 // Random patterns, their groups split and joined level after level both in
 // the text that copies every alternative and in the one that shares them:
 // every joined text reads the same, each set takes the same members and
-// ends at the same place, and equal texts are one place.
+// ends at the same place, and equal texts are one place. A level split from
+// its `{` is the level split from the text after it.
 TEST(JoinedTextTest, JoinsReadAsTheCopiesTheyStandFor) {
     std::mt19937 random(5);
     const std::string characters = "{{{{}}}}|||\\[[]]-&*ab ";
@@ -59,6 +60,9 @@ TEST(JoinedTextTest, JoinsReadAsTheCopiesTheyStandFor) {
                     SetMembers got = shared.set_members(at);
                     ASSERT_EQ(got.members, expected.members) << pattern;
                     ASSERT_EQ(read(shared, got.last), read(copies, expected.last)) << pattern;
+                    // The walk on after the set, without a place for its `]`.
+                    ASSERT_EQ(shared.place_after(shared.set_walk(at).last), shared.next(got.last))
+                        << pattern;
                 }
                 if (copies.at(copied) != '{') continue;
                 AlternativeSplit split = split_alternatives(copies, copies.next(copied));
@@ -68,12 +72,22 @@ TEST(JoinedTextTest, JoinsReadAsTheCopiesTheyStandFor) {
                           std::min(split.alternatives.size(), JoinedText::Split::most));
                 if (split.alternatives.size() >= JoinedText::Split::most) continue;
                 ASSERT_EQ(read(shared, level.rest), read(copies, split.rest)) << pattern;
+                // Split from the `{` itself, the same level.
+                JoinedText::Split after_brace;
+                shared.split_after(at, after_brace);
+                ASSERT_EQ(after_brace.count, level.count) << pattern;
+                ASSERT_EQ(after_brace.rest, level.rest) << pattern;
                 for (std::size_t i = 0; i < level.count; ++i) {
                     std::optional<PatternText::Position> joined = copies.join(
                         split.alternatives[i].from, split.alternatives[i].to, split.rest);
                     ASSERT_TRUE(joined);
-                    texts.emplace_back(*joined, shared.join(level.alternatives[i].from,
-                                                            level.alternatives[i].to, level.rest));
+                    JoinedText::Position shared_joined = shared.join(
+                        level.alternatives[i].from, level.alternatives[i].to, level.rest);
+                    ASSERT_EQ(shared.join(after_brace.alternatives[i].from,
+                                          after_brace.alternatives[i].to, after_brace.rest),
+                              shared_joined)
+                        << pattern;
+                    texts.emplace_back(*joined, shared_joined);
                     ++joins;
                 }
             }

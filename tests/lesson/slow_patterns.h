@@ -11,7 +11,10 @@
 // were found once joined alternatives shared the pattern's characters: by
 // short searches (the first before equal texts were one place, 176 us then)
 // and ten-minute searches (seeds 1 and 2) on the judge as it grew faster,
-// the last two on the final one.
+// the two after them on the final one of those. The last five were found once
+// the judge stopped making places the walk never stands on (the text after a
+// group's brace, a set's closing bracket): the slowest of ten-minute searches
+// (seeds 1, twice, and 2) and of two four-minute ones (seeds 12 and 11).
 
 #include <vector>
 
@@ -206,6 +209,46 @@ inline const std::vector<SlowPattern>& slow_patterns() {
          "aaaaaa aa.aaaaaaaaaaaaaa.b-aaaaaa.aaaaaaaaaaaaaaabaaa aa.aaaaaaaaaaaaaaaa,abaaaaab-a"
          "baabaaaaaaaa'aaaaaaaaaaaaaaaaaaaaaaaaaaa.aa",
          {true, false, false}},
+        {"fewer_places_search_seed_1",
+         "||{*&||&{a|\\{*&|}&{a|\\{*&|}&{a|\\{*|&|}&{a|\\{*&a}&{a|\\{*&|}&{a|\\{*&}&{a|\\{*&|}"
+         "&{a|\\{*&a}&{a|\\{*&|}&{a|\\{*&|}&{a|\\{&|}a&{a|\\{*&\\{*|&|}&{a|\\{*&a}|}{a|\\{*&|}"
+         "&{|a|\\{*&*a}&{a|}\\{*&|}&{a|}{*&|}&{a|\\{*&|}&{ab\\{*&|}a\\{*&|}&|a|\\{*}|}&aa|\\{*"
+         "&}&}'&&a|\\{a&}&a}&a.|\\{",
+         "aa'aaaaaaaaaaa.aaaaaaaaaaaaaaaaaaaAaaaaaa.-aaa,a.aaab,aaaaaaaa,aaaaaaaaaaaaaaaaaaaaa"
+         ",aaaaaaaaa'aaaaaaaaaaaaaaaa'aaaaaaaaaaabaaa",
+         {true, false, false}},
+        {"fewer_places_search_seed_1_next",
+         "{*{ {}&&a}& {^}|{}& {}\\{&&| {^\\{}& {}\\{} { {'|&& {}\\{}& }\\{|& {}\\{}& {}\\{}&{ "
+         "{  |{  {}\\{}& {a&|& {}\\{.& {}\\{{& }{\\{}&b{}\\{}& {}\\{a& {}\\{}& {}\\{&& {}\\{}{"
+         "}{|{}a}& &}\\{}& {\\{} {} }& {}\\{}& {}\\{}& *{}\\{^}{ {}\\{}& &}\\{}&& {|{{}& {}\\a"
+         "{\\ }|\\{}' }}\\{a}\\{}& |,}\\{}",
+         "a.b,ab aab ab a.b,ab ab ab ab ab a,b,ab ab ab ab a' a.b,aa.b,a.b ab ab ab ab,aba ab "
+         "ab ab a.b,A.b,.b a.b,ab ab a.b,ab ab ab a.b",
+         {false, false, false, player::Edition::russian}},
+        {"fewer_places_search_seed_2",
+         "}&{\\{|}\\a\\{{&a\\{}{a\\{{a&{ &&|,[|{{&&&a\\{&  a\\\\&a|.|&a\\{&\\{&a\\{}&|}\\{}&{"
+         "\\{{&}{a|{}{{[{\\}}|&a\\{|a}&|a\\{}&^.}&}^\\{aa}&a\\{|a\\{}}&a&{&a{{}&a&&,a\\&,a\\{&"
+         "|a}&a&]|a\\{',*a\\{|]b|}.a{}&a\\{}&|\\}|&a\\&}a.a{|\\{}&a}a\\{}&&\\{}&^.}&}^\\{{a}&a"
+         "\\]}&a[*\\{' &&a\\{}&a\\{}&&{\\{}\\.}\\a}",
+         "b.-..a.'b .- a,a.a ,b .aaaa-aaa,baAAa.ab'.-A-abb-,bb..b aA. a.b,'bA, a  ...ab-. a.a "
+         "  --bba,-   a- ,a   aaa. aaaa,,.ab .- a,a.",
+         {false, false, false}},
+        {"fewer_places_short_search_seed_12",
+         "& {{ &}{{*^&{}|\\{ &*\\{ a\\a\\{ &}&{ &\\{ |'}{ & &}{ &&.{ *{}{|&{}{,{{&|& b{ |*&{\\"
+         "{ &}\\{ &}\\{ &a\\{ &}\\{ }}}{|&{\\{}&}* &}\\{ &\\{ &*\\{ & {{*}}{|&{\\{&&*\\ {}{*}"
+         "\\{&{& &}\\{}{ *}}\\{ b}\\{ .&\\{ }&} }&}\\{ } &}\\ &|\\{} {}{a}{ }}}\\{} &.\\a{}&}"
+         "\\\\*}b\\{b}&{ a&}\\*|&}&} &}\\a } &",
+         "ab ab a.b,ab ab ab bb bb ab a.b,a.b,aA'a.b,abab a.b,ab abaab a.b,ab ab a.b ab b,ab a"
+         "b a.b,ab ab ab ab a. ,ab ab ab a. abaa.b,a.",
+         {false, true, false}},
+        {"fewer_places_short_search_seed_11",
+         "{|{|{&a[a&|&a}|b]}{[*b]{&|[aa]*b {&}|a*|}*{ & [a-z]*|.&|[ab}{[ ab]{a*{&|[}| a] -}{[|"
+         "[|[|ab|&ab]}{[ab]*a*&{[ab}z]{||[|\\]{ ||&a*-z a}|\\{'abb]*[|}^{[a]'b*&*{a|{}| a]| -}"
+         "{[|[|a |}*{'& [a-ab]*{b]]-|,[*|\\[|{a-z|&]}|}}*aa {**|[.|^]. [ab]|}|[}*{}a\\*{a}b[|}"
+         "}b[a\\[|",
+         "b AaA,.,ab.,,.A  Aa -bab-a aabb-aa-b -bb, .a' ,, -a,-  aaaa.ba -.,abab,'b'b,aaa.a aa"
+         ".baaaa,-aa aa.ba -b.,ab.,,.Aaa-b  A,aa-.,ab",
+         {false, true, false}},
     };
     return cases;
 }

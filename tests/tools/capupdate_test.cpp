@@ -333,6 +333,71 @@ TEST_F(CapupdateTest, AStoppedPassIsFinishedOnceBeforeTheNextPass) {
     }
 }
 
+// A batch pass deletes its capture files while it reads on, each once its
+// bytes are flushed to the answers file. A run that finds that file writes
+// back every file in it that no journal names merged, under its claimed
+// name, and then merges it once: stopped before its journal (A.CPK gone,
+// B.CPK still claimed, C.CAP not read yet), or after it (A merged; K.CPK,
+// which the journal does not name, gone).
+TEST_F(CapupdateTest, FilesAStoppedPassDeletedEarlyAreWrittenBackAndMergedOnce) {
+    const std::string a_text = "AB\r\n1700000100:\\TARVO\\C1\\L1\r\nT1:+:a\r\n";
+    const std::string b_text = "CD\r\n1700000200:\\TARVO\\C1\\L1\r\nT1:+:b\r\n";
+    const std::string k_text = "KK\r\n1700000300:\\TARVO\\C1\\L1\r\nT2:-:k\r\n";
+    struct Case {
+        const char* what;
+        bool journal;  // the stopped pass wrote it and merged A
+        std::vector<std::pair<std::string, std::string>> saved;
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string listed;
+        std::string merged;
+    };
+    const std::vector<Case> cases = {
+        {"before the journal",
+         false,
+         {{"A.CPK", a_text}, {"B.CPK", b_text}},
+         {{"B.CPK", b_text}, {"C.CAP", "EF\r\n1700000400:\\TARVO\\C1\\L1\r\nT1:-:c\r\n"}},
+         "\tA.CAP\n\tB.CAP\n\tC.CAP\n",
+         "#T1\n+:AB:a\n+:CD:b\n-:EF:c\n"},
+        {"after the journal",
+         true,
+         {{"A.CPK", a_text}, {"K.CPK", k_text}},
+         {},
+         "\tK.CAP\n",
+         "#T1\n+:AB:a\n#T2\n-:KK:k\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(host_path("TARVO/TRANSACT")))
+            if (entry.is_regular_file()) fs::remove(entry.path());
+        fs::remove(host_path("TARVO/CAPTURE/C1/L1"));
+        std::string answers = "TARVO CAPUPDATE ANSWERS\r\n";
+        for (const auto& [name, bytes] : c.saved) {
+            answers += name + " " + records::content_fingerprint(bytes) + " " +
+                       std::to_string(bytes.size()) + "\r\n" + bytes + "\r\n";
+        }
+        // What a write stopped in the middle of the next entry leaves.
+        write_file("TARVO/TRANSACT/CAPUPDAT.ANS", answers + "C.CPK 1a2b 40\r\nEF");
+        for (const auto& [name, bytes] : c.files) write_file("TARVO/TRANSACT/" + name, bytes);
+        if (c.journal) {
+            write_dos_text("TARVO/CAPTURE/C1/L1", "#T1\n+:AB:a\n");
+            write_file("TARVO/TRANSACT/CAPUPDAT.JNL", "TARVO CAPUPDATE JOURNAL\r\ndelete " +
+                                                          records::content_fingerprint(a_text) +
+                                                          " A.CPK\r\nEND\r\n");
+        }
+        testing::ToolRun result = run({"5"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, "Finishing the pass that stopped.\nReading '.CAP' files.\n" +
+                                  c.listed +
+                                  "\\TARVO\\C1\\L1\n\tMapping Tarvo script file.\n\tUpdating "
+                                  "file.\nCapture update completed!\n");
+        EXPECT_EQ(lesson_capture(), c.merged);
+        for (const char* gone :
+             {"A.CPK", "B.CPK", "C.CAP", "K.CPK", "CAPUPDAT.ANS", "CAPUPDAT.JNL"})
+            EXPECT_FALSE(exists("TARVO/TRANSACT/" + std::string(gone))) << gone;
+    }
+}
+
 // A journal step that names a file outside the capture tree is no step of
 // capupdate's: nothing is done.
 TEST_F(CapupdateTest, AJournalNamingAnotherFileStopsTheRun) {

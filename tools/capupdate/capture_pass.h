@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tools/capupdate/early_deletes.h"
+
 namespace tarvo::tools::capupdate {
 
 struct Response {
@@ -107,6 +109,10 @@ struct CapturePass {
     std::size_t lesson(std::string_view lesson_path);
     // Starts the next pass.
     void next_pass();
+
+    // Batch mode: the files' answers saved and the files deleted while the
+    // passes read on. Last, so that it ends before the bytes it saves go.
+    std::unique_ptr<EarlyDeletes> early{};
 };
 
 // A section of an existing lesson capture file: the heading after `#` and

@@ -88,7 +88,7 @@ LessonStep write_marks(LessonOutput& output, CaptureLesson& lesson,
 // meanwhile stays claimed, for the next run); release_claims does so for
 // every file of a pass that stopped.
 void release(CaptureUpdate& run, const std::string& name, const std::string& claimed);
-void release_claims(CaptureUpdate& run, const CapturePass& pass);
+void release_claims(CaptureUpdate& run, CapturePass& pass);
 // Stops the reading ahead; a file it claimed that no pass took gets its
 // player's name back (a run that stops leaves such files as they were).
 void end_reading(CaptureUpdate& run);
@@ -101,13 +101,14 @@ struct PassSteps {
     struct Input {
         std::string name;
         std::string fingerprint;
+        bool deleted_early = false;  // early_deletes.h
     };
     std::vector<Input> inputs;
 };
 inline constexpr std::string_view capupdate_journal_title = "TARVO CAPUPDATE JOURNAL";
 // Writes the pass's journal and carries it out; false (reported) when the
 // run must stop: whatever is not done yet the next run finishes.
-bool commit_pass(CaptureUpdate& run, const CapturePass& pass);
+bool commit_pass(CaptureUpdate& run, CapturePass& pass);
 // Finishes the pass a stopped run left in the journal; false when it cannot.
 bool finish_stopped_pass(CaptureUpdate& run);
 std::vector<std::string> journal_steps(const PassSteps& steps);

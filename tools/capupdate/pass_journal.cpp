@@ -4,6 +4,8 @@
 // response is merged exactly once, whatever stops a run.
 #include <algorithm>
 #include <map>
+#include <set>
+#include <utility>
 
 #include "common/machine/dos_files.h"
 #include "common/records/journal.h"
@@ -42,7 +44,8 @@ bool is_marks_path(std::string_view path) {
            is_lesson_capture_path(path.substr(0, path.size() - marks_extension.size()));
 }
 
-PassSteps steps_of(CaptureUpdate& run, const CapturePass& pass) {
+// The pass's steps; `kept` gets the files that stay (their indices).
+PassSteps steps_of(CaptureUpdate& run, const CapturePass& pass, std::vector<std::size_t>& kept) {
     PassSteps steps;
     for (const CaptureLesson& lesson : pass.lessons) {
         if (!lesson.temporary_written) continue;
@@ -51,7 +54,8 @@ PassSteps steps_of(CaptureUpdate& run, const CapturePass& pass) {
         // Right after its lesson capture file, and only with it.
         if (lesson.marks_written) steps.replaced.push_back(marks_path(target));
     }
-    for (const CaptureFileRead& file : pass.files) {
+    for (std::size_t index = 0; index < pass.files.size(); ++index) {
+        const CaptureFileRead& file = pass.files[index];
         if (file.kept) {
             if (run.single_pass) continue;  // a single pass leaves every file
             bool told = std::all_of(file.lessons.begin(), file.lessons.end(), [&](std::size_t i) {
@@ -62,7 +66,7 @@ PassSteps steps_of(CaptureUpdate& run, const CapturePass& pass) {
                         << " kept: not all of its answers were merged\n";
             }
             run.left_in_place.insert(file.name);
-            release(run, file.name, file.read_as);
+            kept.push_back(index);
             continue;
         }
         steps.inputs.push_back(PassSteps::Input{file.read_as, file.fingerprint});
@@ -76,17 +80,23 @@ struct DeleteResult {
     DosError error = DosError::none;
 };
 
-// Deletes the pass's capture files, a few at a time: on a file server each
-// delete is a round trip. A finishing run (`verify`) first checks that each
-// is the file the pass read; a pass deletes the claimed files it read, whose
-// names it made, so a name that is gone was deleted already.
+// Deletes the pass's capture files, many at a time: a delete waits for the
+// disk to free the file's blocks (a discard, on a disk mounted so), which
+// it does outside the directory's lock, and on a file server each delete
+// is a round trip. A finishing run (`verify`) first checks that each is the
+// file the pass read; a pass deletes the claimed files it read, whose names
+// it made, so a name that is gone was deleted already.
 std::vector<DeleteResult> delete_inputs(const PassSteps& steps, bool verify) {
-    constexpr std::size_t threads = 4;
-    std::vector<machine::DosDirectory> directories;
-    for (std::size_t t = 0; t < std::min(threads, steps.inputs.size()); ++t)
-        directories.push_back(machine::DosDirectory::open(records::transaction_directory));
+    constexpr std::size_t threads = 16;
+    std::size_t left = static_cast<std::size_t>(
+        std::count_if(steps.inputs.begin(), steps.inputs.end(),
+                      [](const PassSteps::Input& input) { return !input.deleted_early; }));
     std::vector<DeleteResult> results(steps.inputs.size());
-    if (directories.empty()) return results;
+    if (left == 0) return results;
+    // A thread for every 8 files left: each handle costs a few round trips.
+    std::vector<machine::DosDirectory> directories;
+    for (std::size_t t = 0; t < std::min(threads, (left + 7) / 8); ++t)
+        directories.push_back(machine::DosDirectory::open(records::transaction_directory));
     OrderedWork<DeleteResult, machine::DosDirectory> work(
         steps.inputs.size(), 256, std::move(directories),
         [&](std::size_t i, machine::DosDirectory& transact) {
@@ -97,6 +107,7 @@ std::vector<DeleteResult> delete_inputs(const PassSteps& steps, bool verify) {
                                                             input.fingerprint, result.error);
                 return result;
             }
+            if (input.deleted_early) return result;
             result.error = transact.remove_file(input.name, machine::NameMatch::made_by_system);
             if (result.error == DosError::file_not_found) {
                 result.step = records::InputStep::already_done;
@@ -155,16 +166,9 @@ bool replace_lesson_files(CaptureUpdate& run, const PassSteps& steps) {
     return !device_failed;
 }
 
-// Replaces every lesson capture file whose temporary file is still there (a
-// finishing run finds the ones already renamed gone), then deletes the
-// capture files. A replacement that fails is reported and its temporary
-// file stays (so does its marks file: the lesson takes the file's answers
-// when it is merged again). False when a full disk or an I/O error stops a
-// step: the journal stays for the next run.
-bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
-    bool device_failed = !replace_lesson_files(run, steps);
-    // The capture files stay until every response of theirs is in place.
-    if (device_failed) return false;
+// Deletes the capture files (those not deleted early). False when a full
+// disk or an I/O error stops a step: the journal stays for the next run.
+bool delete_captures(CaptureUpdate& run, const PassSteps& steps, bool verify) {
     bool deleted = true;
     std::vector<DeleteResult> results = delete_inputs(steps, verify);
     for (std::size_t i = 0; i < steps.inputs.size(); ++i) {
@@ -193,6 +197,92 @@ bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
         return false;
     }
     return deleted;
+}
+
+// Replaces every lesson capture file whose temporary file is still there (a
+// finishing run finds the ones already renamed gone), then deletes the
+// capture files. A replacement that fails is reported and its temporary
+// file stays (so does its marks file: the lesson takes the file's answers
+// when it is merged again). False when a full disk or an I/O error stops a
+// step: the journal stays for the next run.
+bool carry_out(CaptureUpdate& run, const PassSteps& steps, bool verify) {
+    // The capture files stay until every response of theirs is in place.
+    return replace_lesson_files(run, steps) && delete_captures(run, steps, verify);
+}
+
+// Writes each file back under its claimed name, unless it is there as it
+// was (a give back that was stopped may have left it torn), and flushes the
+// directory. False (reported) when one cannot be written.
+bool write_back(CaptureUpdate& run, const std::vector<SavedAnswers>& files, std::string_view step) {
+    bool wrote = false;
+    for (const SavedAnswers& saved : files) {
+        std::string now;
+        if (run.transact.read_whole_file(saved.claimed, now) &&
+            records::content_fingerprint(now) == saved.fingerprint) {
+            continue;
+        }
+        DosError error = DosError::none;
+        machine::DosFile file = run.transact.open_file(saved.claimed, machine::OpenMode::write,
+                                                       &error, machine::NameMatch::made_by_system);
+        if (!file || !file.write(saved.bytes) || !file.sync() || !file.close()) {
+            if (error == DosError::none) error = file.error();
+            print_system_error(run.err,
+                               std::string(step) + ": cannot write back " +
+                                   records::path_in(records::transaction_directory, saved.claimed),
+                               error == DosError::none ? DosError::io_error : error);
+            return false;
+        }
+        wrote = true;
+    }
+    if (!wrote) return true;
+    if (DosError error = run.transact.sync(); error != DosError::none) {
+        print_system_error(
+            run.err,
+            std::string(step) + ": cannot flush " + std::string(records::transaction_directory),
+            error);
+        return false;
+    }
+    return true;
+}
+
+// Once the answers it holds are merged or written back, the answers file goes.
+bool remove_answers_file(CaptureUpdate& run, std::string_view step) {
+    DosError error = records::remove_journal(run.transact, answers_file_name);
+    if (error == DosError::none || error == DosError::file_not_found) return true;
+    print_system_error(run.err,
+                       std::string(step) + ": cannot remove " +
+                           records::path_in(records::transaction_directory, answers_file_name),
+                       error);
+    return false;
+}
+
+constexpr std::string_view finishing_announcement = "Finishing the pass that stopped.\n";
+
+// A stopped run's answers file: every file it holds that the journal (if
+// any) does not name merged is written back, as the stopped pass had it
+// before it deleted the file. False when the run must stop.
+bool give_back_answers(CaptureUpdate& run, const PassSteps* journal) {
+    std::string bytes;
+    DosError error = DosError::none;
+    if (!run.transact.read_whole_file(answers_file_name, bytes, &error)) {
+        if (error == DosError::file_not_found) return true;
+        print_system_error(run.err,
+                           "finish_pass: cannot read " +
+                               records::path_in(records::transaction_directory, answers_file_name),
+                           error);
+        return false;
+    }
+    if (!journal) run.out << finishing_announcement;
+    std::set<std::pair<std::string, std::string>> merged;
+    if (journal) {
+        for (const PassSteps::Input& input : journal->inputs)
+            merged.emplace(input.name, input.fingerprint);
+    }
+    std::vector<SavedAnswers> files;
+    for (SavedAnswers& saved : read_saved_answers(bytes)) {
+        if (!merged.contains({saved.claimed, saved.fingerprint})) files.push_back(saved);
+    }
+    return write_back(run, files, "finish_pass") && remove_answers_file(run, "finish_pass");
 }
 
 }  // namespace
@@ -225,23 +315,58 @@ bool read_journal_steps(const std::vector<std::string>& lines, PassSteps& steps)
     return true;
 }
 
-bool commit_pass(CaptureUpdate& run, const CapturePass& pass) {
-    PassSteps steps = steps_of(run, pass);
+bool commit_pass(CaptureUpdate& run, CapturePass& pass) {
+    std::vector<std::size_t> kept;
+    PassSteps steps = steps_of(run, pass, kept);
     // Nothing is replaced or deleted before the journal is written: the
-    // next run merges the pass again if it cannot be.
-    return records::write_tool_journal(run.transact, capupdate_journal, "delete_files",
-                                       journal_steps(steps), run.err) &&
-           carry_out(run, steps, false) &&
-           records::remove_tool_journal(run.transact, capupdate_journal, "delete_files", run.err);
+    // next run merges the pass again if it cannot be (the files deleted
+    // early are given back from the answers file).
+    if (!records::write_tool_journal(run.transact, capupdate_journal, "delete_files",
+                                     journal_steps(steps), run.err) ||
+        !replace_lesson_files(run, steps)) {
+        return false;
+    }
+    EarlyDeletes::Outcome early = pass.early ? pass.early->finish() : EarlyDeletes::Outcome{};
+    auto deleted_early = [&](std::size_t index) {
+        return index < early.deleted.size() && early.deleted[index];
+    };
+    for (std::size_t index = 0, input = 0; index < pass.files.size(); ++index) {
+        if (pass.files[index].kept) continue;
+        if (input < steps.inputs.size()) steps.inputs[input++].deleted_early = deleted_early(index);
+    }
+    if (!delete_captures(run, steps, false)) return false;
+    // A file that stays but was deleted early is written back before the
+    // answers file goes, and gets its player's name back only after.
+    std::vector<SavedAnswers> written_back;
+    for (std::size_t index : kept) {
+        if (!deleted_early(index)) continue;
+        written_back.push_back(SavedAnswers{
+            pass.files[index].read_as, pass.files[index].fingerprint, *pass.file_bytes[index]});
+    }
+    if (!write_back(run, written_back, "delete_files") ||
+        (early.answers_made && !remove_answers_file(run, "delete_files"))) {
+        return false;
+    }
+    for (std::size_t index : kept) release(run, pass.files[index].name, pass.files[index].read_as);
+    return records::remove_tool_journal(run.transact, capupdate_journal, "delete_files", run.err);
 }
 
 bool finish_stopped_pass(CaptureUpdate& run) {
     PassSteps steps;
+    bool journal_found = false;
+    // The journal's steps first, then what the answers file holds that the
+    // journal does not name merged; the journal goes last.
     return records::finish_journal(
-        run.transact, capupdate_journal, "finish_pass", "Finishing the pass that stopped.\n",
-        run.out, run.err,
-        [&](const std::vector<std::string>& lines) { return read_journal_steps(lines, steps); },
-        [&] { return carry_out(run, steps, true); });
+               run.transact, capupdate_journal, "finish_pass", finishing_announcement, run.out,
+               run.err,
+               [&](const std::vector<std::string>& lines) {
+                   return read_journal_steps(lines, steps);
+               },
+               [&] {
+                   journal_found = true;
+                   return carry_out(run, steps, true) && give_back_answers(run, &steps);
+               }) &&
+           (journal_found || give_back_answers(run, nullptr));
 }
 
 }  // namespace tarvo::tools::capupdate

@@ -241,6 +241,31 @@ bool take_capture_file(CaptureUpdate& run, CapturePass& pass, const records::Cla
     return true;
 }
 
+// Delete threads: a delete waits for the disk or the file server, not for
+// a core.
+constexpr std::size_t deleting_threads = 16;
+
+// The file the pass took last: its bytes go to the answers file, and it is
+// deleted once they are there.
+void save_and_delete(CaptureUpdate& run, CapturePass& pass) {
+    if (!pass.early) {
+        // Each thread its own handle, opened here, before the threads start.
+        std::vector<machine::DosDirectory> deleting;
+        std::size_t left = run.listed.size() - run.next_listed;
+        // A thread for every 32 files: each handle costs a few round trips.
+        std::size_t threads = std::min(deleting_threads, std::max<std::size_t>(left / 32, 1));
+        for (std::size_t t = 0; t < threads; ++t)
+            deleting.push_back(machine::DosDirectory::open(records::transaction_directory));
+        // Pieces of an eighth of the files (64 at most), so that a small run
+        // flushes a few times, not once a file.
+        pass.early = std::make_unique<EarlyDeletes>(
+            machine::DosDirectory::open(records::transaction_directory), std::move(deleting),
+            std::min<std::size_t>(64, left / 8));
+    }
+    const CaptureFileRead& file = pass.files.back();
+    pass.early->add(file.read_as, file.fingerprint, *pass.file_bytes.back());
+}
+
 }  // namespace
 
 void release(CaptureUpdate& run, const std::string& name, const std::string& claimed) {
@@ -256,8 +281,14 @@ void release(CaptureUpdate& run, const std::string& name, const std::string& cla
     }
 }
 
-void release_claims(CaptureUpdate& run, const CapturePass& pass) {
-    for (const CaptureFileRead& file : pass.files) release(run, file.name, file.read_as);
+void release_claims(CaptureUpdate& run, CapturePass& pass) {
+    EarlyDeletes::Outcome early = pass.early ? pass.early->finish() : EarlyDeletes::Outcome{};
+    for (std::size_t i = 0; i < pass.files.size(); ++i) {
+        // One the answers file may hold stays claimed, or gone with its
+        // answers there: the next run gives it back under its claimed name.
+        if (i < early.saved.size() && early.saved[i]) continue;
+        release(run, pass.files[i].name, pass.files[i].read_as);
+    }
     end_reading(run);
 }
 
@@ -318,7 +349,11 @@ ReadResult read_files(CaptureUpdate& run, CapturePass& pass, bool& more_files) {
             }
             input.is_claimed = true;
         }
-        if (!take_capture_file(run, pass, input, ahead)) run.left_in_place.insert(input.name);
+        if (!take_capture_file(run, pass, input, ahead)) {
+            run.left_in_place.insert(input.name);
+            continue;
+        }
+        if (!run.single_pass) save_and_delete(run, pass);
     }
     more_files = next < names.size();
     return ReadResult::read;
