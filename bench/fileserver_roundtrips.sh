@@ -10,8 +10,9 @@
 #   bench/fileserver_roundtrips.sh [BIN_DIR | BUILD_DIR] [ROUNDS] [FILES]
 #
 # TARVO_ROUNDTRIP_PCS names the mounts timed beside the local disk, as
-# LABEL=PC pairs of the lab's pcs file (default: the FUSE SMB client and
-# sshfs; `make labroundtrips` gives the guest's kernel SMB mounts).
+# LABEL=PC pairs of the lab's pcs file, or LABEL=share for the server's own
+# directory of the share (default: the FUSE SMB client and sshfs; `make
+# labroundtrips` gives the guest's kernel SMB mounts and the share itself).
 # TARVO_ROUNDTRIP_OTHER_BIN, a second bin directory, times its recupdate and
 # capupdate beside these, interleaved, as "(other build)".
 #
@@ -67,7 +68,8 @@ declare -A place_backing=([local]=$local_root)
 places=(local)
 for pair in ${TARVO_ROUNDTRIP_PCS:-smb=pc1 sshfs=pc5}; do
     label=${pair%=*}
-    place_dir[$label]=$(pc "${pair##*=}")
+    # `share`: the server's own directory, where a school can run the night's tools.
+    if [[ ${pair##*=} == share ]]; then place_dir[$label]=$share; else place_dir[$label]=$(pc "${pair##*=}"); fi
     place_backing[$label]=$share
     [[ -n ${place_dir[$label]} ]] || { echo "fileserver_roundtrips: no ${pair##*=} in the lab" >&2; exit 1; }
     places+=("$label")

@@ -3,13 +3,16 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <map>
 #include <thread>
+#include <utility>
 
 #include "common/machine/dos_names.h"
 #include "common/machine/drives.h"
@@ -68,10 +71,11 @@ bool read_descriptor(int fd, bool unsized, std::size_t size, std::string& out, D
 }
 
 // Calls `work(i)` for each i below `count`, from up to `threads` threads;
-// a few calls are made by the calling thread alone (a thread costs more).
+// a few calls are made by the calling thread alone (a thread costs more),
+// fewer than two for each thread of `calls_per_thread`.
 template <typename Work>
-void for_each_at_once(std::size_t count, unsigned threads, const Work& work) {
-    constexpr std::size_t calls_per_thread = 32;
+void for_each_at_once(std::size_t count, unsigned threads, const Work& work,
+                      std::size_t calls_per_thread = 32) {
     if (count < 2 * calls_per_thread) threads = 1;
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
@@ -337,6 +341,18 @@ bool DosDirectory::read_whole(std::string_view name, std::string& out, DosError*
 void DosDirectory::read_listed_files(const std::vector<std::string>& names,
                                      std::vector<std::string>& contents,
                                      std::vector<DosError>& errors, unsigned threads) {
+    read_files(names, contents, errors, threads, true);
+}
+
+void DosDirectory::read_whole_files(const std::vector<std::string>& names,
+                                    std::vector<std::string>& contents,
+                                    std::vector<DosError>& errors, unsigned threads) {
+    read_files(names, contents, errors, threads, false);
+}
+
+void DosDirectory::read_files(const std::vector<std::string>& names,
+                              std::vector<std::string>& contents, std::vector<DosError>& errors,
+                              unsigned threads, bool listed) {
     contents.assign(names.size(), {});
     errors.assign(names.size(), DosError::none);
     std::vector<char> look_up(names.size(), 0);
@@ -357,7 +373,13 @@ void DosDirectory::read_listed_files(const std::vector<std::string>& names,
             }
             return;
         }
-        read_descriptor(fd.get(), true, 0, contents[i], &errors[i]);
+        struct stat status {};
+        if (!listed && (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
+            errors[i] = DosError::access_denied;
+            return;
+        }
+        read_descriptor(fd.get(), listed, static_cast<std::size_t>(status.st_size), contents[i],
+                        &errors[i]);
     });
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (look_up[i]) read_whole(names[i], contents[i], &errors[i], false);
@@ -387,6 +409,67 @@ void DosDirectory::remove_files(const std::vector<std::string>& names,
         } else if (errors[i] == DosError::none) {
             removed(to_upper_ascii(names[i]));
         }
+    }
+}
+
+void DosDirectory::write_files(const std::vector<std::string>& names,
+                               const std::vector<std::string>& contents,
+                               std::vector<WrittenFile>& results, unsigned threads) {
+    results.assign(names.size(), {});
+    std::vector<int> descriptors(names.size(), -1);
+    auto fail = [&](std::size_t i, int error_number) {
+        results[i].error = dos_error_from_errno(error_number);
+        if (descriptors[i] >= 0) ::close(descriptors[i]);
+        descriptors[i] = -1;
+    };
+    int flags = flags_to_open(host_open_flags(OpenMode::write));
+    // Open at once: at most a quarter of the descriptors the process may
+    // have, so that a low limit never fails a file.
+    std::size_t at_once = 256;
+    if (struct rlimit limit{}; ::getrlimit(RLIMIT_NOFILE, &limit) == 0)
+        at_once = std::clamp<std::size_t>(limit.rlim_cur / 4, 1, at_once);
+    for (std::size_t first = 0; first < names.size(); first += at_once) {
+        std::size_t count = std::min(at_once, names.size() - first);
+        // First every file written, its writing to the disk begun; then
+        // each flushed: the first flush commits what the others need too.
+        for_each_at_once(count, threads, [&](std::size_t k) {
+            std::size_t i = first + k;
+            if (!is_open()) {
+                results[i].error = open_error_;
+                return;
+            }
+            if (!is_plain_name(names[i])) {
+                results[i].error = DosError::path_not_found;
+                return;
+            }
+            descriptors[i] = ::openat(fd_.get(), to_upper_ascii(names[i]).c_str(), flags, 0666);
+            if (descriptors[i] < 0) {
+                results[i].error = open_failure(errno);
+                return;
+            }
+            results[i].created = true;
+            std::string_view rest = contents[i];
+            while (!rest.empty()) {
+                ssize_t wrote = ::write(descriptors[i], rest.data(), rest.size());
+                if (wrote < 0 && errno == EINTR) continue;
+                if (wrote <= 0) return fail(i, wrote < 0 ? errno : ENOSPC);
+                rest.remove_prefix(static_cast<std::size_t>(wrote));
+            }
+            // Only a start: where it is not offered, the flush does it all.
+            ::sync_file_range(descriptors[i], 0, 0, SYNC_FILE_RANGE_WRITE);
+        });
+        // A flush waits for the disk, which is worth a thread for each.
+        for_each_at_once(
+            count, threads,
+            [&](std::size_t k) {
+                std::size_t i = first + k;
+                if (descriptors[i] < 0) return;
+                if (::fsync(descriptors[i]) != 0) return fail(i, errno);
+                int fd = std::exchange(descriptors[i], -1);
+                if (::close(fd) != 0 && errno != EINTR)
+                    results[i].error = dos_error_from_errno(errno);
+            },
+            1);
     }
 }
 
@@ -538,6 +621,41 @@ DosError DosDirectory::replace_file(std::string_view temporary, std::string_view
                                                    : dos_error_from_errno(errno);
     removed(source);
     if (made) added(target);
+    return DosError::none;
+}
+
+DosError DosDirectory::replace_writable_file(std::string_view temporary,
+                                             std::string_view target_name, bool& writable) {
+    writable = false;
+    if (!is_open()) return open_error_;
+    if (!is_plain_name(temporary)) return DosError::file_not_found;
+    // The temporary file first, as check_writable of each would tell; it is
+    // the system's own, so its spelling is known and only its access is asked.
+    std::string source = to_upper_ascii(temporary);
+    struct stat status {};
+    if (::fstatat(fd_.get(), source.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) return dos_error_from_errno(errno);
+        // Another spelling: each step looks it up.
+        DosError error = check_writable(temporary);
+        if (error == DosError::none) error = check_writable(target_name);
+        if (error != DosError::none) return error;
+        writable = true;
+        return replace_file(temporary, target_name);
+    }
+    if (!S_ISREG(status.st_mode)) return DosError::access_denied;
+    if (::faccessat(fd_.get(), source.c_str(), W_OK, AT_EACCESS) != 0)
+        return dos_error_from_errno(errno);
+    DosError error = DosError::none;
+    std::string target = host_name(target_name, error, NameMatch::any_case, &status);
+    if (target.empty()) return error;
+    if (!S_ISREG(status.st_mode)) return DosError::access_denied;
+    if (::faccessat(fd_.get(), target.c_str(), W_OK, AT_EACCESS) != 0)
+        return dos_error_from_errno(errno);
+    writable = true;
+    if (::renameat(fd_.get(), source.c_str(), fd_.get(), target.c_str()) != 0)
+        return errno == EISDIR || errno == ENOTDIR ? DosError::access_denied
+                                                   : dos_error_from_errno(errno);
+    removed(source);
     return DosError::none;
 }
 

@@ -74,10 +74,28 @@ public:
     void read_listed_files(const std::vector<std::string>& names,
                            std::vector<std::string>& contents, std::vector<DosError>& errors,
                            unsigned threads);
+    // read_whole_file of several files at once, in the same way.
+    void read_whole_files(const std::vector<std::string>& names, std::vector<std::string>& contents,
+                          std::vector<DosError>& errors, unsigned threads);
     // remove_file of several files at once, in the same way: `errors[i]`
     // for `names[i]`.
     void remove_files(const std::vector<std::string>& names, std::vector<DosError>& errors,
                       unsigned threads);
+    // What became of one file of write_files.
+    struct WrittenFile {
+        DosError error = DosError::none;
+        bool created = false;  // it was made (or emptied): the failure came later
+    };
+    // Makes (or empties) each `names[i]`, a name the system makes (upper
+    // case), writes `contents[i]` into it, flushes it to the disk and closes
+    // it; several files at once, from `threads` threads. All of them are
+    // written before any is flushed, so that the disk commits them together
+    // where one at a time would cost a commit each; and only these files
+    // are flushed, not the other writes of a shared disk. `results[i]` for
+    // `names[i]`; a file that failed may be left in part.
+    void write_files(const std::vector<std::string>& names,
+                     const std::vector<std::string>& contents, std::vector<WrittenFile>& results,
+                     unsigned threads);
     // True when the file exists and may be written (it is not read-only).
     DosError check_writable(std::string_view name);
     // The time the file was last written, in seconds since 1970 by the clock
@@ -100,6 +118,12 @@ public:
     // the caller flushes the temporary file first and the directory after.
     DosError replace_file(std::string_view temporary, std::string_view target_name,
                           NameMatch match = NameMatch::any_case);
+    // replace_file of a temporary file the system made (upper case) over an
+    // existing file, when both may be written (check_writable), the target
+    // looked up once: on a file server each lookup is a round trip.
+    // `writable` tells whether they may be (the error then is the rename's).
+    DosError replace_writable_file(std::string_view temporary, std::string_view target_name,
+                                   bool& writable);
     // Flushes the directory's entries to the disk.
     DosError sync();
     // Flushes every file of the directory's file system to the disk (syncfs):
@@ -108,6 +132,8 @@ public:
     DosError sync_file_system();
 
 private:
+    void read_files(const std::vector<std::string>& names, std::vector<std::string>& contents,
+                    std::vector<DosError>& errors, unsigned threads, bool listed);
     bool read_whole(std::string_view name, std::string& out, DosError* error, bool locked,
                     bool listed = false);
     // The host spelling of an existing entry, or "" with the reason.

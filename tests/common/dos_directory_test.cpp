@@ -3,6 +3,7 @@
 #include "common/machine/dos_directory.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -136,6 +137,41 @@ TEST_F(DosDirectoryTest, RemovingMovingAndReplacingByName) {
     EXPECT_EQ(again.rename_within("GH", "GH.RCK"), DosError::file_not_found);
 }
 
+// A temporary file replaces an existing, writable target under the
+// target's own spelling; otherwise nothing moves and the step that refused
+// is told.
+TEST_F(DosDirectoryTest, ATemporaryFileReplacesOnlyAWritableTarget) {
+    struct Case {
+        const char* temporary;  // made beforehand when not null
+        const char* target;
+        DosError error;
+        bool writable;
+        const char* replaced;  // the host file that holds "newer" afterwards
+    };
+    for (const Case& c : {Case{"AB.$$$", "ab", DosError::none, true, "AB"},
+                          Case{"CD.$$$", "CD", DosError::none, true, "cd"},
+                          Case{"EF.$$$", "ef", DosError::none, true, "Ef"},
+                          Case{nullptr, "AB", DosError::file_not_found, false, nullptr},
+                          Case{"GH.$$$", "GH", DosError::file_not_found, false, "GH.$$$"},
+                          Case{"SUB.$$$", "SUB", DosError::access_denied, false, "SUB.$$$"},
+                          Case{"LINK.$$$", "LINK", DosError::access_denied, false, "LINK.$$$"}}) {
+        std::string temporary = c.temporary ? c.temporary : "NONE.$$$";
+        if (c.temporary) write_file("tarvo/Records/" + temporary, "newer\r\n");
+        std::string name = std::string(c.target) + ".$$$";
+        bool writable = !c.writable;
+        EXPECT_EQ(directory_.replace_writable_file(name, c.target, writable), c.error) << c.target;
+        EXPECT_EQ(writable, c.writable) << c.target;
+        if (c.replaced) {
+            EXPECT_EQ(read_file("tarvo/Records/" + std::string(c.replaced)), "newer\r\n");
+        }
+        if (c.writable) {
+            EXPECT_FALSE(fs::exists(host_path("tarvo/Records/" + temporary)));
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(host_path("tarvo/Records/LINK"))));
+    EXPECT_EQ(read_file("tarvo/Records/AB"), "newer\r\n");
+}
+
 // The streamed listing gives what a directory search gives (each name once,
 // upper case, no directories), and tells which entries it saw as regular files.
 TEST_F(DosDirectoryTest, TheStreamedListingGivesEachFileOnceInUpperCase) {
@@ -153,7 +189,8 @@ TEST_F(DosDirectoryTest, TheStreamedListingGivesEachFileOnceInUpperCase) {
 }
 
 // Many files read and removed at once, from several threads, answer as one
-// at a time would: a name in another case is looked up, a missing one told.
+// at a time would: a name in another case is looked up, a missing one told,
+// and a file not listed as regular is read only when it is one.
 TEST_F(DosDirectoryTest, FilesAreReadAndRemovedManyAtOnce) {
     std::vector<std::string> names;
     for (int i = 0; i < 100; ++i) {
@@ -171,12 +208,77 @@ TEST_F(DosDirectoryTest, FilesAreReadAndRemovedManyAtOnce) {
     }
     EXPECT_EQ(contents[100], "lower\r\n");
     EXPECT_EQ(errors[101], DosError::file_not_found);
+    // Unlisted, each file's type is asked: only regular files are read.
+    std::vector<std::string> unlisted = names;
+    for (const char* other : {"SUB", "FIFO", "LINK"}) unlisted.push_back(other);
+    directory_.read_whole_files(unlisted, contents, errors, 4);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(contents[i], std::to_string(i));
+    EXPECT_EQ(contents[100], "lower\r\n");
+    EXPECT_EQ(errors[101], DosError::file_not_found);
+    for (std::size_t i = 102; i < unlisted.size(); ++i) {
+        EXPECT_EQ(errors[i], DosError::access_denied) << unlisted[i];
+        EXPECT_EQ(contents[i], "") << unlisted[i];
+    }
 
     directory_.remove_files(names, errors, 4);
     for (int i = 0; i < 101; ++i) EXPECT_EQ(errors[i], DosError::none) << names[i];
     EXPECT_EQ(errors[101], DosError::file_not_found);
     for (const std::string& name : names) EXPECT_FALSE(directory_.file_exists(name)) << name;
     EXPECT_TRUE(directory_.file_exists("AB"));
+}
+
+// Many files written at once, from several threads, each whole and closed:
+// a name is made in upper case, an existing file is emptied first, and a
+// directory, a link or a name with a separator is never written through.
+TEST_F(DosDirectoryTest, FilesAreWrittenManyAtOnce) {
+    write_file("tarvo/Records/F0.$$$", "an older and longer text\r\n");
+    std::vector<std::string> names, contents;
+    for (int i = 0; i < 100; ++i) {
+        names.push_back("f" + std::to_string(i) + ".$$$");
+        contents.push_back(std::string(static_cast<std::size_t>(i) * 97, 'x') + "\r\n");
+    }
+    struct Refused {
+        const char* name;
+        DosError error;
+    };
+    const Refused refused[] = {{"SUB", DosError::access_denied},
+                               {"LINK", DosError::access_denied},
+                               {"..", DosError::path_not_found},
+                               {"SUB\\X", DosError::path_not_found}};
+    for (const Refused& r : refused) {
+        names.push_back(r.name);
+        contents.push_back("never\r\n");
+    }
+    std::vector<DosDirectory::WrittenFile> results;
+    directory_.write_files(names, contents, results, 4);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(results[i].error, DosError::none) << names[i];
+        EXPECT_TRUE(results[i].created) << names[i];
+        EXPECT_EQ(read_file("tarvo/Records/F" + std::to_string(i) + ".$$$"), contents[i]);
+        EXPECT_FALSE(fs::exists(host_path("tarvo/Records/" + names[i]))) << names[i];
+    }
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        EXPECT_EQ(results[100 + i].error, refused[i].error) << refused[i].name;
+        EXPECT_FALSE(results[100 + i].created) << refused[i].name;
+    }
+    EXPECT_EQ(read_file("tarvo/Records/AB"), "upper\r\n");
+    EXPECT_TRUE(fs::is_directory(host_path("tarvo/Records/SUB")));
+
+    // A process that may open few files still writes every one.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    struct rlimit low = saved;
+    low.rlim_cur = 40;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    names.resize(100);
+    contents.resize(100);
+    for (std::string& text : contents) text = "again\r\n";
+    directory_.write_files(names, contents, results, 4);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(results[i].error, DosError::none) << names[i];
+        EXPECT_EQ(read_file("tarvo/Records/F" + std::to_string(i) + ".$$$"), "again\r\n");
+    }
 }
 
 TEST_F(DosDirectoryTest, AMissingDirectoryAnswersPathNotFoundForEveryService) {
@@ -193,6 +295,9 @@ TEST_F(DosDirectoryTest, AMissingDirectoryAnswersPathNotFoundForEveryService) {
     EXPECT_EQ(missing.replace_file("AB.$$$", "AB"), DosError::path_not_found);
     EXPECT_EQ(directory_.move_file("AB", missing, "AB"), DosError::path_not_found);
     EXPECT_EQ(missing.sync(), DosError::path_not_found);
+    std::vector<DosDirectory::WrittenFile> written;
+    missing.write_files({"AB"}, {"new\r\n"}, written, 1);
+    EXPECT_EQ(written.at(0).error, DosError::path_not_found);
     EXPECT_TRUE(fs::exists(host_path("tarvo/Records/AB")));
 }
 

@@ -10,7 +10,8 @@
 #   qemu_lab.sh BUILD_DIR roundtrips [ROUNDS] [FILES]
 #                                    bench/fileserver_roundtrips.sh in the guest: its
 #                                    local disk (tmpfs) beside a kernel SMB mount with
-#                                    the default caching and one with cache=none
+#                                    the default caching, one with cache=none, and
+#                                    the share's own directory on the server
 #
 # The kernel package is fetched once with apt-get into BUILD_DIR/labtest.
 set -euo pipefail
@@ -40,7 +41,7 @@ if [[ ${2:-} == guest-run ]]; then
     pc() { awk -v name="$1" '$1 == name { print $3 }' "$lab/pcs"; }
     if [[ $guest_mode == roundtrips ]]; then
         status=0
-        TARVO_LAB_DIR=$lab TARVO_ROUNDTRIP_PCS="kernel-smb=pc1 kernel-smb-cache=none=pc3" \
+        TARVO_LAB_DIR=$lab TARVO_ROUNDTRIP_PCS="kernel-smb=pc1 kernel-smb-cache=none=pc3 server=share" \
             TARVO_ROUNDTRIP_OTHER_BIN=$guest_other TARVO_ROUNDTRIP_TRACES=$results \
             bash "$here/../../bench/fileserver_roundtrips.sh" "$build" "$guest_rounds" "$guest_files" \
             >"$results/roundtrips.txt" 2>&1 || status=$?

@@ -21,24 +21,23 @@ void replace_record(RecordsUpdate& run, GroupOutcome& group, const std::string& 
     std::string temporary_name = records::temporary_path(id);
     // Only a temporary record this run wrote completely may replace the
     // record: one left behind by an earlier run is never taken for it.
+    // One rename: the old record stays until the new one takes its name. The
+    // new record's data is on the disk already; the directory is flushed
+    // once all records are replaced.
     DosError error = DosError::file_not_found;
+    bool writable = false;
     if (group.temporary_written) {
-        error = run.records.check_writable(temporary_name);
-        if (error == DosError::none) error = run.records.check_writable(id);
+        error = run.records.replace_writable_file(temporary_name, id, writable);
     } else if (group.failure != DosError::none) {
         error = group.failure;
     }
-    if (error != DosError::none) {
+    if (error == DosError::none) return;
+    if (!writable) {
         // Every file of the student stays, for the next run to merge.
         group.every_file |= record_not_writable;
         print_system_error(run.err, "delete_files - cannot access " + record_path, error);
         return;
     }
-    // One rename: the old record stays until the new one takes its name. The
-    // new record's data is on the disk already; the directory is flushed
-    // once all records are replaced.
-    error = run.records.replace_file(temporary_name, id);
-    if (error == DosError::none) return;
     run.device_failed = run.device_failed || machine::is_device_failure(error);
     group.every_file |= record_not_replaced;
     print_system_error(run.err, "delete_files - cannot replace " + record_path, error);

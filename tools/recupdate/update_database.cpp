@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "common/machine/dos_files.h"
+#include "common/machine/dos_names.h"
+#include "common/records/dos_text.h"
 #include "common/records/record_paths.h"
 #include "common/records/student_record.h"
 #include "tools/recupdate/student_record_lines.h"
@@ -28,14 +30,20 @@ void temporary_failed(RecordsUpdate& run, GroupOutcome& group, const std::string
     run.device_failed = run.device_failed || machine::is_device_failure(error);
 }
 
-// Opens the record for reading, creating it empty when it does not exist, so
-// that the replacement finds a record to replace. False with the group's
-// problem set when the record cannot be had.
-bool open_record(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
-                 const std::string& path, DosFile& record) {
-    DosError error = DosError::none;
-    record = run.records.open_file(id, OpenMode::read, &error);
-    if (record) return true;
+// Reads the record, creating it empty when it does not exist, so that the
+// replacement finds a record to replace. False with the group's problem set
+// when the record cannot be had.
+// `bytes` and `error` are how its reading went (RecordsAhead).
+bool read_record(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
+                 const std::string& bytes, DosError error, StudentRecordLines& record) {
+    // Read whole: a record that cannot be read to its end is never
+    // replaced by a part of it.
+    if (error == DosError::none) {
+        records::DosTextLines lines(bytes);
+        for (std::string_view line; lines.next(line);) record.add_read_line(std::string(line));
+        return true;
+    }
+    std::string path = records::student_record_path(id);
     if (is_missing(error)) {
         DosFile created = run.records.open_file(id, OpenMode::write, &error);
         if (created) {
@@ -50,44 +58,126 @@ bool open_record(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
     } else if (error == DosError::access_denied || error == DosError::too_many_open_files) {
         group.every_file |= record_not_accessible;
     } else {
+        if (machine::is_device_failure(error)) {
+            print_system_error(run.err, "update_database - cannot read " + path, error);
+            run.device_failed = true;
+        }
         group.every_file |= record_unknown_error;
     }
     group.failure = error;
     return false;
 }
 
-void read_record(DosFile& file, StudentRecordLines& record) {
-    if (!file) return;
-    std::string line;
-    while (file.read_line(line)) record.add_read_line(std::move(line));
-}
+// The records of the students ahead, read a batch at a time from several
+// threads (on a file server their round trips overlap): a second reading of
+// the sorted entries, one batch of students ahead of the merge.
+class RecordsAhead {
+public:
+    explicit RecordsAhead(RecordsUpdate& run) : run_(run), ahead_(*run.entries) {}
 
-void write_temporary(RecordsUpdate& run, GroupOutcome& group, const std::string& id,
-                     const StudentRecordLines& record) {
-    std::string temporary = records::temporary_path(records::student_record_path(id));
-    DosError error = DosError::none;
-    DosFile output = run.records.open_file(records::temporary_path(id), OpenMode::write, &error);
-    if (!output) {
-        temporary_failed(run, group, "update_database - " + temporary + " file open error", error);
-        return;
+    // The reading of the next student's record, of those whose id names
+    // one (in the order of the entries); false when the entries could not
+    // be read again (error()).
+    bool next(std::string& bytes, DosError& error) {
+        if (position_ == ids_.size()) read_batch();
+        if (position_ == ids_.size()) return false;
+        bytes = std::move(contents_[position_]);
+        error = errors_[position_];
+        ++position_;
+        return true;
     }
-    if (!output.write(record.dos_text()) || !output.close()) {
-        temporary_failed(run, group, "update_database - " + temporary + " file write error",
-                         output.error());
-        return;
+    DosError error() const {
+        return ahead_.error() == DosError::none ? DosError::io_error : ahead_.error();
     }
-    group.temporary_written = true;
-}
+
+private:
+    void read_batch() {
+        ids_.clear();
+        position_ = 0;
+        while (ids_.size() < io_batch && ahead_.next()) {
+            if (ahead_.first_of_group() && records::is_single_file_name(ahead_.entry().id))
+                ids_.emplace_back(ahead_.entry().id);
+        }
+        run_.records.read_whole_files(ids_, contents_, errors_, io_threads);
+    }
+
+    RecordsUpdate& run_;
+    GroupedEntries ahead_;
+    std::vector<std::string> ids_;
+    std::vector<std::string> contents_;
+    std::vector<DosError> errors_;
+    std::size_t position_ = 0;
+};
+
+// The temporary records of a batch of students, written at once
+// (DosDirectory::write_files): each flushed to the disk before any record is
+// replaced, and nothing but them.
+class TemporaryBatch {
+public:
+    explicit TemporaryBatch(RecordsUpdate& run) : run_(run) {}
+
+    void add(std::size_t group, const std::string& id, std::string text) {
+        // Ids that differ only in case share a record file: the later one's
+        // temporary record is written after the earlier one's, as one at a
+        // time would, never beside it.
+        std::string name = records::temporary_path(id);
+        for (const std::string& other : names_) {
+            if (machine::to_upper_ascii(other) == machine::to_upper_ascii(name)) {
+                write();
+                break;
+            }
+        }
+        bytes_ += text.size();
+        groups_.push_back(group);
+        names_.push_back(std::move(name));
+        contents_.push_back(std::move(text));
+        if (groups_.size() == io_batch || bytes_ >= batch_bytes) write();
+    }
+
+    void write() {
+        run_.records.write_files(names_, contents_, results_, io_threads);
+        for (std::size_t i = 0; i < groups_.size(); ++i) {
+            GroupOutcome& group = run_.groups[groups_[i]];
+            const machine::DosDirectory::WrittenFile& result = results_[i];
+            if (result.error == DosError::none) {
+                group.temporary_written = true;
+                continue;
+            }
+            std::string path = records::path_in(records::records_directory, names_[i]);
+            temporary_failed(run_, group,
+                             "update_database - " + path +
+                                 (result.created ? " file write error" : " file open error"),
+                             result.error);
+        }
+        groups_.clear();
+        names_.clear();
+        contents_.clear();
+        bytes_ = 0;
+    }
+
+private:
+    // A bound of the memory held, however large the records.
+    static constexpr std::size_t batch_bytes = std::size_t{4} << 20;
+
+    RecordsUpdate& run_;
+    std::vector<std::size_t> groups_;
+    std::vector<std::string> names_;
+    std::vector<std::string> contents_;
+    std::vector<machine::DosDirectory::WrittenFile> results_;
+    std::size_t bytes_ = 0;
+};
 
 }  // namespace
 
 bool update_database(RecordsUpdate& run) {
     run.out << "Updating student records - \n";
-    bool wrote_any = false;
     // One student at a time, the files in order: the record read at the
     // first, each file's lessons merged into it, the temporary record
-    // written at the last.
+    // made at the last and written with those of the students before.
     GroupedEntries entries(*run.entries);
+    RecordsAhead ahead(run);
+    TemporaryBatch temporaries(run);
+    std::string bytes;
     StudentRecordLines record;
     bool record_open = false;
     while (entries.next()) {
@@ -100,11 +190,13 @@ bool update_database(RecordsUpdate& run) {
             group.has_record_name = records::is_single_file_name(entry.id);
             record_open = false;
             if (group.has_record_name) {
-                std::string id(entry.id);
-                DosFile file;
                 record = StudentRecordLines();
-                record_open = open_record(run, group, id, records::student_record_path(id), file);
-                if (record_open) read_record(file, record);
+                DosError error = DosError::none;
+                if (!ahead.next(bytes, error)) {
+                    print_work_file_error(run, "update_database", sort_work_name, ahead.error());
+                    return false;
+                }
+                record_open = read_record(run, group, std::string(entry.id), bytes, error, record);
             }
         } else if (run.groups.back().has_record_name && !record_open) {
             // Each file of the student was tried on its own and failed alike.
@@ -117,28 +209,16 @@ bool update_database(RecordsUpdate& run) {
                 record.merge(lesson.lesson_path, lesson.result);
             }
         }
-        if (entries.last_of_group()) {
-            if (record_open) {
-                write_temporary(run, run.groups.back(), std::string(entry.id), record);
-                wrote_any = wrote_any || run.groups.back().temporary_written;
-            }
-            if (run.device_failed) return false;
-        }
+        if (entries.last_of_group() && record_open)
+            temporaries.add(run.groups.size() - 1, std::string(entry.id), record.dos_text());
+        if (run.device_failed) return false;
     }
     if (DosError error = entries.error(); error != DosError::none) {
         print_work_file_error(run, "update_database", sort_work_name, error);
         return false;
     }
-    // Every temporary record on the disk at once, before any replaces a
-    // record: one flush for the batch instead of one disk commit each.
-    if (!wrote_any) return true;
-    if (DosError error = run.records.sync_file_system(); error != DosError::none) {
-        print_system_error(
-            run.err, "update_database - cannot flush " + std::string(records::records_directory),
-            error);
-        return false;
-    }
-    return true;
+    temporaries.write();
+    return !run.device_failed;
 }
 
 }  // namespace tarvo::tools::recupdate
