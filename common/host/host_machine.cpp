@@ -65,10 +65,11 @@ bool open_host_terminal(const HostOptions& options, CharacterSet set, std::strin
     // typed characters are read in the edition's character set.
     auto display = std::make_unique<TerminalDisplay>(
         STDOUT_FILENO,
-        RendererSettings{depth, display_type, CharacterSet::cp437,
-                         detect_glyph_repeats(std::getenv("TERM"), std::getenv("TMUX")),
-                         detect_erased_blanks(std::getenv("TERM"), std::getenv("TMUX")),
-                         detect_line_drawing_set(std::getenv("TERM"), std::getenv("TMUX"))},
+        RendererSettings{
+            depth, display_type, CharacterSet::cp437,
+            detect_glyph_repeats(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY")),
+            detect_erased_blanks(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY")),
+            detect_line_drawing_set(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"))},
         terminal_size(STDOUT_FILENO));
     auto keyboard = std::make_unique<TerminalKeyboard>(
         STDIN_FILENO, set, refresh_display_after_resize, display_shows_small_terminal_notice);

@@ -39,9 +39,35 @@ constexpr int near_columns = 3;
 
 }  // namespace
 
-GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux) {
-    if (tmux != nullptr && *tmux != '\0') return GlyphRepeats::one_byte;
+namespace {
+
+bool is_set(const char* variable) {
+    return variable != nullptr && *variable != '\0';
+}
+
+// The multiplexer the player's output reaches first. Each one sets its own
+// variable (TMUX, STY) and passes on the other's, so with both set only TERM
+// can tell: tmux names itself `tmux*`, GNU screen `screen.<terminal>`; a
+// plain `screen*` may be either, and neither's forms are then safe.
+enum class Multiplexer { none, tmux, gnu_screen, either };
+
+Multiplexer innermost_multiplexer(std::string_view term, const char* tmux, const char* sty) {
+    if (!is_set(tmux)) return Multiplexer::none;
+    if (!is_set(sty) || term.starts_with("tmux")) return Multiplexer::tmux;
+    if (term.starts_with("screen.")) return Multiplexer::gnu_screen;
+    return Multiplexer::either;
+}
+
+}  // namespace
+
+GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux, const char* sty) {
     std::string_view name = term != nullptr ? term : "";
+    switch (innermost_multiplexer(name, tmux, sty)) {
+        case Multiplexer::tmux: return GlyphRepeats::one_byte;
+        case Multiplexer::gnu_screen:
+        case Multiplexer::either: return GlyphRepeats::none;
+        case Multiplexer::none: break;
+    }
     if (name.starts_with("tmux")) return GlyphRepeats::one_byte;
     if (name.starts_with("linux") || name.starts_with("screen") || name == "dumb" || name.empty()) {
         return GlyphRepeats::none;
@@ -49,17 +75,22 @@ GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux) {
     return GlyphRepeats::any;
 }
 
-ErasedBlanks detect_erased_blanks(const char* term, const char* tmux) {
-    if (tmux != nullptr && *tmux != '\0') return ErasedBlanks::pen_background;
+ErasedBlanks detect_erased_blanks(const char* term, const char* tmux, const char* sty) {
     std::string_view name = term != nullptr ? term : "";
+    switch (innermost_multiplexer(name, tmux, sty)) {
+        case Multiplexer::tmux: return ErasedBlanks::pen_background;
+        case Multiplexer::gnu_screen: return ErasedBlanks::default_colours;
+        case Multiplexer::either: return ErasedBlanks::unknown;
+        case Multiplexer::none: break;
+    }
     if (name.starts_with("tmux")) return ErasedBlanks::pen_background;
     if (name.starts_with("screen")) return ErasedBlanks::default_colours;
     if (name == "dumb" || name.empty()) return ErasedBlanks::unknown;
     return ErasedBlanks::pen_colours;
 }
 
-bool detect_line_drawing_set(const char* term, const char* tmux) {
-    return detect_glyph_repeats(term, tmux) == GlyphRepeats::one_byte;
+bool detect_line_drawing_set(const char* term, const char* tmux, const char* sty) {
+    return detect_glyph_repeats(term, tmux, sty) == GlyphRepeats::one_byte;
 }
 
 namespace {

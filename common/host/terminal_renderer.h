@@ -23,8 +23,10 @@ namespace tarvo::machine {
 // console and GNU screen none that we can rely on.
 enum class GlyphRepeats { none, one_byte, any };
 
-// From the environment (null pointers are unset variables): TERM and TMUX.
-GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux);
+// From the environment (null pointers are unset variables): TERM, TMUX and
+// STY. With both TMUX and STY set (one multiplexer inside the other) only
+// what TERM names is trusted, and the forms of neither where it names none.
+GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux, const char* sty = nullptr);
 
 // What erasing characters (ECH) leaves in the cells: blanks in the current
 // pen's foreground and background, as a blank written in that pen (the xterm
@@ -33,14 +35,14 @@ GlyphRepeats detect_glyph_repeats(const char* term, const char* tmux);
 // whose bce option is off unless set); or nothing known (dumb, unset).
 enum class ErasedBlanks { unknown, default_colours, pen_background, pen_colours };
 
-// From the environment (null pointers are unset variables): TERM and TMUX.
-ErasedBlanks detect_erased_blanks(const char* term, const char* tmux);
+// From the environment, as detect_glyph_repeats.
+ErasedBlanks detect_erased_blanks(const char* term, const char* tmux, const char* sty = nullptr);
 
 // Whether the single box lines go out in the DEC special graphics set (one
 // byte each, which tmux repeats), G1 holding the set, shifted in: under tmux.
 // (The xterm family draws the set too but repeats any glyph anyway; the Linux
 // console and GNU screen ignore the set in UTF-8.)
-bool detect_line_drawing_set(const char* term, const char* tmux);
+bool detect_line_drawing_set(const char* term, const char* tmux, const char* sty = nullptr);
 
 struct RendererSettings {
     ColourDepth depth = ColourDepth::truecolor;

@@ -352,6 +352,34 @@ TEST(GlyphRepeatsTest, TheEnvironmentSaysWhichGlyphsTheTerminalRepeats) {
     }
 }
 
+// One multiplexer inside the other: both variables are set, and only TERM
+// tells which one the output reaches; where it cannot, neither's forms.
+TEST(GlyphRepeatsTest, WithBothMultiplexersOnlyTermTellsWhichIsInside) {
+    const char* tmux = "/tmp/tmux-1000/default,123,0";
+    const char* sty = "4242.pts-3.lab";
+    struct Case {
+        const char* term;
+        GlyphRepeats repeats;
+        ErasedBlanks erased_blanks;
+        bool line_drawing_set;
+    } const cases[] = {
+        {"tmux-256color", GlyphRepeats::one_byte, ErasedBlanks::pen_background, true},
+        {"screen.xterm-256color", GlyphRepeats::none, ErasedBlanks::default_colours, false},
+        {"screen-256color", GlyphRepeats::none, ErasedBlanks::unknown, false},
+        {"screen", GlyphRepeats::none, ErasedBlanks::unknown, false},
+        {"xterm-256color", GlyphRepeats::none, ErasedBlanks::unknown, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detect_glyph_repeats(c.term, tmux, sty), c.repeats) << c.term;
+        EXPECT_EQ(detect_erased_blanks(c.term, tmux, sty), c.erased_blanks) << c.term;
+        EXPECT_EQ(detect_line_drawing_set(c.term, tmux, sty), c.line_drawing_set) << c.term;
+    }
+    // GNU screen alone (STY without TMUX) is told by its TERM, as before.
+    EXPECT_EQ(detect_glyph_repeats("screen.xterm-256color", nullptr, sty), GlyphRepeats::none);
+    EXPECT_EQ(detect_erased_blanks("screen.xterm-256color", nullptr, sty),
+              ErasedBlanks::default_colours);
+}
+
 // Where the terminal repeats only one-byte characters, a line of box glyphs
 // is written out and blanks are still repeated; where it repeats none, neither.
 TEST_F(TerminalRendererTest, RepeatsOnlyWhatTheTerminalRepeats) {
