@@ -87,6 +87,22 @@ void for_each_at_once(std::size_t count, unsigned threads, const Work& work,
     for (std::thread& helper : helpers) helper.join();
 }
 
+// The batch services' quick way: `attempt(i, spelling)` for each plain
+// name, from `threads` threads, with only calls relative to the directory's
+// descriptor (the any-case lookup, and the listing it keeps, waits for the
+// one thread). `attempt` answers false where the upper-case name is not
+// there; the names to look up so are marked in the result.
+template <typename Attempt>
+std::vector<char> names_to_look_up(const std::vector<std::string>& names, unsigned threads,
+                                   bool directory_open, const Attempt& attempt) {
+    std::vector<char> look_up(names.size(), 0);
+    for_each_at_once(names.size(), threads, [&](std::size_t i) {
+        look_up[i] =
+            !directory_open || !is_plain_name(names[i]) || !attempt(i, to_upper_ascii(names[i]));
+    });
+    return look_up;
+}
+
 }  // namespace
 
 DosDirectory DosDirectory::open(std::string_view dos_path, DosError* error) {
@@ -355,32 +371,24 @@ void DosDirectory::read_files(const std::vector<std::string>& names,
                               unsigned threads, bool listed) {
     contents.assign(names.size(), {});
     errors.assign(names.size(), DosError::none);
-    std::vector<char> look_up(names.size(), 0);
-    for_each_at_once(names.size(), threads, [&](std::size_t i) {
-        // Only calls relative to the directory's descriptor here: the
-        // any-case lookup (and the listing it keeps) waits for the one thread.
-        if (!is_open() || !is_plain_name(names[i])) {
-            look_up[i] = 1;
-            return;
-        }
-        std::string spelling = to_upper_ascii(names[i]);
-        HostDescriptor fd(::openat(fd_.get(), spelling.c_str(), host_open_flags(OpenMode::read)));
-        if (!fd.valid()) {
-            if (errno == ENOENT) {
-                look_up[i] = 1;
-            } else {
+    std::vector<char> look_up = names_to_look_up(
+        names, threads, is_open(), [&](std::size_t i, const std::string& spelling) {
+            HostDescriptor fd(
+                ::openat(fd_.get(), spelling.c_str(), host_open_flags(OpenMode::read)));
+            if (!fd.valid()) {
+                if (errno == ENOENT) return false;
                 errors[i] = open_failure(errno);
+                return true;
             }
-            return;
-        }
-        struct stat status {};
-        if (!listed && (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
-            errors[i] = DosError::access_denied;
-            return;
-        }
-        read_descriptor(fd.get(), listed, static_cast<std::size_t>(status.st_size), contents[i],
-                        &errors[i]);
-    });
+            struct stat status {};
+            if (!listed && (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode))) {
+                errors[i] = DosError::access_denied;
+                return true;
+            }
+            read_descriptor(fd.get(), listed, static_cast<std::size_t>(status.st_size), contents[i],
+                            &errors[i]);
+            return true;
+        });
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (look_up[i]) read_whole(names[i], contents[i], &errors[i], false);
     }
@@ -389,20 +397,13 @@ void DosDirectory::read_files(const std::vector<std::string>& names,
 void DosDirectory::remove_files(const std::vector<std::string>& names,
                                 std::vector<DosError>& errors, unsigned threads) {
     errors.assign(names.size(), DosError::none);
-    std::vector<char> look_up(names.size(), 0);
-    for_each_at_once(names.size(), threads, [&](std::size_t i) {
-        if (!is_open() || !is_plain_name(names[i])) {
-            look_up[i] = 1;
-            return;
-        }
-        std::string spelling = to_upper_ascii(names[i]);
-        if (::unlinkat(fd_.get(), spelling.c_str(), 0) == 0) return;
-        if (errno == ENOENT) {
-            look_up[i] = 1;
-        } else {
+    std::vector<char> look_up = names_to_look_up(
+        names, threads, is_open(), [&](std::size_t i, const std::string& spelling) {
+            if (::unlinkat(fd_.get(), spelling.c_str(), 0) == 0) return true;
+            if (errno == ENOENT) return false;
             errors[i] = errno == EISDIR ? DosError::access_denied : dos_error_from_errno(errno);
-        }
-    });
+            return true;
+        });
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (look_up[i]) {
             errors[i] = remove_file(names[i]);
