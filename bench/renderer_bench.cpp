@@ -224,23 +224,6 @@ const std::vector<TourScreen>& tour_screens() {
     return screens;
 }
 
-// The terminals, by what they repeat and what their erase leaves: the
-// xterm family, tmux, the Linux console and GNU screen.
-struct TerminalClass {
-    const char* name;
-    GlyphRepeats repeats;
-    ErasedBlanks erased_blanks;
-    bool line_drawing_set;
-};
-constexpr TerminalClass terminal_classes[] = {
-    {"any repeats (xterm)", GlyphRepeats::any, ErasedBlanks::pen_colours, false},
-    {"one-byte repeats, erases in the background (tmux)", GlyphRepeats::one_byte,
-     ErasedBlanks::pen_background, true},
-    {"no repeats, erases in the pen (linux console)", GlyphRepeats::none, ErasedBlanks::pen_colours,
-     false},
-    {"no repeats, erases in the default colours (GNU screen)", GlyphRepeats::none,
-     ErasedBlanks::default_colours, false}};
-
 // Every screen of the tour that changed: its changed cells and their bytes,
 // then the bytes sent and their ratio to the changed bytes per depth, for
 // each class of terminal.
@@ -254,7 +237,7 @@ struct ScreenFigures {
     std::size_t sent = 0;
 };
 
-std::vector<ScreenFigures> render_tour(ColourDepth depth, const TerminalClass& terminal) {
+std::vector<ScreenFigures> render_tour(ColourDepth depth, const TerminalKind& terminal) {
     TerminalRenderer renderer(RendererSettings{depth, 5, CharacterSet::cp437, terminal.repeats,
                                                terminal.erased_blanks, terminal.line_drawing_set});
     std::vector<ScreenFigures> figures;
@@ -278,7 +261,7 @@ std::vector<ScreenFigures> render_tour(ColourDepth depth, const TerminalClass& t
 
 // Each screen of the tour drawn whole on a terminal that shows nothing yet
 // (as after a resize): the bytes sent for each UTF-8 byte of its cells.
-std::vector<double> repaint_ratios(ColourDepth depth, const TerminalClass& terminal) {
+std::vector<double> repaint_ratios(ColourDepth depth, const TerminalKind& terminal) {
     std::vector<double> ratios;
     std::string glyph;
     for (const TourScreen& screen : tour_screens()) {
@@ -300,7 +283,7 @@ std::vector<double> repaint_ratios(ColourDepth depth, const TerminalClass& termi
 void tour(benchmark::State& state, ColourDepth depth, int terminal) {
     std::vector<ScreenFigures> figures;
     for (auto _ : state) {
-        figures = render_tour(depth, terminal_classes[terminal]);
+        figures = render_tour(depth, terminal_kinds[terminal]);
         benchmark::DoNotOptimize(figures.data());
     }
     const std::vector<TourScreen>& screens = tour_screens();
@@ -325,7 +308,7 @@ void tour(benchmark::State& state, ColourDepth depth, int terminal) {
                                                         static_cast<double>(figure.changed_bytes));
         }
     }
-    std::vector<double> repaints = repaint_ratios(depth, terminal_classes[terminal]);
+    std::vector<double> repaints = repaint_ratios(depth, terminal_kinds[terminal]);
     state.counters["screens"] = static_cast<double>(figures.size());
     state.counters["typed_chars"] = typed;
     state.counters["typed_bytes_mean"] = typed > 0 ? typed_sum / typed : 0;
@@ -338,7 +321,7 @@ void tour(benchmark::State& state, ColourDepth depth, int terminal) {
 
 void print_tour_table() {
     const std::vector<TourScreen>& screens = tour_screens();
-    for (const TerminalClass& terminal : terminal_classes) {
+    for (const TerminalKind& terminal : terminal_kinds) {
         std::vector<ScreenFigures> depths[3] = {render_tour(ColourDepth::truecolor, terminal),
                                                 render_tour(ColourDepth::indexed256, terminal),
                                                 render_tour(ColourDepth::ansi16, terminal)};

@@ -44,6 +44,24 @@ ErasedBlanks detect_erased_blanks(const char* term, const char* tmux, const char
 // console and GNU screen ignore the set in UTF-8.)
 bool detect_line_drawing_set(const char* term, const char* tmux, const char* sty = nullptr);
 
+// The kinds of terminal the detection above tells apart, by what the
+// renderer may ask of them: the xterm family, tmux, the Linux console, GNU
+// screen.
+struct TerminalKind {
+    const char* name;
+    GlyphRepeats repeats;
+    ErasedBlanks erased_blanks;
+    bool line_drawing_set;
+};
+inline constexpr TerminalKind terminal_kinds[] = {
+    {"any repeats (xterm)", GlyphRepeats::any, ErasedBlanks::pen_colours, false},
+    {"one-byte repeats, erases in the background (tmux)", GlyphRepeats::one_byte,
+     ErasedBlanks::pen_background, true},
+    {"no repeats, erases in the pen (linux console)", GlyphRepeats::none, ErasedBlanks::pen_colours,
+     false},
+    {"no repeats, erases in the default colours (GNU screen)", GlyphRepeats::none,
+     ErasedBlanks::default_colours, false}};
+
 struct RendererSettings {
     ColourDepth depth = ColourDepth::truecolor;
     int display_type = 5;  // 0 to 5, as the video BIOS reports it

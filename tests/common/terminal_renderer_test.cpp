@@ -426,22 +426,6 @@ TEST_F(TerminalRendererTest, ATypedCharacterWithALineElsewhereStaysShort) {
     EXPECT_EQ(shown(7, 3).text, "a");
 }
 
-// The kinds of terminal by what the renderer may ask of them: the xterm
-// family, tmux, the Linux console, GNU screen.
-struct TerminalKind {
-    const char* name;
-    GlyphRepeats repeats;
-    ErasedBlanks erased_blanks;
-    bool line_drawing_set;
-};
-constexpr TerminalKind terminal_kinds[] = {
-    {"any repeats", GlyphRepeats::any, ErasedBlanks::pen_colours, false},
-    {"one-byte repeats, line drawing set, erases in the background", GlyphRepeats::one_byte,
-     ErasedBlanks::pen_background, true},
-    {"no repeats, erases", GlyphRepeats::none, ErasedBlanks::pen_colours, false},
-    {"no repeats, erases in the default colours", GlyphRepeats::none, ErasedBlanks::default_colours,
-     false}};
-
 // Whether the cell's foreground shows: not on a blank without underline,
 // reverse or blink, unless the cursor stands on it (a block cursor shows it).
 bool foreground_shows(const TerminalCell& cell, bool under_cursor) {
