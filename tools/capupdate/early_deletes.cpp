@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "common/machine/dos_files.h"
+#include "common/machine/dos_names.h"
 #include "common/records/claimed_files.h"
 #include "common/records/journal.h"
 #include "common/records/record_paths.h"
@@ -20,15 +21,7 @@ constexpr std::size_t most_per_piece = 1024;
 bool is_claimed_capture_name(std::string_view name) {
     std::size_t dot = name.rfind('.');
     if (!records::is_single_file_name(name) || dot == std::string_view::npos) return false;
-    std::string_view extension = name.substr(dot + 1);
-    std::string_view claimed = records::claimed_capture_extension;
-    if (extension.size() != claimed.size()) return false;
-    for (std::size_t i = 0; i < extension.size(); ++i) {
-        char c = extension[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (c != claimed[i]) return false;
-    }
-    return true;
+    return machine::equal_ignoring_case(name.substr(dot + 1), records::claimed_capture_extension);
 }
 
 }  // namespace
