@@ -122,7 +122,7 @@ public:
         // time would, never beside it.
         std::string name = records::temporary_path(id);
         for (const std::string& other : names_) {
-            if (machine::to_upper_ascii(other) == machine::to_upper_ascii(name)) {
+            if (machine::equal_ignoring_case(other, name)) {
                 write();
                 break;
             }
